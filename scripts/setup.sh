@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, when missing.
+# Idempotent and quiet when everything is present.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev python3
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libluajit-5.1-dev lua-cjson-dev lua-lpeg-dev
+  zlib1g-dev libzip-dev libprotobuf-dev protobuf-compiler
+  libflatbuffers-dev flatbuffers-compiler libcurl4-openssl-dev
+  libboost-dev libssl-dev nettle-dev nlohmann-json3-dev libbox2d-dev
+  libstb-dev libcpp-httplib-dev libglm-dev rapidjson-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "setup: installing ${missing[*]}"
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
