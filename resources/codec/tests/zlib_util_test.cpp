@@ -1,0 +1,210 @@
+#include "resources/codec/codec_error.h"
+#include "resources/codec/zlib_stream.h"
+#include "resources/codec/zq_zlib_util.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zq {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    EXPECT_TRUE(in) << p;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& p, const Bytes& b) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+Bytes bytesOf(std::string_view s) { return {s.begin(), s.end()}; }
+
+struct Fixture {
+    std::string name;
+    bool good;
+    Bytes plain;
+    Bytes stream;
+};
+
+// Streams written by python3's zlib (tests/make_zlib_fixtures.py, run by the build).
+std::vector<Fixture> fixtures() {
+    const fs::path dir = ZQ_CODEC_FIXTURES;
+    std::ifstream manifest(dir / "manifest.txt");
+    EXPECT_TRUE(manifest) << "fixtures missing in " << dir;
+    std::vector<Fixture> out;
+    std::string line;
+    while (std::getline(manifest, line)) {
+        std::vector<std::string> f;
+        std::stringstream ss(line);
+        for (std::string part; std::getline(ss, part, '|');)
+            f.push_back(part);
+        EXPECT_EQ(f.size(), 4u) << line;
+        if (f.size() != 4)
+            continue;
+        Fixture fx{f[0], f[1] == "ok", {}, readFile(dir / f[3])};
+        if (fx.good)
+            fx.plain = readFile(dir / f[2]);
+        out.push_back(std::move(fx));
+    }
+    return out;
+}
+
+TEST(ZqZLibUtil, InflatesWhatAnotherProducerWrote) {
+    const auto all = fixtures();
+    ASSERT_GE(all.size(), 20u);
+    for (const auto& fx : all) {
+        SCOPED_TRACE(fx.name);
+        if (fx.good) {
+            EXPECT_EQ(ZqZLibUtil::deCompressBytes(fx.stream), fx.plain);
+        } else {
+            try {
+                ZqZLibUtil::deCompressBytes(fx.stream);
+                ADD_FAILURE() << "accepted a broken stream";
+            } catch (const CodecError& e) {
+                EXPECT_EQ(e.kind(), CodecErrorKind::BadStream);
+            }
+        }
+    }
+}
+
+TEST(ZqZLibUtil, InflatesInAnyPieces) {
+    // The frame decoder feeds payloads as they arrive: a stream cut at every
+    // size must give the same bytes.
+    for (const auto& fx : fixtures()) {
+        if (!fx.good || fx.stream.size() > 20000)
+            continue;
+        SCOPED_TRACE(fx.name);
+        for (std::size_t piece : {1u, 3u, 7u, 1000u}) {
+            ZlibInflater inf;
+            for (std::size_t i = 0; i < fx.stream.size(); i += piece)
+                inf.feed(std::span(fx.stream).subspan(i, std::min(piece, fx.stream.size() - i)));
+            inf.finish();
+            EXPECT_EQ(inf.output(), std::string(fx.plain.begin(), fx.plain.end())) << "piece " << piece;
+        }
+    }
+}
+
+TEST(ZqZLibUtil, RoundTripAndFormat) {
+    std::string big;
+    for (int i = 0; i < 20000; ++i)
+        big += std::to_string(i * 7919 % 1000) + ",";
+    for (const Bytes& x : {Bytes{}, bytesOf("a"), bytesOf(big)}) {
+        const Bytes z = ZqZLibUtil::compressBytes(x);
+        ASSERT_GE(z.size(), 6u);
+        // zlib header of a 32 KiB window at the default level, then Adler-32 at the end.
+        EXPECT_EQ(z[0], 0x78);
+        EXPECT_EQ(z[1], 0x9C);
+        EXPECT_EQ(ZqZLibUtil::deCompressBytes(z), x);
+    }
+}
+
+TEST(ZqZLibUtil, BoundedInflationNeverExceedsTheLimit) {
+    Fixture repeated;
+    for (auto& fx : fixtures())
+        if (fx.name == "repeated")
+            repeated = fx;
+    ASSERT_EQ(repeated.plain.size(), 3'000'000u);
+    // Exactly the size is allowed, one byte less is not.
+    EXPECT_EQ(ZqZLibUtil::deCompressBytes(repeated.stream, 3'000'000).size(), 3'000'000u);
+    ZlibInflater inf(2'999'999);
+    try {
+        inf.feed(repeated.stream);
+        inf.finish();
+        ADD_FAILURE() << "inflated past the limit";
+    } catch (const CodecError& e) {
+        EXPECT_EQ(e.kind(), CodecErrorKind::OutputLimit);
+    }
+    EXPECT_LE(inf.output().size(), 2'999'999u);
+    // The buffer grows geometrically but only as output arrives: bounded by twice the limit.
+    EXPECT_LE(inf.output().capacity(), 2 * 2'999'999u);
+
+    // A limit of zero still accepts a stream of nothing.
+    EXPECT_TRUE(ZqZLibUtil::deCompressBytes(ZqZLibUtil::compressBytes({}), 0).empty());
+}
+
+TEST(ZqZLibUtil, StreamsAreReadFromTheirPositionAndReturnedAtTheirEnd) {
+    std::stringstream src("skip:payload text", std::ios::in | std::ios::binary);
+    src.seekg(5);
+    std::stringstream z = ZqZLibUtil::compressStream(src);
+    EXPECT_EQ(z.tellg(), static_cast<std::streampos>(z.str().size()));
+    z.seekg(0);
+    std::stringstream plain = ZqZLibUtil::deCompressStream(z);
+    EXPECT_EQ(plain.str(), "payload text");
+    EXPECT_EQ(plain.tellg(), static_cast<std::streampos>(12));
+    EXPECT_EQ(plain.tellp(), static_cast<std::streampos>(12));
+
+    std::stringstream garbage("not zlib");
+    EXPECT_THROW(ZqZLibUtil::deCompressStream(garbage), CodecError);
+}
+
+TEST(ZqZLibUtil, CopyStreamCopiesEverythingAndFlushes) {
+    std::string data(4567, '\0');
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>(i * 31);
+    std::istringstream in(data);
+    std::ostringstream out;
+    ZqZLibUtil::CopyStream(in, out);
+    EXPECT_EQ(out.str(), data);
+}
+
+class ZqZLibUtilFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("zq_codec_files_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+TEST_F(ZqZLibUtilFiles, CompressAndDecompressFiles) {
+    const Bytes data = bytesOf(std::string(50000, 'q') + "tail");
+    writeFile(dir_ / "in", data);
+    writeFile(dir_ / "z", bytesOf("old content that is replaced"));
+    ZqZLibUtil::compressFile(dir_ / "in", dir_ / "z");
+    EXPECT_EQ(ZqZLibUtil::deCompressBytes(readFile(dir_ / "z")), data);
+    ZqZLibUtil::decompressFile(dir_ / "z", dir_ / "out");
+    EXPECT_EQ(readFile(dir_ / "out"), data);
+    // Python's stream decompresses to a file too.
+    for (const auto& fx : fixtures()) {
+        if (fx.name != "binary")
+            continue;
+        writeFile(dir_ / "py.z", fx.stream);
+        ZqZLibUtil::decompressFile(dir_ / "py.z", dir_ / "py.out");
+        EXPECT_EQ(readFile(dir_ / "py.out"), fx.plain);
+    }
+}
+
+TEST_F(ZqZLibUtilFiles, FailuresLeaveTheExistingOutputAlone) {
+    const Bytes keep = bytesOf("keep me");
+    writeFile(dir_ / "out", keep);
+    EXPECT_THROW(ZqZLibUtil::compressFile(dir_ / "missing", dir_ / "out"), fs::filesystem_error);
+    EXPECT_EQ(readFile(dir_ / "out"), keep);
+
+    writeFile(dir_ / "broken.z", bytesOf("definitely not a zlib stream"));
+    EXPECT_THROW(ZqZLibUtil::decompressFile(dir_ / "broken.z", dir_ / "out"), CodecError);
+    EXPECT_EQ(readFile(dir_ / "out"), keep);
+    EXPECT_FALSE(fs::exists(dir_ / "out.part"));
+
+    EXPECT_THROW(ZqZLibUtil::compressFile(dir_ / "out", dir_ / "no_such_dir" / "z"), fs::filesystem_error);
+
+    // Compressing a file onto itself keeps its content (compressed).
+    ZqZLibUtil::compressFile(dir_ / "out", dir_ / "out");
+    EXPECT_EQ(ZqZLibUtil::deCompressBytes(readFile(dir_ / "out")), keep);
+}
+
+} // namespace
+} // namespace zq
