@@ -1,0 +1,112 @@
+#pragma once
+#include "platform/base/clock.h"
+#include "platform/base/main_thread.h"
+#include "platform/base/random.h"
+#include "platform/engine/player_loop.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/settings.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace zq {
+
+class Component;
+class GameObject;
+namespace detail {
+class ComponentRegistry;
+class RoutineRunner;
+class DestroyQueue;
+} // namespace detail
+
+struct EngineOptions {
+    // Null: the steady clock and the system's date, time and time zone.
+    std::shared_ptr<RealClock> realClock;
+    std::shared_ptr<WallClock> wallClock;
+    std::uint32_t seed = 0x5eed1234u;
+};
+
+// When run() stops: after a number of frames, after seconds of real time, or
+// when a predicate (checked after each frame) holds; whichever comes first.
+// Values below 0 (and an empty predicate) do not limit.
+struct RunLimits {
+    std::int64_t frames = -1;
+    double seconds = -1;
+    std::function<bool()> stopWhen;
+};
+
+// The engine stand-in: one live at a time, made by the app (and by each test)
+// on the main thread, which it binds. It owns the scenes, the player loop,
+// the clocks and the device facts. Destroying it destroys every object
+// (onDisable, onDestroy) and ends every routine.
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static Engine* tryCurrent();
+
+    GameTime& time() { return time_; }
+    RealClock& realClock() { return *realClock_; }
+    WallClock& wallClock() { return *wallClock_; }
+    void setRealClock(std::shared_ptr<RealClock> c);
+    void setWallClock(std::shared_ptr<WallClock> c);
+    double realtimeSinceStartup() const { return realClock_->secondsSinceStart(); }
+    Random& random() { return random_; }
+
+    SceneManager& scenes() { return *scenes_; }
+    PlayerLoop& playerLoop() { return loop_; }
+    // Work posted from any thread, run at the start of the next frame.
+    MainThreadQueue& mainThreadQueue() { return queue_; }
+
+    ScreenSettings& screen() { return screen_; }
+    InputSettings& input() { return input_; }
+    PhysicsSettings& physics() { return physics_; }
+    ApplicationSettings& application() { return application_; }
+
+    // Runs exactly one frame whose real frame time is unscaledDt seconds (the
+    // game frame time is that times the time scale).
+    void step(double unscaledDt);
+    // Runs frames in real time at application().targetFrameRate (as fast as
+    // possible when it is 0 or below) until a limit or requestStop(). The
+    // frame time is capped at maximumDeltaTime. Returns the frames run.
+    std::int64_t run(const RunLimits& limits);
+    void requestStop() { stopRequested_ = true; }
+    double maximumDeltaTime() const { return maxDelta_; }
+    void setMaximumDeltaTime(double s) { maxDelta_ = s; }
+
+    // Sets application().isFocused and calls onApplicationFocus(focus) on every
+    // enabled component of an active object.
+    void sendApplicationFocus(bool focus);
+
+    // Internal services used by components and objects.
+    detail::ComponentRegistry& registry() { return *registry_; }
+    detail::RoutineRunner& routines() { return *routines_; }
+    detail::DestroyQueue& destroyQueue() { return *destroys_; }
+
+private:
+    void runPhase(Phase p);
+
+    GameTime time_;
+    std::shared_ptr<RealClock> realClock_;
+    std::shared_ptr<WallClock> wallClock_;
+    Random random_;
+    PlayerLoop loop_;
+    MainThreadQueue queue_;
+    ScreenSettings screen_;
+    InputSettings input_;
+    PhysicsSettings physics_;
+    ApplicationSettings application_;
+    std::unique_ptr<detail::ComponentRegistry> registry_;
+    std::unique_ptr<detail::RoutineRunner> routines_;
+    std::unique_ptr<detail::DestroyQueue> destroys_;
+    std::unique_ptr<SceneManager> scenes_;
+    bool stopRequested_ = false;
+    double maxDelta_ = 1.0 / 3.0;
+};
+
+} // namespace zq

@@ -1,0 +1,49 @@
+#pragma once
+#include "platform/engine/math.h"
+
+#include <string>
+
+namespace zq {
+
+enum class ScreenOrientation { Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, AutoRotation = 5 };
+const char* orientationName(ScreenOrientation o);
+
+// Screen and display facts; what a device would report, settable by tests.
+struct ScreenSettings {
+    static constexpr int NeverSleep = -1;
+    static constexpr int SystemSetting = -2;
+
+    ScreenOrientation orientation = ScreenOrientation::Portrait;
+    // Which orientations automatic rotation may choose.
+    bool autorotateToPortrait = true;
+    bool autorotateToPortraitUpsideDown = true;
+    bool autorotateToLandscapeLeft = true;
+    bool autorotateToLandscapeRight = true;
+    int sleepTimeout = SystemSetting;
+    int width = 1080;
+    int height = 1920;
+    Rect safeArea{0, 0, 1080, 1920};
+    float dpi = 420;
+};
+
+struct InputSettings {
+    bool multiTouchEnabled = true;
+};
+
+struct PhysicsSettings {
+    bool autoSimulation = true;
+};
+
+struct ApplicationSettings {
+    // Frames per second the real-time driver aims at; -1 means as fast as it can.
+    int targetFrameRate = -1;
+    std::string platform = "Linux";
+    bool isFocused = true;
+    // The device's writable storage and the application package's content folder.
+    std::string persistentDataPath;
+    std::string streamingAssetsPath;
+    std::string version = "1.0.0";
+    std::string identifier = "com.zq.client";
+};
+
+} // namespace zq
