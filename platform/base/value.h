@@ -54,6 +54,14 @@ public:
         return v;
     }
 
+    // A boxed object whose type is known only at run time (the Lua layer
+    // hands back what it was given).
+    static Value boxed(BoxedAny a) {
+        Value v;
+        v.v_ = std::move(a);
+        return v;
+    }
+
     Kind kind() const { return static_cast<Kind>(v_.index()); }
     // Nil, or an engine object that has been destroyed, or a closed Lua value.
     bool isNull() const;
@@ -67,6 +75,8 @@ public:
     template <class T>
     std::shared_ptr<T> asObjectOf() const { return std::dynamic_pointer_cast<T>(asObject()); }
     std::shared_ptr<LuaRef> asLua() const;
+    // The boxed C++ object of an Any value, whatever its type; else null.
+    const BoxedAny* asBoxed() const { return std::get_if<BoxedAny>(&v_); }
     template <class T>
     std::shared_ptr<T> unbox() const {
         if (auto* b = std::get_if<BoxedAny>(&v_); b && b->type == typeid(T)) return std::static_pointer_cast<T>(b->ptr);

@@ -1,0 +1,10 @@
+# Writes the runtime scripts into a C++ source: cmake -DOUT=file -DFILES=a|b -P
+string(REPLACE "|" ";" files "${FILES}")
+set(body "")
+foreach(f IN LISTS files)
+  file(READ ${f} text)
+  get_filename_component(name ${f} NAME)
+  string(APPEND body "    {\"${name}\", R\"zqlua(${text})zqlua\"},\n")
+endforeach()
+file(WRITE ${OUT}.tmp "#include \"platform/lua/runtime_scripts.h\"\n\nnamespace zq::lua {\n\nconst std::vector<RuntimeScript>& runtimeScripts() {\n    static const std::vector<RuntimeScript> scripts{\n${body}    };\n    return scripts;\n}\n\n} // namespace zq::lua\n")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

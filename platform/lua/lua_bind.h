@@ -1,0 +1,412 @@
+#pragma once
+// Declaring bound classes:
+//
+//   ClassBuilder<Foo>(state, "Foo")
+//       .base<Bar>()                         // Bar bound before Foo
+//       .constructor<int>()                  // Foo(1), Foo.New(1)
+//       .staticFunction("Make", &Foo::make, defaults(2.0f))
+//       .method("Add", &Foo::add)            // foo:Add(...)
+//       .method("Add", &Foo::addText)        // a second overload
+//       .property("Size", &Foo::size, &Foo::setSize)
+//       .field("name", &Foo::name)
+//       .staticProperty("Instance", &Foo::instance);
+//
+// Overloads of one name are tried in the order they were declared: the first
+// whose parameter types accept the Lua arguments is called (a number fits any
+// numeric parameter, anything fits a Value). Trailing parameters with
+// defaults may be left out. C++ exceptions become Lua errors at this
+// boundary; nothing unwinds through the virtual machine unconverted.
+#include "platform/lua/lua_class.h"
+#include "platform/lua/lua_delegate.h"
+#include "platform/lua/lua_state.h"
+
+#include <functional>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace zq::lua {
+
+template <class... D>
+struct Defaults {
+    std::tuple<D...> values;
+};
+template <class... D>
+Defaults<std::decay_t<D>...> defaults(D&&... d) {
+    return {std::tuple<std::decay_t<D>...>(std::forward<D>(d)...)};
+}
+
+// One callable way of a bound function.
+struct Overload {
+    int minArgs = 0;
+    int maxArgs = 0;
+    bool method = false; // takes its object as the first argument
+    bool (*matches)(lua_State* L, int nargs) = nullptr;
+    std::function<int(lua_State* L, int nargs)> call;
+};
+
+// Lives in a userdata that is the upvalue of the function's closure.
+struct FunctionEntry {
+    std::string name;
+    std::vector<Overload> overloads;
+};
+
+// Pushes the closure of a new entry and returns it (owned by the closure).
+FunctionEntry* pushFunctionEntry(lua_State* L, std::string name);
+
+// --- callable traits -------------------------------------------------------
+
+template <class F>
+struct FnTraits : FnTraits<decltype(&F::operator())> {};
+template <class R, class... A>
+struct FnTraits<R (*)(A...)> {
+    using Ret = R;
+    using Args = std::tuple<A...>;
+    using Fn = std::function<R(A...)>;
+};
+template <class R, class... A>
+struct FnTraits<R (*)(A...) noexcept> : FnTraits<R (*)(A...)> {};
+template <class C, class R, class... A>
+struct FnTraits<R (C::*)(A...)> {
+    using Ret = R;
+    using Args = std::tuple<A...>;
+    using Class = C;
+    using Fn = std::function<R(A...)>;
+};
+template <class C, class R, class... A>
+struct FnTraits<R (C::*)(A...) const> : FnTraits<R (C::*)(A...)> {};
+template <class C, class R, class... A>
+struct FnTraits<R (C::*)(A...) noexcept> : FnTraits<R (C::*)(A...)> {};
+template <class C, class R, class... A>
+struct FnTraits<R (C::*)(A...) const noexcept> : FnTraits<R (C::*)(A...)> {};
+
+namespace detail {
+
+template <class A>
+using Plain = std::remove_cv_t<std::remove_reference_t<A>>;
+
+// How a parameter is read: by its plain type, except a non-const reference
+// to a bound class, which is read as a pointer and must not be nil.
+template <class A>
+struct Param {
+    using S = Plain<A>;
+    static bool is(lua_State* L, int i) { return Stack<S>::is(L, i); }
+    static S get(lua_State* L, int i) { return Stack<S>::get(L, i); }
+};
+template <class T>
+struct Param<T&> {
+    static bool is(lua_State* L, int i) { return !lua_isnoneornil(L, i) && Stack<T*>::is(L, i); }
+    static T& get(lua_State* L, int i) {
+        T* p = Stack<T*>::get(L, i);
+        if (!p) throw LuaArgError("an object is needed, got nil or a destroyed one");
+        return *p;
+    }
+};
+template <class T>
+struct Param<const T&> : Param<T> {};
+
+// A reference or pointer to a bound object is pushed as that object, not a copy.
+template <class R>
+int pushResult(lua_State* L, R&& r) {
+    using P = Plain<R>;
+    if constexpr (std::is_lvalue_reference_v<R> && std::is_class_v<P> && !HasOwnStack<P>::value)
+        Stack<P*>::push(L, &r);
+    else
+        Stack<P>::push(L, r);
+    return 1;
+}
+
+template <class Tup>
+struct Tail;
+template <class H, class... R>
+struct Tail<std::tuple<H, R...>> {
+    using type = std::tuple<R...>;
+};
+
+struct ArgContext {
+    int first; // stack index of the first parameter
+    int given; // Lua arguments given for the parameters
+};
+
+template <class Tuple, std::size_t I, class D>
+decltype(auto) arg(lua_State* L, const ArgContext& c, const D& defs) {
+    using A = std::tuple_element_t<I, Tuple>;
+    constexpr std::size_t N = std::tuple_size_v<Tuple>;
+    constexpr std::size_t K = std::tuple_size_v<decltype(defs.values)>;
+    if constexpr (I + K >= N) {
+        if (static_cast<int>(I) >= c.given) {
+            return static_cast<Plain<A>>(std::get<I + K - N>(defs.values));
+        }
+        return static_cast<Plain<A>>(Param<A>::get(L, c.first + static_cast<int>(I)));
+    } else {
+        try {
+            return Param<A>::get(L, c.first + static_cast<int>(I));
+        } catch (const LuaArgError& e) {
+            throw LuaArgError("bad argument #" + std::to_string(c.first + static_cast<int>(I)) + " (" + e.what() + ")");
+        }
+    }
+}
+
+template <class Tuple, std::size_t... I>
+bool matchAll([[maybe_unused]] lua_State* L, [[maybe_unused]] int first, [[maybe_unused]] int given,
+              std::index_sequence<I...>) {
+    return ((static_cast<int>(I) >= given || Param<std::tuple_element_t<I, Tuple>>::is(L, first + static_cast<int>(I))) && ...);
+}
+
+template <class R, class Tuple, class F, class D, std::size_t... I>
+int invoke(lua_State* L, [[maybe_unused]] const ArgContext& c, F& f, [[maybe_unused]] const D& defs,
+           std::index_sequence<I...>) {
+    if constexpr (std::is_void_v<R>) {
+        f(arg<Tuple, I>(L, c, defs)...);
+        return 0;
+    } else {
+        return pushResult<R>(L, static_cast<R>(f(arg<Tuple, I>(L, c, defs)...)));
+    }
+}
+
+template <class Tuple, int First>
+struct Matcher {
+    static bool run(lua_State* L, int nargs) {
+        constexpr std::size_t N = std::tuple_size_v<Tuple>;
+        return matchAll<Tuple>(L, First, nargs - (First - 1), std::make_index_sequence<N>{});
+    }
+};
+
+// A free callable: parameters start at stack index 1.
+template <class F, class D>
+Overload makeStatic(F f, D defs) {
+    using T = FnTraits<std::decay_t<F>>;
+    using Args = typename T::Args;
+    using R = typename T::Ret;
+    constexpr int N = static_cast<int>(std::tuple_size_v<Args>);
+    constexpr int K = static_cast<int>(std::tuple_size_v<decltype(defs.values)>);
+    static_assert(K <= N, "more defaults than parameters");
+    Overload o;
+    o.minArgs = N - K;
+    o.maxArgs = N;
+    o.matches = &Matcher<Args, 1>::run;
+    o.call = [f = typename T::Fn(f), defs](lua_State* L, int nargs) mutable {
+        ArgContext c{1, nargs};
+        return invoke<R, Args>(L, c, f, defs, std::make_index_sequence<N>{});
+    };
+    return o;
+}
+
+// A member function (or a callable taking the object first): self at 1.
+template <class C, class F, class D>
+Overload makeMethod(F f, D defs, const char* name) {
+    using Fd = std::decay_t<F>;
+    constexpr int K = static_cast<int>(std::tuple_size_v<decltype(defs.values)>);
+    Overload o;
+    if constexpr (std::is_member_function_pointer_v<Fd>) {
+        using T = FnTraits<Fd>;
+        using Args = typename T::Args;
+        using R = typename T::Ret;
+        constexpr int N = static_cast<int>(std::tuple_size_v<Args>);
+        o.minArgs = N - K + 1;
+        o.maxArgs = N + 1;
+        o.method = true;
+        o.matches = &Matcher<Args, 2>::run;
+        o.call = [f, defs, name](lua_State* L, int nargs) {
+            auto self = getSelf<C>(L, 1, name);
+            ArgContext c{2, nargs - 1};
+            auto bound = [&](auto&&... a) -> R { return (self.p->*f)(std::forward<decltype(a)>(a)...); };
+            return invoke<R, Args>(L, c, bound, defs, std::make_index_sequence<N>{});
+        };
+    } else {
+        using T = FnTraits<Fd>;
+        using All = typename T::Args;
+        using R = typename T::Ret;
+        using SelfArg = std::tuple_element_t<0, All>;
+        using Args = typename Tail<All>::type;
+        constexpr int N = static_cast<int>(std::tuple_size_v<Args>);
+        o.minArgs = N - K + 1;
+        o.maxArgs = N + 1;
+        o.method = true;
+        o.matches = &Matcher<Args, 2>::run;
+        o.call = [f = typename T::Fn(f), defs, name](lua_State* L, int nargs) mutable {
+            auto self = getSelf<C>(L, 1, name);
+            ArgContext c{2, nargs - 1};
+            auto bound = [&](auto&&... a) -> R {
+                if constexpr (std::is_pointer_v<SelfArg>) return f(self.p, std::forward<decltype(a)>(a)...);
+                else return f(*self.p, std::forward<decltype(a)>(a)...);
+            };
+            return invoke<R, Args>(L, c, bound, defs, std::make_index_sequence<N>{});
+        };
+    }
+    return o;
+}
+
+} // namespace detail
+
+// Adds functions, properties and constructors to a bound class. Keep the
+// builder alive only while declaring; the class lives in the state.
+template <class T>
+class ClassBuilder {
+public:
+    ClassBuilder(LuaState& state, const std::string& name) : state_(state), name_(name) {}
+
+    // Must come first; the base must already be bound.
+    template <class B>
+    ClassBuilder& base() {
+        static_assert(std::is_base_of_v<B, T>);
+        baseInfo_ = state_.classes().find(typeid(B));
+        if (!baseInfo_) throw LuaError("bind the base class of " + name_ + " first");
+        toBase_ = [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); };
+        return *this;
+    }
+
+    // The script-side constructor: ClassName(args) and ClassName.New(args).
+    template <class... A>
+    ClassBuilder& constructor() {
+        return constructorFn([](A... a) { return std::make_shared<T>(std::move(a)...); });
+    }
+    template <class F, class D = Defaults<>>
+    ClassBuilder& constructorFn(F f, D defs = {}) {
+        info();
+        add(ctor_, "New", detail::makeStatic(f, defs), kStatics);
+        return *this;
+    }
+
+    template <class F, class D = Defaults<>>
+    ClassBuilder& staticFunction(const std::string& name, F f, D defs = {}) {
+        add(statics_[name], name, detail::makeStatic(f, defs), kStatics);
+        return *this;
+    }
+
+    template <class F, class D = Defaults<>>
+    ClassBuilder& method(const std::string& name, F f, D defs = {}) {
+        FunctionEntry*& e = methods_[name];
+        add(e, name, Overload{}, kMethods);
+        e->overloads.push_back(detail::makeMethod<T>(f, defs, e->name.c_str()));
+        return *this;
+    }
+
+    // get: a const member function, or a callable taking the object. set, when
+    // given: a member function or a callable taking the object and the value.
+    template <class G, class S = std::nullptr_t>
+    ClassBuilder& property(const std::string& name, G get, S set = nullptr) {
+        FunctionEntry* g = entry(kGetters, name);
+        g->overloads.push_back(detail::makeMethod<T>(get, Defaults<>{}, g->name.c_str()));
+        if constexpr (!std::is_same_v<S, std::nullptr_t>) {
+            FunctionEntry* s = entry(kSetters, name);
+            s->overloads.push_back(detail::makeMethod<T>(set, Defaults<>{}, s->name.c_str()));
+        }
+        return *this;
+    }
+
+    template <class M>
+    ClassBuilder& field(const std::string& name, M T::*m) {
+        return property(name, [m](T& t) -> M { return t.*m; }, [m](T& t, M v) { t.*m = std::move(v); });
+    }
+
+    // Read-only unless a setter is given.
+    template <class G, class S = std::nullptr_t>
+    ClassBuilder& staticProperty(const std::string& name, G get, S set = nullptr) {
+        entry(kStaticGetters, name)->overloads.push_back(detail::makeStatic(get, Defaults<>{}));
+        if constexpr (!std::is_same_v<S, std::nullptr_t>)
+            entry(kStaticSetters, name)->overloads.push_back(detail::makeStatic(set, Defaults<>{}));
+        return *this;
+    }
+
+    template <class V>
+    ClassBuilder& staticField(const std::string& name, V* p) {
+        return staticProperty(name, [p]() -> V { return *p; }, [p](V v) { *p = std::move(v); });
+    }
+
+    // A value in the class table (ids, enumerations).
+    template <class V>
+    ClassBuilder& constant(const std::string& name, const V& v) {
+        lua_State* L = state_.L();
+        pushTable(kStatics);
+        Stack<V>::push(L, v);
+        lua_setfield(L, -2, name.c_str());
+        lua_pop(L, 1);
+        return *this;
+    }
+
+    const ClassInfo& info() {
+        if (!info_) {
+            if (state_.classes().find(typeid(T))) throw LuaError("class bound twice: " + name_);
+            void* (*fromObject)(Object*) = nullptr;
+            if constexpr (kIsEngineObject<T>) {
+                fromObject = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
+                // Every engine class is at least an Object.
+                if constexpr (!std::is_same_v<T, Object>)
+                    if (!baseInfo_) base<Object>();
+            }
+            info_ = &state_.classes().add(name_, typeid(T), baseInfo_, toBase_, fromObject);
+        }
+        return *info_;
+    }
+
+private:
+    enum Slot { kStatics, kMethods, kGetters, kSetters, kStaticGetters, kStaticSetters };
+
+    // Pushes one of the class's tables.
+    void pushTable(int slot);
+
+    void add(FunctionEntry*& e, const std::string& name, Overload o, int slot) {
+        info();
+        lua_State* L = state_.L();
+        if (!e) {
+            pushTable(slot);
+            e = pushFunctionEntry(L, name_ + "." + name);
+            lua_setfield(L, -2, name.c_str());
+            lua_pop(L, 1);
+        }
+        if (o.call) e->overloads.push_back(std::move(o));
+    }
+    FunctionEntry* entry(int slot, const std::string& name) {
+        FunctionEntry*& e = accessors_[slot][name];
+        add(e, name, Overload{}, slot);
+        return e;
+    }
+
+    LuaState& state_;
+    std::string name_;
+    const ClassInfo* baseInfo_ = nullptr;
+    void* (*toBase_)(void*) = nullptr;
+    ClassInfo* info_ = nullptr;
+    FunctionEntry* ctor_ = nullptr;
+    std::unordered_map<std::string, FunctionEntry*> statics_, methods_;
+    std::unordered_map<std::string, FunctionEntry*> accessors_[6];
+};
+
+// The class's tables: statics (the global class table), methods, getters,
+// setters, static getters, static setters.
+void pushClassTable(lua_State* L, const ClassInfo& cls, int slot);
+
+template <class T>
+void ClassBuilder<T>::pushTable(int slot) {
+    pushClassTable(state_.L(), info(), slot);
+}
+
+// A handler type: a bound class whose constructor takes a Lua function, as
+// in EventLuaHandler(fn). Its objects compare equal by function.
+template <class Sig>
+void bindDelegateType(LuaState& state, const std::string& name) {
+    ClassBuilder<Delegate<Sig>>(state, name).constructorFn([](Delegate<Sig> d) {
+        if (!d) throw LuaArgError("a function is needed");
+        return std::make_shared<Delegate<Sig>>(std::move(d));
+    });
+}
+
+// Sets the value on top of the stack at a global path ("a.b.c"), making the
+// tables on the way; pops the value.
+void setGlobalPath(lua_State* L, const std::string& path);
+
+// A global function (or one in a global table with a dotted name "zq.f").
+template <class F, class D = Defaults<>>
+void bindFunction(LuaState& state, const std::string& name, F f, D defs = {}) {
+    lua_State* L = state.L();
+    FunctionEntry* e = pushFunctionEntry(L, name);
+    e->overloads.push_back(detail::makeStatic(f, defs));
+    setGlobalPath(L, name);
+}
+
+
+} // namespace zq::lua

@@ -1,0 +1,357 @@
+#include "platform/lua/lua_state.h"
+
+#include "platform/base/log.h"
+#include "platform/lua/lua_bind.h"
+#include "platform/lua/lua_class.h"
+#include "platform/lua/lua_delegate.h"
+#include "platform/lua/runtime_scripts.h"
+
+extern "C" {
+#include <lua-cjson.h>
+#include <lua-lpeg.h>
+}
+
+#include <cxxabi.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+
+extern "C" int luaopen_cjson_safe(lua_State* L);
+
+namespace zq::lua {
+
+namespace {
+
+const char kStateKey = 0;
+
+std::uint64_t nextSerial() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+int traceback(lua_State* L) {
+    const char* msg = lua_tostring(L, 1);
+    if (!msg) {
+        if (lua_isnoneornil(L, 1)) msg = "(error object is nil)";
+        else {
+            lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
+            msg = lua_tostring(L, -1);
+        }
+    }
+    // A message that crossed C++ already carries its traceback.
+    if (std::string_view(msg).find("stack traceback:") != std::string_view::npos) {
+        lua_pushstring(L, msg);
+        return 1;
+    }
+    luaL_traceback(L, L, msg, 1);
+    return 1;
+}
+
+// Runs fn with C++ exceptions turned into a message on the stack (-1).
+template <class F>
+int guarded(lua_State* L, F&& fn) {
+    try {
+        return fn();
+    } catch (const std::exception& e) {
+        lua_pushstring(L, e.what());
+    } catch (...) {
+        if (!abi::__cxa_current_exception_type()) throw;
+        lua_pushstring(L, "unknown C++ exception");
+    }
+    return -1;
+}
+
+std::string moduleFileName(std::string name) {
+    // require's dotted module names name folders, as in plain Lua.
+    bool hasSuffix = name.size() >= 4 && name.compare(name.size() - 4, 4, ".lua") == 0;
+    std::size_t end = hasSuffix ? name.size() - 4 : name.size();
+    for (std::size_t i = 0; i < end; ++i)
+        if (name[i] == '.') name[i] = '/';
+    return name;
+}
+
+// package.loaders entry: every required module is read by the file loader.
+int searcherImpl(lua_State* L) {
+    LuaState* s = LuaState::from(L);
+    std::string name = moduleFileName(luaL_checkstring(L, 1));
+    auto bytes = s && s->fileLoader() ? s->fileLoader()(name) : std::nullopt;
+    if (!bytes) {
+        lua_pushstring(L, ("\n\tno script '" + name + "' through the file loader").c_str());
+        return 1;
+    }
+    loadBuffer(L, *bytes, "@" + name);
+    return 1;
+}
+int searcher(lua_State* L) {
+    int r = guarded(L, [&] { return searcherImpl(L); });
+    return r < 0 ? lua_error(L) : r;
+}
+
+int loadThroughLoader(lua_State* L, const std::string& name) {
+    LuaState* s = LuaState::from(L);
+    auto bytes = s && s->fileLoader() ? s->fileLoader()(name) : std::nullopt;
+    if (!bytes) throw LuaError("cannot open " + name);
+    loadBuffer(L, *bytes, "@" + name);
+    return 1;
+}
+
+int dofileFn(lua_State* L) {
+    int base = lua_gettop(L);
+    int r = guarded(L, [&] { return loadThroughLoader(L, luaL_checkstring(L, 1)); });
+    if (r < 0) return lua_error(L);
+    lua_call(L, 0, LUA_MULTRET);
+    return lua_gettop(L) - base;
+}
+
+int loadfileFn(lua_State* L) {
+    int r = guarded(L, [&] { return loadThroughLoader(L, luaL_checkstring(L, 1)); });
+    if (r < 0) {
+        lua_pushnil(L);
+        lua_insert(L, -2);
+        return 2;
+    }
+    return r;
+}
+
+std::string joinArgs(lua_State* L) {
+    int n = lua_gettop(L);
+    std::string out;
+    lua_getglobal(L, "tostring");
+    for (int i = 1; i <= n; ++i) {
+        lua_pushvalue(L, -1);
+        lua_pushvalue(L, i);
+        lua_call(L, 1, 1);
+        std::size_t len = 0;
+        const char* s = lua_tolstring(L, -1, &len);
+        if (i > 1) out += '\t';
+        if (s) out.append(s, len);
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return out;
+}
+
+template <LogLevel Level>
+int logFn(lua_State* L) {
+    std::string text = joinArgs(L);
+    EngineLog::instance().write(Level, text);
+    return 0;
+}
+
+// IsNull(x): nil, or a bound object whose engine object is gone.
+int isNullFn(lua_State* L) {
+    if (lua_isnoneornil(L, 1)) {
+        lua_pushboolean(L, 1);
+        return 1;
+    }
+    Handle* h = toHandle(L, 1);
+    lua_pushboolean(L, h && h->expired());
+    return 1;
+}
+
+void preload(lua_State* L, const char* name, lua_CFunction f) {
+    lua_getglobal(L, "package");
+    lua_getfield(L, -1, "preload");
+    lua_pushcfunction(L, f);
+    lua_setfield(L, -2, name);
+    lua_pop(L, 2);
+}
+
+// a.b.c: looked up with metamethods, inside a protected call.
+int findPath(lua_State* L) {
+    std::size_t len = 0;
+    const char* p = lua_tolstring(L, 1, &len);
+    std::string path(p, len);
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t dot = path.find('.', start);
+        std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (!lua_istable(L, -1) && !lua_isuserdata(L, -1)) {
+            lua_pushnil(L);
+            return 1;
+        }
+        lua_getfield(L, -1, part.c_str());
+        lua_remove(L, -2);
+        if (dot == std::string::npos) return 1;
+        start = dot + 1;
+    }
+}
+
+} // namespace
+
+void loadBuffer(lua_State* L, std::string_view text, const std::string& chunkName) {
+    if (luaL_loadbuffer(L, text.data(), text.size(), chunkName.c_str()) != 0) {
+        std::string msg = lua_tostring(L, -1) ? lua_tostring(L, -1) : "syntax error";
+        lua_pop(L, 1);
+        throw LuaError(msg);
+    }
+}
+
+void protectedCall(lua_State* L, int nargs, int nresults) {
+    int fn = lua_gettop(L) - nargs;
+    lua_pushcfunction(L, traceback);
+    lua_insert(L, fn);
+    int rc = lua_pcall(L, nargs, nresults, fn);
+    lua_remove(L, fn);
+    if (rc != 0) {
+        std::string msg = lua_tostring(L, -1) ? lua_tostring(L, -1) : "(error object is not a string)";
+        lua_pop(L, 1);
+        throw LuaError(msg);
+    }
+}
+
+LuaState* LuaState::from(lua_State* L) {
+    lua_pushlightuserdata(L, const_cast<char*>(&kStateKey));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    auto* s = static_cast<LuaState*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return s;
+}
+
+LuaState::LuaState() {
+    L_ = luaL_newstate();
+    if (!L_) throw LuaError("cannot create a Lua state");
+    serial_ = nextSerial();
+    token_ = std::make_shared<StateToken>(StateToken{L_, this, serial_});
+    lua_pushlightuserdata(L_, const_cast<char*>(&kStateKey));
+    lua_pushlightuserdata(L_, this);
+    lua_rawset(L_, LUA_REGISTRYINDEX);
+
+    luaL_openlibs(L_); // bit is built into LuaJIT and opened here
+    preload(L_, "cjson", luaopen_cjson);
+    preload(L_, "cjson.safe", luaopen_cjson_safe);
+    preload(L_, "lpeg", luaopen_lpeg);
+    preload(L_, "ombrandom", luaopen_ombrandom);
+
+    // Every script comes through the file loader: the loader replaces Lua's
+    // file searcher, and the native-library searchers go, as all C modules
+    // are built in.
+    lua_getglobal(L_, "package");
+    lua_getfield(L_, -1, "loaders");
+    lua_pushcfunction(L_, searcher);
+    lua_rawseti(L_, -2, 2);
+    lua_pushnil(L_);
+    lua_rawseti(L_, -2, 4);
+    lua_pushnil(L_);
+    lua_rawseti(L_, -2, 3);
+    lua_pop(L_, 2);
+    lua_register(L_, "dofile", dofileFn);
+    lua_register(L_, "loadfile", loadfileFn);
+    lua_register(L_, "print", logFn<LogLevel::Info>);
+    lua_register(L_, "IsNull", isNullFn);
+    lua_newtable(L_);
+    lua_pushcfunction(L_, logFn<LogLevel::Info>);
+    lua_setfield(L_, -2, "log");
+    lua_pushcfunction(L_, logFn<LogLevel::Warning>);
+    lua_setfield(L_, -2, "logWarning");
+    lua_pushcfunction(L_, logFn<LogLevel::Error>);
+    lua_setfield(L_, -2, "logError");
+    lua_setglobal(L_, "zq");
+
+    classes_ = std::make_unique<ClassRegistry>(L_);
+    ClassBuilder<Object>(*this, "Object").property("name", [](Object& o) { return o.name(); });
+    ClassBuilder<BoxedAny> opaque(*this, "zq.Boxed");
+    classes_->setFallbacks(classes_->find(typeid(Object)), &opaque.info());
+
+    loader_ = [this](const std::string& name) -> std::optional<std::string> {
+        for (const auto& dir : searchPaths_) {
+            std::string file = dir + "/" + name;
+            if (name.size() < 4 || name.compare(name.size() - 4, 4, ".lua") != 0) file += ".lua";
+            std::ifstream in(file, std::ios::binary);
+            if (!in) continue;
+            std::ostringstream ss;
+            ss << in.rdbuf();
+            return ss.str();
+        }
+        return std::nullopt;
+    };
+    lua_settop(L_, 0);
+}
+
+LuaState::~LuaState() { close(); }
+
+void LuaState::setFileLoader(FileLoader loader) { loader_ = std::move(loader); }
+void LuaState::addSearchPath(std::string folder) { searchPaths_.push_back(std::move(folder)); }
+
+void LuaState::start() {
+    if (started_) return;
+    if (!L_) throw LuaError("the Lua state is closed");
+    for (const auto& script : runtimeScripts()) {
+        loadBuffer(L_, script.text, std::string("@zq/") + script.name);
+        protectedCall(L_, 0, 0);
+    }
+    started_ = true;
+}
+
+namespace {
+std::vector<Value> collect(lua_State* L, int base) {
+    std::vector<Value> out;
+    int top = lua_gettop(L);
+    out.reserve(static_cast<std::size_t>(top - base));
+    for (int i = base + 1; i <= top; ++i) out.push_back(Stack<Value>::get(L, i));
+    lua_settop(L, base);
+    return out;
+}
+} // namespace
+
+std::vector<Value> LuaState::doFile(const std::string& name) {
+    if (!L_) throw LuaError("the Lua state is closed");
+    int base = lua_gettop(L_);
+    auto bytes = loader_ ? loader_(name) : std::nullopt;
+    if (!bytes) throw LuaError("cannot open " + name);
+    loadBuffer(L_, *bytes, "@" + name);
+    protectedCall(L_, 0, LUA_MULTRET);
+    return collect(L_, base);
+}
+
+std::vector<Value> LuaState::doString(std::string_view chunk, const std::string& chunkName) {
+    if (!L_) throw LuaError("the Lua state is closed");
+    int base = lua_gettop(L_);
+    loadBuffer(L_, chunk, chunkName);
+    protectedCall(L_, 0, LUA_MULTRET);
+    return collect(L_, base);
+}
+
+bool LuaState::pushFunction(const std::string& name) {
+    if (!L_) return false;
+    int base = lua_gettop(L_);
+    lua_pushcfunction(L_, findPath);
+    lua_pushlstring(L_, name.data(), name.size());
+    bool found = lua_pcall(L_, 1, 1, 0) == 0 && lua_isfunction(L_, -1);
+    if (!found) {
+        lua_settop(L_, base);
+        EngineLog::instance().warning("Lua function not found: " + name);
+    }
+    return found;
+}
+
+std::optional<std::vector<Value>> LuaState::callFunction(const std::string& name, const std::vector<Value>& args) {
+    int base = lua_gettop(L_);
+    if (!pushFunction(name)) return std::nullopt;
+    for (const auto& a : args) Stack<Value>::push(L_, a);
+    protectedCall(L_, static_cast<int>(args.size()), LUA_MULTRET);
+    return collect(L_, base);
+}
+
+void LuaState::collectGarbage() {
+    if (L_) lua_gc(L_, LUA_GCCOLLECT, 0);
+}
+
+void LuaState::close() {
+    if (!L_) return;
+    // Expire the token first: references dropped while the state closes
+    // must not reach into it.
+    token_.reset();
+    lua_State* L = L_;
+    L_ = nullptr;
+    lua_close(L);
+    classes_.reset();
+    started_ = false;
+}
+
+void LuaState::push(const Value& v) { Stack<Value>::push(L_, v); }
+Value LuaState::toValue(int idx) { return Stack<Value>::get(L_, idx); }
+
+} // namespace zq::lua

@@ -1,0 +1,108 @@
+#pragma once
+#include "platform/base/value.h"
+#include "platform/lua/lua_error.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct lua_State;
+
+namespace zq::lua {
+
+class LuaState;
+class ClassRegistry;
+
+// Shared by a state and everything that refers into it. Holders keep it
+// weakly: once the state is closed the weak reference is expired and they
+// must not touch the lua_State any more.
+struct StateToken {
+    lua_State* L = nullptr;
+    LuaState* owner = nullptr;
+    std::uint64_t serial = 0; // distinct for every state of the process
+};
+
+// Reads the bytes of a script by the name the scripts use ("Main.lua",
+// "ui/login"); nothing when there is no such script.
+using FileLoader = std::function<std::optional<std::string>(const std::string& name)>;
+
+// One Lua virtual machine (LuaJIT) with the standard libraries, the bundled
+// C modules (lpeg, bit, cjson, cjson.safe and ombrandom, all reachable with
+// require and no file), the class-binding layer and the file loader through
+// which require, dofile and doFile read every script.
+class LuaState {
+public:
+    LuaState();
+    ~LuaState();
+    LuaState(const LuaState&) = delete;
+    LuaState& operator=(const LuaState&) = delete;
+
+    // The state that a C function runs on; null for a state not made here.
+    static LuaState* from(lua_State* L);
+
+    lua_State* L() const { return L_; }
+    bool isOpen() const { return L_ != nullptr; }
+    std::weak_ptr<const StateToken> token() const { return token_; }
+    std::uint64_t serial() const { return serial_; }
+    ClassRegistry& classes() { return *classes_; }
+
+    // Replaces how scripts are read. The default reads plain files from the
+    // search folders, in order.
+    void setFileLoader(FileLoader loader);
+    void addSearchPath(std::string folder);
+    const FileLoader& fileLoader() const { return loader_; }
+
+    // Runs the binding layer's own Lua side (beats, Time, routine helpers).
+    // Idempotent; doFile and the looper need it first.
+    void start();
+    bool started() const { return started_; }
+
+    // Runs a script read through the file loader; returns its results.
+    // Throws LuaError when it is missing or raises an error.
+    std::vector<Value> doFile(const std::string& name);
+    std::vector<Value> doString(std::string_view chunk, const std::string& chunkName = "chunk");
+
+    // Pushes the function named by a global name or a dotted path ("a.b.f").
+    // A missing function pushes nothing, writes one log line and gives false.
+    bool pushFunction(const std::string& name);
+    // Calls the named function with args; nullopt when it does not exist.
+    // A Lua error inside it is thrown as LuaError.
+    std::optional<std::vector<Value>> callFunction(const std::string& name, const std::vector<Value>& args = {});
+
+    void collectGarbage();
+    // Closes the virtual machine: every handler and reference made from it
+    // turns inert. Safe to call twice.
+    void close();
+
+    // Converts between Lua values and boxed values (bound objects included).
+    void push(const Value& v);
+    Value toValue(int idx);
+
+private:
+    lua_State* L_ = nullptr;
+    std::uint64_t serial_ = 0;
+    std::shared_ptr<StateToken> token_;
+    std::unique_ptr<ClassRegistry> classes_;
+    FileLoader loader_;
+    std::vector<std::string> searchPaths_;
+    bool started_ = false;
+};
+
+// pcall with a traceback; on failure pops the message and throws LuaError.
+// Leaves nresults values (or all, with LUA_MULTRET) on the stack.
+void protectedCall(lua_State* L, int nargs, int nresults);
+
+// Loads (without running) a buffer of script text, throwing LuaError on a
+// syntax error.
+void loadBuffer(lua_State* L, std::string_view text, const std::string& chunkName);
+
+} // namespace zq::lua
+
+// Our random-number module: ombrandom.seed(n), .random([m [, n]]), .value(),
+// .range(min, max) on a zq::Random, so scripts get the same sequence on every
+// machine for the same seed.
+extern "C" int luaopen_ombrandom(lua_State* L);

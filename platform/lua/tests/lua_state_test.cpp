@@ -1,0 +1,180 @@
+#include "platform/base/log.h"
+#include "platform/lua/lua_bind.h"
+#include "platform/lua/lua_state.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace zq::lua {
+namespace {
+
+std::string str(const Value& v) { return v.asText() ? *v.asText() : v.toString(); }
+
+TEST(LuaModules, BuiltInModulesNeedNoFiles) {
+    LuaState s;
+    std::vector<std::string> seen;
+    s.setFileLoader([&](const std::string& n) -> std::optional<std::string> {
+        seen.push_back(n);
+        return std::nullopt;
+    });
+    auto r = s.doString(R"(
+        local cjson = require("cjson")
+        local safe = require("cjson.safe")
+        local lpeg = require("lpeg")
+        local rnd = require("ombrandom")
+        local t = cjson.decode('{"a":[1,2,3]}')
+        local bad, err = safe.decode("{nope")
+        return cjson.encode({x = 1}), t.a[3], bad == nil and type(err) == "string",
+               lpeg.match(lpeg.C(lpeg.P("ab")), "abc"), bit.band(0xF0, 0x3C), type(rnd.random)
+    )");
+    ASSERT_EQ(r.size(), 6u);
+    EXPECT_EQ(str(r[0]), R"({"x":1})");
+    EXPECT_EQ(r[1].asInteger(), 3);
+    EXPECT_TRUE(r[2].asFlag());
+    EXPECT_EQ(str(r[3]), "ab");
+    EXPECT_EQ(r[4].asInteger(), 0x30);
+    EXPECT_EQ(str(r[5]), "function");
+    EXPECT_TRUE(seen.empty()) << "a built-in module was looked up as a file";
+}
+
+TEST(LuaModules, RandomIsSeededAndInRange) {
+    LuaState s;
+    auto r = s.doString(R"(
+        local rnd = require("ombrandom")
+        rnd.seed(42)
+        local a = {rnd.random(10), rnd.random(3, 5), rnd.random()}
+        rnd.seed(42)
+        local b = {rnd.random(10), rnd.random(3, 5), rnd.random()}
+        local ok = true
+        for i = 1, 1000 do
+            local x, y = rnd.random(6), rnd.random(-2, 2)
+            if x < 1 or x > 6 or y < -2 or y > 2 or x % 1 ~= 0 then ok = false end
+        end
+        return a[1] == b[1] and a[2] == b[2] and a[3] == b[3], ok, pcall(rnd.random, 0)
+    )");
+    EXPECT_TRUE(r[0].asFlag());
+    EXPECT_TRUE(r[1].asFlag());
+    EXPECT_FALSE(r[2].asFlag()) << "an empty interval is an error";
+}
+
+TEST(LuaFiles, RequireAndDoFileGoThroughTheLoader) {
+    LuaState s;
+    std::vector<std::string> seen;
+    std::map<std::string, std::string> files{{"ui/login", "return {name = 'login'}"},
+                                             {"Main.lua", "started = (started or 0) + 1"}};
+    s.setFileLoader([&](const std::string& n) -> std::optional<std::string> {
+        seen.push_back(n);
+        auto it = files.find(n);
+        if (it == files.end()) return std::nullopt;
+        return it->second;
+    });
+    auto r = s.doString("return require('ui/login').name, require('ui/login') == require('ui/login')");
+    EXPECT_EQ(str(r[0]), "login");
+    EXPECT_TRUE(r[1].asFlag());
+    EXPECT_EQ(seen, (std::vector<std::string>{"ui/login"})) << "a module is read once";
+    s.doString("assert(require('ui.login').name == 'login')");
+    EXPECT_EQ(seen.back(), "ui/login") << "dots in module names name folders";
+    s.doFile("Main.lua");
+    s.doString("dofile('Main.lua')");
+    EXPECT_EQ(s.doString("return started")[0].asInteger(), 2);
+    EXPECT_THROW(s.doFile("Missing.lua"), LuaError);
+    auto miss = s.doString("local ok, err = pcall(require, 'nowhere') return ok, err");
+    EXPECT_FALSE(miss[0].asFlag());
+    EXPECT_NE(str(miss[1]).find("no script 'nowhere'"), std::string::npos) << str(miss[1]);
+}
+
+TEST(LuaFiles, SyntaxErrorsAreLuaErrors) {
+    LuaState s;
+    s.setFileLoader([](const std::string&) -> std::optional<std::string> { return std::string("return +"); });
+    EXPECT_THROW(s.doFile("Broken.lua"), LuaError);
+    auto r = s.doString("return pcall(require, 'broken')");
+    EXPECT_FALSE(r[0].asFlag());
+}
+
+TEST(LuaCall, GlobalDottedAndMissingFunctions) {
+    LogCapture log;
+    LuaState s;
+    s.doString(R"(
+        function add(a, b) return a + b, "sum" end
+        MGameMgr = {n = 0}
+        function MGameMgr.Bump(k) MGameMgr.n = MGameMgr.n + k return MGameMgr.n end
+        function fails() error("boom") end
+    )");
+    auto r = s.callFunction("add", {Value(2), Value(3.5)});
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->size(), 2u);
+    EXPECT_DOUBLE_EQ((*r)[0].asNumber(), 5.5);
+    EXPECT_EQ(str((*r)[1]), "sum");
+    auto d = s.callFunction("MGameMgr.Bump", {Value(4)});
+    ASSERT_TRUE(d);
+    EXPECT_EQ((*d)[0].asInteger(), 4);
+
+    for (const char* missing : {"nothing", "MGameMgr.Nothing", "MGameMgr.n", "nothing.deeper.still"}) {
+        log.clear();
+        EXPECT_FALSE(s.callFunction(missing)) << missing;
+        EXPECT_TRUE(log.contains(std::string("Lua function not found: ") + missing)) << missing;
+    }
+    try {
+        s.callFunction("fails");
+        FAIL() << "no error";
+    } catch (const LuaError& e) {
+        EXPECT_NE(std::string(e.what()).find("boom"), std::string::npos);
+    }
+    // The state is still usable after the error.
+    EXPECT_EQ((*s.callFunction("add", {Value(1), Value(1)}))[0].asInteger(), 2);
+}
+
+TEST(LuaValues, RoundTrip) {
+    LuaState s;
+    s.doString("function echo(...) return ... end");
+    std::vector<Value> in{Value(), Value(true), Value(7), Value(2.5f), Value("text"), Value(std::int64_t{1} << 40)};
+    auto out = *s.callFunction("echo", in);
+    ASSERT_EQ(out.size(), in.size());
+    EXPECT_TRUE(out[0].isNull());
+    EXPECT_TRUE(out[1].asFlag());
+    EXPECT_EQ(out[2].asInteger(), 7);
+    EXPECT_FLOAT_EQ(static_cast<float>(out[3].asNumber()), 2.5f);
+    EXPECT_EQ(str(out[4]), "text");
+    EXPECT_EQ(out[5].asInteger(), std::int64_t{1} << 40);
+
+    auto t = s.doString("T = {} return T, T, function() end");
+    EXPECT_EQ(t[0].kind(), Value::Kind::Lua);
+    EXPECT_TRUE(t[0] == t[1]);
+    EXPECT_FALSE(t[0] == t[2]);
+    // A table handed back to Lua is the same table.
+    EXPECT_TRUE((*s.callFunction("rawequal", {t[0], t[1]}))[0].asFlag());
+
+    struct Secret {
+        int n = 3;
+    };
+    auto box = Value::box(std::make_shared<Secret>());
+    auto back = *s.callFunction("echo", {box});
+    EXPECT_TRUE(back[0] == box) << "an unbound C++ object comes back unchanged";
+    ASSERT_TRUE(back[0].unbox<Secret>());
+    EXPECT_EQ(back[0].unbox<Secret>()->n, 3);
+}
+
+TEST(LuaState, PrintGoesToTheEngineLog) {
+    LogCapture log;
+    LuaState s;
+    s.doString("print('hello', 1, nil) zq.logError('bad') zq.logWarning('hm')");
+    EXPECT_EQ(log.texts(LogLevel::Info), (std::vector<std::string>{"hello\t1\tnil"}));
+    EXPECT_EQ(log.texts(LogLevel::Error), (std::vector<std::string>{"bad"}));
+    EXPECT_EQ(log.texts(LogLevel::Warning), (std::vector<std::string>{"hm"}));
+}
+
+TEST(LuaState, ClosedStateRefusesWork) {
+    LuaState s;
+    auto tok = s.token();
+    EXPECT_FALSE(tok.expired());
+    s.close();
+    EXPECT_TRUE(tok.expired());
+    EXPECT_FALSE(s.isOpen());
+    EXPECT_THROW(s.doString("return 1"), LuaError);
+    EXPECT_FALSE(s.pushFunction("print"));
+    s.close();
+}
+
+} // namespace
+} // namespace zq::lua
