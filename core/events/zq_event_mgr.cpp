@@ -395,6 +395,14 @@ void ZqEventMgr::Update() { Update(frameTime_ ? frameTime_() : 0.0f); }
 
 void ZqEventMgr::Update(float deltaTime) {
     BusyScope busy(*this);
+    // An update from one of its own handlers would fire the event under way
+    // again (and again); the pass already running is this frame's step.
+    if (inPass_) return;
+    struct PassFlag {
+        bool& flag;
+        explicit PassFlag(bool& f) : flag(f) { flag = true; }
+        ~PassFlag() { flag = false; }
+    } passFlag(inPass_);
     const std::uint64_t pass = ++passGeneration_;
 
     if (listTimerEventRemove.Count() > 0) {
@@ -430,7 +438,7 @@ void ZqEventMgr::Update(float deltaTime) {
         ev.leftTime -= deltaTime;
         if (ev.leftTime < 0) {
             fire(ev, pass);
-            if (passGeneration_ != pass) return; // cleared (or updated) from a handler
+            if (passGeneration_ != pass) return; // cleared from a handler
             if (ev.leftTimes > 1) {
                 --ev.leftTimes;
                 ev.leftTime = ev.deltaTime;

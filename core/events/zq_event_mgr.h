@@ -101,7 +101,8 @@ public:
     void ClearTimerEvent();
     void Cleanup();
 
-    // The per-frame timer step with the game's scaled frame time.
+    // The per-frame timer step with the game's scaled frame time. Called from
+    // one of its own handlers, it does nothing.
     void Update();
     // The same step with a given frame time.
     void Update(float deltaTime);
@@ -145,9 +146,10 @@ private:
     std::vector<ZqCachedEvent> _listCachedEvent;
 
     std::function<float()> frameTime_;
-    // Bumped by every Update and clear, so a pass learns that the running list
-    // was changed under it by one of its handlers.
+    // Bumped by every update and clear, so a pass learns that a handler
+    // cleared the running list under it.
     std::uint64_t passGeneration_ = 0;
+    bool inPass_ = false;
     int busy_ = 0;
     std::unique_ptr<ZqEventMgr> selfWhileBusy_;
 
