@@ -1,0 +1,69 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <stdexcept>
+#include <vector>
+
+namespace zq {
+
+// A rectangular array of fixed rank, stored row-major: the JSON layer's form
+// of an array of rank 1, 2, 3 and more (a list is std::vector).
+template <class T, std::size_t Rank>
+class MultiArray {
+    static_assert(Rank >= 1);
+
+public:
+    using value_type = T;
+    static constexpr std::size_t rank = Rank;
+
+    MultiArray() { dims_.fill(0); }
+    explicit MultiArray(const std::array<std::size_t, Rank>& dims) : dims_(dims), data_(product(dims)) {}
+
+    const std::array<std::size_t, Rank>& dims() const { return dims_; }
+    std::size_t length(std::size_t dimension) const { return dims_.at(dimension); }
+    std::size_t size() const { return data_.size(); }
+    bool empty() const { return data_.empty(); }
+
+    template <class... I>
+    T& operator()(I... index)
+    {
+        static_assert(sizeof...(I) == Rank);
+        return data_[flatten({static_cast<std::size_t>(index)...})];
+    }
+    template <class... I>
+    const T& operator()(I... index) const
+    {
+        static_assert(sizeof...(I) == Rank);
+        return data_[flatten({static_cast<std::size_t>(index)...})];
+    }
+    T& at(const std::array<std::size_t, Rank>& index) { return data_[flatten(index)]; }
+    const T& at(const std::array<std::size_t, Rank>& index) const { return data_[flatten(index)]; }
+
+    // Row-major element storage.
+    std::vector<T>& data() { return data_; }
+    const std::vector<T>& data() const { return data_; }
+
+    friend bool operator==(const MultiArray&, const MultiArray&) = default;
+
+private:
+    static std::size_t product(const std::array<std::size_t, Rank>& d)
+    {
+        std::size_t n = 1;
+        for (std::size_t x : d) n *= x;
+        return n;
+    }
+    std::size_t flatten(const std::array<std::size_t, Rank>& index) const
+    {
+        std::size_t flat = 0;
+        for (std::size_t d = 0; d < Rank; ++d) {
+            if (index[d] >= dims_[d]) throw std::out_of_range("MultiArray index out of range");
+            flat = flat * dims_[d] + index[d];
+        }
+        return flat;
+    }
+
+    std::array<std::size_t, Rank> dims_;
+    std::vector<T> data_;
+};
+
+} // namespace zq
