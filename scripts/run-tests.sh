@@ -25,9 +25,8 @@ run_ctest() { # dir, extra ctest args...
 
 echo "== normal build"
 configure_and_build build
-run_ctest build
-
 if [ "$mode" != "--all" ]; then
+  run_ctest build
   exit 0
 fi
 
@@ -54,5 +53,6 @@ while IFS='|' read -r target corpus; do
   rm -rf "$work"
 done < build-fuzz/fuzzers.txt
 
-echo "== normal build again (summary)"
+# The normal build's tests run last so that their summary closes the output.
+echo "== normal build: tests"
 run_ctest build

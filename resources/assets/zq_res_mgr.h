@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/engine/component.h"
+
+namespace zq {
+
+// The asset facade. This form only holds the single instance; loading by
+// resource type and name arrives with the content-address layer.
+class ZqResMgr : public Component {
+public:
+    static ZqResMgr* Instance();
+    const char* typeName() const override { return "ZqResMgr"; }
+    void awake() override;
+};
+
+} // namespace zq

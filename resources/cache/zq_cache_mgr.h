@@ -1,0 +1,14 @@
+#pragma once
+#include "platform/engine/component.h"
+
+namespace zq {
+
+// The URL download cache. This form only holds the single instance.
+class ZqCacheMgr : public Component {
+public:
+    static ZqCacheMgr* instance();
+    const char* typeName() const override { return "ZqCacheMgr"; }
+    void awake() override;
+};
+
+} // namespace zq
