@@ -263,6 +263,12 @@ void* castHandle(const Handle& h, void* p, std::type_index want) {
     return nullptr;
 }
 
+namespace {
+DestroyedCheck gDestroyedCheck = nullptr;
+}
+void setDestroyedCheck(DestroyedCheck check) { gDestroyedCheck = check; }
+DestroyedCheck destroyedCheck() { return gDestroyedCheck; }
+
 void throwDestroyed(const Handle& h) {
     throw LuaArgError("the " + h.cls->name + " has been destroyed");
 }
@@ -394,8 +400,13 @@ void ClassRegistry::pushEngineObject(const ObjectPtr& o, const ClassInfo* static
     const ClassInfo* cls = find(typeid(obj));
     if (!cls || !cls->fromObject) cls = staticClass && staticClass->fromObject ? staticClass : object_;
     if (!cls) throw LuaError(std::string("no bound class for ") + o->typeName());
+    if (destroyedCheck() && destroyedCheck()(*o)) {
+        lua_pushnil(L_);
+        return;
+    }
     void* p = cls->fromObject(o.get());
     pushWeak(cls, std::weak_ptr<void>(std::shared_ptr<void>(o, p)));
+    static_cast<Handle*>(lua_touserdata(L_, -1))->object = o.get();
 }
 
 void ClassRegistry::pushAny(const BoxedAny& a) {
@@ -457,8 +468,8 @@ Value Stack<Value>::get(lua_State* L, int i) {
             switch (h->hold) {
             case Handle::Hold::Weak:
                 if (h->cls->engineObject) {
-                    auto sp = h->weak.lock();
-                    if (!sp) return Value(ObjectWeak());
+                    std::shared_ptr<void> sp;
+                    if (!h->get(sp)) return Value(ObjectWeak());
                     // Walk down to Object through the class chain.
                     void* p = castHandle(*h, sp.get(), typeid(Object));
                     return Value(ObjectPtr(sp, static_cast<Object*>(p)));

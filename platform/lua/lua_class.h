@@ -34,6 +34,12 @@ struct ClassInfo {
     int classTableRef = LUA_NOREF;
 };
 
+// Tells an engine object that has been destroyed but is still held alive
+// for the rest of a callback; the engine layer installs it.
+using DestroyedCheck = bool (*)(const Object&);
+void setDestroyedCheck(DestroyedCheck check);
+DestroyedCheck destroyedCheck();
+
 // The payload of every bound userdata.
 struct Handle {
     enum class Hold : std::uint8_t { Strong, Weak, Borrowed };
@@ -43,17 +49,25 @@ struct Handle {
     std::weak_ptr<void> weak;
     void* raw = nullptr;
     std::type_index anyType = typeid(void); // for opaque boxed values
+    Object* object = nullptr;                // engine objects: valid while pinned
 
     // The object and, for weak holds, a pin that keeps it alive for a call.
     void* get(std::shared_ptr<void>& pin) const {
         switch (hold) {
         case Hold::Strong: return strong.get();
-        case Hold::Weak: pin = weak.lock(); return pin.get();
+        case Hold::Weak:
+            pin = weak.lock();
+            if (pin && object && destroyedCheck() && destroyedCheck()(*object)) pin.reset();
+            return pin.get();
         case Hold::Borrowed: return raw;
         }
         return nullptr;
     }
-    bool expired() const { return hold == Hold::Weak && weak.expired(); }
+    bool expired() const {
+        if (hold != Hold::Weak) return false;
+        std::shared_ptr<void> pin;
+        return get(pin) == nullptr;
+    }
 };
 
 // Per-state table of bound classes.

@@ -67,3 +67,11 @@ CoUpdateBeat:Add(function(deltaTime)
         end
     end
 end)
+
+-- The waits of routines started with StartCoroutine on a host component.
+function WaitForSeconds(seconds) return yield({zqwait = "seconds", seconds = seconds}) end
+function WaitForSecondsRealtime(seconds) return yield({zqwait = "realtime", seconds = seconds}) end
+function WaitForEndOfFrame() return yield({zqwait = "endofframe"}) end
+-- The engine has no separate fixed-step wait for routines: the next frame.
+function WaitForFixedUpdate() return yield({zqwait = "frame"}) end
+function Yield(x) return yield(x) end

@@ -1,0 +1,177 @@
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/lua/lua_state.h"
+#include "resources/files/file_utils.h"
+#include "resources/files/file_utils_lua.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace zq {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = FileUtils::Bytes;
+
+Bytes bytes(std::string_view s) { return Bytes(s.begin(), s.end()); }
+std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("zq_files_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "persistent" / "AB_Android" / "Lua");
+        fs::create_directories(root / "package" / "Lua" / "ui");
+        engine.application().persistentDataPath = (root / "persistent").string();
+        engine.application().streamingAssetsPath = (root / "package").string();
+        FileUtils::EncryptNum = Bytes(kScriptKey.begin(), kScriptKey.end());
+        FileUtils::EncryptLen = 2;
+    }
+    void TearDown() override { fs::remove_all(root); }
+    void put(const fs::path& p, std::string_view content) {
+        std::ofstream(p, std::ios::binary) << content;
+    }
+    fs::path update() const { return root / "persistent" / "AB_Android"; }
+    fs::path package() const { return root / "package"; }
+
+    Engine engine;
+    fs::path root;
+};
+
+TEST_F(FileUtilsTest, UpdateFolderWinsOverThePackage) {
+    put(update() / "Lua" / "Main.lua", "updated");
+    put(package() / "Lua" / "Main.lua", "packaged");
+    put(package() / "Lua" / "ui" / "login.lua", "login");
+    EXPECT_EQ(text(*FileUtils::LoadBytesFromFileSync("Lua/Main.lua")), "updated");
+    EXPECT_EQ(text(*FileUtils::LoadBytesFromFileSync("Lua/ui/login.lua")), "login");
+    EXPECT_FALSE(FileUtils::LoadBytesFromFileSync("Lua/none.lua"));
+    EXPECT_EQ(*FileUtils::LoadStringFromFileSync("Lua/Main.lua"), "updated");
+    EXPECT_FALSE(FileUtils::LoadStringFromFileSync("Lua/none.lua"));
+    EXPECT_TRUE(FileUtils::FileExists("Lua/Main.lua"));
+    EXPECT_FALSE(FileUtils::FileExists("Lua/ui/login.lua")) << "the package is not consulted";
+}
+
+TEST_F(FileUtilsTest, AndroidReadsThePackageThroughTheAssetReader) {
+    engine.application().platform = "Android";
+    std::vector<std::string> asked;
+    FileUtils::SetAndroidAssetReader([&](const std::string& rel) -> std::optional<Bytes> {
+        asked.push_back(rel);
+        if (rel == "Config/a.bin") return bytes("asset");
+        return std::nullopt;
+    });
+    put(update() / "Lua" / "Main.lua", "updated");
+    EXPECT_EQ(text(*FileUtils::LoadBytesFromFileSync("Config/a.bin")), "asset");
+    EXPECT_FALSE(FileUtils::LoadBytesFromFileSync("Config/b.bin"));
+    EXPECT_EQ(text(*FileUtils::LoadBytesFromFileSync("Lua/Main.lua")), "updated");
+    EXPECT_EQ(asked, (std::vector<std::string>{"Config/a.bin", "Config/b.bin"}));
+    FileUtils::SetAndroidAssetReader(nullptr);
+}
+
+TEST_F(FileUtilsTest, WritesReplaceTheWholeFile) {
+    FileUtils::WriteBytes(bytes("first, longer"), "note.txt");
+    FileUtils::WriteBytes(bytes("second"), "note.txt");
+    EXPECT_EQ(text(*FileUtils::LoadBytesFromFileSync("note.txt")), "second");
+    EXPECT_THROW(FileUtils::WriteBytes(bytes("x"), "no/such/folder/f.txt"), std::runtime_error)
+        << "a missing folder is the caller's error";
+}
+
+TEST_F(FileUtilsTest, PathsOutsideTheFoldersAreRefused) {
+    put(root / "secret.txt", "secret");
+    LogCapture log;
+    for (const char* bad : {"../secret.txt", "../../secret.txt", "Lua/../../secret.txt", "/etc/passwd", "\\x", "a\\..\\..\\b",
+                            "C:/x", ""}) {
+        EXPECT_FALSE(FileUtils::IsSafeRelativePath(bad)) << bad;
+        EXPECT_FALSE(FileUtils::LoadBytesFromFileSync(bad)) << bad;
+        EXPECT_FALSE(FileUtils::FileExists(bad)) << bad;
+        EXPECT_THROW(FileUtils::WriteBytes(bytes("x"), bad), std::invalid_argument) << bad;
+    }
+    EXPECT_GE(log.count(LogLevel::Error), 8u);
+    EXPECT_TRUE(log.contains("FileUtils: refused path"));
+    for (const char* good : {"Lua/Main.lua", "a..b/c", "x/..y", "Config/Language_en.json"})
+        EXPECT_TRUE(FileUtils::IsSafeRelativePath(good)) << good;
+}
+
+TEST(FileUtilsPath, LuaFilePaths) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"Main", "Lua/Main.lua"},
+                                                     {"Main.lua", "Lua/Main.lua"},
+                                                     {"UI/Login", "Lua/UI/Login.lua"},
+                                                     {"ui/login", "Lua/ui/login.lua"},
+                                                     {"Lua/Common/Util.lua", "Lua/Common/Util.lua"},
+                                                     {"A.LUA", "Lua/A.LUA.lua"},
+                                                     {"MyLua/x", "MyLua/x.lua"}})
+        EXPECT_EQ(FileUtils::GetLuaFilePath(c.in), c.out) << c.in;
+}
+
+TEST(FileUtilsScramble, XorWithTheKey) {
+    FileUtils::EncryptNum = {0x01, 0x80};
+    FileUtils::EncryptLen = 2;
+    Bytes b{0x00, 0x00, 0xFF};
+    FileUtils::DecryptBuffer(b);
+    EXPECT_EQ(b, (Bytes{0x01, 0x80, 0xFE})) << "odd length: the last byte takes the key's first byte";
+    FileUtils::DecryptBuffer(b);
+    EXPECT_EQ(b, (Bytes{0x00, 0x00, 0xFF}));
+    Bytes empty;
+    FileUtils::DecryptBuffer(empty);
+    EXPECT_TRUE(empty.empty());
+    // Invalid UTF-8 after the XOR becomes replacement characters.
+    EXPECT_EQ(FileUtils::DecryptStr("A"), "@");
+    EXPECT_EQ(FileUtils::DecryptStr("AA"), "@\xEF\xBF\xBD");
+    FileUtils::EncryptLen = 3;
+    EXPECT_THROW(FileUtils::DecryptBuffer(b), std::invalid_argument);
+    FileUtils::EncryptNum = Bytes(kScriptKey.begin(), kScriptKey.end());
+    FileUtils::EncryptLen = 2;
+}
+
+TEST(FileUtilsScramble, MatchesAnIndependentScrambler) {
+    // The same bytes as python3: bytes(b ^ key[i % 2] for i, b in enumerate(data)).
+    const std::string plain = "print('hi')\n";
+    Bytes expect;
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        expect.push_back(static_cast<std::uint8_t>(static_cast<std::uint8_t>(plain[i]) ^ kScriptKey[i % 2]));
+    Bytes b = bytes(plain);
+    FileUtils::DecryptBuffer(b);
+    EXPECT_EQ(b, expect);
+}
+
+TEST_F(FileUtilsTest, ScriptsReachEveryMember) {
+    put(update() / "Lua" / "Main.lua", "updated");
+    lua::LuaState s;
+    bindFileUtils(s);
+    auto r = s.doString(R"(
+        local set = FileUtils.luaLoadedFiles
+        set:Add("a") set:Add("b")
+        local had = set:Contains("a") and set.Count == 2
+        FileUtils.luaLoadedFiles = {"x"}
+        local replaced = FileUtils.luaLoadedFiles:Contains("x") and not FileUtils.luaLoadedFiles:Contains("a")
+        FileUtils.WriteBytes("from lua", "w.txt")
+        local ok = pcall(FileUtils.WriteBytes, "x", "../escape.txt")
+        local scrambled = FileUtils.DecryptBuffer("abc")
+        return had, replaced, FileUtils.LoadBytesFromFileSync("Lua/Main.lua"), FileUtils.FileExists("w.txt"),
+               ok, FileUtils.DecryptBuffer(scrambled), FileUtils.GetLuaFilePath("ui/login"), #FileUtils.EncryptNum,
+               FileUtils.EncryptLen, FileUtils.LoadBytesFromFileSync("nothing")
+    )");
+    ASSERT_EQ(r.size(), 10u);
+    EXPECT_TRUE(r[0].asFlag());
+    EXPECT_TRUE(r[1].asFlag());
+    EXPECT_EQ(r[2], Value("updated"));
+    EXPECT_TRUE(r[3].asFlag());
+    EXPECT_FALSE(r[4].asFlag());
+    EXPECT_EQ(r[5], Value("abc"));
+    EXPECT_EQ(r[6], Value("Lua/ui/login.lua"));
+    EXPECT_EQ(r[7].asInteger(), 2);
+    EXPECT_EQ(r[8].asInteger(), 2);
+    EXPECT_TRUE(r[9].isNull());
+    s.doString("FileUtils.Dispose()");
+    EXPECT_TRUE(FileUtils::luaLoadedFiles.empty());
+}
+
+} // namespace
+} // namespace zq
