@@ -11,7 +11,7 @@
 namespace zq {
 namespace {
 
-constexpr std::size_t kReadPiece = 64 * 1024;
+constexpr std::size_t kReadPiece = 16 * 1024;
 
 void checkForm(const FrameForm& form) {
     if (form.TcpMsgLen != 4 && form.TcpMsgLen != 8)
@@ -138,7 +138,7 @@ std::string Decode(ByteReader& reader, const FrameForm& form) {
 
     XorScrambler scramble(frameSeed(length, form.Seed));
     ZlibInflater inflater(form.maxTextBytes);
-    std::vector<std::uint8_t> piece(std::min<std::size_t>(length, kReadPiece));
+    std::array<std::uint8_t, kReadPiece> piece; // on the stack: most frames fit one read
     std::size_t remaining = length;
     try {
         while (remaining > 0) {

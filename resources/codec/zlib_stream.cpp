@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace zq {
 namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kFirstPiece = 8 * 1024;
 
 std::string zlibMessage(const char* what, int rc, const z_stream& zs) {
     std::string m = what;
@@ -45,7 +47,7 @@ void ZlibInflater::feed(std::span<const std::uint8_t> in) {
         for (;;) {
             int rc;
             bool outputFull;
-            if (out_.size() >= maxOutput_) {
+            if (produced_ >= maxOutput_) {
                 // At the limit: let zlib write into a one-byte probe. Any byte
                 // there means the stream is bigger than allowed; none means it
                 // only consumed header or trailer bytes.
@@ -57,14 +59,21 @@ void ZlibInflater::feed(std::span<const std::uint8_t> in) {
                     throw CodecError(CodecErrorKind::OutputLimit, "zlib stream inflates beyond the allowed size");
                 outputFull = false;
             } else {
-                const std::size_t room = std::min(kChunk, maxOutput_ - out_.size());
-                const std::size_t used = out_.size();
-                out_.resize(used + room);
-                zs.next_out = reinterpret_cast<Bytef*>(out_.data() + used);
-                zs.avail_out = static_cast<uInt>(room);
+                if (used_ == out_.size()) {
+                    // Small first for the many short messages, then doubling,
+                    // so that zlib writes long runs and copies stay amortised.
+                    const std::size_t want = out_.empty() ? kFirstPiece : out_.size() * 2;
+                    out_.resize(std::min(want, maxOutput_ - produced_ + used_));
+                }
+                const std::size_t room = out_.size() - used_;
+                zs.next_out = reinterpret_cast<Bytef*>(out_.data() + used_);
+                zs.avail_out = static_cast<uInt>(std::min<std::size_t>(room, UINT_MAX));
+                const uInt given = zs.avail_out;
                 rc = inflate(&zs, Z_NO_FLUSH);
+                const std::size_t wrote = given - zs.avail_out;
+                used_ += wrote;
+                produced_ += wrote;
                 outputFull = zs.avail_out == 0;
-                out_.resize(used + (room - zs.avail_out));
             }
             if (rc == Z_STREAM_END) {
                 ended_ = true;
@@ -91,6 +100,12 @@ void ZlibInflater::feed(std::span<const std::uint8_t> in) {
 void ZlibInflater::finish() {
     if (!ended_)
         throw CodecError(CodecErrorKind::BadStream, "zlib stream is incomplete");
+}
+
+std::string ZlibInflater::takeOutput() {
+    out_.resize(used_);
+    used_ = 0;
+    return std::exchange(out_, std::string());
 }
 
 struct ZlibDeflater::State {

@@ -10,11 +10,13 @@ namespace zq {
 
 inline constexpr std::size_t kNoOutputLimit = std::numeric_limits<std::size_t>::max();
 
-// Incremental zlib (RFC 1950) inflation into a caller-visible buffer that never
-// grows past `maxOutput`: a stream that would inflate further raises
-// CodecError{OutputLimit} instead of allocating. Feed the compressed bytes in
-// any pieces, then finish(). Bytes after the end of the zlib stream are an
-// error, since they would otherwise be silently dropped.
+// Incremental zlib (RFC 1950) inflation with a bound on what it produces: a
+// stream that would inflate past `maxOutput` bytes raises
+// CodecError{OutputLimit}, having held at most that many. The output buffer
+// grows geometrically as output arrives, never to more than the limit. Feed
+// the compressed bytes in any pieces, then finish(). Bytes after
+// the end of the zlib stream are an error, since they would otherwise be
+// silently dropped.
 class ZlibInflater {
 public:
     explicit ZlibInflater(std::size_t maxOutput = kNoOutputLimit);
@@ -28,14 +30,18 @@ public:
     void finish();
 
     bool ended() const noexcept { return ended_; }
-    std::string& output() noexcept { return out_; }
-    std::string takeOutput() { return std::move(out_); }
+    // Bytes inflated so far (taken or not); never above maxOutput.
+    std::size_t produced() const noexcept { return produced_; }
+    // The bytes inflated since the last take, in one text.
+    std::string takeOutput();
 
 private:
     struct State;
     std::unique_ptr<State> st_;
-    std::string out_;
+    std::string out_;       // [0, used_) inflated, the rest room for zlib
+    std::size_t used_ = 0;
     std::size_t maxOutput_;
+    std::size_t produced_ = 0;
     bool ended_ = false;
 };
 

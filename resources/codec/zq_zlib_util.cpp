@@ -55,11 +55,10 @@ void codeFile(Coder& coder, const std::filesystem::path& inFile, const std::file
     try {
         readPieces(in, [&](std::span<const std::uint8_t> p) {
             coder.feed(p);
-            writeAll(out, coder.output());
-            coder.output().clear();
+            writeAll(out, coder.takeOutput());
         });
         coder.finish();
-        writeAll(out, coder.output());
+        writeAll(out, coder.takeOutput());
         out.close();
         if (!out)
             throw std::ios_base::failure("writing " + part.string() + " failed");
@@ -86,7 +85,7 @@ std::vector<std::uint8_t> ZqZLibUtil::deCompressBytes(std::span<const std::uint8
     ZlibInflater inf(maxOutput);
     inf.feed(sourceByte);
     inf.finish();
-    const std::string& out = inf.output();
+    const std::string out = inf.takeOutput();
     return {out.begin(), out.end()};
 }
 

@@ -90,7 +90,7 @@ TEST(ZqZLibUtil, InflatesInAnyPieces) {
             for (std::size_t i = 0; i < fx.stream.size(); i += piece)
                 inf.feed(std::span(fx.stream).subspan(i, std::min(piece, fx.stream.size() - i)));
             inf.finish();
-            EXPECT_EQ(inf.output(), std::string(fx.plain.begin(), fx.plain.end())) << "piece " << piece;
+            EXPECT_EQ(inf.takeOutput(), std::string(fx.plain.begin(), fx.plain.end())) << "piece " << piece;
         }
     }
 }
@@ -125,9 +125,8 @@ TEST(ZqZLibUtil, BoundedInflationNeverExceedsTheLimit) {
     } catch (const CodecError& e) {
         EXPECT_EQ(e.kind(), CodecErrorKind::OutputLimit);
     }
-    EXPECT_LE(inf.output().size(), 2'999'999u);
-    // The buffer grows geometrically but only as output arrives: bounded by twice the limit.
-    EXPECT_LE(inf.output().capacity(), 2 * 2'999'999u);
+    EXPECT_EQ(inf.produced(), 2'999'999u) << "held exactly up to the limit, not beyond";
+    EXPECT_EQ(inf.takeOutput(), std::string(repeated.plain.begin(), repeated.plain.begin() + 2'999'999));
 
     // A limit of zero still accepts a stream of nothing.
     EXPECT_TRUE(ZqZLibUtil::deCompressBytes(ZqZLibUtil::compressBytes({}), 0).empty());
