@@ -1,6 +1,7 @@
 #include "core/events/zq_event_mgr.h"
 
 #include "platform/base/main_thread.h"
+#include "platform/engine/engine.h"
 #include "resources/pools/zq_object_pool.h"
 
 #include <algorithm>
@@ -391,7 +392,15 @@ void ZqEventMgr::Cleanup() { ClearTimerEvent(); }
 
 void ZqEventMgr::SetFrameTimeSource(std::function<float()> source) { frameTime_ = std::move(source); }
 
-void ZqEventMgr::Update() { Update(frameTime_ ? frameTime_() : 0.0f); }
+void ZqEventMgr::Update() {
+    float deltaTime = 0;
+    if (frameTime_) {
+        deltaTime = frameTime_();
+    } else if (Engine* engine = Engine::tryCurrent()) {
+        deltaTime = engine->time().deltaTime();
+    }
+    Update(deltaTime);
+}
 
 void ZqEventMgr::Update(float deltaTime) {
     BusyScope busy(*this);

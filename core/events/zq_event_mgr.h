@@ -106,7 +106,8 @@ public:
     void Update();
     // The same step with a given frame time.
     void Update(float deltaTime);
-    // Where Update() reads the frame time; the engine's game clock by default.
+    // Where Update() reads the frame time. Without one: the running engine's
+    // game frame time (0 while no engine runs, so timers wait).
     void SetFrameTimeSource(std::function<float()> source);
 
     void PushCachedEvent(int eventType, const Value& param);

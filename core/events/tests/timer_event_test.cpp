@@ -1,6 +1,7 @@
 #include "event_test_support.h"
 
 #include "platform/base/log.h"
+#include "platform/engine/engine.h"
 #include "resources/pools/zq_object_pool.h"
 
 #include <functional>
@@ -85,6 +86,27 @@ TEST_F(TimerEvents, FrameTimeZeroHoldsTimers) {
     for (int i = 0; i < 100; ++i) bus().Update();
     EXPECT_EQ(fired, 0);
     frame = 0.016f;
+    bus().Update();
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(TimerEvents, UpdateCountsTheEnginesScaledGameTime) {
+    int fired = 0;
+    bus().Register(kId, EventNoneHandler::from([&] { ++fired; }));
+    bus().SendTimerEvent(kId, 0.5f, 1);
+    bus().Update(); // no engine yet: nothing moves
+    Engine engine;
+    engine.time().setTimeScale(0);
+    for (int i = 0; i < 20; ++i) {
+        engine.step(0.1);
+        bus().Update();
+    }
+    EXPECT_EQ(fired, 0) << "time scale 0 holds timers";
+    engine.time().setTimeScale(2);
+    engine.step(0.2); // 0.4 s of game time
+    bus().Update();
+    EXPECT_EQ(fired, 0);
+    engine.step(0.1); // 0.6 s in all
     bus().Update();
     EXPECT_EQ(fired, 1);
 }
