@@ -1,0 +1,125 @@
+#include "core/lua/lua_manager.h"
+
+#include "core/lua/lua_const.h"
+#include "platform/engine/game_object.h"
+#include "platform/lua/lua_looper.h"
+#include "platform/lua/lua_routine_host.h"
+#include "resources/files/file_utils.h"
+
+#include <lua.hpp>
+
+#include <stdexcept>
+
+extern "C" {
+#include <lua-cjson.h>
+#include <lua-lpeg.h>
+int luaopen_cjson_safe(lua_State* L);
+}
+
+namespace zq {
+
+LuaManager* LuaManager::instance = nullptr;
+std::function<int(lua_State*)> LuaManager::battleInitFunc;
+std::function<void()> LuaManager::battleInit;
+
+namespace {
+std::vector<std::function<void(lua::LuaState&)>>& extraBindings() {
+    static std::vector<std::function<void(lua::LuaState&)>> list;
+    return list;
+}
+} // namespace
+
+void LuaManager::AddBindings(std::function<void(lua::LuaState&)> bind) { extraBindings().push_back(std::move(bind)); }
+
+LuaManager::~LuaManager() {
+    if (instance == this) instance = nullptr;
+}
+
+void LuaManager::onDestroy() {
+    // A destroyed host must not stay reachable as the current one.
+    if (instance == this) instance = nullptr;
+}
+
+std::optional<std::string> LuaManager::ReadLuaFile(const std::string& name) {
+    auto bytes = FileUtils::LoadBytesFromFileSync(FileUtils::GetLuaFilePath(name));
+    if (!bytes) return std::nullopt;
+    FileUtils::DecryptBuffer(*bytes);
+    return std::string(bytes->begin(), bytes->end());
+}
+
+void LuaManager::Init() {
+    instance = this;
+    LuaConst::Setup();
+    lua::useEngineObjectLifetimes();
+    luaState = std::make_unique<lua::LuaState>();
+    luaState->setFileLoader(&LuaManager::ReadLuaFile);
+    OpenLibs();
+    lua_settop(luaState->L(), 0);
+    registerLuaBindings(*luaState);
+    for (auto& bind : extraBindings()) bind(*luaState);
+    lua::registerRoutineHost(*luaState, *this);
+}
+
+void LuaManager::OpenLibs() {
+    lua_State* L = luaState->L();
+    luaopen_lpeg(L);
+    luaopen_bit(L);
+    luaopen_ombrandom(L);
+    if (battleInitFunc) battleInitFunc(L);
+    OpenCJson();
+    LuaConst::openLuaSocket = false;
+    LuaConst::openLuaDebugger = false;
+}
+
+void LuaManager::OpenCJson() {
+    lua_State* L = luaState->L();
+    lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+    luaopen_cjson(L);
+    lua_setfield(L, -2, "cjson");
+    luaopen_cjson_safe(L);
+    lua_setfield(L, -2, "cjson.safe");
+    // The table stays on the stack until the creation clears it.
+}
+
+void LuaManager::start() {
+    luaState->start();
+    StartMain();
+    StartLooper();
+    static bool battleInitDone = false;
+    if (!battleInitDone && battleInit) {
+        battleInitDone = true;
+        battleInit();
+    }
+}
+
+void LuaManager::StartMain() { DoFile("Main.lua"); }
+
+void LuaManager::StartLooper() {
+    auto& looper = gameObject().addComponent<lua::LuaLooper>();
+    looper.setState(*luaState);
+    loop = Ref<lua::LuaLooper>(looper);
+}
+
+std::vector<Value> LuaManager::DoFile(const std::string& filename) {
+    if (!luaState) throw lua::LuaError("the Lua host has no state");
+    return luaState->doFile(filename);
+}
+
+std::optional<std::vector<Value>> LuaManager::CallFunction(const std::string& funcName, const std::vector<Value>& args) {
+    if (!luaState) throw lua::LuaError("the Lua host has no state");
+    return luaState->callFunction(funcName, args);
+}
+
+void LuaManager::LuaGC() {
+    if (luaState) luaState->collectGarbage();
+}
+
+void LuaManager::Close() {
+    if (!loop || !luaState) throw std::logic_error("LuaManager::Close needs its looper and its state");
+    destroy(*loop.get());
+    loop.reset();
+    luaState->close();
+    luaState.reset();
+}
+
+} // namespace zq

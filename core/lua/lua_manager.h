@@ -1,0 +1,70 @@
+#pragma once
+#include "platform/engine/component.h"
+#include "platform/engine/ref.h"
+#include "platform/lua/lua_state.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct lua_State;
+
+namespace zq {
+
+namespace lua {
+class LuaLooper;
+}
+
+// The Lua host: owns the game's one Lua state. Its creation work (awake)
+// creates the state, opens the C modules, lets the battle core register its
+// functions, binds the exposed classes and makes this component the host of
+// routines started from Lua; its start runs "Main.lua" and adds the looper.
+// Neither is guarded: an error ends that callback with the error in the
+// engine log, and a failed "Main.lua" leaves the host without a looper.
+class LuaManager : public Component {
+public:
+    // The current host; set at its creation, cleared by the restarter.
+    static LuaManager* instance;
+
+    std::unique_ptr<lua::LuaState> luaState;
+    Ref<lua::LuaLooper> loop;
+
+    ~LuaManager() override;
+
+    void awake() override { Init(); }
+    void start() override;
+    void onDestroy() override;
+
+    // The steps, virtual so that a variant host can run another start script
+    // and open further modules.
+    virtual void Init();
+    virtual void StartMain();
+    virtual void OpenLibs();
+    void OpenCJson();
+    void StartLooper();
+
+    std::vector<Value> DoFile(const std::string& filename);
+    // A global name or "table.function"; nullopt (after a log line) when missing.
+    std::optional<std::vector<Value>> CallFunction(const std::string& funcName, const std::vector<Value>& args = {});
+    void LuaGC();
+    // Destroys the looper, then closes the state. Both must exist.
+    void Close();
+
+    // Where the native battle core plugs in: initFunc registers its functions
+    // on each new state (its result is not used); init hands the core its
+    // record callback, once per process.
+    static std::function<int(lua_State*)> battleInitFunc;
+    static std::function<void()> battleInit;
+    // Further bindings of subsystems above this one, run after the built-in ones.
+    static void AddBindings(std::function<void(lua::LuaState&)> bind);
+
+    // How the state reads scripts: FileUtils' read order, unscrambled.
+    static std::optional<std::string> ReadLuaFile(const std::string& name);
+};
+
+// Binds every class exposed to the scripts so far.
+void registerLuaBindings(lua::LuaState& state);
+
+} // namespace zq

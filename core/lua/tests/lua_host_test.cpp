@@ -1,0 +1,197 @@
+#include "core/events/zq_event_mgr.h"
+#include "core/lua/lua_const.h"
+#include "core/lua/lua_manager.h"
+#include "core/lua/zq_lua_restarter.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/lua/lua_looper.h"
+#include "resources/files/file_utils.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace zq {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LuaHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("zq_luahost_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "persistent");
+        fs::create_directories(root / "package");
+        engine.application().persistentDataPath = (root / "persistent").string();
+        engine.application().streamingAssetsPath = (root / "package").string();
+        ZqEventMgr::Destroy();
+        ZqEventMgr::Instance().SetFrameTimeSource([] { return 0.1f; });
+        ZqEventMgr::Instance().Register(
+            9900, EventObjectHandler::from([this](const Value& v) { events.push_back(v.toString()); }));
+        ZqEventMgr::Instance().Register(9901, EventObjectHandler::from([this](const Value& v) {
+            events.push_back(v.toString() + "@" + std::to_string(engine.time().frameCount()));
+        }));
+    }
+    void TearDown() override {
+        ZqEventMgr::Destroy();
+        fs::remove_all(root);
+    }
+    // Scripts are stored scrambled, as delivered.
+    void script(const fs::path& base, const std::string& rel, std::string text) {
+        fs::create_directories((base / rel).parent_path());
+        FileUtils::DecryptBuffer(text);
+        std::ofstream(base / rel, std::ios::binary) << text;
+    }
+    fs::path package() const { return root / "package"; }
+    fs::path update() const { return root / "persistent" / "AB_Android"; }
+    LuaManager& startHost() {
+        main = &GameObject::create("main");
+        LuaManager& host = main->addComponent<LuaManager>();
+        engine.step(0.1);
+        return host;
+    }
+
+    Engine engine;
+    fs::path root;
+    GameObject* main = nullptr;
+    std::vector<std::string> events;
+};
+
+const char* kMain = R"(
+    ZqEventMgr.Instance:SendEvent(9900, "main started")
+    MGameMgr = {}
+    function MGameMgr:ClearScene() ZqEventMgr.Instance:SendEvent(9901, "ClearScene") end
+    function MGameMgr:Clear() ZqEventMgr.Instance:SendEvent(9901, "Clear") end
+    function MGameMgr.Sum(a, b) return a + b end
+    function onPing(v) ZqEventMgr.Instance:SendEvent(9900, "ping " .. tostring(v)) end
+    ZqEventMgr.Instance:Register(9902, onPing)
+    UpdateBeat:Add(function(dt, unscaled) lastBeat = string.format("%.2f %.2f", dt, unscaled) end)
+)";
+
+TEST_F(LuaHostTest, StartsRunsMainAndDrivesTheBeats) {
+    script(package(), "Lua/Main.lua", kMain);
+    LuaManager& host = startHost();
+    EXPECT_EQ(LuaManager::instance, &host);
+    EXPECT_EQ(events, (std::vector<std::string>{"main started"}));
+    ASSERT_TRUE(host.loop);
+    EXPECT_EQ(main->getComponent<lua::LuaLooper>(), host.loop.get());
+    engine.time().setTimeScale(0.5f);
+    engine.step(0.2);
+    EXPECT_EQ(*host.luaState->doString("return lastBeat")[0].asText(), "0.10 0.20");
+    EXPECT_EQ(LuaConst::rootDir(), "AB_Android");
+    EXPECT_FALSE(LuaConst::openLuaSocket);
+    EXPECT_EQ(LuaConst::luaResDir, engine.application().persistentDataPath + "/AB_Android/Lua");
+}
+
+TEST_F(LuaHostTest, RequireReadsThroughTheFileLayer) {
+    script(package(), "Lua/Main.lua", "");
+    script(package(), "Lua/ui/login.lua", "return 'packaged login'");
+    script(package(), "Lua/ui/shop.lua", "return 'packaged shop'");
+    script(update(), "Lua/ui/shop.lua", "return 'updated shop'");
+    LuaManager& host = startHost();
+    auto r = host.luaState->doString(R"(
+        local cjson, safe = require("cjson"), require("cjson.safe")
+        return require("ui/login"), require("Lua/ui/login.lua"), require("ui/shop"), cjson.encode({1}),
+               safe.decode("[") == nil
+    )");
+    EXPECT_EQ(r[0], Value("packaged login"));
+    EXPECT_EQ(r[1], Value("packaged login")) << "a name holding Lua/ is not prefixed again";
+    EXPECT_EQ(r[2], Value("updated shop")) << "the update folder wins";
+    EXPECT_EQ(r[3], Value("[1]"));
+    EXPECT_TRUE(r[4].asFlag());
+}
+
+TEST_F(LuaHostTest, CallFunctionGlobalDottedAndMissing) {
+    script(package(), "Lua/Main.lua", std::string(kMain) + "function Twice(x) return x * 2 end");
+    LuaManager& host = startHost();
+    EXPECT_EQ((*host.CallFunction("Twice", {Value(4)}))[0].asInteger(), 8);
+    EXPECT_EQ((*host.CallFunction("MGameMgr.Sum", {Value(2), Value(3)}))[0].asInteger(), 5);
+    LogCapture log;
+    EXPECT_FALSE(host.CallFunction("MGameMgr.Missing"));
+    EXPECT_TRUE(log.contains("Lua function not found: MGameMgr.Missing"));
+    host.LuaGC();
+}
+
+TEST_F(LuaHostTest, AFailingMainLeavesTheHostWithoutALooper) {
+    LogCapture log;
+    script(package(), "Lua/Main.lua", "error('main failed')");
+    LuaManager& host = startHost();
+    EXPECT_FALSE(host.loop);
+    EXPECT_FALSE(main->getComponent<lua::LuaLooper>());
+    EXPECT_TRUE(log.contains("main failed"));
+    engine.step(0.1); // the frame goes on
+}
+
+TEST_F(LuaHostTest, MissingMainIsAnErrorInTheLog) {
+    LogCapture log;
+    LuaManager& host = startHost();
+    EXPECT_FALSE(host.loop);
+    EXPECT_TRUE(log.contains("cannot open Main.lua"));
+}
+
+TEST_F(LuaHostTest, RestartReplacesTheHostAndItsState) {
+    LogCapture log;
+    script(package(), "Lua/Main.lua", std::string(kMain) + "function RequestRestart() ZqLuaRestarter.Restart() end");
+    LuaManager* old = &startHost();
+    auto oldToken = old->luaState->token();
+    ZqEventMgr::Instance().SendEvent(9902, 1);
+    events.clear();
+
+    old->luaState->doString("RequestRestart()");
+    for (int i = 0; i < 10; ++i) engine.step(0.1);
+
+    ASSERT_EQ(events.size(), 3u);
+    std::int64_t clearScene = std::stoll(events[0].substr(events[0].find('@') + 1));
+    std::int64_t clear = std::stoll(events[1].substr(events[1].find('@') + 1));
+    EXPECT_EQ(events[0].substr(0, events[0].find('@')), "ClearScene");
+    EXPECT_EQ(events[1].substr(0, events[1].find('@')), "Clear");
+    EXPECT_EQ(clear, clearScene + 1) << "ClearScene runs one frame before Clear";
+    EXPECT_EQ(events[2], "main started") << "Main.lua runs again on the new state";
+    EXPECT_TRUE(oldToken.expired()) << "the old state is closed";
+
+    LuaManager* now = LuaManager::instance;
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now, main->getComponent<LuaManager>());
+    EXPECT_NE(now->luaState->serial(), 0u);
+    EXPECT_EQ(main->getComponents<LuaManager>().size(), 1u);
+    EXPECT_EQ(main->getComponents<lua::LuaLooper>().size(), 1u);
+    EXPECT_FALSE(GameObject::find("ZqLuaRestarter")) << "the restarter removes itself";
+
+    // The old state's handler is still registered but inert; the new one runs.
+    events.clear();
+    log.clear();
+    ZqEventMgr::Instance().SendEvent(9902, 2);
+    EXPECT_EQ(events, (std::vector<std::string>{"ping 2"}));
+    EXPECT_TRUE(log.contains("its Lua state is closed"));
+}
+
+TEST_F(LuaHostTest, RestartWithoutAHostDoesNothing) {
+    GameObject& g = GameObject::create("holder");
+    g.addComponent<ZqLuaRestarter>();
+    for (int i = 0; i < 4; ++i) engine.step(0.1);
+    EXPECT_EQ(LuaManager::instance, nullptr);
+    EXPECT_TRUE(GameObject::find("holder")) << "the restarter's object stays";
+}
+
+TEST_F(LuaHostTest, LuaValueInfoIsBound) {
+    script(package(), "Lua/Main.lua", "");
+    LuaManager& host = startHost();
+    auto r = host.luaState->doString(R"(
+        local v = LuaValueInfo()
+        v.name, v.valueType, v.valueStr, v.isValue = "hp", "int", "10", true
+        return v.name, v.valueType, v.valueStr, v.isValue, LuaValueInfo.New().isValue
+    )");
+    EXPECT_EQ(r[0], Value("hp"));
+    EXPECT_EQ(r[1], Value("int"));
+    EXPECT_EQ(r[2], Value("10"));
+    EXPECT_TRUE(r[3].asFlag());
+    EXPECT_FALSE(r[4].asFlag());
+}
+
+} // namespace
+} // namespace zq
