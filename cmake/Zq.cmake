@@ -31,8 +31,9 @@ function(zq_library name)
 endfunction()
 
 # zq_tests(<name> [SOURCES ...] DEPS ... [LABELS ...])
-# Without SOURCES every tests/*.cpp is taken. LABELS "threads" marks tests
-# that start threads, so CI can run them again under ThreadSanitizer.
+# Without SOURCES every tests/*.cpp is taken. LABELS is one label (test
+# discovery does not carry a list): "threads" marks programs whose tests start
+# threads, so CI runs them again under ThreadSanitizer; the default is "unit".
 function(zq_tests name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   if(NOT ARG_SOURCES)
