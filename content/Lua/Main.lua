@@ -1,0 +1,7 @@
+-- The start script: the Lua host runs it once per Lua state, at its start.
+print("Main.lua: the scripts start (" .. (jit and jit.version or _VERSION) .. ")")
+
+require("game/game_mgr")
+require("game/demo")
+
+MGameMgr:Init()
