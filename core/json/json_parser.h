@@ -152,9 +152,7 @@ T FastJson::JsonParser::ReadInteger()
         return 0;
     }
     auto finish = [negative](U magnitude) -> T {
-        if constexpr (isSigned) {
-            if (negative) return static_cast<T>(-static_cast<T>(magnitude - 1) - 1);
-        }
+        if (isSigned && negative) return static_cast<T>(-static_cast<T>(magnitude - 1) - 1);
         return static_cast<T>(magnitude);
     };
     const std::size_t n = jsonText_.size();
