@@ -145,6 +145,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool destroyed_ = false;
+    bool destroying_ = false;
     bool template_ = false;
     Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,7 @@ private:
         std::function<void()> fn;
         bool removed = false;
     };
-    std::vector<System> systems_[kPhaseCount];
+    std::vector<std::shared_ptr<System>> systems_[kPhaseCount];
     SystemId nextId_ = 1;
     Phase phase_ = Phase::FrameBegin;
     bool inFrame_ = false;

@@ -1,0 +1,133 @@
+#include "platform/engine/engine.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/internal.h"
+#include "platform/engine/transform.h"
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+namespace zq {
+
+namespace {
+// The one live engine.
+Engine* g_engine = nullptr;
+} // namespace
+
+Engine::Engine(EngineOptions options)
+    : realClock_(options.realClock ? std::move(options.realClock) : std::make_shared<SteadyRealClock>()),
+      wallClock_(options.wallClock ? std::move(options.wallClock) : std::make_shared<SystemWallClock>()),
+      random_(options.seed) {
+    if (g_engine) throw std::logic_error("an Engine is already live");
+    g_engine = this;
+    MainThread::bindCurrent();
+    registry_ = std::make_unique<detail::ComponentRegistry>();
+    routines_ = std::make_unique<detail::RoutineRunner>();
+    destroys_ = std::make_unique<detail::DestroyQueue>();
+    scenes_ = std::make_unique<SceneManager>();
+}
+
+Engine::~Engine() {
+    scenes_->destroyAll();
+    destroys_->clear();
+    routines_->clear();
+    scenes_.reset();
+    MainThread::unbind();
+    g_engine = nullptr;
+}
+
+Engine& Engine::current() {
+    if (!g_engine) throw std::logic_error("no Engine is live");
+    return *g_engine;
+}
+
+Engine* Engine::tryCurrent() { return g_engine; }
+
+void Engine::setRealClock(std::shared_ptr<RealClock> c) {
+    if (c) realClock_ = std::move(c);
+}
+
+void Engine::setWallClock(std::shared_ptr<WallClock> c) {
+    if (c) wallClock_ = std::move(c);
+}
+
+void Engine::runPhase(Phase p) {
+    loop_.setPhase(p);
+    switch (p) {
+    case Phase::FrameBegin: queue_.drain(); break;
+    case Phase::Starts: registry_->runStarts(); break;
+    case Phase::FixedUpdate:
+        // Fixed time steps towards game time: zero, one or several steps a frame.
+        if (time_.fixedDeltaTime() > 0)
+            while (time_.fixedTime() + time_.fixedDeltaTime() <= time_.time()) {
+                time_.advanceFixed();
+                registry_->run(detail::ComponentRegistry::FixedUpdateList);
+                loop_.runSystems(p);
+            }
+        return;
+    case Phase::Update: registry_->run(detail::ComponentRegistry::UpdateList); break;
+    case Phase::LateUpdate: registry_->run(detail::ComponentRegistry::LateUpdateList); break;
+    case Phase::Routines: routines_->runRoutinePhase(); break;
+    case Phase::EndOfFrame: routines_->runEndOfFramePhase(); break;
+    case Phase::Destroys: destroys_->run(); break;
+    case Phase::Sequences:
+    case Phase::Tweens: break;
+    }
+    loop_.runSystems(p);
+}
+
+void Engine::step(double unscaledDt) {
+    loop_.setInFrame(true);
+    time_.beginFrame(unscaledDt);
+    for (int i = 0; i < kPhaseCount; ++i) runPhase(static_cast<Phase>(i));
+    loop_.setPhase(Phase::FrameBegin);
+    loop_.setInFrame(false);
+}
+
+std::int64_t Engine::run(const RunLimits& limits) {
+    stopRequested_ = false;
+    const double start = realtimeSinceStartup();
+    double last = start;
+    std::int64_t frames = 0;
+    for (;;) {
+        if (limits.frames >= 0 && frames >= limits.frames) break;
+        const double frameStart = realtimeSinceStartup();
+        double dt = frameStart - last;
+        if (dt < 0) dt = 0;
+        if (maxDelta_ > 0 && dt > maxDelta_) dt = maxDelta_;
+        last = frameStart;
+        step(dt);
+        ++frames;
+        if (stopRequested_) break;
+        if (limits.stopWhen && limits.stopWhen()) break;
+        if (limits.seconds >= 0 && realtimeSinceStartup() - start >= limits.seconds) break;
+        if (application_.targetFrameRate > 0) {
+            const double interval = 1.0 / application_.targetFrameRate;
+            const double left = frameStart + interval - realtimeSinceStartup();
+            if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+        }
+    }
+    return frames;
+}
+
+void Engine::sendApplicationFocus(bool focus) {
+    application_.isFocused = focus;
+    std::vector<std::shared_ptr<GameObject>> objs;
+    auto scenes = scenes_->loadedScenes();
+    scenes.push_back(&scenes_->dontDestroyOnLoadScene());
+    for (Scene* s : scenes)
+        for (GameObject* root : s->rootGameObjects()) detail::Lifecycle::collect(*root, true, objs);
+    for (auto& o : objs) {
+        if (!o->activeInHierarchy()) continue;
+        for (std::size_t i = 0; i < o->componentCount(); ++i) {
+            Component& c = o->componentAt(i);
+            if (!(c.hooks() & kHookOnApplicationFocus) || !c.isActiveAndEnabled()) continue;
+            auto keep = c.shared_from_this();
+            detail::guarded(&c, "onApplicationFocus", [&] { c.onApplicationFocus(focus); });
+            if (i >= o->componentCount()) break;
+        }
+    }
+}
+
+} // namespace zq

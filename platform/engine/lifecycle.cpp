@@ -1,0 +1,201 @@
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/internal.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/transform.h"
+
+namespace zq::detail {
+
+void Lifecycle::activate(Component& c) {
+    auto keep = c.shared_from_this();
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        if (c.hooks_ & kHookAwake) guarded(&c, "awake", [&] { c.awake(); });
+    }
+    if (c.live_ || c.destroyed_ || !c.enabled_ || !c.gameObject_ || !c.gameObject_->activeInHierarchy()) return;
+    c.live_ = true;
+    if (c.hooks_ & kHookOnEnable) guarded(&c, "onEnable", [&] { c.onEnable(); });
+    if (!c.live_ || c.destroyed_) return; // onEnable switched it off again
+    auto& reg = Engine::current().registry();
+    if (c.started_)
+        reg.join(c);
+    else
+        reg.queueStart(c);
+}
+
+void Lifecycle::deactivate(Component& c) {
+    if (!c.live_) return;
+    auto keep = c.shared_from_this();
+    c.live_ = false;
+    Engine::current().registry().leave(c);
+    if (c.hooks_ & kHookOnDisable) guarded(&c, "onDisable", [&] { c.onDisable(); });
+}
+
+void Lifecycle::collect(GameObject& g, bool onlyActiveSelf, std::vector<std::shared_ptr<GameObject>>& out) {
+    if (onlyActiveSelf && !g.activeSelf_) return;
+    out.push_back(std::static_pointer_cast<GameObject>(g.shared_from_this()));
+    for (auto& child : g.transform_->children_) collect(*child, onlyActiveSelf, out);
+}
+
+void Lifecycle::activateTree(GameObject& g) {
+    std::vector<std::shared_ptr<GameObject>> objs;
+    collect(g, true, objs);
+    for (auto& o : objs) {
+        if (o->destroyed_ || !o->activeInHierarchy()) continue;
+        auto comps = o->components_;
+        for (auto& c : comps)
+            if (!c->destroyed_ && c->gameObject_ == o.get() && o->activeInHierarchy()) activate(*c);
+    }
+}
+
+void Lifecycle::deactivateTree(GameObject& g) {
+    std::vector<std::shared_ptr<GameObject>> objs;
+    collect(g, true, objs);
+    for (auto& o : objs) {
+        auto comps = o->components_;
+        for (auto& c : comps) {
+            if (c->gameObject_ != o.get()) continue;
+            deactivate(*c);
+            // Leaving the hierarchy's active part ends the object's routines;
+            // disabling one component alone does not.
+            c->stopAllRoutines();
+        }
+    }
+}
+
+void Lifecycle::setScene(GameObject& g, Scene* s) {
+    g.scene_ = s;
+    for (auto& child : g.transform_->children_) setScene(*child, s);
+}
+
+std::shared_ptr<GameObject> Lifecycle::newObject(std::string name) {
+    auto g = std::make_shared<GameObject>(GameObject::Key{}, std::move(name));
+    auto t = std::make_shared<Transform>();
+    t->hooks_ = 0;
+    t->gameObject_ = g.get();
+    t->awoken_ = true;
+    g->transform_ = t.get();
+    g->components_.push_back(std::move(t));
+    return g;
+}
+
+std::shared_ptr<GameObject> Lifecycle::cloneTree(const GameObject& src) {
+    auto g = newObject(src.name_);
+    g->tag_ = src.tag_;
+    g->layer_ = src.layer_;
+    g->activeSelf_ = src.activeSelf_;
+    const Transform& st = *src.transform_;
+    Transform& t = *g->transform_;
+    t.localPosition_ = st.localPosition_;
+    t.localRotation_ = st.localRotation_;
+    t.localScale_ = st.localScale_;
+    for (std::size_t i = 1; i < src.components_.size(); ++i) {
+        const Component& sc = *src.components_[i];
+        if (sc.destroyed_) continue;
+        std::shared_ptr<Component> c;
+        guarded(&sc, "clone", [&] { c = sc.clone(); });
+        if (!c) {
+            EngineLog::instance().warning(std::string(sc.typeName()) + " on \"" + src.name_ +
+                                          "\" cannot be copied; the copy goes without it");
+            continue;
+        }
+        c->hooks_ = sc.hooks_;
+        c->cloner_ = sc.cloner_;
+        c->enabled_ = sc.enabled_;
+        c->gameObject_ = g.get();
+        g->components_.push_back(std::move(c));
+    }
+    for (auto& child : st.children_) {
+        auto cc = cloneTree(*child);
+        cc->transform_->parent_ = &t;
+        t.children_.push_back(std::move(cc));
+    }
+    return g;
+}
+
+std::vector<std::shared_ptr<GameObject>>* Lifecycle::owner(GameObject& g) {
+    if (auto* p = g.transform_->parent_) return &p->children_;
+    if (g.scene_) return &g.scene_->roots_;
+    return nullptr;
+}
+
+namespace {
+void eraseFrom(std::vector<std::shared_ptr<GameObject>>& v, const GameObject* g) {
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (it->get() == g) {
+            v.erase(it);
+            return;
+        }
+}
+} // namespace
+
+void Lifecycle::destroyObject(GameObject& g) {
+    if (g.destroyed_ || g.destroying_) return;
+    auto keep = std::static_pointer_cast<GameObject>(g.shared_from_this());
+    std::vector<std::shared_ptr<GameObject>> all;
+    collect(g, false, all);
+    for (auto& o : all) o->destroying_ = true;
+    if (g.activeInHierarchy()) deactivateTree(g);
+    for (auto& o : all) {
+        auto comps = o->components_;
+        for (auto& c : comps) {
+            c->stopAllRoutines();
+            if (c->awoken_ && !c->destroyed_ && (c->hooks_ & kHookOnDestroy))
+                guarded(c.get(), "onDestroy", [&] { c->onDestroy(); });
+        }
+    }
+    for (auto& o : all) {
+        o->destroyed_ = true;
+        for (auto& c : o->components_) {
+            c->stopAllRoutines(); // any that onDestroy started
+            c->destroyed_ = true;
+        }
+    }
+    // Releasing the owning reference frees the subtree once callers let go.
+    if (auto* v = owner(g)) eraseFrom(*v, &g);
+    for (auto& o : all) {
+        o->transform_->parent_ = nullptr;
+        for (auto& c : o->components_) c->gameObject_ = nullptr;
+    }
+}
+
+void Lifecycle::destroyComponent(Component& c) {
+    if (c.destroyed_) return;
+    if (!c.gameObject_) return;
+    if (dynamic_cast<Transform*>(&c)) {
+        EngineLog::instance().error("A Transform cannot be destroyed on its own; destroy its GameObject (\"" +
+                                    c.gameObject_->name() + "\")");
+        return;
+    }
+    auto keep = std::static_pointer_cast<Component>(c.shared_from_this());
+    deactivate(c);
+    c.stopAllRoutines();
+    if (c.awoken_ && (c.hooks_ & kHookOnDestroy)) guarded(&c, "onDestroy", [&] { c.onDestroy(); });
+    c.stopAllRoutines();
+    c.destroyed_ = true;
+    if (GameObject* g = c.gameObject_) {
+        auto& v = g->components_;
+        for (auto it = v.begin(); it != v.end(); ++it)
+            if (it->get() == &c) {
+                v.erase(it);
+                break;
+            }
+    }
+    c.gameObject_ = nullptr;
+}
+
+void DestroyQueue::run() {
+    while (!items_.empty()) {
+        auto batch = std::move(items_);
+        items_.clear();
+        for (auto& item : batch) {
+            if (auto* g = std::get_if<Ref<GameObject>>(&item)) {
+                if (auto* p = g->get()) Lifecycle::destroyObject(*p);
+            } else if (auto* p = std::get<Ref<Component>>(item).get()) {
+                Lifecycle::destroyComponent(*p);
+            }
+        }
+    }
+}
+
+} // namespace zq::detail

@@ -1,0 +1,168 @@
+#include "platform/engine/scene.h"
+
+#include "platform/base/log.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/internal.h"
+#include "platform/engine/transform.h"
+
+#include <algorithm>
+
+namespace zq {
+
+namespace {
+constexpr const char* kInitialScene = "Untitled";
+constexpr const char* kKeepScene = "DontDestroyOnLoad";
+} // namespace
+
+std::vector<GameObject*> Scene::rootGameObjects() const {
+    std::vector<GameObject*> out;
+    out.reserve(roots_.size());
+    for (auto& r : roots_) out.push_back(r.get());
+    return out;
+}
+
+SceneManager::SceneManager() {
+    keep_ = std::make_unique<Scene>(kKeepScene, 0);
+    active_ = &makeScene(kInitialScene);
+}
+
+SceneManager::~SceneManager() = default;
+
+Scene& SceneManager::makeScene(std::string name) {
+    scenes_.push_back(std::make_unique<Scene>(std::move(name), nextHandle_++));
+    return *scenes_.back();
+}
+
+Scene& SceneManager::createScene(std::string name) {
+    bool takeOver = active_->name() == kInitialScene;
+    Scene& s = makeScene(std::move(name));
+    if (takeOver) active_ = &s;
+    return s;
+}
+
+void SceneManager::registerScene(std::string name, Builder builder) { builders_[std::move(name)] = std::move(builder); }
+
+bool SceneManager::hasBuilder(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+
+Scene* SceneManager::loadScene(std::string_view name, LoadSceneMode mode) {
+    auto it = builders_.find(name);
+    if (it == builders_.end()) {
+        EngineLog::instance().error("Scene \"" + std::string(name) + "\" cannot be loaded: it is not registered");
+        return nullptr;
+    }
+    Builder builder = it->second; // the builder may register scenes itself
+    if (mode == LoadSceneMode::Single) {
+        while (!scenes_.empty()) {
+            Scene& s = *scenes_.front();
+            destroySceneObjects(s);
+            s.loaded_ = false;
+            auto owned = std::move(scenes_.front());
+            scenes_.erase(scenes_.begin());
+            active_ = nullptr;
+            auto handlers = unloaded_;
+            for (auto& h : handlers) h(*owned);
+        }
+    }
+    Scene& s = makeScene(std::string(name));
+    Scene* previous = active_;
+    active_ = &s;
+    if (builder) detail::guarded(nullptr, ("the builder of scene \"" + s.name() + "\"").c_str(), [&] { builder(s); });
+    if (mode == LoadSceneMode::Additive && previous && previous->name() != kInitialScene && getSceneByName(previous->name()))
+        active_ = previous;
+    auto handlers = loaded_;
+    for (auto& h : handlers) h(s, mode);
+    return &s;
+}
+
+void SceneManager::destroySceneObjects(Scene& s) {
+    while (!s.roots_.empty()) {
+        auto root = s.roots_.front();
+        detail::Lifecycle::destroyObject(*root);
+        if (!s.roots_.empty() && s.roots_.front() == root) s.roots_.erase(s.roots_.begin());
+    }
+}
+
+bool SceneManager::unloadScene(std::string_view name) {
+    Scene* s = getSceneByName(name);
+    return s ? unloadScene(*s) : false;
+}
+
+bool SceneManager::unloadScene(Scene& scene) {
+    auto owns = [&] {
+        return std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == &scene; });
+    };
+    if (owns() == scenes_.end()) return false;
+    destroySceneObjects(scene);
+    auto it = owns();
+    if (it == scenes_.end()) return false;
+    scene.loaded_ = false;
+    auto owned = std::move(*it);
+    scenes_.erase(it);
+    if (active_ == &scene) active_ = scenes_.empty() ? &makeScene(kInitialScene) : scenes_.front().get();
+    auto handlers = unloaded_;
+    for (auto& h : handlers) h(*owned);
+    return true;
+}
+
+bool SceneManager::setActiveScene(Scene& scene) {
+    for (auto& s : scenes_)
+        if (s.get() == &scene) {
+            active_ = &scene;
+            return true;
+        }
+    return false;
+}
+
+Scene* SceneManager::getSceneByName(std::string_view name) const {
+    for (auto& s : scenes_)
+        if (s->name() == name) return s.get();
+    return nullptr;
+}
+
+std::vector<Scene*> SceneManager::loadedScenes() const {
+    std::vector<Scene*> out;
+    for (auto& s : scenes_) out.push_back(s.get());
+    return out;
+}
+
+Scene& SceneManager::dontDestroyOnLoadScene() { return *keep_; }
+
+void SceneManager::dontDestroyOnLoad(GameObject& obj) {
+    GameObject& root = obj.transform().root().gameObject();
+    if (root.isTemplate() || root.destroyed() || root.scene_ == keep_.get() || !root.scene_) return;
+    auto& v = root.scene_->roots_;
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (it->get() == &root) {
+            auto owned = std::move(*it);
+            v.erase(it);
+            keep_->roots_.push_back(std::move(owned));
+            break;
+        }
+    detail::Lifecycle::setScene(root, keep_.get());
+}
+
+void SceneManager::addSceneLoaded(LoadedHandler h) { loaded_.push_back(std::move(h)); }
+void SceneManager::removeSceneLoaded(const LoadedHandler& h) {
+    for (auto it = loaded_.begin(); it != loaded_.end(); ++it)
+        if (*it == h) {
+            loaded_.erase(it);
+            return;
+        }
+}
+void SceneManager::addSceneUnloaded(UnloadedHandler h) { unloaded_.push_back(std::move(h)); }
+void SceneManager::removeSceneUnloaded(const UnloadedHandler& h) {
+    for (auto it = unloaded_.begin(); it != unloaded_.end(); ++it)
+        if (*it == h) {
+            unloaded_.erase(it);
+            return;
+        }
+}
+
+void SceneManager::destroyAll() {
+    for (auto& s : scenes_) destroySceneObjects(*s);
+    destroySceneObjects(*keep_);
+    scenes_.clear();
+    active_ = &makeScene(kInitialScene);
+}
+
+} // namespace zq
