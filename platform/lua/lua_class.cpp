@@ -58,21 +58,6 @@ int handleToString(lua_State* L) {
     return 1;
 }
 
-// obj.key: methods first, then property getters; nil for anything else.
-int instanceIndex(lua_State* L) {
-    lua_pushvalue(L, 2);
-    lua_rawget(L, lua_upvalueindex(1));
-    if (!lua_isnil(L, -1)) return 1;
-    lua_pop(L, 1);
-    lua_pushvalue(L, 2);
-    lua_rawget(L, lua_upvalueindex(2));
-    if (lua_isfunction(L, -1)) {
-        lua_pushvalue(L, 1);
-        lua_call(L, 1, 1);
-    }
-    return 1;
-}
-
 int instanceNewIndex(lua_State* L) {
     lua_pushvalue(L, 2);
     lua_rawget(L, lua_upvalueindex(1));
@@ -277,13 +262,30 @@ void throwDestroyed(const Handle& h) {
 
 ClassRegistry::ClassRegistry(lua_State* L) : L_(L) {
     lua_pushlightuserdata(L, const_cast<char*>(&kSharedKey));
-    lua_createtable(L, 3, 0);
+    lua_createtable(L, 4, 0);
     lua_pushcfunction(L, handleGc);
     lua_rawseti(L, -2, 1);
     lua_pushcfunction(L, handleEq);
     lua_rawseti(L, -2, 2);
     lua_pushcfunction(L, handleToString);
     lua_rawseti(L, -2, 3);
+    // The instance lookup is a Lua closure so that LuaJIT compiles method
+    // and property access into the script's own trace.
+    static const char kIndexFactory[] = R"(
+        local rawget = rawget
+        return function(methods, getters)
+            return function(o, k)
+                local m = rawget(methods, k)
+                if m ~= nil then return m end
+                local g = rawget(getters, k)
+                if g ~= nil then return g(o) end
+                return nil
+            end
+        end)";
+    if (luaL_loadbuffer(L, kIndexFactory, sizeof kIndexFactory - 1, "=zq.index") != 0)
+        throw LuaError("cannot build the instance lookup");
+    lua_call(L, 0, 1);
+    lua_rawseti(L, -2, 4);
     lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
@@ -326,9 +328,10 @@ ClassInfo& ClassRegistry::add(const std::string& name, std::type_index type, con
     }
     auto table = [&](int slot) { lua_rawgeti(L, mt, kFirstTableSlot + slot); };
 
+    pushShared(L, 4);
     table(1);
     table(2);
-    lua_pushcclosure(L, instanceIndex, 2);
+    lua_call(L, 2, 1);
     lua_setfield(L, mt, "__index");
     table(3);
     lua_pushcclosure(L, instanceNewIndex, 1);
