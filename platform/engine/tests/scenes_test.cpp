@@ -1,0 +1,118 @@
+#include "test_support.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace zq;
+using namespace zq::test;
+using ::testing::ElementsAre;
+
+namespace {
+
+struct Scenes : EngineFixture, ::testing::Test {
+    Scenes() {
+        auto& sm = engine.scenes();
+        sm.registerScene("loading", [](Scene&) { GameObject::create("controller"); });
+        sm.registerScene("main", [](Scene&) {
+            auto& root = GameObject::create("main");
+            GameObject::create("ui_root", &root.transform());
+            GameObject::create("pool", &root.transform());
+        });
+        sm.registerScene("extra", [](Scene&) { GameObject::create("extra_root"); });
+    }
+};
+
+TEST_F(Scenes, SingleLoadReplacesTheLoadedScenes) {
+    auto& sm = engine.scenes();
+    Scene* loading = sm.loadScene("loading");
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(&sm.activeScene(), loading);
+    EXPECT_NE(GameObject::find("controller"), nullptr);
+    Scene* main = sm.loadScene("main");
+    EXPECT_EQ(&sm.activeScene(), main);
+    EXPECT_EQ(GameObject::find("controller"), nullptr);
+    EXPECT_NE(GameObject::find("main/ui_root"), nullptr);
+    EXPECT_EQ(sm.loadedScenes().size(), 1u);
+    ASSERT_EQ(main->rootCount(), 1u);
+    EXPECT_EQ(main->rootGameObjects()[0]->name(), "main");
+}
+
+TEST_F(Scenes, AdditiveLoadKeepsTheOthersAndTheActiveScene) {
+    auto& sm = engine.scenes();
+    Scene* main = sm.loadScene("main");
+    Scene* extra = sm.loadScene("extra", LoadSceneMode::Additive);
+    EXPECT_EQ(&sm.activeScene(), main);
+    EXPECT_EQ(GameObject::find("extra_root")->scene(), extra);
+    EXPECT_NE(GameObject::find("main"), nullptr);
+    EXPECT_EQ(sm.loadedScenes().size(), 2u);
+    EXPECT_TRUE(sm.unloadScene("extra"));
+    EXPECT_EQ(GameObject::find("extra_root"), nullptr);
+    EXPECT_FALSE(sm.unloadScene("extra"));
+}
+
+TEST_F(Scenes, DontDestroyOnLoadKeepsAnObjectAcrossSingleLoads) {
+    auto& sm = engine.scenes();
+    sm.loadScene("loading");
+    auto* controller = GameObject::find("controller");
+    controller->addComponent<Recorder>(&j, "ctl");
+    sm.dontDestroyOnLoad(*controller);
+    EXPECT_EQ(controller->scene(), &sm.dontDestroyOnLoadScene());
+    sm.loadScene("main");
+    EXPECT_EQ(GameObject::find("controller"), controller);
+    EXPECT_THAT(j, ElementsAre("ctl.awake", "ctl.onEnable"));
+}
+
+TEST_F(Scenes, UnloadingDestroysTheObjectsWithTheirCallbacks) {
+    auto& sm = engine.scenes();
+    sm.loadScene("main");
+    GameObject::find("main/pool")->addComponent<Recorder>(&j, "pool");
+    std::vector<std::string> events;
+    sm.addSceneUnloaded(SceneManager::UnloadedHandler::from([&](Scene& s) { events.push_back("unloaded " + s.name()); }));
+    sm.addSceneLoaded(SceneManager::LoadedHandler::from(
+        [&](Scene& s, LoadSceneMode m) { events.push_back("loaded " + s.name() + (m == LoadSceneMode::Additive ? " additive" : "")); }));
+    sm.loadScene("loading");
+    EXPECT_THAT(j, ElementsAre("pool.awake", "pool.onEnable", "pool.onDisable", "pool.onDestroy"));
+    EXPECT_THAT(events, ElementsAre("unloaded main", "loaded loading"));
+}
+
+TEST_F(Scenes, UnknownSceneIsReportedAndNothingChanges) {
+    auto& sm = engine.scenes();
+    sm.loadScene("main");
+    EXPECT_EQ(sm.loadScene("nowhere"), nullptr);
+    EXPECT_NE(GameObject::find("main"), nullptr);
+    EXPECT_THAT(errors(), ElementsAre("Scene \"nowhere\" cannot be loaded: it is not registered"));
+}
+
+TEST_F(Scenes, CreatedSceneTakesOverFromTheInitialOne) {
+    auto& sm = engine.scenes();
+    EXPECT_EQ(sm.activeScene().name(), "Untitled");
+    Scene& game = sm.createScene("main");
+    EXPECT_EQ(&sm.activeScene(), &game);
+    auto& obj = GameObject::create("main");
+    EXPECT_EQ(obj.scene(), &game);
+    Scene& side = sm.createScene("side");
+    EXPECT_EQ(&sm.activeScene(), &game);
+    EXPECT_TRUE(sm.setActiveScene(side));
+    EXPECT_TRUE(sm.unloadScene(side));
+    EXPECT_EQ(&sm.activeScene(), sm.getSceneByName("Untitled"));
+}
+
+TEST_F(Scenes, AnObjectLoadingTheNextSceneFromItsOwnRoutineSurvivesIfKept) {
+    auto& sm = engine.scenes();
+    sm.loadScene("loading");
+    auto* controller = GameObject::find("controller");
+    sm.dontDestroyOnLoad(*controller);
+    struct Loader : Component {};
+    auto& loader = controller->addComponent<Loader>();
+    loader.startRoutine([](SceneManager* s) -> Routine {
+        co_await nextFrame();
+        s->loadScene("main");
+        co_await nextFrame();
+    }(&sm));
+    engine.step(0.1);
+    engine.step(0.1);
+    EXPECT_NE(GameObject::find("main"), nullptr);
+    EXPECT_EQ(loader.runningRoutineCount(), 0u);
+}
+
+} // namespace
