@@ -38,7 +38,6 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
-    int rc = 0;
     {
         Engine engine;
         auto& appSettings = engine.application();
@@ -82,10 +81,13 @@ int main(int argc, char** argv) {
             };
             engine.run(limits);
         }
+        // Leaving the game takes the focus away first, as on a device.
+        engine.sendApplicationFocus(false);
+        engine.step(0);
         char line[128];
         std::snprintf(line, sizeof line, "zq_client: stopped after %lld frames, game time %.2f s",
                       static_cast<long long>(engine.time().frameCount()), engine.time().time());
         log.info(line);
     }
-    return rc;
+    return 0;
 }
