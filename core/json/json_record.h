@@ -5,7 +5,7 @@
 #include <string_view>
 #include <tuple>
 
-// Declaring records and enumerations for FastJson (see docs/json-records.md).
+// Declaring records and enumerations for FastJson (see docs/ARCHITECTURE.md).
 //
 //   struct HintInfo {
 //       std::vector<std::vector<std::string>> MainHint;

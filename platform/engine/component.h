@@ -38,7 +38,7 @@ inline constexpr HookMask kAllHooks = 0x1ff;
 
 // A behaviour attached to a GameObject. Derive from it and override the
 // callbacks you need; the engine calls them on the main thread in the order
-// of docs/engine-lifecycle.md. An exception thrown by a callback is caught
+// of docs/ARCHITECTURE.md. An exception thrown by a callback is caught
 // around that one call and written to the engine log.
 //
 // Components are copied when their object is instantiated: by the copy

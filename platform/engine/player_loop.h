@@ -7,7 +7,7 @@
 
 namespace zq {
 
-// The phases of one frame, in the order they run (docs/engine-lifecycle.md).
+// The phases of one frame, in the order they run (docs/ARCHITECTURE.md).
 enum class Phase {
     FrameBegin,  // time advanced; the engine's main-thread queue drained; then systems
     Starts,      // pending start() calls, drained until none is left
