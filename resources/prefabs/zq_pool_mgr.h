@@ -1,8 +1,8 @@
 #pragma once
+#include "core/common/idle_expiry_pass.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/transform.h"
 
-#include <cstdint>
 
 namespace zq {
 
@@ -20,18 +20,12 @@ public:
     Ref<Transform> transPoolFx, transPoolSound, transPoolCharacter, transPoolItem, transPoolUI, transPoolPrefab;
 };
 
-// Pools instances of object templates by name. This form pools nothing yet, so
-// its idle-expiry pass has nothing to expire; the pass count shows the cadence.
-class ZqPrefabMgr {
+// Pools instances of object templates by name. This form pools nothing yet.
+class ZqPrefabMgr : public IdleExpiryPass {
 public:
     static constexpr float PREFAB_LIFT_TIME = 60.0f;
     static ZqPrefabMgr& Instance();
     static void ResetInstance();
-    void FixedUpdate() { ++passes_; }
-    std::int64_t expiryPasses() const { return passes_; }
-
-private:
-    std::int64_t passes_ = 0;
 };
 
 } // namespace zq
