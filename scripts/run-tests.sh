@@ -41,8 +41,11 @@ configure_and_build build-tsan -DZQ_SANITIZE=thread -DZQ_BENCH=OFF \
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest build-tsan -L threads
 
 echo "== fuzzers (${fuzz_seconds}s each)"
-configure_and_build build-fuzz -DZQ_FUZZ=ON -DZQ_BENCH=OFF \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
+# Only the fuzz targets (and what they link) are built here.
+cmake -S . -B build-fuzz -G Ninja -DZQ_WERROR=ON -DZQ_FUZZ=ON -DZQ_BENCH=OFF \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+fuzz_targets=$(cut -d'|' -f1 build-fuzz/fuzzers.txt | xargs)
+[ -z "$fuzz_targets" ] || cmake --build build-fuzz -j "$jobs" --target $fuzz_targets
 while IFS='|' read -r target corpus; do
   [ -n "$target" ] || continue
   work=$(mktemp -d)
