@@ -70,7 +70,7 @@ TEST_F(ZqMainTest, StartAddsTheManagersInTheirOrder) {
 
     EXPECT_EQ(componentTypes(root),
               (std::vector<std::string>{"Transform", "ZqMain", "ZqResMgr", "ZqSequenceMgr", "ZqSoundMgr",
-                                        "ZqCacheMgr", "ZqCoroutineManager", "ZqGfxMgr", "ZqSceneMgr",
+                                        "AudioListener", "AudioSource", "AudioSource", "ZqCacheMgr", "ZqCoroutineManager", "ZqGfxMgr", "ZqSceneMgr",
                                         "LuaManager", "ZqHttpMgr"}));
     Transform* uiRoot = root.transform().find("ui_root");
     ASSERT_NE(uiRoot, nullptr);
