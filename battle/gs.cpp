@@ -14,14 +14,14 @@ Schedulers& schedulers() {
 
 void GS::RuntimeOnLoad() {
     auto& s = schedulers();
-    s.update = std::make_unique<UpdateSystem>("Update");
-    s.late = std::make_unique<UpdateSystem>("LateUpdate");
-    s.fixed = std::make_unique<UpdateSystem>("FixedUpdate");
+    s.update = std::make_unique<UpdateSystem>(UpdateSystem::Mode::Update);
+    s.late = std::make_unique<UpdateSystem>(UpdateSystem::Mode::LateUpdate);
+    s.fixed = std::make_unique<UpdateSystem>(UpdateSystem::Mode::FixedUpdate);
 }
 
-UpdateSystem* GS::updateSystem() { return schedulers().update.get(); }
-UpdateSystem* GS::lateUpdateSystem() { return schedulers().late.get(); }
-UpdateSystem* GS::fixedUpdateSystem() { return schedulers().fixed.get(); }
+UpdateSystem* GS::Update() { return schedulers().update.get(); }
+UpdateSystem* GS::LateUpdate() { return schedulers().late.get(); }
+UpdateSystem* GS::FixedUpdate() { return schedulers().fixed.get(); }
 void GS::Reset() { schedulers() = {}; }
 
 } // namespace zq

@@ -1,30 +1,30 @@
 #pragma once
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace zq {
 
-// One of the battle's update schedulers (per frame, after each frame, at each
-// physics step). The game systems it ticks arrive with the battle work.
+// One of the battle's update schedulers, ticking in one engine phase. The
+// agents it ticks arrive with the battle work.
 class UpdateSystem {
 public:
-    explicit UpdateSystem(std::string name) : name_(std::move(name)) {}
-    const std::string& name() const { return name_; }
+    enum class Mode { None = 0, Update = 1, LateUpdate = 2, FixedUpdate = 3 };
+    explicit UpdateSystem(Mode mode) : mode_(mode) {}
+    Mode mode() const { return mode_; }
 
 private:
-    std::string name_;
+    Mode mode_;
 };
 
-// The registry of the battle's game systems.
+// The registry of the battle's game systems. This form creates the three
+// update schedulers; the twelve game systems arrive with the battle work.
 class GS {
 public:
-    // Creates the three update schedulers; called once at the end of the
-    // entry component's start.
+    // Called once at the end of the entry component's start.
     static void RuntimeOnLoad();
-    static UpdateSystem* updateSystem();
-    static UpdateSystem* lateUpdateSystem();
-    static UpdateSystem* fixedUpdateSystem();
+    static UpdateSystem* Update();
+    static UpdateSystem* LateUpdate();
+    static UpdateSystem* FixedUpdate();
+    // Forgets the schedulers (tests).
     static void Reset();
 };
 

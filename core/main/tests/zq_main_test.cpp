@@ -95,9 +95,12 @@ TEST_F(ZqMainTest, StartAddsTheManagersInTheirOrder) {
     EXPECT_TRUE(ZqPoolMgr::instance().transPoolFx->gameObject().activeSelf());
 
     EXPECT_TRUE(ZqCfgMgr::IsInitialised());
-    EXPECT_NE(GS::updateSystem(), nullptr);
-    EXPECT_NE(GS::lateUpdateSystem(), nullptr);
-    EXPECT_NE(GS::fixedUpdateSystem(), nullptr);
+    ASSERT_NE(GS::Update(), nullptr);
+    ASSERT_NE(GS::LateUpdate(), nullptr);
+    ASSERT_NE(GS::FixedUpdate(), nullptr);
+    EXPECT_EQ(GS::Update()->mode(), UpdateSystem::Mode::Update);
+    EXPECT_EQ(GS::LateUpdate()->mode(), UpdateSystem::Mode::LateUpdate);
+    EXPECT_EQ(GS::FixedUpdate()->mode(), UpdateSystem::Mode::FixedUpdate);
 }
 
 TEST_F(ZqMainTest, MissingUiRootStopsTheStartWithOneErrorLine) {
