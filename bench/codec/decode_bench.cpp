@@ -1,15 +1,21 @@
-// Decode of game-server frames against plain zlib inflation of the same
+// Decoding of game-server frames against plain zlib inflation of the same
 // payloads. The figure is the ratio of the two times: unscrambling, bounded
 // buffering and the UTF-8 check must cost little beside inflating.
+// BM_FrameDecoder is a connection's reader (one decoder for every frame);
+// BM_Decode is the free function, which starts from nothing each frame.
 #include "core/net/byte_stream.h"
+#include "core/net/frame_decoder.h"
 #include "core/net/zq_frame_format.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <random>
+#include <set>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -74,6 +80,23 @@ void BM_Decode(benchmark::State& state) {
     state.counters["frame_bytes"] = static_cast<double>(p.frame.size());
 }
 
+void BM_FrameDecoder(benchmark::State& state) {
+    const Payload& p = payload(static_cast<std::size_t>(state.range(0)));
+    zq::FrameForm form;
+    form.TcpMsgLen = 8;
+    form.Seed = kSeed;
+    zq::FrameDecoder decoder;
+    for (auto _ : state) {
+        zq::SpanReader reader(p.frame);
+        const std::string_view text = decoder.decode(reader, form);
+        benchmark::DoNotOptimize(text.data());
+        if (text.size() != p.text.size())
+            state.SkipWithError("decoded text has the wrong size");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * p.text.size()));
+    state.counters["frame_bytes"] = static_cast<double>(p.frame.size());
+}
+
 void BM_PlainInflate(benchmark::State& state) {
     const Payload& p = payload(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
@@ -98,46 +121,82 @@ void BM_Unscramble(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * p.text.size()));
 }
 
-BENCHMARK(BM_Decode)->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 20);
-BENCHMARK(BM_PlainInflate)->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 20);
-BENCHMARK(BM_Unscramble)->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 20);
+// The machine is rarely quiet: each case is repeated, interleaved with the
+// others, and the fastest repetition (the least disturbed) is compared.
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-// Prints the usual table, then Decode time / plain inflation time per size.
+void sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 20)->ComputeStatistics("min", fastest);
+}
+
+BENCHMARK(BM_FrameDecoder)->Apply(sizes);
+BENCHMARK(BM_Decode)->Apply(sizes);
+BENCHMARK(BM_PlainInflate)->Apply(sizes);
+BENCHMARK(BM_Unscramble)->Apply(sizes);
+
+// Prints the usual table, then each decoding time / plain inflation time per
+// size: of the fastest repetitions when there are several, else of the runs.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred)
+            if (r.error_occurred)
                 continue;
-            const std::string name = r.benchmark_name();
-            const auto slash = name.find('/');
-            times_[name.substr(slash + 1)][name.substr(0, slash)] = r.GetAdjustedRealTime();
+            const bool min = r.run_type == Run::RT_Aggregate && r.aggregate_name == "min";
+            if (r.run_type != Run::RT_Iteration && !min)
+                continue;
+            const std::string key = r.run_name.function_name + "/" + r.run_name.args;
+            if (min || !fromMin_.contains(key)) {
+                times_[r.run_name.args][r.run_name.function_name] = r.GetAdjustedRealTime();
+                if (min)
+                    fromMin_.insert(key);
+            }
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nDecode / plain zlib inflation (time ratio, lower is better):\n");
+        std::printf("\nDecoding / plain zlib inflation (time ratio, lower is better):\n");
         for (const auto& [size, byName] : times_) {
-            const auto d = byName.find("BM_Decode"), z = byName.find("BM_PlainInflate"), x = byName.find("BM_Unscramble");
-            if (d == byName.end() || z == byName.end() || z->second <= 0)
+            const auto z = byName.find("BM_PlainInflate");
+            if (z == byName.end() || z->second <= 0)
                 continue;
-            std::printf("  %8s text bytes: %.3f", size.c_str(), d->second / z->second);
-            if (x != byName.end())
-                std::printf("  (unscrambling alone: %.3f of inflation)", x->second / z->second);
+            std::printf("  %8s text bytes:", size.c_str());
+            for (const char* name : {"BM_FrameDecoder", "BM_Decode", "BM_Unscramble"}) {
+                const auto t = byName.find(name);
+                if (t != byName.end())
+                    std::printf("  %s %.3f", name + 3, t->second / z->second);
+            }
             std::printf("\n");
         }
     }
 
 private:
-    std::map<std::string, std::map<std::string, double>> times_;
+    // Keyed by the text size as a number, so that rows come out in size order.
+    struct BySize {
+        bool operator()(const std::string& a, const std::string& b) const {
+            return a.size() != b.size() ? a.size() < b.size() : a < b;
+        }
+    };
+    std::map<std::string, std::map<std::string, double>, BySize> times_;
+    std::set<std::string> fromMin_;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // Defaults that keep the ratio steady on a busy machine; flags given on the
+    // command line come later and win.
+    std::vector<char*> args{argv[0]};
+    std::string defaults[] = {"--benchmark_repetitions=10", "--benchmark_enable_random_interleaving=true",
+                              "--benchmark_min_time=0.05", "--benchmark_report_aggregates_only=true"};
+    for (std::string& d : defaults)
+        args.push_back(d.data());
+    args.insert(args.end(), argv + 1, argv + argc);
+    int n = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&n, args.data());
+    if (benchmark::ReportUnrecognizedArguments(n, args.data()))
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

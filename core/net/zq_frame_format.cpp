@@ -1,46 +1,18 @@
 #include "core/net/zq_frame_format.h"
 
+#include "core/net/frame_decoder.h"
 #include "core/net/frame_error.h"
-#include "resources/codec/codec_error.h"
+#include "core/net/hex_digits.h"
 #include "resources/codec/utf8_text.h"
-#include "resources/codec/zlib_stream.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace zq {
-namespace {
 
-constexpr std::size_t kReadPiece = 16 * 1024;
-
-void checkForm(const FrameForm& form) {
-    if (form.TcpMsgLen != 4 && form.TcpMsgLen != 8)
-        throw std::invalid_argument("TcpMsgLen must be 4 or 8");
-}
-
-int hexDigit(std::uint8_t c) noexcept {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// Digits only: no sign, prefix or blanks.
-bool parseHex(std::span<const std::uint8_t> digits, std::uint32_t& value) noexcept {
-    value = 0;
-    for (const std::uint8_t c : digits) {
-        const int d = hexDigit(c);
-        if (d < 0)
-            return false;
-        value = (value << 4) | static_cast<std::uint32_t>(d);
-    }
-    return true;
-}
-
-} // namespace
+using net_detail::checkForm;
+using net_detail::parseHex;
 
 const char* frameErrorName(FrameErrorKind kind) noexcept {
     switch (kind) {
@@ -54,14 +26,67 @@ const char* frameErrorName(FrameErrorKind kind) noexcept {
     return "?";
 }
 
-void XorScrambler::apply(std::span<std::uint8_t> data) noexcept {
+void XorScrambler::step(std::uint8_t* data, std::size_t n) noexcept {
     std::uint32_t s = s_;
-    for (std::uint8_t& b : data) {
+    for (std::size_t i = 0; i < n; ++i) {
         // The 15-bit result is the whole next state, not the 32-bit product.
         s = PxRand(s);
-        b ^= static_cast<std::uint8_t>(s % 255u);
+        data[i] ^= static_cast<std::uint8_t>(s % 255u);
     }
     s_ = s;
+    stepped_ += n;
+}
+
+void XorScrambler::findCycle() noexcept {
+    std::uint32_t s = s_;
+    std::size_t period = 0;
+    do {
+        s = PxRand(s);
+        pattern_[period++] = static_cast<std::uint8_t>(s % 255u);
+    } while (s != s_ && period < kMaxPeriod);
+    if (s != s_) {
+        noCycle_ = true;
+        return;
+    }
+    std::size_t size = period;
+    while (size + period <= kPatternBytes) {
+        std::memcpy(pattern_.data() + size, pattern_.data(), period);
+        size += period;
+    }
+    patternSize_ = size;
+    phase_ = 0;
+}
+
+void XorScrambler::apply(std::span<std::uint8_t> data) noexcept {
+    std::uint8_t* d = data.data();
+    std::size_t n = data.size();
+    if (patternSize_ == 0) {
+        std::size_t stepOnly = n;
+        if (!noCycle_) {
+            const std::size_t toSettle = stepped_ < kSettleSteps ? kSettleSteps - stepped_ : 0;
+            if (n >= toSettle + kMinPatternRun)
+                stepOnly = toSettle;
+        }
+        step(d, stepOnly);
+        d += stepOnly;
+        n -= stepOnly;
+        if (n == 0)
+            return;
+        findCycle();
+        if (patternSize_ == 0) {
+            step(d, n);
+            return;
+        }
+    }
+    while (n > 0) {
+        const std::size_t k = std::min(n, patternSize_ - phase_);
+        const std::uint8_t* key = pattern_.data() + phase_;
+        for (std::size_t i = 0; i < k; ++i)
+            d[i] ^= key[i];
+        d += k;
+        n -= k;
+        phase_ = phase_ + k == patternSize_ ? 0 : phase_ + k;
+    }
 }
 
 void XOrCodeing(std::int32_t seed, std::span<std::uint8_t> data, std::int32_t length) {
@@ -120,49 +145,9 @@ void Encode(ByteWriter& output, std::string_view msgContent, const FrameForm& fo
 }
 
 std::string Decode(ByteReader& reader, const FrameForm& form) {
-    checkForm(form);
-    const auto digits = static_cast<std::size_t>(form.TcpMsgLen);
-    std::array<std::uint8_t, 8> header{};
-    std::size_t got = 0;
-    if (!readExactly(reader, std::span(header).first(digits), got))
-        throw FrameError(FrameErrorKind::Truncated, "stream ended inside a frame header");
-    std::uint32_t length = 0;
-    if (!parseHex(std::span(header).first(digits), length))
-        throw FrameError(FrameErrorKind::BadHeader, "frame length is not hexadecimal");
-    // Eight digits of 80000000 or more are a negative 32-bit length: below 1.
-    if (length == 0 || length > 0x7FFFFFFFu)
-        return std::string(HEART_BEAT_JSON);
-    if (length > form.maxPayloadBytes)
-        throw FrameError(FrameErrorKind::TooLarge, "frame length " + std::to_string(length) + " is above the limit of " +
-                                                       std::to_string(form.maxPayloadBytes) + " bytes");
-
-    XorScrambler scramble(frameSeed(length, form.Seed));
-    ZlibInflater inflater(form.maxTextBytes);
-    std::array<std::uint8_t, kReadPiece> piece; // on the stack: most frames fit one read
-    std::size_t remaining = length;
-    try {
-        while (remaining > 0) {
-            const std::size_t n = reader.read(std::span(piece).first(std::min(remaining, piece.size())));
-            if (n == 0)
-                throw FrameError(FrameErrorKind::Truncated, "stream ended inside a frame: " + std::to_string(remaining) +
-                                                                " of " + std::to_string(length) + " payload bytes missing");
-            const auto got = std::span(piece).first(n);
-            scramble.apply(got);
-            inflater.feed(got);
-            remaining -= n;
-        }
-        inflater.finish();
-    } catch (const CodecError& e) {
-        if (e.kind() == CodecErrorKind::OutputLimit)
-            throw FrameError(FrameErrorKind::TooLarge, "frame text inflates beyond the limit of " +
-                                                           std::to_string(form.maxTextBytes) + " bytes");
-        throw FrameError(FrameErrorKind::BadPayload, std::string("frame payload: ") + e.what());
-    }
-
-    std::string text = toValidUtf8(inflater.takeOutput());
-    if (text.size() <= 4 && utf8CodePoints(text) == 1)
-        return std::string(HEART_BEAT_JSON);
-    return text;
+    FrameDecoder decoder;
+    decoder.decode(reader, form);
+    return decoder.takeText();
 }
 
 } // namespace zq

@@ -53,8 +53,27 @@ public:
     explicit XorScrambler(std::int32_t seed) noexcept : s_(static_cast<std::uint32_t>(seed)) {}
     void apply(std::span<std::uint8_t> data) noexcept;
 
+    // After the first step the state has 15 bits, so the key stream soon runs
+    // round a short cycle (every state is on one after 763 steps, and none is
+    // longer than 209). Past kSettleSteps the cycle's key bytes are laid end to
+    // end once, and the rest is XORed with them: many bytes at a time instead of
+    // one multiply per byte. Should a state not come round within kMaxPeriod
+    // steps, stepping simply goes on.
+    static constexpr std::size_t kSettleSteps = 1024;
+    static constexpr std::size_t kMaxPeriod = 1024;
+
 private:
+    static constexpr std::size_t kPatternBytes = 4096;
+    static constexpr std::size_t kMinPatternRun = 256; // fewer bytes are stepped
+    void step(std::uint8_t* data, std::size_t n) noexcept;
+    void findCycle() noexcept;
+
     std::uint32_t s_;
+    std::size_t stepped_ = 0;
+    std::size_t patternSize_ = 0; // a whole number of periods; 0 until found
+    std::size_t phase_ = 0;       // where in the pattern the next byte's key is
+    bool noCycle_ = false;
+    std::array<std::uint8_t, kPatternBytes> pattern_; // written before it is read
 };
 
 // Scrambles (or unscrambles: the same operation) the first `length` bytes of
@@ -93,7 +112,8 @@ void Encode(ByteWriter& output, std::string_view msgContent, const FrameForm& fo
 // bytes become U+FFFD), or HEART_BEAT_JSON for a length below 1 (only the
 // header is consumed) and for a text of exactly one character (code point).
 // The payload is unscrambled and inflated as it arrives, into a buffer bounded
-// by form.maxTextBytes.
+// by form.maxTextBytes. Each call starts from nothing; a connection's reader
+// keeps a FrameDecoder (frame_decoder.h) instead, which reuses its buffers.
 std::string Decode(ByteReader& reader, const FrameForm& form);
 
 } // namespace zq

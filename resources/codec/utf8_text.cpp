@@ -93,6 +93,10 @@ std::string toValidUtf8(std::string bytes) {
     return out;
 }
 
+bool isValidUtf8(std::string_view bytes) noexcept {
+    return firstInvalid(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) == bytes.size();
+}
+
 std::size_t utf8CodePoints(std::string_view validUtf8) noexcept {
     std::size_t count = 0;
     for (const char c : validUtf8)

@@ -65,7 +65,9 @@ void ZlibInflater::feed(std::span<const std::uint8_t> in) {
                     const std::size_t want = out_.empty() ? kFirstPiece : out_.size() * 2;
                     out_.resize(std::min(want, maxOutput_ - produced_ + used_));
                 }
-                const std::size_t room = out_.size() - used_;
+                // A buffer kept from an earlier stream may be bigger than this
+                // stream's limit allows.
+                const std::size_t room = std::min(out_.size() - used_, maxOutput_ - produced_);
                 zs.next_out = reinterpret_cast<Bytef*>(out_.data() + used_);
                 zs.avail_out = static_cast<uInt>(std::min<std::size_t>(room, UINT_MAX));
                 const uInt given = zs.avail_out;
@@ -100,6 +102,26 @@ void ZlibInflater::feed(std::span<const std::uint8_t> in) {
 void ZlibInflater::finish() {
     if (!ended_)
         throw CodecError(CodecErrorKind::BadStream, "zlib stream is incomplete");
+}
+
+void ZlibInflater::reserve(std::size_t bytes) {
+    const std::size_t want = std::min(bytes, maxOutput_ - produced_);
+    if (out_.size() - used_ >= want)
+        return;
+    // Drop the spare room first so that growing copies only the bytes in use.
+    out_.resize(used_);
+    out_.resize(used_ + want);
+}
+
+void ZlibInflater::reset(std::size_t maxOutput, std::size_t keepRoom) {
+    if (inflateReset(&st_->zs) != Z_OK)
+        throw CodecError(CodecErrorKind::BadStream, "zlib inflater could not restart");
+    if (out_.size() > keepRoom)
+        out_ = std::string();
+    used_ = 0;
+    produced_ = 0;
+    maxOutput_ = maxOutput;
+    ended_ = false;
 }
 
 std::string ZlibInflater::takeOutput() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace zq {
 
@@ -34,6 +35,19 @@ public:
     std::size_t produced() const noexcept { return produced_; }
     // The bytes inflated since the last take, in one text.
     std::string takeOutput();
+    // The same bytes without taking them; valid until the next feed, reserve,
+    // reset or take.
+    std::string_view output() const noexcept { return {out_.data(), used_}; }
+
+    // Room for `bytes` more output (never beyond the limit) made at once, for
+    // callers that can guess the size: one allocation instead of a doubling
+    // series.
+    void reserve(std::size_t bytes);
+    // Starts a new stream on the same zlib state and output buffer, so that a
+    // caller inflating many streams allocates only when a stream is bigger than
+    // any before it. Output not taken is dropped. A buffer of more than
+    // `keepRoom` bytes is released instead of kept.
+    void reset(std::size_t maxOutput, std::size_t keepRoom = kNoOutputLimit);
 
 private:
     struct State;

@@ -207,3 +207,82 @@ TEST_F(ZqZLibUtilFiles, FailuresLeaveTheExistingOutputAlone) {
 
 } // namespace
 } // namespace zq
+
+namespace zq {
+namespace {
+
+// One inflater for many streams, as a connection's frame reader uses it: every
+// stream gives the same bytes (or the same refusal) as a fresh inflater would,
+// whatever came before it, and a buffer kept from a big stream never lets a
+// later, smaller limit be passed.
+TEST(ZlibInflater, ResetStartsEachStreamAfresh) {
+    const std::vector<Fixture> all = fixtures();
+    ASSERT_GE(all.size(), 10u);
+    ZlibInflater inf;
+    for (int round = 0; round < 2; ++round) {
+        for (const Fixture& fx : all) {
+            SCOPED_TRACE(fx.name + " round " + std::to_string(round));
+            inf.reset(kNoOutputLimit, round == 0 ? kNoOutputLimit : 0);
+            inf.reserve(fx.stream.size() * 4);
+            bool refused = false;
+            try {
+                // In two pieces, so that a stream also ends in a later feed.
+                const std::size_t half = fx.stream.size() / 2;
+                inf.feed(std::span(fx.stream).first(half));
+                inf.feed(std::span(fx.stream).subspan(half));
+                inf.finish();
+            } catch (const CodecError& e) {
+                EXPECT_EQ(e.kind(), CodecErrorKind::BadStream);
+                refused = true;
+            }
+            EXPECT_EQ(refused, !fx.good);
+            if (!fx.good)
+                continue;
+            EXPECT_EQ(inf.produced(), fx.plain.size());
+            const std::string_view seen = inf.output();
+            EXPECT_EQ(std::string(seen), std::string(fx.plain.begin(), fx.plain.end()));
+            // Taking hands the buffer over; the next stream grows a new one.
+            if (fx.name == "json_default") {
+                EXPECT_EQ(inf.takeOutput(), std::string(fx.plain.begin(), fx.plain.end()));
+                EXPECT_TRUE(inf.output().empty());
+            }
+        }
+    }
+
+    Fixture repeated, json;
+    for (const Fixture& fx : all) {
+        if (fx.name == "repeated")
+            repeated = fx;
+        if (fx.name == "json_default")
+            json = fx;
+    }
+    ASSERT_FALSE(json.plain.empty());
+    inf.reset(kNoOutputLimit);
+    inf.feed(repeated.stream);
+    inf.finish();
+    ASSERT_EQ(inf.output().size(), 3'000'000u) << "the buffer is now far bigger than the next limit";
+    const std::string jsonText(json.plain.begin(), json.plain.end());
+    struct Case {
+        std::size_t limit;
+        bool fits;
+    };
+    for (const Case c : {Case{json.plain.size() - 1, false}, Case{json.plain.size(), true}, Case{0, false}}) {
+        SCOPED_TRACE(c.limit);
+        inf.reset(c.limit);
+        inf.reserve(kNoOutputLimit);
+        try {
+            inf.feed(json.stream);
+            inf.finish();
+            EXPECT_TRUE(c.fits);
+            EXPECT_EQ(inf.output(), jsonText);
+        } catch (const CodecError& e) {
+            EXPECT_FALSE(c.fits);
+            EXPECT_EQ(e.kind(), CodecErrorKind::OutputLimit);
+            EXPECT_EQ(inf.produced(), c.limit) << "held exactly up to the limit, not beyond";
+            EXPECT_EQ(inf.output(), std::string_view(jsonText).substr(0, c.limit));
+        }
+    }
+}
+
+} // namespace
+} // namespace zq
