@@ -20,7 +20,7 @@ void ZqEventCallback::Clean() {
     handlerFloat.reset();
     handlerObject.reset();
     handlerLua.reset();
-    ++generation_;
+    generation_.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool ZqEventCallback::IsEmpty() const {

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/events/zq_event_handlers.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -23,10 +24,13 @@ public:
     // generation() to learn that the set was freed (it may be reused at once).
     void Clean();
     bool IsEmpty() const;
-    std::uint64_t generation() const { return generation_; }
+    std::uint64_t generation() const { return generation_.load(std::memory_order_relaxed); }
 
 private:
-    std::uint64_t generation_ = 0;
+    // Atomic because a freed set can be taken from the pool and cleaned again
+    // on another thread (a buffered post dropped there) while a send on the
+    // main thread still compares it.
+    std::atomic<std::uint64_t> generation_{0};
 };
 
 } // namespace zq

@@ -117,10 +117,12 @@ void ZqEventMgr::remove(int eventType, HandlerList<H> ZqEventCallback::*slot, co
     if (found == allEventHandler.end()) return;
     ZqEventCallback& set = *found->second;
 
+    HandlerList<H> next;
+    bool removed = false;
     if (const HandlerList<H>& list = set.*slot) {
         auto last = std::find(list->rbegin(), list->rend(), handler);
         if (last != list->rend()) {
-            HandlerList<H> next;
+            removed = true;
             if (list->size() > 1) {
                 auto rest = std::make_shared<std::vector<H>>();
                 rest->reserve(list->size() - 1);
@@ -129,13 +131,23 @@ void ZqEventMgr::remove(int eventType, HandlerList<H> ZqEventCallback::*slot, co
                 rest->insert(rest->end(), std::next(at), list->end());
                 next = std::move(rest);
             }
-            HandlerList<H> old;
-            std::lock_guard lock(lockTimerEvent);
-            old = std::exchange(set.*slot, std::move(next));
         }
     }
 
-    RemoveTimerEvent(eventType);
+    // Declared before the lock, so the old list and the dropped events die
+    // after it is released, on this thread.
+    HandlerList<H> old;
+    TimerList dropped;
+    {
+        // The swap and the drop of the id's buffered copies are one step: a
+        // buffered copy still holding the old list would otherwise be the one
+        // to outlive it, and another thread dropping it would destroy the
+        // handler there (a Lua function's reference belongs to the main thread).
+        std::lock_guard lock(lockTimerEvent);
+        if (removed) old = std::exchange(set.*slot, std::move(next));
+        markForRemoval(eventType, dropped);
+    }
+    release(dropped);
 
     if (set.IsEmpty()) {
         std::unique_ptr<ZqEventCallback> freed;
@@ -359,19 +371,30 @@ void ZqEventMgr::release(TimerList& events) {
     events.clear();
 }
 
+void ZqEventMgr::markForRemoval(int eventType, TimerList& dropped) {
+    for (auto& ev : listTimerEvent)
+        if (ev->eventType == eventType) listTimerEventRemove.Add(ev.get());
+    // A buffered event must not outlive the handlers it was meant to reach.
+    for (auto it = listBuffTimerEvent.begin(); it != listBuffTimerEvent.end();) {
+        auto next = std::next(it);
+        if ((*it)->eventType == eventType) dropped.splice(dropped.end(), listBuffTimerEvent, it);
+        it = next;
+    }
+}
+
 void ZqEventMgr::RemoveTimerEvent(int eventType) {
     TimerList dropped;
-    {
-        std::lock_guard lock(lockTimerEvent);
-        for (auto& ev : listTimerEvent)
-            if (ev->eventType == eventType) listTimerEventRemove.Add(ev.get());
-        // A buffered event must not outlive the handlers it was meant to reach.
-        for (auto it = listBuffTimerEvent.begin(); it != listBuffTimerEvent.end();) {
-            auto next = std::next(it);
-            if ((*it)->eventType == eventType) dropped.splice(dropped.end(), listBuffTimerEvent, it);
-            it = next;
-        }
+    std::unique_lock lock(lockTimerEvent);
+    markForRemoval(eventType, dropped);
+    if (!MainThread::isCurrent()) {
+        // Still under the lock: a dropped copy of the id's handlers is then
+        // never the last holder of a list that the main thread has let go (it
+        // drops the id's buffered copies in the same step as it unregisters),
+        // so no handler is destroyed on this thread.
+        release(dropped);
+        return;
     }
+    lock.unlock();
     release(dropped);
 }
 

@@ -137,6 +137,9 @@ private:
     void link(TimerList& list, std::unique_ptr<TimerEvent> ev);
     void fire(TimerEvent& ev, std::uint64_t pass);
     void finish(TimerList::iterator it);
+    // Marks the id's running events and moves its buffered ones to `dropped`;
+    // the caller holds lockTimerEvent.
+    void markForRemoval(int eventType, TimerList& dropped);
     static void release(TimerList& events);
 
     std::unordered_map<int, std::unique_ptr<ZqEventCallback>> allEventHandler;
