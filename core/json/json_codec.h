@@ -6,7 +6,6 @@
 #include "platform/base/log.h"
 
 #include <array>
-#include <bitset>
 #include <concepts>
 #include <map>
 #include <memory>
@@ -512,6 +511,8 @@ struct JsonCodec<MultiArray<T, Rank>> {
             parse(p, 0, dims, root);
             // Every row must fit before anything is stored.
             check(root, 0, dims, p);
+            if (!Array::elementCount(dims))
+                throw JsonOutOfRangeError("array dimensions too large to hold, " + p.GetExceptionText_());
             Array a(dims);
             std::array<std::size_t, Rank> index{};
             store(root, 0, index, a);
@@ -569,7 +570,13 @@ E json::parseEnumText(std::string_view text)
     std::string_view t = trim(text);
     if (t.empty()) return fail();
     if (FastJson::IsDigit(t.front()) || t.front() == '-' || t.front() == '+') {
-        FastJson::JsonParser q(t);
+        // Leading zeros are part of integer text here ("007" is 7); the
+        // cursor's integer read would stop at the first of them.
+        std::string digits(t.substr(0, t.front() == '-' || t.front() == '+' ? 1 : 0));
+        std::string_view rest = t.substr(digits.size());
+        while (rest.size() > 1 && rest.front() == '0' && FastJson::IsDigit(rest[1])) rest.remove_prefix(1);
+        digits.append(rest);
+        FastJson::JsonParser q(digits);
         U v = q.ReadInteger<U>();
         if (!q.End()) return fail();
         return static_cast<E>(v);
@@ -626,17 +633,18 @@ struct JsonCodec<R> {
 
     // Stores the member's value; false when the record has no field of that name.
     template <std::size_t... I>
-    static bool readMember(FastJson::JsonParser& p, R& out, std::string_view name,
-                           std::bitset<sizeof...(I) + 1>& seen, std::index_sequence<I...>)
+    static bool readMember(FastJson::JsonParser& p, R& out, std::string_view name, std::index_sequence<I...>)
     {
         return ([&] {
             const auto& f = std::get<I>(json::fieldsOf<R>);
             if ((f.marks & json::kHidden) || f.name != name) return false;
             using M = typename std::decay_t<decltype(f)>::Type;
             auto& slot = out.*(f.member);
-            // A member given twice: the later value replaces the earlier one.
-            if (seen.test(I)) slot = M{};
-            seen.set(I);
+            // The value read replaces the field's default (or an earlier
+            // occurrence of the member) whole: codecs read into a fresh value,
+            // so a list or dictionary default is not merged into, and null
+            // leaves a nullable field absent.
+            slot = M{};
             json::read<M>(p, slot);
             return true;
         }() || ...);
@@ -656,7 +664,6 @@ struct JsonCodec<R> {
         p.ReadSpecifyChar('{');
         FastJson::JsonParser::Nest nest(p);
         constexpr std::size_t N = std::tuple_size_v<std::decay_t<decltype(json::fieldsOf<R>)>>;
-        std::bitset<N + 1> seen;
         for (;;) {
             const char d = p.PeekWithTrim();
             if (d == '}') {
@@ -666,7 +673,7 @@ struct JsonCodec<R> {
             if (d != '"') throw p.CreateFormatException();
             std::string name(*p.ReadStringView());
             p.ReadSpecifyChar(':');
-            if (!readMember(p, out, name, seen, std::make_index_sequence<N>{})) {
+            if (!readMember(p, out, name, std::make_index_sequence<N>{})) {
                 p.SkipValue();
                 json::warnSkipped(R::zqJsonName(), name);
             }

@@ -349,10 +349,10 @@ void FastJson::JsonParser::SkipValue()
     }
     case 'n': {
         Trim();
-        bool isNull = true;
+        // The first unit that is not part of "null" is the format error; only
+        // a text that ends inside the word reads past its end.
         for (char expected : std::string_view("null"))
-            if (Read() != expected) isNull = false;
-        if (!isNull) throw CreateFormatException();
+            if (Read() != expected) throw CreateFormatException();
         return;
     }
     default:

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -17,7 +18,25 @@ public:
     static constexpr std::size_t rank = Rank;
 
     MultiArray() { dims_.fill(0); }
-    explicit MultiArray(const std::array<std::size_t, Rank>& dims) : dims_(dims), data_(product(dims)) {}
+    explicit MultiArray(const std::array<std::size_t, Rank>& dims) : dims_(dims), data_(checkedCount(dims)) {}
+
+    // The number of elements of an array with these dimensions, or nothing
+    // when that many cannot be held (the product overflows or exceeds what a
+    // vector can store). A wrapped product would make indexing run past the
+    // storage, so it is never used.
+    static std::optional<std::size_t> elementCount(const std::array<std::size_t, Rank>& d)
+    {
+        const std::size_t limit = std::vector<T>().max_size();
+        std::size_t n = 1;
+        for (std::size_t x : d) {
+            if (x == 0) return 0;
+        }
+        for (std::size_t x : d) {
+            if (n > limit / x) return std::nullopt;
+            n *= x;
+        }
+        return n;
+    }
 
     const std::array<std::size_t, Rank>& dims() const { return dims_; }
     std::size_t length(std::size_t dimension) const { return dims_.at(dimension); }
@@ -46,11 +65,11 @@ public:
     friend bool operator==(const MultiArray&, const MultiArray&) = default;
 
 private:
-    static std::size_t product(const std::array<std::size_t, Rank>& d)
+    static std::size_t checkedCount(const std::array<std::size_t, Rank>& d)
     {
-        std::size_t n = 1;
-        for (std::size_t x : d) n *= x;
-        return n;
+        const auto n = elementCount(d);
+        if (!n) throw std::length_error("MultiArray dimensions too large");
+        return *n;
     }
     std::size_t flatten(const std::array<std::size_t, Rank>& index) const
     {

@@ -312,6 +312,8 @@ TEST(JsonParser, SkipValueTable)
         {"null,", Outcome::Ok, ","},
         {"nulx", Outcome::Format, ""},
         {"nul", Outcome::OutOfRange, ""},
+        {"nx", Outcome::Format, ""},                  // fails at the first unit not of "null"
+        {"[nx]", Outcome::Format, ""},
         {"-1.5e+3 ]", Outcome::Ok, "]"},
         {".5", Outcome::Ok, ""},
         {"5.", Outcome::Ok, ""},

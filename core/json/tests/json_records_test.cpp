@@ -45,6 +45,28 @@ TEST(JsonRecords, LaterMemberWinsAndFieldsNotGivenKeepDefaults)
     EXPECT_EQ(r.i32, 0);
 }
 
+TEST(JsonRecords, MemberValuesReplaceNonEmptyDefaults)
+{
+    const auto r = FastJson::Deserialize<jt::WithDefaults>(
+        "{\"list\":[3],\"maybe\":null,\"text\":null,\"dict\":{\"b\":2},\"set\":[4],\"leaf\":null,"
+        "\"grid\":[[7,8]]}");
+    EXPECT_EQ(r.list, (std::vector<std::int32_t>{3}));
+    EXPECT_FALSE(r.maybe.has_value());
+    EXPECT_EQ(r.text, "");
+    EXPECT_EQ(r.dict, (std::map<std::string, std::int32_t>{{"b", 2}}));
+    EXPECT_EQ(r.set, (std::set<std::int32_t>{4}));
+    EXPECT_FALSE(r.leaf.has_value());
+    EXPECT_EQ(r.grid.dims(), (std::array<std::size_t, 2>{1, 2}));
+    EXPECT_EQ(r.untouched, 42);
+    // Members the text does not name keep the defaults.
+    const auto d = FastJson::Deserialize<jt::WithDefaults>("{}");
+    EXPECT_EQ(d.list, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(d.maybe, std::optional<std::string>("preset"));
+    EXPECT_EQ(d.dict.size(), 1u);
+    ASSERT_TRUE(d.leaf);
+    EXPECT_EQ(d.leaf->v, 5);
+}
+
 TEST(JsonRecords, BaseFieldsAndMarks)
 {
     zq::LogCapture log;
@@ -145,6 +167,24 @@ TEST(JsonRecords, ArraysOfRankTwoAndThree)
     EXPECT_EQ(partial(0, 1, 2), 0);
     EXPECT_EQ(partial(1, 1, 2), 7);
 
+    // Dimensions whose product cannot be held are refused before anything is
+    // allocated: eight dimensions of 256 wrap a 64-bit element count to 0.
+    std::string huge;
+    for (int d = 0; d < 7; ++d) {
+        huge += '[';
+        for (int i = 0; i < 255; ++i) huge += "[],";
+    }
+    huge += '[';
+    for (int i = 0; i < 256; ++i) huge += i ? ",1" : "1";
+    huge += std::string(8, ']');
+    using A8 = MultiArray<int, 8>;
+    EXPECT_THROW(FastJson::Deserialize<A8>(huge), zq::JsonOutOfRangeError);
+    std::array<std::size_t, 8> wraps;
+    wraps.fill(256);
+    EXPECT_FALSE(A8::elementCount(wraps).has_value());
+    EXPECT_THROW(A8{wraps}, std::length_error);
+    EXPECT_EQ(A3::elementCount({2, 0, std::size_t(-1)}), std::optional<std::size_t>(0));
+
     const auto one = FastJson::Deserialize<MultiArray<std::string, 1>>("[\"a\",\"b\"]");
     EXPECT_EQ(one.length(0), 2u);
     EXPECT_EQ(one(1), "b");
@@ -155,6 +195,12 @@ TEST(JsonRecords, Enumerations)
     EXPECT_EQ(FastJson::Deserialize<jt::Align>("\"Top\""), jt::Align::Top);
     EXPECT_EQ(FastJson::Deserialize<jt::Align>("2"), jt::Align::Bottom);
     EXPECT_EQ(FastJson::Deserialize<jt::Align>("\"1\""), jt::Align::Middle);
+    for (const char* text : {"\"002\"", "\" +2 \"", "\"0\"", "\"-0\""}) // integer text, leading zeros too
+        EXPECT_EQ(FastJson::Deserialize<jt::Align>(text),
+                  std::string_view(text) == "\"0\"" || std::string_view(text) == "\"-0\"" ? jt::Align::Top
+                                                                                           : jt::Align::Bottom)
+            << text;
+    EXPECT_THROW(FastJson::Deserialize<jt::Align>("\"2x\""), zq::JsonFormatError);
     EXPECT_EQ(FastJson::Deserialize<jt::Align>("9"), static_cast<jt::Align>(9)); // numbers need no name
     EXPECT_THROW(FastJson::Deserialize<jt::Align>("\"Nowhere\""), zq::JsonFormatError);
     EXPECT_THROW(FastJson::Deserialize<jt::Align>("\"top\""), zq::JsonFormatError); // case matters

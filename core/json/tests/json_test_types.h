@@ -85,6 +85,27 @@ struct Everything {
                    byNumber, grid, cube, align, leaf, leaves, v2, v3, v4, q, rect, color, color32, hash, date)
 };
 
+// Fields whose defaults are not empty: a member in the text replaces them.
+struct WithDefaults {
+    std::vector<std::int32_t> list = {1, 2};
+    std::optional<std::string> maybe = std::string("preset");
+    std::string text = "preset";
+    std::map<std::string, std::int32_t> dict = {{"a", 1}};
+    std::set<std::int32_t> set = {9};
+    std::optional<Leaf> leaf = Leaf{5};
+    zq::MultiArray<std::int32_t, 2> grid = zq::MultiArray<std::int32_t, 2>({1, 1});
+    std::int32_t untouched = 42;
+    ZQ_JSON_RECORD(WithDefaults, list, maybe, text, dict, set, leaf, grid, untouched)
+};
+
+// The first declared field is excluded from writing.
+struct FirstExcluded {
+    int hidden = 1;
+    int shown = 2;
+    int alsoShown = 3;
+    ZQ_JSON_RECORD(FirstExcluded, (hidden, NonSerialized), shown, alsoShown)
+};
+
 // A type with its own text form.
 struct Version {
     int major = 0, minor = 0;

@@ -18,6 +18,7 @@ TEST(JsonWriter, RecordsWriteTheirFieldsInOrder)
     // leaves no stray comma.
     EXPECT_EQ(FastJson::Serialize(jt::Derived{}), "{\"own\":3,\"last\":5,\"baseShared\":1}");
     EXPECT_EQ(FastJson::Serialize(jt::Base{}), "{\"baseShared\":1,\"basePrivate\":2}");
+    EXPECT_EQ(FastJson::Serialize(jt::FirstExcluded{}), "{\"shown\":2,\"alsoShown\":3}");
 }
 
 TEST(JsonWriter, StringEscapes)
