@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +44,36 @@ void BM_PlainLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PlainLoop)->Arg(1)->Arg(10)->Arg(100);
+
+// Both in one run, so the figure that matters is printed as it is: the
+// "ratio" counter is the time of a send over the time of a plain loop calling
+// the same handlers.
+void BM_SendOverPlainLoop(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kBatch = 1000;
+    ZqEventMgr::Destroy();
+    auto& bus = ZqEventMgr::Instance();
+    std::int64_t sink = 0;
+    const auto hs = makeHandlers(static_cast<int>(state.range(0)), sink);
+    for (const auto& h : hs) bus.Register(kId, h);
+    Clock::duration sends{}, loops{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kBatch; ++i) bus.SendEvent(kId, 1);
+        const auto t1 = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            for (const auto& h : hs) h(1);
+            benchmark::ClobberMemory();
+        }
+        loops += Clock::now() - t1;
+        sends += t1 - t0;
+    }
+    benchmark::DoNotOptimize(sink);
+    if (loops.count() > 0)
+        state.counters["ratio"] = static_cast<double>(sends.count()) / static_cast<double>(loops.count());
+    ZqEventMgr::Destroy();
+}
+BENCHMARK(BM_SendOverPlainLoop)->Arg(1)->Arg(10)->Arg(100);
 
 // A send to an id that also has float and Lua-kind handlers registered, as
 // most ids that the scripts listen to do.

@@ -55,6 +55,35 @@ TEST_F(TimerEvents, RepeatCounts) {
     }
 }
 
+TEST(TimerEventRecord, SetStartsTheCountdownOnlyWhenDelayed) {
+    struct Case {
+        bool isDelay;
+        float delay;
+        int times;
+        float leftTime;
+    };
+    for (const Case c : {Case{true, 1.5f, 3, 1.5f}, Case{false, 1.5f, 3, 0.0f}, Case{true, -2.0f, -1, -2.0f},
+                         Case{false, 0.0f, 0, 0.0f}}) {
+        TimerEvent ev;
+        ev.paramType = 8;
+        ev.Set(kId, c.delay, c.times, c.isDelay);
+        EXPECT_EQ(ev.eventType, kId);
+        EXPECT_EQ(ev.paramType, 0) << "the argument bits start cleared";
+        EXPECT_EQ(ev.leftTimes, c.times);
+        EXPECT_FLOAT_EQ(ev.leftTime, c.leftTime) << "isDelay " << c.isDelay << " delay " << c.delay;
+        EXPECT_FLOAT_EQ(ev.deltaTime, c.delay);
+    }
+}
+
+TEST_F(TimerEvents, NegativeDelayFiresEvenWhileTimeStands) {
+    int fired = 0;
+    bus().Register(kId, EventNoneHandler::from([&] { ++fired; }));
+    bus().SendTimerEvent(kId, -0.5f, 2);
+    // Already below 0 before any time passes; the repeat resets to the
+    // (negative) interval, so the second firing comes at once as well.
+    EXPECT_EQ(run({0.0f, 0.0f, 0.0f}, fired), "110");
+}
+
 TEST_F(TimerEvents, ForeverUntilRemoved) {
     int fired = 0;
     bus().Register(kId, EventNoneHandler::from([&] { ++fired; }));
