@@ -26,7 +26,7 @@ std::string FastJson::Serialize(const T& value, const JsonOptions& options)
 template <class T>
 T FastJson::Deserialize(std::string_view text, const JsonOptions& options)
 {
-    JsonParser p(text, options.maxDepth);
+    JsonParser p(text, options.maxDepth, options.maxArrayElements);
     T value{};
     json::read<T>(p, value);
     return value;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,9 +10,12 @@ namespace zq {
 enum class EnumSerializationMethod { Name = 0, UnderlyingValue = 1 };
 
 // Per-call settings. Nesting beyond maxDepth is refused on both sides so that
-// hostile or broken input can never exhaust the stack.
+// hostile or broken input can never exhaust the stack; a multi-dimensional
+// array whose dimensions multiply to more than maxArrayElements cells is
+// refused before it is allocated (a short text can name huge dimensions).
 struct JsonOptions {
     int maxDepth = 512;
+    std::size_t maxArrayElements = std::size_t{1} << 24;
     EnumSerializationMethod enumSerializationMethod = EnumSerializationMethod::Name;
 };
 

@@ -511,8 +511,12 @@ struct JsonCodec<MultiArray<T, Rank>> {
             parse(p, 0, dims, root);
             // Every row must fit before anything is stored.
             check(root, 0, dims, p);
-            if (!Array::elementCount(dims))
+            const auto cells = Array::elementCount(dims);
+            if (!cells)
                 throw JsonOutOfRangeError("array dimensions too large to hold, " + p.GetExceptionText_());
+            if (*cells > p.maxArrayElements())
+                throw JsonOutOfRangeError("array of " + std::to_string(*cells) + " cells exceeds the limit of " +
+                                          std::to_string(p.maxArrayElements()) + ", " + p.GetExceptionText_());
             Array a(dims);
             std::array<std::size_t, Rank> index{};
             store(root, 0, index, a);

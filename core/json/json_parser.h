@@ -21,8 +21,12 @@ namespace zq {
 // units. The text must outlive the cursor.
 class FastJson::JsonParser {
 public:
-    explicit JsonParser(std::string_view text, int maxDepth = JsonOptions{}.maxDepth)
-        : jsonText_(text), maxDepth_(maxDepth) {}
+    explicit JsonParser(std::string_view text, int maxDepth = JsonOptions{}.maxDepth,
+                        std::size_t maxArrayElements = JsonOptions{}.maxArrayElements)
+        : jsonText_(text), maxDepth_(maxDepth), maxArrayElements_(maxArrayElements) {}
+
+    // The most cells a multi-dimensional array read may allocate.
+    std::size_t maxArrayElements() const { return maxArrayElements_; }
 
     JsonParser(const JsonParser&) = delete;
     JsonParser& operator=(const JsonParser&) = delete;
@@ -133,6 +137,7 @@ private:
     std::string subStringBuilder_;
     int depth_ = 0;
     int maxDepth_;
+    std::size_t maxArrayElements_;
 };
 
 template <class T>

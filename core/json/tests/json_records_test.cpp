@@ -185,6 +185,23 @@ TEST(JsonRecords, ArraysOfRankTwoAndThree)
     EXPECT_THROW(A8{wraps}, std::length_error);
     EXPECT_EQ(A3::elementCount({2, 0, std::size_t(-1)}), std::optional<std::size_t>(0));
 
+    // A product that fits but exceeds the cell limit is refused too: three
+    // dimensions of 300 name 27 million cells in a text of a few kilobytes.
+    std::string wide;
+    for (int d = 0; d < 2; ++d) {
+        wide += '[';
+        for (int i = 0; i < 299; ++i) wide += "[],";
+    }
+    wide += '[';
+    for (int i = 0; i < 300; ++i) wide += i ? ",1" : "1";
+    wide += "]]]";
+    EXPECT_THROW(FastJson::Deserialize<A3>(wide), zq::JsonOutOfRangeError);
+    zq::JsonOptions tight;
+    tight.maxArrayElements = 7;
+    EXPECT_THROW(FastJson::Deserialize<A3>("[[[1,2],[3,4]],[[5,6],[7,8]]]", tight), zq::JsonOutOfRangeError);
+    tight.maxArrayElements = 8;
+    EXPECT_EQ(FastJson::Deserialize<A3>("[[[1,2],[3,4]],[[5,6],[7,8]]]", tight).size(), 8u);
+
     const auto one = FastJson::Deserialize<MultiArray<std::string, 1>>("[\"a\",\"b\"]");
     EXPECT_EQ(one.length(0), 2u);
     EXPECT_EQ(one(1), "b");
