@@ -55,7 +55,11 @@ void Engine::setWallClock(std::shared_ptr<WallClock> c) {
 void Engine::runPhase(Phase p) {
     loop_.setPhase(p);
     switch (p) {
-    case Phase::FrameBegin: queue_.drain(); break;
+    case Phase::FrameBegin:
+        // What was posted before the frame began; later posts wait a frame.
+        for (std::size_t n = queue_.size(); n > 0; --n)
+            detail::guarded(nullptr, "main-thread task", [&] { queue_.drainOne(); });
+        break;
     case Phase::Starts: registry_->runStarts(); break;
     case Phase::FixedUpdate:
         // Fixed time steps towards game time: zero, one or several steps a frame.

@@ -73,7 +73,8 @@ void GameObject::setActive(bool on) {
         for (auto& o : objs) {
             auto comps = o->components_;
             for (auto& c : comps) {
-                if (c->gameObject_ != o.get()) continue;
+                // An onDisable that activated the object again wins.
+                if (c->gameObject_ != o.get() || o->activeInHierarchy()) continue;
                 Lifecycle::deactivate(*c);
                 c->stopAllRoutines();
             }

@@ -7,6 +7,9 @@
 namespace zq::detail {
 
 void Lifecycle::activate(Component& c) {
+    // Nothing wakes up on an object that is being destroyed: what would wake
+    // now would miss its ending.
+    if (c.gameObject_ && c.gameObject_->destroying_) return;
     auto keep = c.shared_from_this();
     if (!c.awoken_) {
         c.awoken_ = true;
@@ -54,7 +57,9 @@ void Lifecycle::deactivateTree(GameObject& g) {
     for (auto& o : objs) {
         auto comps = o->components_;
         for (auto& c : comps) {
-            if (c->gameObject_ != o.get()) continue;
+            // A callback may have brought the object back (or moved it under
+            // an active parent); then its remaining components stay running.
+            if (c->gameObject_ != o.get() || o->activeInHierarchy()) continue;
             deactivate(*c);
             // Leaving the hierarchy's active part ends the object's routines;
             // disabling one component alone does not.
@@ -132,27 +137,58 @@ void eraseFrom(std::vector<std::shared_ptr<GameObject>>& v, const GameObject* g)
 void Lifecycle::destroyObject(GameObject& g) {
     if (g.destroyed_ || g.destroying_) return;
     auto keep = std::static_pointer_cast<GameObject>(g.shared_from_this());
+    // The callbacks below may create objects under the dying ones or move
+    // them in from elsewhere; those are ended with them, pass by pass, so
+    // that nothing that woke up is freed without its ending.
     std::vector<std::shared_ptr<GameObject>> all;
-    collect(g, false, all);
-    for (auto& o : all) o->destroying_ = true;
-    if (g.activeInHierarchy()) deactivateTree(g);
-    for (auto& o : all) {
-        auto comps = o->components_;
-        for (auto& c : comps) {
-            c->stopAllRoutines();
-            if (c->awoken_ && !c->destroyed_ && (c->hooks_ & kHookOnDestroy))
-                guarded(c.get(), "onDestroy", [&] { c->onDestroy(); });
+    std::vector<std::shared_ptr<GameObject>> batch;
+    collect(g, false, batch);
+    while (!batch.empty()) {
+        for (auto& o : batch) o->destroying_ = true;
+        for (auto& o : batch) {
+            auto comps = o->components_;
+            for (auto& c : comps) {
+                if (c->gameObject_ != o.get()) continue;
+                deactivate(*c);
+                c->stopAllRoutines();
+            }
         }
+        for (auto& o : batch) {
+            auto comps = o->components_;
+            for (auto& c : comps) {
+                c->stopAllRoutines();
+                if (c->awoken_ && !c->destroyed_ && c->gameObject_ == o.get() && (c->hooks_ & kHookOnDestroy))
+                    guarded(c.get(), "onDestroy", [&] { c->onDestroy(); });
+            }
+        }
+        all.insert(all.end(), batch.begin(), batch.end());
+        batch.clear();
+        std::vector<std::shared_ptr<GameObject>> arrived;
+        for (auto& o : all)
+            for (auto& child : o->transform_->children_)
+                if (!child->destroying_) collect(*child, false, arrived);
+        for (auto& o : arrived)
+            if (!o->destroying_) batch.push_back(o);
     }
     for (auto& o : all) {
         o->destroyed_ = true;
         for (auto& c : o->components_) {
             c->stopAllRoutines(); // any that onDestroy started
+            if (c->live_) {
+                c->live_ = false;
+                Engine::current().registry().leave(*c);
+            }
             c->destroyed_ = true;
         }
     }
-    // Releasing the owning reference frees the subtree once callers let go.
-    if (auto* v = owner(g)) eraseFrom(*v, &g);
+    // Release the owning references: of the object itself and of any dying
+    // object that a callback moved out from under a dying parent.
+    for (auto& o : all) {
+        Transform* p = o->transform_->parent_;
+        bool underDying = p && p->gameObject_ && p->gameObject_->destroying_;
+        if (o.get() == &g || !underDying)
+            if (auto* v = owner(*o)) eraseFrom(*v, o.get());
+    }
     for (auto& o : all) {
         o->transform_->parent_ = nullptr;
         for (auto& c : o->components_) c->gameObject_ = nullptr;

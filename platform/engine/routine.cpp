@@ -197,13 +197,19 @@ bool RoutineRunner::ready(RoutineState& s, std::int64_t frame, double now, doubl
     case Wait::Kind::Until: {
         if (frame <= s.sinceFrame) return false;
         bool ok = false;
+        // Keeps the predicate alive while it runs, even if it ends its own routine.
+        auto pred = s.predicate;
         try {
-            ok = !s.predicate || s.predicate();
+            ok = !pred || pred();
         } catch (const std::exception& e) {
             logCallbackException(s.owner, "routine", e.what());
             s.stopRequested = true;
+        } catch (...) {
+            logCallbackException(s.owner, "routine", "unknown exception");
+            s.stopRequested = true;
         }
-        return ok;
+        // The predicate may have stopped this routine or destroyed its owner.
+        return ok && !s.dead && !s.stopRequested;
     }
     case Wait::Kind::Async: return !s.operation || s.operation->isDone();
     case Wait::Kind::EndOfFrame: return false;

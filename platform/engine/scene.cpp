@@ -51,19 +51,30 @@ Scene* SceneManager::loadScene(std::string_view name, LoadSceneMode mode) {
         return nullptr;
     }
     Builder builder = it->second; // the builder may register scenes itself
+    if (mode == LoadSceneMode::Single && unloading_) {
+        EngineLog::instance().error("Scene \"" + std::string(name) +
+                                    "\" cannot be loaded while scenes are being unloaded");
+        return nullptr;
+    }
+    // Made first so that there is always a live active scene, also for objects
+    // that the callbacks of the unloaded objects create.
+    auto fresh = std::make_unique<Scene>(std::string(name), nextHandle_++);
     if (mode == LoadSceneMode::Single) {
+        ++unloading_;
         while (!scenes_.empty()) {
             Scene& s = *scenes_.front();
             destroySceneObjects(s);
             s.loaded_ = false;
             auto owned = std::move(scenes_.front());
             scenes_.erase(scenes_.begin());
-            active_ = nullptr;
+            if (active_ == owned.get()) active_ = scenes_.empty() ? fresh.get() : scenes_.front().get();
             auto handlers = unloaded_;
             for (auto& h : handlers) h(*owned);
         }
+        --unloading_;
     }
-    Scene& s = makeScene(std::string(name));
+    scenes_.push_back(std::move(fresh));
+    Scene& s = *scenes_.back();
     Scene* previous = active_;
     active_ = &s;
     if (builder) detail::guarded(nullptr, ("the builder of scene \"" + s.name() + "\"").c_str(), [&] { builder(s); });
@@ -78,7 +89,12 @@ void SceneManager::destroySceneObjects(Scene& s) {
     while (!s.roots_.empty()) {
         auto root = s.roots_.front();
         detail::Lifecycle::destroyObject(*root);
-        if (!s.roots_.empty() && s.roots_.front() == root) s.roots_.erase(s.roots_.begin());
+        if (!s.roots_.empty() && s.roots_.front() == root) {
+            // Already being destroyed further up the stack: the scene lets go
+            // of it here, and it must not reach back into a freed scene.
+            s.roots_.erase(s.roots_.begin());
+            detail::Lifecycle::setScene(*root, nullptr);
+        }
     }
 }
 
@@ -92,7 +108,13 @@ bool SceneManager::unloadScene(Scene& scene) {
         return std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == &scene; });
     };
     if (owns() == scenes_.end()) return false;
+    if (unloading_) {
+        EngineLog::instance().error("Scene \"" + scene.name() + "\" cannot be unloaded while scenes are being unloaded");
+        return false;
+    }
+    ++unloading_;
     destroySceneObjects(scene);
+    --unloading_;
     auto it = owns();
     if (it == scenes_.end()) return false;
     scene.loaded_ = false;
@@ -159,8 +181,22 @@ void SceneManager::removeSceneUnloaded(const UnloadedHandler& h) {
 }
 
 void SceneManager::destroyAll() {
-    for (auto& s : scenes_) destroySceneObjects(*s);
-    destroySceneObjects(*keep_);
+    // Callbacks of the dying objects may create objects and scenes; pass
+    // again until nothing is left.
+    ++unloading_;
+    for (bool any = true; any;) {
+        any = false;
+        for (std::size_t i = 0; i < scenes_.size(); ++i)
+            if (!scenes_[i]->roots_.empty()) {
+                destroySceneObjects(*scenes_[i]);
+                any = true;
+            }
+        if (!keep_->roots_.empty()) {
+            destroySceneObjects(*keep_);
+            any = true;
+        }
+    }
+    --unloading_;
     scenes_.clear();
     active_ = &makeScene(kInitialScene);
 }

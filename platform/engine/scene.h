@@ -101,6 +101,8 @@ private:
     std::vector<LoadedHandler> loaded_;
     std::vector<UnloadedHandler> unloaded_;
     int nextHandle_ = 1;
+    // Depth of unloads in progress; single loads and unloads wait for none.
+    int unloading_ = 0;
 };
 
 } // namespace zq
