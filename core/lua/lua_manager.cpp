@@ -82,6 +82,8 @@ void LuaManager::OpenCJson() {
 }
 
 void LuaManager::start() {
+    // A creation that failed before the state existed leaves nothing to start.
+    if (!luaState) throw lua::LuaError("the Lua host has no state");
     luaState->start();
     StartMain();
     StartLooper();

@@ -21,7 +21,8 @@ void ZqLuaRestarter::start() {
 
 Routine ZqLuaRestarter::run() {
     if (!LuaManager::instance) co_return;
-    LuaManager::instance->luaState->doString("MGameMgr:ClearScene()", "=restart");
+    if (LuaManager::instance->luaState)
+        LuaManager::instance->luaState->doString("MGameMgr:ClearScene()", "=restart");
     co_await nextFrame();
 
     if (LuaManager::instance && LuaManager::instance->luaState)

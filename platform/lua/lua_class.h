@@ -9,7 +9,9 @@
 
 #include <lua.hpp>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -136,8 +138,18 @@ struct Stack<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, b
     static bool is(lua_State* L, int i) { return lua_type(L, i) == LUA_TNUMBER; }
     static T get(lua_State* L, int i) {
         if (!is(L, i)) throw LuaArgError(std::string("number expected, got ") + luaTypeName(L, i));
-        // Integers truncate toward zero, as the scripts' numbers are doubles.
-        return static_cast<T>(lua_tonumber(L, i));
+        lua_Number n = lua_tonumber(L, i);
+        if constexpr (std::is_integral_v<T>) {
+            // Integers truncate toward zero, as the scripts' numbers are
+            // doubles; one the type cannot hold (NaN included) would make the
+            // conversion undefined, so it is refused.
+            lua_Number t = std::trunc(n);
+            constexpr lua_Number kMin = static_cast<lua_Number>(std::numeric_limits<T>::min());
+            const lua_Number kEnd = std::ldexp(1.0, std::numeric_limits<T>::digits); // max + 1, exact
+            if (!(t >= kMin && t < kEnd))
+                throw LuaArgError("number out of range for an integer parameter");
+        }
+        return static_cast<T>(n);
     }
     static void push(lua_State* L, T v) { lua_pushnumber(L, static_cast<lua_Number>(v)); }
 };

@@ -6,6 +6,8 @@
 #include "platform/lua/lua_bind.h"
 #include "platform/lua/lua_state.h"
 
+#include <cxxabi.h>
+
 namespace zq::lua {
 
 namespace {
@@ -86,8 +88,12 @@ int startImpl(lua_State* L) {
 
 int stopImpl(lua_State* L) {
     Component* host = hostOf(L);
-    if (host && lua_type(L, 1) == LUA_TNUMBER)
-        host->stopRoutine(RoutineHandle(static_cast<std::uint64_t>(lua_tonumber(L, 1))));
+    if (!host || lua_type(L, 1) != LUA_TNUMBER) return 0;
+    // Ids are whole numbers from 1; anything else names no routine (and
+    // converting it would be undefined for negatives, NaN or huge values).
+    lua_Number id = lua_tonumber(L, 1);
+    if (id >= 1 && id < 18446744073709551616.0)
+        host->stopRoutine(RoutineHandle(static_cast<std::uint64_t>(id)));
     return 0;
 }
 
@@ -98,6 +104,10 @@ int guardedFn(lua_State* L) {
         r = Impl(L);
     } catch (const std::exception& e) {
         lua_pushstring(L, e.what());
+    } catch (...) {
+        // LuaJIT's own errors unwind as foreign exceptions: let them pass.
+        if (!abi::__cxa_current_exception_type()) throw;
+        lua_pushstring(L, "unknown C++ exception");
     }
     return r < 0 ? lua_error(L) : r;
 }

@@ -134,9 +134,11 @@ std::string joinArgs(lua_State* L) {
 
 template <LogLevel Level>
 int logFn(lua_State* L) {
-    std::string text = joinArgs(L);
-    EngineLog::instance().write(Level, text);
-    return 0;
+    int r = guarded(L, [&] {
+        EngineLog::instance().write(Level, joinArgs(L));
+        return 0;
+    });
+    return r < 0 ? lua_error(L) : r;
 }
 
 // IsNull(x): nil, or a bound object whose engine object is gone.
@@ -159,7 +161,7 @@ void preload(lua_State* L, const char* name, lua_CFunction f) {
 }
 
 // a.b.c: looked up with metamethods, inside a protected call.
-int findPath(lua_State* L) {
+int findPathImpl(lua_State* L) {
     std::size_t len = 0;
     const char* p = lua_tolstring(L, 1, &len);
     std::string path(p, len);
@@ -177,6 +179,10 @@ int findPath(lua_State* L) {
         if (dot == std::string::npos) return 1;
         start = dot + 1;
     }
+}
+int findPath(lua_State* L) {
+    int r = guarded(L, [&] { return findPathImpl(L); });
+    return r < 0 ? lua_error(L) : r;
 }
 
 } // namespace
@@ -328,6 +334,7 @@ bool LuaState::pushFunction(const std::string& name) {
 }
 
 std::optional<std::vector<Value>> LuaState::callFunction(const std::string& name, const std::vector<Value>& args) {
+    if (!L_) return std::nullopt; // closed: nothing to call
     int base = lua_gettop(L_);
     if (!pushFunction(name)) return std::nullopt;
     for (const auto& a : args) Stack<Value>::push(L_, a);
@@ -351,7 +358,13 @@ void LuaState::close() {
     started_ = false;
 }
 
-void LuaState::push(const Value& v) { Stack<Value>::push(L_, v); }
-Value LuaState::toValue(int idx) { return Stack<Value>::get(L_, idx); }
+void LuaState::push(const Value& v) {
+    if (!L_) throw LuaError("the Lua state is closed");
+    Stack<Value>::push(L_, v);
+}
+Value LuaState::toValue(int idx) {
+    if (!L_) throw LuaError("the Lua state is closed");
+    return Stack<Value>::get(L_, idx);
+}
 
 } // namespace zq::lua

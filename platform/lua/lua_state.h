@@ -69,7 +69,8 @@ public:
     // Pushes the function named by a global name or a dotted path ("a.b.f").
     // A missing function pushes nothing, writes one log line and gives false.
     bool pushFunction(const std::string& name);
-    // Calls the named function with args; nullopt when it does not exist.
+    // Calls the named function with args; nullopt when it does not exist or
+    // the state is closed.
     // A Lua error inside it is thrown as LuaError.
     std::optional<std::vector<Value>> callFunction(const std::string& name, const std::vector<Value>& args = {});
 

@@ -11,8 +11,18 @@ namespace {
 zq::Random& rng(lua_State* L) { return *static_cast<zq::Random*>(lua_touserdata(L, lua_upvalueindex(1))); }
 
 int seed(lua_State* L) {
-    rng(L).reseed(static_cast<std::uint32_t>(static_cast<std::int64_t>(luaL_checknumber(L, 1))));
+    lua_Number n = std::trunc(luaL_checknumber(L, 1));
+    // Converting a number outside the 64-bit range (or NaN) is undefined.
+    luaL_argcheck(L, n >= -9.2e18 && n <= 9.2e18, 1, "seed out of range");
+    rng(L).reseed(static_cast<std::uint32_t>(static_cast<std::int64_t>(n)));
     return 0;
+}
+
+// An integer in [m, n]: the same draw as Random::range(m, n + 1), also when
+// n + 1 does not fit an int.
+lua_Number inclusive(zq::Random& r, int m, int n) {
+    auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(n) - m + 1);
+    return static_cast<lua_Number>(m + static_cast<std::int64_t>((static_cast<std::uint64_t>(r.next()) * span) >> 32));
 }
 
 // The same contract as math.random: [0,1), [1,m] or [m,n].
@@ -23,14 +33,14 @@ int random(lua_State* L) {
     case 1: {
         int m = luaL_checkint(L, 1);
         luaL_argcheck(L, m >= 1, 1, "interval is empty");
-        lua_pushnumber(L, r.range(1, m + 1));
+        lua_pushnumber(L, inclusive(r, 1, m));
         return 1;
     }
     default: {
         int m = luaL_checkint(L, 1);
         int n = luaL_checkint(L, 2);
         luaL_argcheck(L, m <= n, 2, "interval is empty");
-        lua_pushnumber(L, r.range(m, n + 1));
+        lua_pushnumber(L, inclusive(r, m, n));
         return 1;
     }
     }

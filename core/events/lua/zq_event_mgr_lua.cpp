@@ -60,7 +60,9 @@ void bindZqEventMgr(lua::LuaState& state) {
     using M = ZqEventMgr;
     ClassBuilder<M>(state, "ZqEventMgr")
         .staticProperty("Instance", []() -> M& { return M::Instance(); })
+        // Reachable both as ZqEventMgr.Destroy() and ZqEventMgr.Instance:Destroy().
         .staticFunction("Destroy", [] { M::Destroy(); })
+        .method("Destroy", [](M&) { M::Destroy(); })
         // A plain function registers as a Lua handler; handler objects by kind.
         .method("Register", [](M& m, int id, EventLuaHandler h) { bus(m).Register(id, std::move(h)); })
         .method("Register", [](M& m, int id, EventNoneHandler h) { bus(m).Register(id, std::move(h)); })

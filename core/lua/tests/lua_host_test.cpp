@@ -5,6 +5,8 @@
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/transform.h"
 #include "platform/lua/lua_looper.h"
 #include "resources/files/file_utils.h"
 
@@ -83,9 +85,23 @@ TEST_F(LuaHostTest, StartsRunsMainAndDrivesTheBeats) {
     engine.time().setTimeScale(0.5f);
     engine.step(0.2);
     EXPECT_EQ(*host.luaState->doString("return lastBeat")[0].asText(), "0.10 0.20");
-    EXPECT_EQ(LuaConst::rootDir(), "AB_Android");
-    EXPECT_FALSE(LuaConst::openLuaSocket);
-    EXPECT_EQ(LuaConst::luaResDir, engine.application().persistentDataPath + "/AB_Android/Lua");
+    // Set once per process, from the first engine that asked (ctest runs each
+    // test in a process of its own).
+    const std::string pkg = engine.application().streamingAssetsPath;
+    const std::string res = engine.application().persistentDataPath + "/AB_Android/Lua";
+    struct Case {
+        const char* name;
+        std::string got, want;
+    };
+    for (const Case& c : std::vector<Case>{{"luaDir", LuaConst::luaDir, pkg + "/Lua"},
+                                           {"bindingLuaDir", LuaConst::bindingLuaDir, pkg + "/Lua"},
+                                           {"osDir", LuaConst::osDir, "Android"},
+                                           {"luaResDir", LuaConst::luaResDir, res},
+                                           {"zbsDir", LuaConst::zbsDir, res + "/mobdebug/"},
+                                           {"rootDir", LuaConst::rootDir(), "AB_Android"}})
+        EXPECT_EQ(c.got, c.want) << c.name;
+    EXPECT_FALSE(LuaConst::openLuaSocket) << "the host's OpenLibs turns it off";
+    EXPECT_FALSE(LuaConst::openLuaDebugger);
 }
 
 TEST_F(LuaHostTest, RequireReadsThroughTheFileLayer) {
@@ -168,6 +184,41 @@ TEST_F(LuaHostTest, RestartReplacesTheHostAndItsState) {
     ZqEventMgr::Instance().SendEvent(9902, 2);
     EXPECT_EQ(events, (std::vector<std::string>{"ping 2"}));
     EXPECT_TRUE(log.contains("its Lua state is closed"));
+}
+
+TEST_F(LuaHostTest, RestartRemovesTheFirstClickEffect) {
+    script(package(), "Lua/Main.lua", kMain);
+    startHost();
+    GameObject& fxRoot = GameObject::create("click_fx");
+    GameObject& first = GameObject::create("fx1");
+    GameObject& second = GameObject::create("fx2");
+    first.transform().setParent(&fxRoot.transform());
+    second.transform().setParent(&fxRoot.transform());
+    std::shared_ptr<Object> firstRef = first.weak_from_this().lock();
+    ZqLuaRestarter::clickFxParent = [&fxRoot] { return &fxRoot.transform(); };
+    ZqLuaRestarter::Restart();
+    for (int i = 0; i < 10; ++i) engine.step(0.1);
+    ZqLuaRestarter::clickFxParent = nullptr;
+    EXPECT_TRUE(zq::detail::isDestroyedObject(*firstRef)) << "the first click effect is destroyed";
+    ASSERT_EQ(fxRoot.transform().childCount(), 1u);
+    EXPECT_EQ(fxRoot.transform().getChild(0).gameObject().name(), "fx2");
+}
+
+TEST_F(LuaHostTest, RestartWithoutMainOnlyClearsTheScripts) {
+    script(package(), "Lua/Main.lua", kMain);
+    GameObject& other = GameObject::create("not_main");
+    LuaManager& host = other.addComponent<LuaManager>();
+    engine.step(0.1);
+    events.clear();
+    ZqLuaRestarter::Restart();
+    for (int i = 0; i < 10; ++i) engine.step(0.1);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].substr(0, events[0].find('@')), "ClearScene");
+    EXPECT_EQ(events[1].substr(0, events[1].find('@')), "Clear");
+    EXPECT_EQ(LuaManager::instance, &host) << "without \"main\" the host is neither closed nor replaced";
+    ASSERT_TRUE(host.luaState);
+    EXPECT_TRUE(host.luaState->isOpen());
+    EXPECT_FALSE(GameObject::find("ZqLuaRestarter")) << "the restarter still removes itself";
 }
 
 TEST_F(LuaHostTest, RestartWithoutAHostDoesNothing) {

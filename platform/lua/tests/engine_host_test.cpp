@@ -68,6 +68,18 @@ TEST_F(EngineHostTest, RoutinesFromLuaRunOnTheHost) {
     EXPECT_EQ(log(), "begin,frame,second");
 }
 
+TEST_F(EngineHostTest, StopCoroutineWithoutARoutineIdDoesNothing) {
+    registerRoutineHost(state, *looper);
+    state.doString(R"(
+        log = {}
+        id = StartCoroutine(function() Yield() log[#log + 1] = "ran" end)
+        for _, bad in ipairs({-1, 0, 0.5, 0/0, 1/0, -1/0, 1e300, "x", id + 1000}) do StopCoroutine(bad) end
+        StopCoroutine()
+    )");
+    engine.step(0.1);
+    EXPECT_EQ(log(), "ran") << "no stray id stopped the routine";
+}
+
 TEST_F(EngineHostTest, ARoutineErrorIsLoggedAndEndsOnlyThatRoutine) {
     LogCapture capture;
     registerRoutineHost(state, *looper);

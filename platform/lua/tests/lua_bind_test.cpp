@@ -233,5 +233,40 @@ TEST_F(BindTest, ErrorsCrossBothWaysWithoutEndingTheProcess) {
     EXPECT_EQ((*s.callFunction("tostring", {Value(5)}))[0], Value("5"));
 }
 
+TEST_F(BindTest, NumbersAnIntegerParameterCannotHoldAreRefused) {
+    bindFunction(s, "takeInt", [](int v) { return v; });
+    bindFunction(s, "takeByte", [](std::uint8_t v) { return static_cast<int>(v); });
+    struct Case {
+        const char* code;
+        const char* result; // the value, or a fragment of the error
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"takeInt(7.9)", "7"},
+             {"takeInt(-7.9)", "-7"},
+             {"takeInt(2147483647)", "2147483647"},
+             {"takeInt(-2147483648)", "-2147483648"},
+             {"takeInt(2147483648)", "out of range"},
+             {"takeInt(1e300)", "out of range"},
+             {"takeInt(-1/0)", "out of range"},
+             {"takeInt(0/0)", "out of range"},
+             {"takeByte(255)", "255"},
+             {"takeByte(-1)", "out of range"},
+             {"takeByte(256)", "out of range"},
+         }) {
+        auto r = s.doString(std::string("local ok, v = pcall(function() return ") + c.code + " end) return tostring(v)");
+        EXPECT_NE(str(r[0]).find(c.result), std::string::npos) << c.code << " -> " << str(r[0]);
+    }
+}
+
+TEST_F(BindTest, AnExceptionOfAnyTypeBecomesALuaError) {
+    bindFunction(s, "throwsInt", [] { throw 42; });
+    bindFunction(s, "throwsStd", [] { throw std::logic_error("logic"); });
+    auto r = s.doString("local a, b = pcall(throwsInt) local c, d = pcall(throwsStd) return a, b, c, d");
+    EXPECT_FALSE(r[0].asFlag());
+    EXPECT_NE(str(r[1]).find("throwsInt: unknown C++ exception"), std::string::npos) << str(r[1]);
+    EXPECT_FALSE(r[2].asFlag());
+    EXPECT_NE(str(r[3]).find("throwsStd: logic"), std::string::npos) << str(r[3]);
+}
+
 } // namespace
 } // namespace zq::lua

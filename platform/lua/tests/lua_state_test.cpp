@@ -1,4 +1,5 @@
 #include "platform/base/log.h"
+#include "platform/base/random.h"
 #include "platform/lua/lua_bind.h"
 #include "platform/lua/lua_state.h"
 
@@ -174,6 +175,109 @@ TEST(LuaState, ClosedStateRefusesWork) {
     EXPECT_THROW(s.doString("return 1"), LuaError);
     EXPECT_FALSE(s.pushFunction("print"));
     s.close();
+}
+
+} // namespace
+} // namespace zq::lua
+
+namespace zq::lua {
+namespace {
+
+TEST(LuaErrors, LuaErrorsRaisedInsideTheLoaderStayLuaErrors) {
+    LuaState s;
+    struct Case {
+        const char* code;
+        const char* fragment;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"return pcall(dofile, {})", "bad argument #1 to '?' (string expected, got table)"},
+             {"return pcall(dofile)", "bad argument #1 to '?' (string expected, got no value)"},
+             {"return pcall(loadfile, {})", "bad argument #1 to '?' (string expected, got table)"},
+             {"return pcall(function() dofile(true) end)", "bad argument #1 to 'dofile' (string expected, got boolean)"},
+         }) {
+        auto r = s.doString(c.code);
+        ASSERT_GE(r.size(), 2u) << c.code;
+        EXPECT_FALSE(r[0].asFlag()) << c.code;
+        EXPECT_NE(r[1].toString().find(c.fragment), std::string::npos) << c.code << " -> " << r[1].toString();
+    }
+    EXPECT_EQ(s.doString("return 1 + 1")[0].asInteger(), 2) << "the state is usable afterwards";
+}
+
+TEST(LuaErrors, ALoaderThatThrowsGivesALuaError) {
+    LuaState s;
+    s.setFileLoader([](const std::string& name) -> std::optional<std::string> {
+        if (name == "odd") throw 7; // not even a std::exception
+        throw std::runtime_error("disk on fire: " + name);
+    });
+    struct Case {
+        const char* code;
+        const char* fragment;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"return pcall(require, 'm')", "disk on fire: m"},
+             {"return pcall(dofile, 'd')", "disk on fire: d"},
+             {"return pcall(require, 'odd')", "unknown C++ exception"},
+         }) {
+        auto r = s.doString(c.code);
+        ASSERT_GE(r.size(), 2u) << c.code;
+        EXPECT_FALSE(r[0].asFlag()) << c.code;
+        EXPECT_NE(r[1].toString().find(c.fragment), std::string::npos) << c.code << " -> " << r[1].toString();
+    }
+    auto lf = s.doString("return loadfile('d')");
+    ASSERT_EQ(lf.size(), 2u);
+    EXPECT_TRUE(lf[0].isNull());
+    EXPECT_NE(lf[1].toString().find("disk on fire: d"), std::string::npos) << lf[1].toString();
+}
+
+TEST(LuaState, AClosedStateIsNotTouched) {
+    LogCapture log;
+    LuaState s;
+    s.doString("function f() return 1 end");
+    s.close();
+    EXPECT_FALSE(s.callFunction("f"));
+    EXPECT_THROW(s.doFile("Main.lua"), LuaError);
+    s.collectGarbage();
+}
+
+TEST(LuaModules, RandomHandlesTheEdgesOfTheIntegerRange) {
+    LuaState s;
+    // Each case: the call, and the result check done in Lua.
+    struct Case {
+        const char* call;
+        const char* check; // over ok, v
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"rnd.random(2147483647)", "ok and v >= 1 and v <= 2147483647 and v % 1 == 0"},
+             {"rnd.random(2147483647, 2147483647)", "ok and v == 2147483647"},
+             {"rnd.random(-2147483648, 2147483647)", "ok and v >= -2147483648 and v <= 2147483647 and v % 1 == 0"},
+             {"rnd.random(-2147483648, -2147483648)", "ok and v == -2147483648"},
+             {"rnd.seed(1e300)", "not ok and v:find('seed') ~= nil"},
+             {"rnd.seed(0/0)", "not ok and v:find('seed') ~= nil"},
+             {"rnd.seed(-1)", "ok"},
+         }) {
+        std::string code = std::string("local rnd = require('ombrandom') local ok, v = pcall(function() return ") +
+                           c.call + " end) return (" + c.check + ") == true, tostring(v)";
+        auto r = s.doString(code);
+        EXPECT_TRUE(r[0].asFlag()) << c.call << " -> " << r[1].toString();
+    }
+    // [m, n] draws as the engine's Random::range(m, n + 1) does.
+    auto drawn = s.doString(R"(
+        local rnd = require("ombrandom")
+        rnd.seed(9)
+        local a = {}
+        for i = 1, 20 do a[i] = rnd.random(-5, 5) end
+        for i = 1, 20 do a[#a + 1] = rnd.random(6) end
+        return a
+    )");
+    Random expect(0);
+    expect.reseed(9);
+    std::vector<int> want;
+    for (int i = 0; i < 20; ++i) want.push_back(expect.range(-5, 6));
+    for (int i = 0; i < 20; ++i) want.push_back(expect.range(1, 7));
+    s.push(drawn[0]);
+    std::vector<int> got = Stack<std::vector<int>>::get(s.L(), -1);
+    lua_pop(s.L(), 1);
+    EXPECT_EQ(got, want);
 }
 
 } // namespace

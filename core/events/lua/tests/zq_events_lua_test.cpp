@@ -128,6 +128,30 @@ TEST_F(EventsLuaTest, ErrorsCrossTheBusWithoutEndingTheProcess) {
     s.doString("old = ZqEventMgr.Instance ZqEventMgr.Destroy() old:Register(7303, function() note('new bus') end)");
     ZqEventMgr::Instance().SendEvent(7303);
     EXPECT_EQ(log(), "new bus");
+    // Destroy through the instance as well as through the class.
+    for (const char* destroy : {"ZqEventMgr.Instance:Destroy()", "ZqEventMgr.Destroy()"}) {
+        ZqEventMgr::Instance().Register(7304, EventNoneHandler::from([] {}));
+        s.doString(destroy);
+        EXPECT_FALSE(ZqEventMgr::Instance().HasHandlers(7304)) << destroy << ": a new, empty bus";
+    }
+}
+
+TEST_F(EventsLuaTest, ANumberTimerPostIsTheIntPost) {
+    std::vector<std::string> got;
+    auto& bus = ZqEventMgr::Instance();
+    bus.Register(7501, EventIntHandler::from([&](std::int32_t i) { got.push_back("int " + std::to_string(i)); }));
+    bus.Register(7501, EventObjectHandler::from([&](const Value& v) { got.push_back("object " + v.toString()); }));
+    struct Case {
+        const char* value;
+        const char* want;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"4.7", "int 4"}, {"-4.7", "int -4"}, {"'4'", "object 4"},
+                                                     {"true", "object true"}}) {
+        got.clear();
+        s.doString(std::string("ZqEventMgr.Instance:SendTimerEvent(7501, ") + c.value + ", 0, 1)");
+        bus.Update();
+        EXPECT_EQ(got, (std::vector<std::string>{c.want})) << c.value;
+    }
 }
 
 TEST_F(EventsLuaTest, HandlersFromAClosedStateAreInert) {
