@@ -11,6 +11,7 @@
 #include "resources/files/file_utils.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -141,6 +142,44 @@ TEST_F(LuaHostTest, AFailingMainLeavesTheHostWithoutALooper) {
     EXPECT_FALSE(main->getComponent<lua::LuaLooper>());
     EXPECT_TRUE(log.contains("main failed"));
     engine.step(0.1); // the frame goes on
+}
+
+TEST_F(LuaHostTest, TheBattleCoreHooksRunInTheirPlaces) {
+    // What the state holds when the battle core registers its functions:
+    // after the C modules, before cjson and before the bindings.
+    std::vector<std::string> seen;
+    int inits = 0;
+    LuaManager::battleInitFunc = [&](lua_State* L) {
+        lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+        for (const char* m : {"lpeg", "bit", "ombrandom", "cjson", "cjson.safe"}) {
+            lua_getfield(L, -1, m);
+            seen.push_back(std::string(m) + (lua_isnil(L, -1) ? " -" : " +"));
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+        lua_getglobal(L, "ZqEventMgr");
+        seen.push_back(lua_isnil(L, -1) ? "unbound" : "bound");
+        lua_pop(L, 1);
+        return 7; // not used
+    };
+    LuaManager::battleInit = [&] { ++inits; };
+
+    script(package(), "Lua/Main.lua", "error('main failed')");
+    startHost();
+    EXPECT_EQ(seen, (std::vector<std::string>{"lpeg +", "bit +", "ombrandom +", "cjson -", "cjson.safe -", "unbound"}));
+    EXPECT_EQ(inits, 0) << "a failed Main.lua leaves the record callback unset";
+
+    script(package(), "Lua/Main.lua", kMain);
+    GameObject& second = GameObject::create("second");
+    second.addComponent<LuaManager>();
+    engine.step(0.1);
+    GameObject& third = GameObject::create("third");
+    third.addComponent<LuaManager>();
+    engine.step(0.1);
+    EXPECT_EQ(seen.size(), 18u) << "every new state gets the battle core's functions";
+    EXPECT_EQ(inits, 1) << "the record callback is handed over once per process";
+    LuaManager::battleInitFunc = nullptr;
+    LuaManager::battleInit = nullptr;
 }
 
 TEST_F(LuaHostTest, MissingMainIsAnErrorInTheLog) {
