@@ -1,5 +1,6 @@
 #include "app/client_options.h"
 #include "app/game_scene.h"
+#include "platform/android/java_world.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
         auto& log = EngineLog::instance();
         log.info("zq_client: package " + opts->packageDir + ", persistent storage " + opts->persistentDir);
 
+        // The device's Java side as this build carries it.
+        installAndroidHelperStandIn();
         app::registerGameScene(engine);
         if (!engine.scenes().loadScene("main")) return 1;
 

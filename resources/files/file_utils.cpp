@@ -3,6 +3,7 @@
 #include "platform/base/log.h"
 #include "resources/files/script_scramble.h"
 #include "platform/engine/engine.h"
+#include "sdk/android_plugin.h"
 
 #include <filesystem>
 #include <fstream>
@@ -95,6 +96,7 @@ std::optional<FileUtils::Bytes> FileUtils::LoadBytesFromFileSync(std::string_vie
     const ApplicationSettings* s = settings();
     if (s && s->platform == "Android") {
         if (androidReader()) return androidReader()(rel);
+        return AndroidPlugin::GetAssetBytes(rel);
     }
     return readWholeFile(PackagedFolder() + "/" + rel);
 }

@@ -57,8 +57,8 @@ public:
     static std::string UpdateFolder();
     static std::string PackagedFolder();
 
-    // How the packaged content is read on "Android" (the platform bridge's
-    // asset reader); by default the packaged content folder.
+    // How the packaged content is read on "Android"; by default through the
+    // Java bridge (AndroidPlugin::GetAssetBytes).
     using AssetReader = std::function<std::optional<Bytes>(const std::string& relativePath)>;
     static void SetAndroidAssetReader(AssetReader reader);
 

@@ -1,6 +1,7 @@
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/lua/lua_state.h"
+#include "platform/android/java_world.h"
 #include "resources/files/file_utils.h"
 #include "resources/files/file_utils_lua.h"
 
@@ -69,6 +70,21 @@ TEST_F(FileUtilsTest, AndroidReadsThePackageThroughTheAssetReader) {
     EXPECT_EQ(text(*FileUtils::LoadBytesFromFileSync("Lua/Main.lua")), "updated");
     EXPECT_EQ(asked, (std::vector<std::string>{"Config/a.bin", "Config/b.bin"}));
     FileUtils::SetAndroidAssetReader(nullptr);
+}
+
+TEST_F(FileUtilsTest, AndroidReadsThePackageThroughTheJavaHelperByDefault) {
+    engine.application().platform = "Android";
+    installAndroidHelperStandIn();
+    put(package() / "Lua" / "ui" / "login.lua", "login");
+    EXPECT_EQ(text(*FileUtils::LoadBytesFromFileSync("Lua/ui/login.lua")), "login");
+    EXPECT_FALSE(FileUtils::LoadBytesFromFileSync("Lua/ui/none.lua"));
+
+    JavaWorld::instance().removeClass("com.ombrel.yolt.AndroidHelper");
+    LogCapture log;
+    EXPECT_FALSE(FileUtils::LoadBytesFromFileSync("Lua/ui/login.lua")) << "no helper in the package: none";
+    EXPECT_EQ(log.texts(LogLevel::Error),
+              std::vector<std::string>{
+                  "AndroidPlugin.GetAssetBytes: java.lang.ClassNotFoundException: com.ombrel.yolt.AndroidHelper"});
 }
 
 TEST_F(FileUtilsTest, WritesReplaceTheWholeFile) {
