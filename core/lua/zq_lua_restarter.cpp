@@ -5,10 +5,9 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/lua/lua_looper.h"
+#include "ui/zq_ui_mgr.h"
 
 namespace zq {
-
-std::function<Transform*()> ZqLuaRestarter::clickFxParent;
 
 ZqLuaRestarter& ZqLuaRestarter::Restart() {
     return GameObject::create("ZqLuaRestarter").addComponent<ZqLuaRestarter>();
@@ -29,8 +28,8 @@ Routine ZqLuaRestarter::run() {
         LuaManager::instance->luaState->doString("MGameMgr:Clear()", "=restart");
     co_await nextFrame();
 
-    if (clickFxParent) {
-        Transform* parent = clickFxParent();
+    if (ZqUIMgr* ui = ZqUIMgr::instance()) {
+        Transform* parent = ui->clickFx();
         if (parent && parent->childCount() > 0) destroy(parent->getChild(0).gameObject());
     }
     co_await nextFrame();

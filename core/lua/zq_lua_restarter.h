@@ -25,9 +25,6 @@ public:
     // Creates an object carrying a restarter.
     static ZqLuaRestarter& Restart();
 
-    // The window manager's click-effect parent, when there is a window manager.
-    static std::function<Transform*()> clickFxParent;
-
 private:
     Routine run();
 };

@@ -2,6 +2,7 @@
 #include "core/lua/lua_const.h"
 #include "core/lua/lua_manager.h"
 #include "core/lua/zq_lua_restarter.h"
+#include "ui/zq_ui_mgr.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -228,16 +229,16 @@ TEST_F(LuaHostTest, RestartReplacesTheHostAndItsState) {
 TEST_F(LuaHostTest, RestartRemovesTheFirstClickEffect) {
     script(package(), "Lua/Main.lua", kMain);
     startHost();
-    GameObject& fxRoot = GameObject::create("click_fx");
-    GameObject& first = GameObject::create("fx1");
-    GameObject& second = GameObject::create("fx2");
-    first.transform().setParent(&fxRoot.transform());
-    second.transform().setParent(&fxRoot.transform());
+    // The window manager's UI root with its touch-feedback parent "clickFx".
+    GameObject& uiRoot = GameObject::create("ui_root");
+    GameObject& fxRoot = GameObject::create("clickFx", &uiRoot.transform());
+    GameObject& first = GameObject::create("fx1", &fxRoot.transform());
+    GameObject::create("fx2", &fxRoot.transform());
+    auto& ui = uiRoot.addComponent<ZqUIMgr>();
+    ASSERT_EQ(ui.clickFx(), &fxRoot.transform());
     std::shared_ptr<Object> firstRef = first.weak_from_this().lock();
-    ZqLuaRestarter::clickFxParent = [&fxRoot] { return &fxRoot.transform(); };
     ZqLuaRestarter::Restart();
     for (int i = 0; i < 10; ++i) engine.step(0.1);
-    ZqLuaRestarter::clickFxParent = nullptr;
     EXPECT_TRUE(zq::detail::isDestroyedObject(*firstRef)) << "the first click effect is destroyed";
     ASSERT_EQ(fxRoot.transform().childCount(), 1u);
     EXPECT_EQ(fxRoot.transform().getChild(0).gameObject().name(), "fx2");
