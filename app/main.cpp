@@ -86,7 +86,6 @@ int main(int argc, char** argv) {
         }
         // Leaving the game takes the focus away first, as on a device.
         engine.sendApplicationFocus(false);
-        engine.step(0);
         char line[128];
         std::snprintf(line, sizeof line, "zq_client: stopped after %lld frames, game time %.2f s",
                       static_cast<long long>(engine.time().frameCount()), engine.time().time());
