@@ -1,4 +1,5 @@
 #include "platform/android/java_world.h"
+#include "platform/base/relative_path.h"
 #include "platform/engine/engine.h"
 
 #include <filesystem>
@@ -9,15 +10,6 @@ namespace zq {
 
 namespace {
 constexpr const char* kHelper = "com.ombrel.yolt.AndroidHelper";
-
-// The package's assets are read-only and addressed relative to their root;
-// a path that leaves it names no asset.
-bool insidePackage(const std::string& p) {
-    if (p.empty() || p.front() == '/') return false;
-    for (const auto& part : std::filesystem::path(p))
-        if (part == "..") return false;
-    return true;
-}
 } // namespace
 
 void installAndroidHelperStandIn() {
@@ -25,7 +17,7 @@ void installAndroidHelperStandIn() {
     w.defineStatic(kHelper, "getAssetBytes", [](const std::vector<Value>& args) -> Value {
         const std::string* rel = args.empty() ? nullptr : args[0].asText();
         Engine* e = Engine::tryCurrent();
-        if (!rel || !e || !insidePackage(*rel)) return {};
+        if (!rel || !e || !isSafeRelativePath(*rel)) return {};
         std::ifstream in(std::filesystem::path(e->application().streamingAssetsPath) / *rel, std::ios::binary);
         if (!in) return {};
         auto bytes = std::make_shared<JavaBytes>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

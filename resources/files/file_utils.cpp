@@ -1,8 +1,10 @@
 #include "resources/files/file_utils.h"
 
 #include "platform/base/log.h"
+#include "platform/base/relative_path.h"
 #include "resources/files/script_scramble.h"
 #include "platform/engine/engine.h"
+#include "resources/codec/utf8_text.h"
 #include "sdk/android_plugin.h"
 
 #include <filesystem>
@@ -47,18 +49,7 @@ void xorInPlace(Buf& b) {
 
 } // namespace
 
-bool FileUtils::IsSafeRelativePath(std::string_view p) {
-    if (p.empty() || p.front() == '/' || p.front() == '\\') return false;
-    if (p.size() >= 2 && p[1] == ':') return false; // a drive letter
-    std::size_t start = 0;
-    while (start <= p.size()) {
-        std::size_t end = p.find_first_of("/\\", start);
-        if (end == std::string_view::npos) end = p.size();
-        if (p.substr(start, end - start) == "..") return false;
-        start = end + 1;
-    }
-    return true;
-}
+bool FileUtils::IsSafeRelativePath(std::string_view p) { return isSafeRelativePath(p); }
 
 std::string FileUtils::UpdateFolder() {
     const ApplicationSettings* s = settings();
@@ -104,7 +95,7 @@ std::optional<FileUtils::Bytes> FileUtils::LoadBytesFromFileSync(std::string_vie
 std::optional<std::string> FileUtils::LoadStringFromFileSync(std::string_view relativePath) {
     auto b = LoadBytesFromFileSync(relativePath);
     if (!b) return std::nullopt;
-    return sanitizeUtf8(std::string_view(reinterpret_cast<const char*>(b->data()), b->size()));
+    return toValidUtf8(std::string(reinterpret_cast<const char*>(b->data()), b->size()));
 }
 
 bool FileUtils::FileExists(std::string_view relativePath) {
@@ -135,41 +126,10 @@ void FileUtils::DecryptBuffer(std::string& buffer) { xorInPlace(buffer); }
 std::string FileUtils::DecryptStr(std::string_view content) {
     std::string b(content);
     xorInPlace(b);
-    return sanitizeUtf8(b);
+    return toValidUtf8(std::move(b));
 }
 
 void FileUtils::Dispose() { luaLoadedFiles.clear(); }
 
-std::string sanitizeUtf8(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    std::size_t n = s.size(), i = 0;
-    while (i < n) {
-        unsigned char c = p[i];
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        bool ok = len > 0 && i + len <= n;
-        std::uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        for (std::size_t k = 1; ok && k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are invalid too.
-        if (ok && ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
-                   (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF))
-            ok = false;
-        if (ok) {
-            out.append(s.substr(i, len));
-            i += len;
-        } else {
-            out += "\xEF\xBF\xBD";
-            // Skip the lead byte and any continuation bytes of the broken sequence.
-            ++i;
-            if (len > 1)
-                for (std::size_t k = 1; k < len && i < n && (p[i] & 0xC0) == 0x80; ++k) ++i;
-        }
-    }
-    return out;
-}
 
 } // namespace zq

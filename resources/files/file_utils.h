@@ -69,7 +69,5 @@ public:
 // Reads a whole file; none when it does not exist; throws when it exists
 // but cannot be read.
 std::optional<FileUtils::Bytes> readWholeFile(const std::string& path);
-// Replaces invalid UTF-8 sequences with U+FFFD.
-std::string sanitizeUtf8(std::string_view bytes);
 
 } // namespace zq

@@ -3,6 +3,7 @@
 #include "platform/base/log.h"
 #include "platform/base/main_thread.h"
 #include "platform/base/random.h"
+#include "platform/base/relative_path.h"
 #include "platform/base/value.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,24 @@ TEST(MainThreadQueue, WorkFromManyThreadsRunsOnTheDrainingThread) {
     ran += q.drain();
     EXPECT_EQ(ran, 800u);
     MainThread::unbind();
+}
+
+} // namespace
+} // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(RelativePath, OnlyPathsThatStayInsideTheirFolderAreSafe) {
+    struct Case {
+        const char* path;
+        bool safe;
+    };
+    for (Case c : {Case{"Lua/Main.lua", true}, Case{"a/b/c.txt", true}, Case{"a..b/c", true}, Case{"..a", true},
+                   Case{"", false}, Case{"/etc/passwd", false}, Case{"\\share\\x", false}, Case{"C:/x", false},
+                   Case{"..", false}, Case{"../x", false}, Case{"a/../../x", false}, Case{"a\\..\\x", false},
+                   Case{"a/..", false}})
+        EXPECT_EQ(isSafeRelativePath(c.path), c.safe) << c.path;
 }
 
 } // namespace
