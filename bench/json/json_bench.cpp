@@ -3,7 +3,10 @@
 //    RapidJSON parses into its document and the same records are filled by hand;
 //  - a 2 MiB document of mixed values: FastJson's cursor steps over the whole
 //    value (SkipValue); RapidJSON parses it into a document, and, as a
-//    tree-free comparison, runs its SAX reader with a handler that does nothing.
+//    tree-free comparison, runs its SAX reader with a handler that does nothing;
+//  - a 1 MiB list of placements built from the engine's own value kinds
+//    (Vector3, Quaternion, Rect, Color, each a list of floats): FastJson reads
+//    straight into them; RapidJSON parses and the same values are filled by hand.
 // The figure is the ratio of the times of each pair (bytes per second shown).
 #include "core/json/fast_json.h"
 
@@ -11,6 +14,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/reader.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,11 +34,23 @@ struct Offer {
     ZQ_JSON_RECORD(Offer, id, name, note, price, active, stamp, tags, stats)
 };
 
+struct Placement {
+    std::int32_t id = 0;
+    zq::Vector3 position;
+    zq::Quaternion rotation;
+    zq::Vector3 scale = zq::Vector3::one();
+    zq::Rect bounds;
+    zq::Color tint;
+    ZQ_JSON_RECORD(Placement, id, position, rotation, scale, bounds, tint)
+};
+
 std::uint32_t next(std::uint32_t& seed)
 {
     seed = seed * 1664525u + 1013904223u;
     return seed >> 8;
 }
+
+float nextFloat(std::uint32_t& seed) { return static_cast<float>(next(seed) % 200000) / 64.0f - 1500.0f; }
 
 const std::string& recordsText()
 {
@@ -91,6 +107,39 @@ const std::string& mixedText()
     return text;
 }
 
+const std::string& placementsText()
+{
+    static const std::string text = [] {
+        std::vector<Placement> placements;
+        std::uint32_t seed = 13;
+        std::string out;
+        while (out.size() < (1u << 20)) {
+            for (int k = 0; k < 256; ++k) {
+                Placement p;
+                p.id = static_cast<std::int32_t>(next(seed));
+                p.position = {nextFloat(seed), nextFloat(seed), nextFloat(seed)};
+                p.rotation = zq::Quaternion::euler(nextFloat(seed), nextFloat(seed), nextFloat(seed));
+                if (next(seed) & 1) p.scale = {2, 2, 0.5f};
+                p.bounds = {nextFloat(seed), nextFloat(seed), 64, 32};
+                p.tint = {(next(seed) % 256) / 255.0f, 0.5f, 0.25f, 1};
+                placements.push_back(p);
+            }
+            out = zq::FastJson::Serialize(placements);
+        }
+        return out;
+    }();
+    return text;
+}
+
+template <std::size_t N>
+std::array<float, N> floatsOf(const rapidjson::Value& v)
+{
+    std::array<float, N> out{};
+    if (!v.IsArray() || v.Size() != N) return out;
+    for (std::size_t i = 0; i < N; ++i) out[i] = v[static_cast<rapidjson::SizeType>(i)].GetFloat();
+    return out;
+}
+
 void BM_FastJson_Records(benchmark::State& state)
 {
     const std::string& text = recordsText();
@@ -122,6 +171,44 @@ void BM_RapidJson_Records(benchmark::State& state)
             for (const auto& s : v["stats"].GetArray()) o.stats.push_back(s.GetInt());
         }
         benchmark::DoNotOptimize(offers.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void BM_FastJson_Placements(benchmark::State& state)
+{
+    const std::string& text = placementsText();
+    for (auto _ : state) {
+        auto placements = zq::FastJson::Deserialize<std::vector<Placement>>(text);
+        benchmark::DoNotOptimize(placements.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void BM_RapidJson_Placements(benchmark::State& state)
+{
+    const std::string& text = placementsText();
+    for (auto _ : state) {
+        rapidjson::Document doc;
+        doc.Parse(text.data(), text.size());
+        if (doc.HasParseError() || !doc.IsArray()) state.SkipWithError("parse failed");
+        std::vector<Placement> placements;
+        placements.reserve(doc.Size());
+        for (const auto& v : doc.GetArray()) {
+            Placement& p = placements.emplace_back();
+            p.id = v["id"].GetInt();
+            const auto pos = floatsOf<3>(v["position"]);
+            p.position = {pos[0], pos[1], pos[2]};
+            const auto rot = floatsOf<4>(v["rotation"]);
+            p.rotation = {rot[0], rot[1], rot[2], rot[3]};
+            const auto scale = floatsOf<3>(v["scale"]);
+            p.scale = {scale[0], scale[1], scale[2]};
+            const auto bounds = floatsOf<4>(v["bounds"]);
+            p.bounds = {bounds[0], bounds[1], bounds[2], bounds[3]};
+            const auto tint = floatsOf<4>(v["tint"]);
+            p.tint = {tint[0], tint[1], tint[2], tint[3]};
+        }
+        benchmark::DoNotOptimize(placements.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
@@ -165,6 +252,8 @@ void BM_RapidJson_MixedSax(benchmark::State& state)
 
 BENCHMARK(BM_FastJson_Records)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidJson_Records)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastJson_Placements)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RapidJson_Placements)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastJson_MixedSkip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidJson_MixedDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidJson_MixedSax)->Unit(benchmark::kMillisecond);

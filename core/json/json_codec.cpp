@@ -168,7 +168,8 @@ DateTime parseDate(std::string_view s)
     if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1 ||
         d.day > days[d.month - 1] + (d.month == 2 && leap ? 1 : 0) || d.hour > 23 || d.minute > 59 || d.second > 59)
         return fail();
-    return d;
+    // The text has no weekday; working it out keeps a read date equal to the clock's own.
+    return WallClock::fromCivil(d.year, d.month, d.day, d.hour, d.minute, d.second);
 }
 
 DateTime readDate(FastJson::JsonParser& p) { return parseDate(requiredString(p, "a date")); }

@@ -1,9 +1,12 @@
 #pragma once
 #include "core/json/json_parser.h"
-#include "core/json/json_values.h"
+#include "core/json/hash128.h"
 #include "core/json/json_writer.h"
 #include "core/json/multi_array.h"
+#include "platform/base/clock.h"
 #include "platform/base/log.h"
+#include "platform/engine/color.h"
+#include "platform/engine/math.h"
 
 #include <array>
 #include <concepts>
@@ -689,7 +692,7 @@ struct JsonCodec<R> {
     }
 };
 
-// ---- the engine's value kinds ----
+// ---- the engine's value kinds (platform/engine/math.h, color.h; platform/base/clock.h) ----
 namespace json {
 template <std::size_t N>
 void writeFloats(JsonWriter& w, const std::array<float, N>& v)
@@ -727,63 +730,63 @@ DateTime parseDate(std::string_view text);
 } // namespace json
 
 template <>
-struct JsonCodec<json::Vector2> {
-    static void write(JsonWriter& w, const json::Vector2& v) { json::writeFloats<2>(w, {v.x, v.y}); }
-    static void read(FastJson::JsonParser& p, json::Vector2& out)
+struct JsonCodec<Vector2> {
+    static void write(JsonWriter& w, const Vector2& v) { json::writeFloats<2>(w, {v.x, v.y}); }
+    static void read(FastJson::JsonParser& p, Vector2& out)
     {
         auto v = json::readFloats<2>(p);
         out = {v[0], v[1]};
     }
 };
 template <>
-struct JsonCodec<json::Vector3> {
-    static void write(JsonWriter& w, const json::Vector3& v) { json::writeFloats<3>(w, {v.x, v.y, v.z}); }
-    static void read(FastJson::JsonParser& p, json::Vector3& out)
+struct JsonCodec<Vector3> {
+    static void write(JsonWriter& w, const Vector3& v) { json::writeFloats<3>(w, {v.x, v.y, v.z}); }
+    static void read(FastJson::JsonParser& p, Vector3& out)
     {
         auto v = json::readFloats<3>(p);
         out = {v[0], v[1], v[2]};
     }
 };
 template <>
-struct JsonCodec<json::Vector4> {
-    static void write(JsonWriter& w, const json::Vector4& v) { json::writeFloats<4>(w, {v.x, v.y, v.z, v.w}); }
-    static void read(FastJson::JsonParser& p, json::Vector4& out)
+struct JsonCodec<Vector4> {
+    static void write(JsonWriter& w, const Vector4& v) { json::writeFloats<4>(w, {v.x, v.y, v.z, v.w}); }
+    static void read(FastJson::JsonParser& p, Vector4& out)
     {
         auto v = json::readFloats<4>(p);
         out = {v[0], v[1], v[2], v[3]};
     }
 };
 template <>
-struct JsonCodec<json::Quaternion> {
-    static void write(JsonWriter& w, const json::Quaternion& v) { json::writeFloats<4>(w, {v.x, v.y, v.z, v.w}); }
-    static void read(FastJson::JsonParser& p, json::Quaternion& out)
+struct JsonCodec<Quaternion> {
+    static void write(JsonWriter& w, const Quaternion& v) { json::writeFloats<4>(w, {v.x, v.y, v.z, v.w}); }
+    static void read(FastJson::JsonParser& p, Quaternion& out)
     {
         auto v = json::readFloats<4>(p);
         out = {v[0], v[1], v[2], v[3]};
     }
 };
 template <>
-struct JsonCodec<json::Rect> {
-    static void write(JsonWriter& w, const json::Rect& v) { json::writeFloats<4>(w, {v.x, v.y, v.width, v.height}); }
-    static void read(FastJson::JsonParser& p, json::Rect& out)
+struct JsonCodec<Rect> {
+    static void write(JsonWriter& w, const Rect& v) { json::writeFloats<4>(w, {v.x, v.y, v.width, v.height}); }
+    static void read(FastJson::JsonParser& p, Rect& out)
     {
         auto v = json::readFloats<4>(p);
         out = {v[0], v[1], v[2], v[3]};
     }
 };
 template <>
-struct JsonCodec<json::Color> {
-    static void write(JsonWriter& w, const json::Color& v) { json::writeFloats<4>(w, {v.r, v.g, v.b, v.a}); }
-    static void read(FastJson::JsonParser& p, json::Color& out)
+struct JsonCodec<Color> {
+    static void write(JsonWriter& w, const Color& v) { json::writeFloats<4>(w, {v.r, v.g, v.b, v.a}); }
+    static void read(FastJson::JsonParser& p, Color& out)
     {
         auto v = json::readFloats<4>(p);
         out = {v[0], v[1], v[2], v[3]};
     }
 };
 template <>
-struct JsonCodec<json::Color32> {
-    static void write(JsonWriter& w, const json::Color32& v) { json::writeColor32(w, v); }
-    static void read(FastJson::JsonParser& p, json::Color32& out) { out = json::readColor32(p); }
+struct JsonCodec<Color32> {
+    static void write(JsonWriter& w, const Color32& v) { json::writeColor32(w, v); }
+    static void read(FastJson::JsonParser& p, Color32& out) { out = json::readColor32(p); }
 };
 template <>
 struct JsonCodec<json::Hash128> {
@@ -791,9 +794,9 @@ struct JsonCodec<json::Hash128> {
     static void read(FastJson::JsonParser& p, json::Hash128& out) { out = json::readHash128(p); }
 };
 template <>
-struct JsonCodec<json::DateTime> {
-    static void write(JsonWriter& w, const json::DateTime& v) { json::writeDate(w, v); }
-    static void read(FastJson::JsonParser& p, json::DateTime& out) { out = json::readDate(p); }
+struct JsonCodec<DateTime> {
+    static void write(JsonWriter& w, const DateTime& v) { json::writeDate(w, v); }
+    static void read(FastJson::JsonParser& p, DateTime& out) { out = json::readDate(p); }
 };
 
 } // namespace zq

@@ -35,6 +35,7 @@ struct DateTime {
     int hour = 0, minute = 0, second = 0, millisecond = 0;
     int dayOfWeek = 4; // 0 = Sunday
     int dayOfYear = 1;
+    friend bool operator==(const DateTime&, const DateTime&) = default;
 };
 
 // Wall-clock date and time with the device's time zone.
@@ -46,6 +47,11 @@ public:
     DateTime utc() const;
     DateTime local() const;
     static DateTime fromUnixMillis(std::int64_t ms);
+    // The given calendar date and time with the day of week and of year worked
+    // out. A field past its range carries into the next (month 13 is January
+    // of the next year, hour 24 the next day), as the same sum of milliseconds.
+    static DateTime fromCivil(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                              int millisecond = 0);
 };
 
 class SystemWallClock final : public WallClock {

@@ -23,12 +23,16 @@ struct Item {
     zq::MultiArray<std::int16_t, 2> grid;
     zq::MultiArray<std::int64_t, 3> cube;
     Kind kind = Kind::A;
-    zq::json::Color32 colour;
-    zq::json::Vector3 position;
-    zq::json::DateTime when;
+    zq::Color32 colour;
+    zq::Vector3 position;
+    zq::Quaternion rotation;
+    zq::Rect area;
+    zq::Color tint;
+    zq::DateTime when;
     zq::json::Hash128 hash;
     std::vector<std::unique_ptr<Item>> children;
-    ZQ_JSON_RECORD(Item, id, name, values, counts, grid, cube, kind, colour, position, when, hash, children)
+    ZQ_JSON_RECORD(Item, id, name, values, counts, grid, cube, kind, colour, position, rotation, area, tint, when, hash,
+                   children)
 };
 
 template <class T>

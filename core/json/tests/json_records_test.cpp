@@ -239,16 +239,16 @@ TEST(JsonRecords, ScalarsAndValueKinds)
     EXPECT_THROW(FastJson::Deserialize<int>("null"), zq::JsonFormatError);
     EXPECT_THROW(FastJson::Deserialize<bool>("null"), zq::JsonFormatError);
 
-    EXPECT_EQ(FastJson::Deserialize<zq::json::Vector3>("[1, 2 ,3]"), (zq::json::Vector3{1, 2, 3}));
-    EXPECT_EQ(FastJson::Deserialize<zq::json::Rect>("[1,2,3,4]"), (zq::json::Rect{1, 2, 3, 4}));
-    EXPECT_THROW(FastJson::Deserialize<zq::json::Vector2>("[1,x]"), zq::JsonFormatError);
-    EXPECT_THROW(FastJson::Deserialize<zq::json::Vector2>("[1,2,3]"), zq::JsonFormatError);
-    EXPECT_THROW(FastJson::Deserialize<zq::json::Color>("null"), zq::JsonFormatError);
+    EXPECT_EQ(FastJson::Deserialize<zq::Vector3>("[1, 2 ,3]"), (zq::Vector3{1, 2, 3}));
+    EXPECT_EQ(FastJson::Deserialize<zq::Rect>("[1,2,3,4]"), (zq::Rect{1, 2, 3, 4}));
+    EXPECT_THROW(FastJson::Deserialize<zq::Vector2>("[1,x]"), zq::JsonFormatError);
+    EXPECT_THROW(FastJson::Deserialize<zq::Vector2>("[1,2,3]"), zq::JsonFormatError);
+    EXPECT_THROW(FastJson::Deserialize<zq::Color>("null"), zq::JsonFormatError);
 
-    EXPECT_EQ(FastJson::Deserialize<zq::json::Color32>("\"#80FF0000\""), (zq::json::Color32{0xFF, 0, 0, 0x80}));
-    EXPECT_EQ(FastJson::Deserialize<zq::json::Color32>("\"#80FFzz00\""), (zq::json::Color32{0xFF, 0, 0, 0x80}));
-    EXPECT_THROW(FastJson::Deserialize<zq::json::Color32>("\"#80FF00\""), zq::JsonOutOfRangeError);
-    EXPECT_THROW(FastJson::Deserialize<zq::json::Color32>("null"), zq::JsonTypeError);
+    EXPECT_EQ(FastJson::Deserialize<zq::Color32>("\"#80FF0000\""), (zq::Color32{0xFF, 0, 0, 0x80}));
+    EXPECT_EQ(FastJson::Deserialize<zq::Color32>("\"#80FFzz00\""), (zq::Color32{0xFF, 0, 0, 0x80}));
+    EXPECT_THROW(FastJson::Deserialize<zq::Color32>("\"#80FF00\""), zq::JsonOutOfRangeError);
+    EXPECT_THROW(FastJson::Deserialize<zq::Color32>("null"), zq::JsonTypeError);
 
     EXPECT_EQ(FastJson::Deserialize<zq::json::Hash128>("\"00000001000000020000000300000004\""),
               (zq::json::Hash128{1, 2, 3, 4}));
@@ -256,13 +256,31 @@ TEST(JsonRecords, ScalarsAndValueKinds)
               (zq::json::Hash128{0xFFFFFFFF, 0xA, 0, 0xDEADBEEF}));
     EXPECT_THROW(zq::json::ParseHash128("0001"), zq::JsonOutOfRangeError);
 
-    EXPECT_EQ(FastJson::Deserialize<zq::json::DateTime>("\"2024-01-02 03:04:05\""),
-              (zq::json::DateTime{2024, 1, 2, 3, 4, 5, 0}));
+    EXPECT_EQ(FastJson::Deserialize<zq::DateTime>("\"2024-01-02 03:04:05\""),
+              zq::WallClock::fromCivil(2024, 1, 2, 3, 4, 5));
     for (const char* bad : {"\"2024-01-02T03:04:05\"", "\"2024-13-02 03:04:05\"", "\"2023-02-29 00:00:00\"",
                             "\"2024-1-2 3:4:5\"", "\"2024-01-02 24:00:00\""})
-        EXPECT_THROW(FastJson::Deserialize<zq::json::DateTime>(bad), zq::JsonFormatError) << bad;
-    EXPECT_EQ(FastJson::Deserialize<zq::json::DateTime>("\"2024-02-29 23:59:59\"").day, 29);
-    EXPECT_THROW(FastJson::Deserialize<zq::json::DateTime>("null"), zq::JsonTypeError);
+        EXPECT_THROW(FastJson::Deserialize<zq::DateTime>(bad), zq::JsonFormatError) << bad;
+    // The text carries no weekday; a read date has the one the clock would give it.
+    struct DateCase {
+        const char* text;
+        std::int64_t unixMillis;
+    };
+    const DateCase dates[] = {{"\"1970-01-01 00:00:00\"", 0},
+                              {"\"2024-02-29 23:59:59\"", 1709251199000},
+                              {"\"2024-12-31 12:00:00\"", 1735646400000},
+                              {"\"0001-01-01 00:00:00\"", -62135596800000},
+                              {"\"9999-12-31 23:59:59\"", 253402300799000}};
+    for (const DateCase& c : dates) {
+        const zq::DateTime read = FastJson::Deserialize<zq::DateTime>(c.text);
+        EXPECT_EQ(read, zq::WallClock::fromUnixMillis(c.unixMillis)) << c.text;
+        EXPECT_EQ(FastJson::Serialize(read), c.text);
+    }
+    const zq::DateTime leapDay = FastJson::Deserialize<zq::DateTime>("\"2024-02-29 23:59:59\"");
+    EXPECT_EQ(leapDay.day, 29);
+    EXPECT_EQ(leapDay.dayOfWeek, 4); // a Thursday
+    EXPECT_EQ(leapDay.dayOfYear, 60);
+    EXPECT_THROW(FastJson::Deserialize<zq::DateTime>("null"), zq::JsonTypeError);
 }
 
 TEST(JsonRecords, Hooks)
@@ -309,7 +327,7 @@ TEST(JsonRecords, RoundTripWriterToReader)
     e.color = {1, 0.5f, 0.25f, 1};
     e.color32 = {1, 2, 3, 4};
     e.hash = {0xDEADBEEF, 1, 2, 3};
-    e.date = {1999, 12, 31, 23, 59, 58, 0};
+    e.date = zq::WallClock::fromCivil(1999, 12, 31, 23, 59, 58);
 
     const std::string text = FastJson::Serialize(e);
     const auto back = FastJson::Deserialize<jt::Everything>(text);

@@ -72,15 +72,15 @@ struct Everything {
     Align align = Align::Top;
     std::optional<Leaf> leaf;
     std::vector<Leaf> leaves;
-    zq::json::Vector2 v2;
-    zq::json::Vector3 v3;
-    zq::json::Vector4 v4;
-    zq::json::Quaternion q;
-    zq::json::Rect rect;
-    zq::json::Color color;
-    zq::json::Color32 color32;
+    zq::Vector2 v2;
+    zq::Vector3 v3;
+    zq::Vector4 v4;
+    zq::Quaternion q;
+    zq::Rect rect;
+    zq::Color color;
+    zq::Color32 color32;
     zq::json::Hash128 hash;
-    zq::json::DateTime date;
+    zq::DateTime date;
     ZQ_JSON_RECORD(Everything, i8, u8, i16, u16, i32, u32, i64, u64, flag, unit, f, d, text, maybe, list, set, dict,
                    byNumber, grid, cube, align, leaf, leaves, v2, v3, v4, q, rect, color, color32, hash, date)
 };

@@ -63,16 +63,18 @@ TEST(JsonWriter, Scalars)
 
 TEST(JsonWriter, EngineValueKinds)
 {
-    EXPECT_EQ(FastJson::Serialize(zq::json::Vector2{1, 2.5f}), "[1,2.5]");
-    EXPECT_EQ(FastJson::Serialize(zq::json::Vector3{1, 2, 3}), "[1,2,3]");
-    EXPECT_EQ(FastJson::Serialize(zq::json::Quaternion{0, 0, 0, 1}), "[0,0,0,1]");
-    EXPECT_EQ(FastJson::Serialize(zq::json::Rect{1, 2, 30, 40}), "[1,2,30,40]");
-    EXPECT_EQ(FastJson::Serialize(zq::json::Color{1, 0.5f, 0, 1}), "[1,0.5,0,1]");
-    EXPECT_EQ(FastJson::Serialize(zq::json::Color32{0x11, 0x22, 0x33, 0x44}), "\"#44112233\"");
+    EXPECT_EQ(FastJson::Serialize(zq::Vector2{1, 2.5f}), "[1,2.5]");
+    EXPECT_EQ(FastJson::Serialize(zq::Vector3{1, 2, 3}), "[1,2,3]");
+    EXPECT_EQ(FastJson::Serialize(zq::Vector4{-1, 0.25f, 0, 8}), "[-1,0.25,0,8]");
+    EXPECT_EQ(FastJson::Serialize(zq::Quaternion{0, 0, 0, 1}), "[0,0,0,1]");
+    EXPECT_EQ(FastJson::Serialize(zq::Rect{1, 2, 30, 40}), "[1,2,30,40]");
+    EXPECT_EQ(FastJson::Serialize(zq::Color{1, 0.5f, 0, 1}), "[1,0.5,0,1]");
+    EXPECT_EQ(FastJson::Serialize(zq::Color32{0x11, 0x22, 0x33, 0x44}), "\"#44112233\"");
     EXPECT_EQ(FastJson::Serialize(zq::json::Hash128{1, 2, 3, 4}),
               "\"00000001000000020000000300000004\"");
     EXPECT_EQ(zq::json::Hash128ToString({0xDEADBEEF, 0, 0, 0xA}), "DEADBEEF00000000000000000000000A");
-    EXPECT_EQ(FastJson::Serialize(zq::json::DateTime{2024, 1, 2, 3, 4, 5, 678}), "\"2024-01-02 03:04:05\"");
+    // Milliseconds are not part of the text form.
+    EXPECT_EQ(FastJson::Serialize(zq::WallClock::fromCivil(2024, 1, 2, 3, 4, 5, 678)), "\"2024-01-02 03:04:05\"");
 }
 
 TEST(JsonWriter, Collections)
