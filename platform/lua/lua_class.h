@@ -164,18 +164,6 @@ struct Stack<T, std::enable_if_t<std::is_enum_v<T>>> {
 };
 
 template <>
-struct Stack<std::string> {
-    static bool is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
-    static std::string get(lua_State* L, int i) {
-        if (!is(L, i)) throw LuaArgError(std::string("string expected, got ") + luaTypeName(L, i));
-        std::size_t n = 0;
-        const char* s = lua_tolstring(L, i, &n);
-        return std::string(s, n);
-    }
-    static void push(lua_State* L, const std::string& v) { lua_pushlstring(L, v.data(), v.size()); }
-};
-
-template <>
 struct Stack<std::string_view> {
     static bool is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
     // Valid while the argument stays on the stack, which covers the call.
@@ -186,6 +174,13 @@ struct Stack<std::string_view> {
         return std::string_view(s, n);
     }
     static void push(lua_State* L, std::string_view v) { lua_pushlstring(L, v.data(), v.size()); }
+};
+
+template <>
+struct Stack<std::string> {
+    static bool is(lua_State* L, int i) { return Stack<std::string_view>::is(L, i); }
+    static std::string get(lua_State* L, int i) { return std::string(Stack<std::string_view>::get(L, i)); }
+    static void push(lua_State* L, const std::string& v) { Stack<std::string_view>::push(L, v); }
 };
 
 template <>
