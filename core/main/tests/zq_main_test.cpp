@@ -94,7 +94,9 @@ TEST_F(ZqMainTest, StartAddsTheManagersInTheirOrder) {
     EXPECT_FALSE(ZqPoolMgr::instance().transPoolCharacter->gameObject().activeSelf());
     EXPECT_TRUE(ZqPoolMgr::instance().transPoolFx->gameObject().activeSelf());
 
-    EXPECT_TRUE(ZqCfgMgr::IsInitialised());
+    // No content here: the loader asked for every table and found none.
+    EXPECT_TRUE(log.contains("ZqCfgMgr: table \"Config/Hero.bin\" skipped: the file is missing"));
+    EXPECT_TRUE(log.contains("ZqCfgMgr: table \"Config/Sound2LangCode.bin\" skipped: the file is missing"));
     ASSERT_NE(GS::Update(), nullptr);
     ASSERT_NE(GS::LateUpdate(), nullptr);
     ASSERT_NE(GS::FixedUpdate(), nullptr);
