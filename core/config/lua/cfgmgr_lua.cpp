@@ -116,7 +116,7 @@ std::vector<CfgRef> refs(const ZqCfgMgr::CfgList& list) {
 
 } // namespace
 
-void registerCfgMgrLua(lua::LuaState& state) {
+void registerCfgmgrLua(lua::LuaState& state) {
     using namespace lua;
     ClassBuilder<CfgBase>(state, "CfgBase").info();
     bindRecord<HeroCfg>(state, "HeroCfg");

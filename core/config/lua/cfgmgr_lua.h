@@ -11,6 +11,6 @@ namespace zq {
 // its class table (ModelCfg) or its name ("ModelCfg"). The record classes are
 // bound without members: scripts hold records and hand them back, but do not
 // read fields.
-void registerCfgMgrLua(lua::LuaState& state);
+void registerCfgmgrLua(lua::LuaState& state);
 
 } // namespace zq

@@ -19,7 +19,7 @@ protected:
         ZqCfgMgr::Destroy();
         ZqCfgMgr::InitConfigFile(typeid(HeroCfg), test::heroFile({3, 1, 2}));
         ZqCfgMgr::InitConfigFile(typeid(ModelCfg), test::readFile(ZQ_PACKAGE_DIR "/Config/Model.bin"));
-        registerCfgMgrLua(s);
+        registerCfgmgrLua(s);
     }
     void TearDown() override { ZqCfgMgr::Destroy(); }
     std::string run(const std::string& chunk) { return *s.doString(chunk)[0].asText(); }
