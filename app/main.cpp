@@ -1,13 +1,13 @@
 #include "app/client_options.h"
 #include "app/folding_console.h"
 #include "app/game_scene.h"
+#include "app/stop_request.h"
 #include "core/lua/lua_manager.h"
 #include "platform/android/java_world.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "resources/files/file_utils.h"
 
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -15,23 +15,6 @@
 #include <vector>
 
 namespace {
-
-// Set by SIGINT and SIGTERM; the loop and the Lua state's interrupt check
-// read it. The first signal asks for a clean stop; the handler is then reset,
-// so that a second one ends the process at once.
-std::atomic<int> g_signal{0};
-static_assert(std::atomic<int>::is_always_lock_free);
-
-extern "C" void onSignal(int sig) { g_signal.store(sig); }
-
-void installSignals() {
-    struct sigaction sa {};
-    sa.sa_handler = onSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESETHAND;
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
-}
 
 const char* signalName(int sig) { return sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "a signal"; }
 
@@ -71,10 +54,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    installSignals();
+    app::installStopSignals();
     app::FoldingConsole console;
     bool startFailed = false;
-    bool shuttingDown = false; // outlives the engine, whose shut-down may run scripts
     {
         Engine engine;
         auto& appSettings = engine.application();
@@ -85,15 +67,10 @@ int main(int argc, char** argv) {
         log.info("zq_client: package " + opts->packageDir + ", persistent storage " + opts->persistentDir);
         log.info(updateFolderNotice());
 
-        // A signal ends even a script that does not return; the shut-down's
-        // own script calls run normally again.
-        LuaManager::AddBindings([&shuttingDown](lua::LuaState& state) {
-            state.setInterruptCheck([&shuttingDown] { return !shuttingDown && g_signal.load() != 0; });
-        });
         // Each new host starts within the frame's start phase; a failed start
         // (not one cut short by a signal) makes the exit status 1.
         engine.playerLoop().addSystem(Phase::Starts, "zq_client: start script check", [&] {
-            if (LuaManager::instance && LuaManager::instance->StartFailed() && g_signal.load() == 0) startFailed = true;
+            if (LuaManager::instance && LuaManager::instance->StartFailed() && app::stopSignal() == 0) startFailed = true;
         });
 
         // The device's Java side as this build carries it.
@@ -115,7 +92,7 @@ int main(int argc, char** argv) {
 
         if (opts->frames < 0 && opts->seconds < 0) log.info("zq_client: running; Ctrl-C quits");
         if (opts->fixedStep > 0) {
-            for (long long f = 0; g_signal.load() == 0; ++f) {
+            for (long long f = 0; app::stopSignal() == 0; ++f) {
                 if (opts->frames >= 0 && f >= opts->frames) break;
                 if (opts->seconds >= 0 && engine.time().unscaledTime() + 1e-9 >= opts->seconds) break;
                 engine.step(opts->fixedStep);
@@ -127,12 +104,12 @@ int main(int argc, char** argv) {
             limits.seconds = opts->seconds;
             limits.stopWhen = [&] {
                 report();
-                return g_signal.load() != 0;
+                return app::stopSignal() != 0;
             };
             engine.run(limits);
         }
-        shuttingDown = true;
-        if (int sig = g_signal.load()) log.info(std::string("zq_client: stopping on ") + signalName(sig));
+        app::beginShutDown();
+        if (int sig = app::stopSignal()) log.info(std::string("zq_client: stopping on ") + signalName(sig));
         // Leaving the game takes the focus away first, as on a device.
         engine.sendApplicationFocus(false);
         char line[160];
