@@ -1,5 +1,7 @@
 #include "app/lua_modules.h"
 
+#include "app/stop_request.h"
+
 #include "core/config/lua/cfgmgr_lua.h"
 #include "core/events/lua/events_lua.h"
 #include "core/lua/lua/luahost_lua.h"
@@ -20,6 +22,8 @@ constexpr LuaModule kClientLuaModules[] = {
     {"cfgmgr", &registerCfgmgrLua},
     {"luahost", &registerLuahostLua},
     {"main", &registerMainLua},
+    // Not a binding: lets a stop request end scripts that do not return.
+    {"stop check", &registerStopCheckLua},
 };
 
 } // namespace

@@ -29,7 +29,8 @@ TEST(PackagedContent, MainStartsTheBeatsAndEventsCross) {
     main.addComponent<LuaManager>();
     // The entry component runs the bus's timer events each frame.
     engine.playerLoop().addSystem(Phase::Update, "bus", [] { ZqEventMgr::Instance().Update(); });
-    for (int i = 0; i < 40; ++i) engine.step(0.05);
+    // 5.5 s: past the first beat line.
+    for (int i = 0; i < 110; ++i) engine.step(0.05);
     ZqEventMgr::Instance().SendEvent(ZqEventType::CORE_CONNECTION_STATUS, 1);
     EXPECT_TRUE(log.contains("Main.lua: the scripts start")) << "packaged Main.lua ran";
     EXPECT_TRUE(log.contains("UpdateBeat: ")) << "the beats run";

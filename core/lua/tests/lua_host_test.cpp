@@ -229,5 +229,55 @@ TEST_F(LuaHostTest, MissingMainIsAnErrorInTheLog) {
     EXPECT_TRUE(log.contains("cannot open Main.lua"));
 }
 
+TEST_F(LuaHostTest, AFailedMainNamesItsFileAndMarksTheStart) {
+    struct Case {
+        const char* what;
+        std::string text; // as stored; none: no file
+        bool inUpdate;
+        std::vector<std::string> fragments;
+    };
+    std::string garbage;
+    for (int i = 0; i < 64; ++i) garbage += static_cast<char>((i * 37 + 11) % 256);
+    std::string scrambledSyntax = "x = = 1";
+    FileUtils::DecryptBuffer(scrambledSyntax);
+    std::string scrambledRaise = "error('boom at start')";
+    FileUtils::DecryptBuffer(scrambledRaise);
+    const std::string packageFile = (package() / "Lua/Main.lua").string();
+    const std::string updateFile = (update() / "Lua/Main.lua").string();
+    for (const Case& c : std::vector<Case>{
+             {"missing", "", false, {"cannot open Main.lua (not in the update folder ", updateFile, packageFile}},
+             {"garbage", garbage, false, {"Main.lua (read from the package " + packageFile + ") does not compile"}},
+             {"plain", "-- Main\nprint('hi')\n", false,
+              {"read from the package " + packageFile, "does not compile", "plain Lua text", "zq_luapack"}},
+             {"syntax", scrambledSyntax, true,
+              {"Main.lua (read from the update folder " + updateFile + ") does not compile: Main.lua:1:"}},
+             {"raise", scrambledRaise, false, {"Main.lua (read from the package " + packageFile + "): Main.lua:1: boom at start"}},
+         }) {
+        fs::remove_all(package() / "Lua");
+        fs::remove_all(update() / "Lua");
+        if (!c.text.empty()) {
+            const fs::path file = c.inUpdate ? update() / "Lua/Main.lua" : package() / "Lua/Main.lua";
+            fs::create_directories(file.parent_path());
+            std::ofstream(file, std::ios::binary) << c.text;
+        }
+        LogCapture log;
+        LuaManager& host = startHost();
+        EXPECT_TRUE(host.StartFailed()) << c.what;
+        EXPECT_FALSE(host.loop) << c.what;
+        auto errors = log.texts(LogLevel::Error);
+        ASSERT_FALSE(errors.empty()) << c.what;
+        for (const auto& f : c.fragments) EXPECT_NE(errors[0].find(f), std::string::npos) << c.what << ": " << errors[0];
+        if (std::string(c.what) != "plain") {
+            EXPECT_EQ(errors[0].find("plain Lua"), std::string::npos) << c.what;
+        }
+        destroy(*main);
+        engine.step(0.1);
+    }
+    script(package(), "Lua/Main.lua", kMain);
+    LogCapture log;
+    EXPECT_FALSE(startHost().StartFailed());
+    EXPECT_TRUE(log.texts(LogLevel::Error).empty());
+}
+
 } // namespace
 } // namespace zq
