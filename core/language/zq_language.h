@@ -1,4 +1,6 @@
 #pragma once
+#include "core/language/language_file_scanner.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -9,26 +11,14 @@
 
 namespace zq {
 
-// A language file that cannot be read, or one whose layout breaks off. The
-// entries read before the fault stay loaded.
-class LanguageFileError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // The game's texts in the chosen language, from "Config/Language_<code>.json"
-// (read through FileUtils, so hot update can replace it). The file has a
-// layout of its own, read by a positional scanner: a header "{Name1 Name2 ...
-// Custom}" naming the sections; each numbered section "Name1:" holds entries
-// {id:"text"}, the last (named) section entries {"key":"text"} up to the
-// file's last "]". A backslash followed by n is a line end; nothing else is
-// escaped. Every slice the scanner takes is checked: a malformed file throws
-// LanguageFileError and keeps what was read before the fault.
+// (read through FileUtils, so hot update can replace it), in the layout that
+// LanguageFileScanner reads.
 class ZqLanguage {
 public:
     ZqLanguage() = delete;
 
-    using Section = std::unordered_map<std::int32_t, std::string>;
+    using Section = LanguageFileScanner::Section;
 
     // The code of the loaded file; the scripts read and write it.
     static std::string langCode;
