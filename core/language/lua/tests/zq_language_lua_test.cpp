@@ -1,9 +1,9 @@
-#include "core/language/lua/zq_language_lua.h"
+#include "core/language/lua/language_lua.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/lua/lua_error.h"
 #include "platform/lua/lua_state.h"
-#include "resources/storage/lua/zq_storage_lua.h"
+#include "resources/storage/lua/storage_lua.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/util/lua/zq_util_lua.h"
+#include "core/util/lua/util_lua.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/lua/lua_error.h"

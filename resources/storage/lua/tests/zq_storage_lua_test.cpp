@@ -1,7 +1,7 @@
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/lua/lua_state.h"
-#include "resources/storage/lua/zq_storage_lua.h"
+#include "resources/storage/lua/storage_lua.h"
 
 #include <gtest/gtest.h>
 
