@@ -18,7 +18,6 @@ int luaopen_cjson_safe(lua_State* L);
 
 namespace zq {
 
-LuaManager* LuaManager::instance = nullptr;
 std::function<int(lua_State*)> LuaManager::battleInitFunc;
 std::function<void()> LuaManager::battleInit;
 
@@ -31,13 +30,11 @@ std::vector<std::function<void(lua::LuaState&)>>& extraBindings() {
 
 void LuaManager::AddBindings(std::function<void(lua::LuaState&)> bind) { extraBindings().push_back(std::move(bind)); }
 
-LuaManager::~LuaManager() {
-    if (instance == this) instance = nullptr;
-}
+LuaManager::~LuaManager() = default;
 
 void LuaManager::onDestroy() {
     // A destroyed host must not stay reachable as the current one.
-    if (instance == this) instance = nullptr;
+    if (Instance() == this) ResetInstance();
 }
 
 std::optional<std::string> LuaManager::ReadLuaFile(const std::string& name) {
@@ -48,7 +45,7 @@ std::optional<std::string> LuaManager::ReadLuaFile(const std::string& name) {
 }
 
 void LuaManager::Init() {
-    instance = this;
+    SetInstance(this);
     LuaConst::Setup();
     lua::useEngineObjectLifetimes();
     luaState = std::make_unique<lua::LuaState>();

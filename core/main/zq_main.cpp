@@ -17,8 +17,12 @@
 #include "resources/assets/zq_res_mgr.h"
 #include "resources/cache/zq_cache_mgr.h"
 #include "resources/prefabs/zq_pool_mgr.h"
+#include "resources/prefabs/zq_prefab_mgr.h"
 #include "ui/zq_ui_mgr.h"
-#include "world/zq_pooled_mgrs.h"
+#include "world/zq_actor_mgr.h"
+#include "world/zq_fx_mgr.h"
+#include "world/zq_gfx_mgr.h"
+#include "world/zq_scene_mgr.h"
 #include "world/zq_sound_mgr.h"
 
 namespace zq {
@@ -49,16 +53,16 @@ void ZqMain::start() {
     soundMgr_ = root.addComponent<ZqSoundMgr>();
     cacheMgr_ = root.addComponent<ZqCacheMgr>();
     coroutineMgr_ = root.addComponent<ZqCoroutineManager>();
-    ZqGfxMgr::setInstance(&root.addComponent<ZqGfxMgr>());
+    ZqGfxMgr::SetInstance(&root.addComponent<ZqGfxMgr>());
     ZqEventMgr::Instance();
     eventMgr_ = true;
-    ZqPoolMgr::instance().Init(transform().find("pool"));
+    ZqPoolMgr::Instance().Init(transform().find("pool"));
     ZqFxMgr::Instance();
     fxMgr_ = true;
     sceneMgr_ = root.addComponent<ZqSceneMgr>();
-    ZqActorMgr::instance();
+    ZqActorMgr::Instance();
     actorMgr_ = true;
-    ZqTcpMgr::instance();
+    ZqTcpMgr::Instance();
     tcpMgr_ = true;
     ZqPrefabMgr::Instance();
     prefabMgr_ = true;
@@ -70,12 +74,12 @@ void ZqMain::start() {
 
 void ZqMain::update() {
     if (eventMgr_) ZqEventMgr::Instance().Update();
-    if (tcpMgr_) ZqTcpMgr::instance().Update();
+    if (tcpMgr_) ZqTcpMgr::Instance().Update();
 
     if (++frameCount_ < 5) return;
     frameCount_ = 0;
     if (fxMgr_) ZqFxMgr::Instance().FixedUpdate();
-    if (actorMgr_) ZqActorMgr::instance().FixedUpdate();
+    if (actorMgr_) ZqActorMgr::Instance().FixedUpdate();
     if (prefabMgr_) ZqPrefabMgr::Instance().FixedUpdate();
 }
 
@@ -84,7 +88,7 @@ void ZqMain::onApplicationFocus(bool focus) {
 }
 
 void ZqMain::onDestroy() {
-    ZqTcpMgr::instance().Destroy();
+    ZqTcpMgr::Instance().Destroy();
     ParloCtrl::Exit();
 }
 

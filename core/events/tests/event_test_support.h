@@ -1,4 +1,5 @@
 #pragma once
+#include "core/common/singleton_registry.h"
 #include "core/events/zq_event_mgr.h"
 #include "platform/base/main_thread.h"
 
@@ -55,10 +56,10 @@ class BusTest : public ::testing::Test {
 protected:
     void SetUp() override {
         MainThread::unbind();
-        ZqEventMgr::Destroy();
+        resetSingletons();
     }
     void TearDown() override {
-        ZqEventMgr::Destroy();
+        resetSingletons();
         MainThread::unbind();
     }
     ZqEventMgr& bus() { return ZqEventMgr::Instance(); }

@@ -46,7 +46,7 @@ TEST_F(TimerEvents, RepeatCounts) {
         {1, 0.5f, {0.25f, 0.25f, 0.25f}, "001", 0}, // exactly 0 left does not fire yet
     };
     for (const auto& c : cases) {
-        ZqEventMgr::Destroy();
+        resetSingletons();
         int fired = 0;
         bus().Register(kId, EventNoneHandler::from([&] { ++fired; }));
         bus().SendTimerEvent(kId, c.delay, c.times);
@@ -327,7 +327,7 @@ TEST_F(TimerEvents, NestedUpdateOrDestroyFromAHandlerIsSafe) {
     EXPECT_EQ(fired, 1) << "the nested update did nothing; the pass went on";
     EXPECT_EQ(bus().RunningTimerEventCount(), 1u);
 
-    bus().Register(7, EventNoneHandler::from([] { ZqEventMgr::Destroy(); }));
+    bus().Register(7, EventNoneHandler::from([] { ZqEventMgr::ResetInstance(); }));
     bus().SendTimerEvent(7, 0.0f, 1);
     bus().Update(0.1f);
     EXPECT_FALSE(bus().HasHandlers(7));

@@ -33,7 +33,7 @@ protected:
         fs::create_directories(root / "package");
         engine.application().persistentDataPath = (root / "persistent").string();
         engine.application().streamingAssetsPath = (root / "package").string();
-        ZqEventMgr::Destroy();
+        resetSingletons();
         ZqEventMgr::Instance().SetFrameTimeSource([] { return 0.1f; });
         ZqEventMgr::Instance().Register(
             9900, EventObjectHandler::from([this](const Value& v) { events.push_back(v.toString()); }));
@@ -42,7 +42,7 @@ protected:
         }));
     }
     void TearDown() override {
-        ZqEventMgr::Destroy();
+        resetSingletons();
         fs::remove_all(root);
     }
     // Scripts are stored scrambled, as delivered.
@@ -80,7 +80,7 @@ const char* kMain = R"(
 TEST_F(LuaHostTest, StartsRunsMainAndDrivesTheBeats) {
     script(package(), "Lua/Main.lua", kMain);
     LuaManager& host = startHost();
-    EXPECT_EQ(LuaManager::instance, &host);
+    EXPECT_EQ(LuaManager::Instance(), &host);
     EXPECT_EQ(events, (std::vector<std::string>{"main started"}));
     ASSERT_TRUE(host.loop);
     EXPECT_EQ(main->getComponent<lua::LuaLooper>(), host.loop.get());
@@ -210,7 +210,7 @@ TEST_F(LuaHostTest, RestartReplacesTheHostAndItsState) {
     EXPECT_EQ(events[2], "main started") << "Main.lua runs again on the new state";
     EXPECT_TRUE(oldToken.expired()) << "the old state is closed";
 
-    LuaManager* now = LuaManager::instance;
+    LuaManager* now = LuaManager::Instance();
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(now, main->getComponent<LuaManager>());
     EXPECT_NE(now->luaState->serial(), 0u);
@@ -255,7 +255,7 @@ TEST_F(LuaHostTest, RestartWithoutMainOnlyClearsTheScripts) {
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].substr(0, events[0].find('@')), "ClearScene");
     EXPECT_EQ(events[1].substr(0, events[1].find('@')), "Clear");
-    EXPECT_EQ(LuaManager::instance, &host) << "without \"main\" the host is neither closed nor replaced";
+    EXPECT_EQ(LuaManager::Instance(), &host) << "without \"main\" the host is neither closed nor replaced";
     ASSERT_TRUE(host.luaState);
     EXPECT_TRUE(host.luaState->isOpen());
     EXPECT_FALSE(GameObject::find("ZqLuaRestarter")) << "the restarter still removes itself";
@@ -265,7 +265,7 @@ TEST_F(LuaHostTest, RestartWithoutAHostDoesNothing) {
     GameObject& g = GameObject::create("holder");
     g.addComponent<ZqLuaRestarter>();
     for (int i = 0; i < 4; ++i) engine.step(0.1);
-    EXPECT_EQ(LuaManager::instance, nullptr);
+    EXPECT_EQ(LuaManager::Instance(), nullptr);
     EXPECT_TRUE(GameObject::find("holder")) << "the restarter's object stays";
 }
 

@@ -20,7 +20,7 @@ TEST(PackagedContent, MainStartsTheBeatsAndEventsCross) {
     fs::path persistent = fs::temp_directory_path() / ("zq_packaged_" + std::to_string(::getpid()));
     engine.application().persistentDataPath = persistent.string();
     engine.application().streamingAssetsPath = ZQ_PACKAGE_DIR;
-    ZqEventMgr::Destroy();
+    resetSingletons();
     GameObject& main = GameObject::create("main");
     main.addComponent<LuaManager>();
     // The entry component runs the bus's timer events each frame.
@@ -32,7 +32,7 @@ TEST(PackagedContent, MainStartsTheBeatsAndEventsCross) {
     EXPECT_TRUE(log.contains("Lua handler: event 1001 arrived with {")) << "a timer event came back through the bus";
     EXPECT_TRUE(log.contains("Lua handler: connection status 1")) << "a client event reached the scripts";
     EXPECT_EQ(log.count(LogLevel::Error), 0u);
-    ZqEventMgr::Destroy();
+    resetSingletons();
     fs::remove_all(persistent);
 }
 
