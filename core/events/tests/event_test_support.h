@@ -51,11 +51,12 @@ struct Recorder {
     std::vector<std::string> take() { return std::exchange(calls, {}); }
 };
 
-// Every test starts on a fresh bus with no main thread bound.
+// Every test starts on a fresh bus, run by the test's thread as the main
+// thread, as an engine would bind it.
 class BusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MainThread::unbind();
+        MainThread::bindCurrent();
         resetSingletons();
     }
     void TearDown() override {

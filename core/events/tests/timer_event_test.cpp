@@ -347,6 +347,31 @@ TEST_F(TimerEvents, BufferedPostsJoinAtTheNextUpdate) {
     EXPECT_EQ(bus().BufferedTimerEventCount(), 0u);
 }
 
+// Before the first engine exists and after it is gone no thread is the main
+// thread, so a worker's post still goes through the lock into the buffer,
+// whichever thread (or none) was bound before.
+TEST_F(TimerEvents, WithNoMainThreadBoundAWorkersPostIsBuffered) {
+    struct Case {
+        const char* name;
+        bool bindFirst;
+    };
+    for (const Case& c : {Case{"never bound", false}, Case{"bound, then unbound", true}}) {
+        resetSingletons();
+        if (c.bindFirst) MainThread::bindCurrent();
+        MainThread::unbind();
+        bus().Register(kId, rec.integer());
+        std::thread([&] {
+            EXPECT_FALSE(MainThread::isCurrent()) << c.name;
+            bus().SendTimerHandlerEvent(kOther, rec.none("own"), 0.0f, 1);
+            bus().SendTimerEvent(kId, 4, 0.0f, 1);
+        }).join();
+        EXPECT_EQ(bus().BufferedTimerEventCount(), 2u) << c.name;
+        EXPECT_EQ(bus().RunningTimerEventCount(), 0u) << c.name;
+        bus().Update(0.1f);
+        EXPECT_EQ(rec.take(), (Calls{"own", "int 4"})) << c.name;
+    }
+}
+
 TEST_F(TimerEvents, RemovalFromAnotherThreadMarksRunningAndDropsBuffered) {
     MainThread::bindCurrent();
     bus().Register(kId, rec.integer());
