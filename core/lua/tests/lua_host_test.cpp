@@ -9,6 +9,7 @@
 #include "platform/engine/ref.h"
 #include "platform/engine/transform.h"
 #include "platform/lua/lua_looper.h"
+#include "platform/testing/temp_dir.h"
 #include "resources/files/file_utils.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +26,6 @@ namespace fs = std::filesystem;
 class LuaHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("zq_luahost_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         fs::create_directories(root / "persistent");
         fs::create_directories(root / "package");
         engine.application().persistentDataPath = (root / "persistent").string();
@@ -41,10 +38,7 @@ protected:
             events.push_back(v.toString() + "@" + std::to_string(engine.time().frameCount()));
         }));
     }
-    void TearDown() override {
-        resetSingletons();
-        fs::remove_all(root);
-    }
+    void TearDown() override { resetSingletons(); }
     // Scripts are stored scrambled, as delivered.
     void script(const fs::path& base, const std::string& rel, std::string text) {
         fs::create_directories((base / rel).parent_path());
@@ -61,7 +55,8 @@ protected:
     }
 
     Engine engine;
-    fs::path root;
+    test_support::TempDir tmp{"zq_luahost"};
+    const fs::path& root = tmp.path();
     GameObject* main = nullptr;
     std::vector<std::string> events;
 };

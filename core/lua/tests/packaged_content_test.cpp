@@ -4,6 +4,7 @@
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,10 @@ namespace {
 
 // The packaged Main.lua and its runtime, as the build scrambled them.
 TEST(PackagedContent, MainStartsTheBeatsAndEventsCross) {
-    namespace fs = std::filesystem;
     LogCapture log;
     Engine engine;
-    fs::path persistent = fs::temp_directory_path() / ("zq_packaged_" + std::to_string(::getpid()));
-    engine.application().persistentDataPath = persistent.string();
+    test_support::TempDir persistent("zq_packaged");
+    engine.application().persistentDataPath = persistent.path().string();
     engine.application().streamingAssetsPath = ZQ_PACKAGE_DIR;
     resetSingletons();
     GameObject& main = GameObject::create("main");
@@ -33,7 +33,6 @@ TEST(PackagedContent, MainStartsTheBeatsAndEventsCross) {
     EXPECT_TRUE(log.contains("Lua handler: connection status 1")) << "a client event reached the scripts";
     EXPECT_EQ(log.count(LogLevel::Error), 0u);
     resetSingletons();
-    fs::remove_all(persistent);
 }
 
 } // namespace
