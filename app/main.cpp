@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
         // Each new host starts within the frame's start phase; a failed start
         // (not one cut short by a signal) makes the exit status 1.
         engine.playerLoop().addSystem(Phase::Starts, "zq_client: start script check", [&] {
-            if (LuaManager::instance && LuaManager::instance->StartFailed() && app::stopSignal() == 0) startFailed = true;
+            if (auto* host = LuaManager::Instance(); host && host->StartFailed() && app::stopSignal() == 0) startFailed = true;
         });
 
         // The device's Java side as this build carries it.

@@ -20,17 +20,14 @@ int luaopen_cjson_safe(lua_State* L);
 
 namespace zq {
 
-LuaManager* LuaManager::instance = nullptr;
 std::function<int(lua_State*)> LuaManager::battleInitFunc;
 std::function<void()> LuaManager::battleInit;
 
-LuaManager::~LuaManager() {
-    if (instance == this) instance = nullptr;
-}
+LuaManager::~LuaManager() = default;
 
 void LuaManager::onDestroy() {
     // A destroyed host must not stay reachable as the current one.
-    if (instance == this) instance = nullptr;
+    if (Instance() == this) ResetInstance();
 }
 
 std::optional<std::string> LuaManager::ReadLuaFile(const std::string& name) {
@@ -61,7 +58,7 @@ std::string LuaManager::PlainScriptHint(const std::string&, std::string_view uns
 }
 
 void LuaManager::Init() {
-    instance = this;
+    SetInstance(this);
     LuaConst::Setup();
     lua::useEngineObjectLifetimes();
     luaState = std::make_unique<lua::LuaState>();

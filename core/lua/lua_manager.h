@@ -1,4 +1,5 @@
 #pragma once
+#include "core/common/component_instance.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 #include "platform/lua/lua_state.h"
@@ -26,12 +27,10 @@ class LuaLooper;
 // Neither is guarded: an error ends that callback with the error in the
 // engine log, and a failed "Main.lua" leaves the host without a looper (and
 // StartFailed() true). Script errors name the file and whether it came from
-// the update folder or the package.
-class LuaManager : public Component {
+// the update folder or the package. The current host (Instance()) is set at
+// its creation and cleared when it is destroyed or by the restarter.
+class LuaManager : public Component, public ComponentInstance<LuaManager> {
 public:
-    // The current host; set at its creation, cleared by the restarter.
-    static LuaManager* instance;
-
     std::unique_ptr<lua::LuaState> luaState;
     Ref<lua::LuaLooper> loop;
 

@@ -10,6 +10,7 @@
 #include "platform/engine/ref.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/lua/lua_looper.h"
+#include "platform/testing/temp_dir.h"
 #include "resources/files/file_utils.h"
 
 #include <gtest/gtest.h>
@@ -28,15 +29,11 @@ constexpr LuaModule kModules[] = {{"events", &registerEventsLua}};
 class LuaHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("zq_luahost_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         fs::create_directories(root / "persistent");
         fs::create_directories(root / "package");
         engine.application().persistentDataPath = (root / "persistent").string();
         engine.application().streamingAssetsPath = (root / "package").string();
-        ZqEventMgr::Destroy();
+        resetSingletons();
         ZqEventMgr::Instance().SetFrameTimeSource([] { return 0.1f; });
         ZqEventMgr::Instance().Register(
             9900, EventObjectHandler::from([this](const Value& v) { events.push_back(v.toString()); }));
@@ -44,10 +41,7 @@ protected:
             events.push_back(v.toString() + "@" + std::to_string(engine.time().frameCount()));
         }));
     }
-    void TearDown() override {
-        ZqEventMgr::Destroy();
-        fs::remove_all(root);
-    }
+    void TearDown() override { resetSingletons(); }
     // Scripts are stored scrambled, as delivered.
     void script(const fs::path& base, const std::string& rel, std::string text) {
         fs::create_directories((base / rel).parent_path());
@@ -65,7 +59,8 @@ protected:
     }
 
     Engine engine;
-    fs::path root;
+    test_support::TempDir tmp{"zq_luahost"};
+    const fs::path& root = tmp.path();
     GameObject* main = nullptr;
     std::vector<std::string> events;
 };
@@ -84,7 +79,7 @@ const char* kMain = R"(
 TEST_F(LuaHostTest, StartsRunsMainAndDrivesTheBeats) {
     script(package(), "Lua/Main.lua", kMain);
     LuaManager& host = startHost();
-    EXPECT_EQ(LuaManager::instance, &host);
+    EXPECT_EQ(LuaManager::Instance(), &host);
     EXPECT_EQ(events, (std::vector<std::string>{"main started"}));
     ASSERT_TRUE(host.loop);
     EXPECT_EQ(main->getComponent<lua::LuaLooper>(), host.loop.get());
