@@ -3,6 +3,7 @@
 #include "app/stop_request.h"
 
 #include "core/config/lua/cfgmgr_lua.h"
+#include "core/controller/lua/controller_lua.h"
 #include "core/events/lua/events_lua.h"
 #include "core/language/lua/language_lua.h"
 #include "core/lua/lua/luahost_lua.h"
@@ -25,6 +26,7 @@ constexpr LuaModule kClientLuaModules[] = {
     {"storage", &registerStorageLua},
     {"events", &registerEventsLua},
     {"sequence", &registerSequenceLua},
+    {"controller", &registerControllerLua},
     {"util", &registerUtilLua},
     {"language", &registerLanguageLua},
     {"cfgmgr", &registerCfgmgrLua},
