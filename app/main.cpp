@@ -1,5 +1,7 @@
 #include "app/client_options.h"
 #include "app/game_scene.h"
+#include "core/lua/lua_manager.h"
+#include "core/tcp/lua/zq_tcp_lua.h"
 #include "platform/android/java_world.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
@@ -50,6 +52,7 @@ int main(int argc, char** argv) {
 
         // The device's Java side as this build carries it.
         installAndroidHelperStandIn();
+        LuaManager::AddBindings(registerTcpLua);
         app::registerGameScene(engine);
         if (!engine.scenes().loadScene("main")) return 1;
 
