@@ -242,9 +242,11 @@ void ZqTcpMgr::connectCallback(const std::shared_ptr<TcpClient>& client, const s
                 nameThisThread(WORKER_NAME);
                 workerLoop(conn);
             });
+            // Posted before the connection becomes visible, so whoever sees
+            // it established also finds its status on the way.
+            bus.SendTimerEvent(ZqEventType::CORE_CONNECTION_STATUS, std::int32_t{1}, STATUS_DELAY_SECONDS, 1);
         }
         if (previous.joinable()) previous.join();
-        bus.SendTimerEvent(ZqEventType::CORE_CONNECTION_STATUS, std::int32_t{1}, STATUS_DELAY_SECONDS, 1);
     } catch (const std::exception& e) {
         if (!isCurrent(client)) return;
         scheduleFailure(4);

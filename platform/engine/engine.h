@@ -69,7 +69,10 @@ public:
     ApplicationSettings& application() { return application_; }
 
     // Runs exactly one frame whose real frame time is unscaledDt seconds (the
-    // game frame time is that times the time scale).
+    // game frame time is that times the time scale); a negative or non-finite
+    // one is refused (std::invalid_argument). The fixed steps of a frame cover
+    // at most maximumDeltaTime of game time (times a time scale above 1);
+    // game time beyond that is skipped by the fixed steps.
     void step(double unscaledDt);
     // Runs frames in real time at application().targetFrameRate (as fast as
     // possible when it is 0 or below) until a limit or requestStop(). The
@@ -90,6 +93,7 @@ public:
 
 private:
     void runPhase(Phase p);
+    long fixedStepBudget(double fixedDt) const;
 
     GameTime time_;
     std::shared_ptr<RealClock> realClock_;
