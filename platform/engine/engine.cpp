@@ -1,5 +1,7 @@
 #include "platform/engine/engine.h"
 
+#include "platform/base/log.h"
+
 #include "platform/engine/game_object.h"
 #include "platform/engine/internal.h"
 #include "platform/engine/transform.h"
@@ -31,6 +33,14 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
     scenes_->destroyAll();
+    // As a device does when the application quits.
+    if (prefs_->dirty()) {
+        try {
+            prefs_->Save();
+        } catch (const std::exception& e) {
+            EngineLog::instance().error(e.what());
+        }
+    }
     destroys_->clear();
     routines_->clear();
     scenes_.reset();

@@ -3,6 +3,7 @@
 #include "platform/base/main_thread.h"
 #include "platform/base/random.h"
 #include "platform/engine/player_loop.h"
+#include "platform/engine/player_prefs.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/settings.h"
 
@@ -67,6 +68,10 @@ public:
     InputSettings& input() { return input_; }
     PhysicsSettings& physics() { return physics_; }
     ApplicationSettings& application() { return application_; }
+    // The key-value preference store, read on first use from "prefs.dat" in
+    // application().persistentDataPath; written by its Save() and, when it
+    // has unsaved changes, when the engine shuts down.
+    PlayerPrefs& prefs() { return *prefs_; }
 
     // Runs exactly one frame whose real frame time is unscaledDt seconds (the
     // game frame time is that times the time scale); a negative or non-finite
@@ -109,6 +114,7 @@ private:
     std::unique_ptr<detail::RoutineRunner> routines_;
     std::unique_ptr<detail::DestroyQueue> destroys_;
     std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<PlayerPrefs> prefs_ = std::make_unique<PlayerPrefs>();
     bool stopRequested_ = false;
     double maxDelta_ = 1.0 / 3.0;
 };

@@ -157,3 +157,28 @@ TEST(FileUtilsScramble, MatchesAnIndependentScrambler) {
 
 } // namespace
 } // namespace zq
+
+namespace zq {
+namespace {
+
+TEST_F(FileUtilsTest, ATextLosesItsByteOrderMarkButNotItsOtherBytes) {
+    struct Case {
+        std::string_view stored, text;
+    } cases[] = {
+        {"\xEF\xBB\xBF{\"a\":1}", "{\"a\":1}"},
+        {"\xEF\xBB\xBF", ""},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFx", "\xEF\xBB\xBFx"}, // only the first is a mark
+        {"x\xEF\xBB\xBF", "x\xEF\xBB\xBF"},
+        {"\xEF\xBB", "\xEF\xBF\xBD"},                    // half a mark is ill-formed text
+    };
+    fs::create_directories(package() / "Config");
+    for (const auto& c : cases) {
+        put(package() / "Config" / "t.json", c.stored);
+        EXPECT_EQ(*FileUtils::LoadStringFromFileSync("Config/t.json"), c.text);
+        // The bytes are the file's, mark and all.
+        EXPECT_EQ(text(*FileUtils::LoadBytesFromFileSync("Config/t.json")), c.stored);
+    }
+}
+
+} // namespace
+} // namespace zq
