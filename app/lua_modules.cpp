@@ -7,6 +7,7 @@
 #include "core/language/lua/language_lua.h"
 #include "core/lua/lua/luahost_lua.h"
 #include "core/main/lua/main_lua.h"
+#include "core/tcp/lua/tcp_lua.h"
 #include "core/util/lua/util_lua.h"
 #include "platform/engine/lua/engine_lua.h"
 #include "resources/files/lua/files_lua.h"
@@ -23,6 +24,7 @@ constexpr LuaModule kClientLuaModules[] = {
     {"files", &registerFilesLua},
     {"storage", &registerStorageLua},
     {"events", &registerEventsLua},
+    {"tcp", &registerTcpLua},
     {"util", &registerUtilLua},
     {"language", &registerLanguageLua},
     {"cfgmgr", &registerCfgmgrLua},
