@@ -1,9 +1,10 @@
 #include "core/lua/lua_manager.h"
 
 #include "core/lua/lua_const.h"
+#include "core/lua/lua_module_list.h"
 #include "platform/engine/game_object.h"
-#include "platform/lua/lua_looper.h"
-#include "platform/lua/lua_routine_host.h"
+#include "platform/engine/lua/lua_looper.h"
+#include "platform/engine/lua/lua_routine_host.h"
 #include "resources/files/file_utils.h"
 
 #include <lua.hpp>
@@ -21,15 +22,6 @@ namespace zq {
 LuaManager* LuaManager::instance = nullptr;
 std::function<int(lua_State*)> LuaManager::battleInitFunc;
 std::function<void()> LuaManager::battleInit;
-
-namespace {
-std::vector<std::function<void(lua::LuaState&)>>& extraBindings() {
-    static std::vector<std::function<void(lua::LuaState&)>> list;
-    return list;
-}
-} // namespace
-
-void LuaManager::AddBindings(std::function<void(lua::LuaState&)> bind) { extraBindings().push_back(std::move(bind)); }
 
 LuaManager::~LuaManager() {
     if (instance == this) instance = nullptr;
@@ -55,9 +47,17 @@ void LuaManager::Init() {
     luaState->setFileLoader(&LuaManager::ReadLuaFile);
     OpenLibs();
     lua_settop(luaState->L(), 0);
-    registerLuaBindings(*luaState);
-    for (auto& bind : extraBindings()) bind(*luaState);
+    RegisterModules();
     lua::registerRoutineHost(*luaState, *this);
+}
+
+void LuaManager::RegisterModules() {
+    const LuaModuleList* list = gameObject().getComponent<LuaModuleList>();
+    if (!list) return;
+    for (const LuaModule& module : list->modules()) {
+        if (!module.registerFn) throw lua::LuaError("the Lua module " + std::string(module.name) + " has no registration function");
+        module.registerFn(*luaState);
+    }
 }
 
 void LuaManager::OpenLibs() {

@@ -19,7 +19,8 @@ class LuaLooper;
 
 // The Lua host: owns the game's one Lua state. Its creation work (awake)
 // creates the state, opens the C modules, lets the battle core register its
-// functions, binds the exposed classes and makes this component the host of
+// functions, registers the binding modules that the LuaModuleList on its
+// object names (none without one), and makes this component the host of
 // routines started from Lua; its start runs "Main.lua" and adds the looper.
 // Neither is guarded: an error ends that callback with the error in the
 // engine log, and a failed "Main.lua" leaves the host without a looper.
@@ -43,6 +44,8 @@ public:
     virtual void StartMain();
     virtual void OpenLibs();
     void OpenCJson();
+    // Registers the modules of the LuaModuleList on this object, in its order.
+    void RegisterModules();
     void StartLooper();
 
     std::vector<Value> DoFile(const std::string& filename);
@@ -57,14 +60,9 @@ public:
     // record callback, once per process.
     static std::function<int(lua_State*)> battleInitFunc;
     static std::function<void()> battleInit;
-    // Further bindings of subsystems above this one, run after the built-in ones.
-    static void AddBindings(std::function<void(lua::LuaState&)> bind);
 
     // How the state reads scripts: FileUtils' read order, unscrambled.
     static std::optional<std::string> ReadLuaFile(const std::string& name);
 };
-
-// Binds every class exposed to the scripts so far.
-void registerLuaBindings(lua::LuaState& state);
 
 } // namespace zq

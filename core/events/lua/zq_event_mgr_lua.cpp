@@ -1,6 +1,6 @@
 #include "core/events/zq_delegate.h"
 #include "core/events/zq_event_mgr.h"
-#include "core/events/lua/zq_events_lua.h"
+#include "core/events/lua/events_lua_classes.h"
 #include "platform/lua/lua_bind.h"
 
 namespace zq::lua {

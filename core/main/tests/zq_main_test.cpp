@@ -103,6 +103,50 @@ TEST_F(ZqMainTest, StartAddsTheManagersInTheirOrder) {
     EXPECT_EQ(GS::FixedUpdate()->mode(), UpdateSystem::Mode::FixedUpdate);
 }
 
+TEST_F(ZqMainTest, TheStartOrderIsATableOfNamedSteps) {
+    std::vector<std::string> names;
+    for (const ZqMainStep& step : ZqMain::DefaultSteps()) names.push_back(step.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"physics", "multiTouch", "orientation", "screenSleep",
+                                               "dontDestroyOnLoad", "ZqResMgr", "ZqSequenceMgr", "ZqUIMgr",
+                                               "ZqSoundMgr", "ZqCacheMgr", "ZqCoroutineManager", "ZqGfxMgr",
+                                               "ZqEventMgr", "ZqPoolMgr", "ZqFxMgr", "ZqSceneMgr", "ZqActorMgr",
+                                               "ZqTcpMgr", "ZqPrefabMgr", "ZqCfgMgr", "LuaManager", "ZqHttpMgr",
+                                               "GS"}));
+}
+
+TEST_F(ZqMainTest, AnotherClientRunsTheSameTableWithItsOwnReplacements) {
+    engine.scenes().createScene("main");
+    GameObject& root = GameObject::create("main");
+    GameObject::create("ui_root", &root.transform());
+    GameObject::create("pool", &root.transform());
+    ZqMain& entry = root.addComponent<ZqMain>();
+    std::vector<std::string> ran;
+    auto note = [&](std::string name, bool goOn) {
+        return [&ran, name, goOn](ZqMain& m) {
+            ran.push_back(name + (m.gameObject().name() == "main" ? "@main" : "@?"));
+            return goOn;
+        };
+    };
+    EXPECT_TRUE(entry.replaceStep("LuaManager", note("own host", true)));
+    EXPECT_TRUE(entry.replaceStep("ZqCfgMgr", note("own config", true)));
+    EXPECT_TRUE(entry.replaceStep("ZqSequenceMgr", nullptr)) << "an empty step is left out";
+    EXPECT_TRUE(entry.replaceStep("ZqHttpMgr", note("stop", false)));
+    EXPECT_FALSE(entry.replaceStep("NoSuchStep", note("never", true)));
+    ASSERT_EQ(entry.steps().size(), ZqMain::DefaultSteps().size()) << "replacing keeps every place";
+    EXPECT_EQ(entry.steps()[20].name, "LuaManager");
+
+    engine.step(kFrame);
+
+    EXPECT_EQ(ran, (std::vector<std::string>{"own config@main", "own host@main", "stop@main"}))
+        << "the replacements run in their places, on the entry component";
+    EXPECT_EQ(componentTypes(root),
+              (std::vector<std::string>{"Transform", "ZqMain", "ZqResMgr", "ZqSoundMgr", "AudioListener",
+                                        "AudioSource", "AudioSource", "ZqCacheMgr", "ZqCoroutineManager",
+                                        "ZqGfxMgr", "ZqSceneMgr"}))
+        << "the steps not replaced ran as in the client";
+    EXPECT_EQ(GS::Update(), nullptr) << "a step that gives false ends the start";
+}
+
 TEST_F(ZqMainTest, MissingUiRootStopsTheStartWithOneErrorLine) {
     engine.scenes().createScene("main");
     GameObject& root = buildMain(/*withUiRoot=*/false);

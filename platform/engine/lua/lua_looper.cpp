@@ -1,4 +1,4 @@
-#include "platform/lua/lua_looper.h"
+#include "platform/engine/lua/lua_looper.h"
 
 #include "platform/engine/engine.h"
 #include "platform/engine/ref.h"

@@ -2,8 +2,9 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/lua/lua_bind.h"
-#include "platform/lua/lua_looper.h"
-#include "platform/lua/lua_routine_host.h"
+#include "platform/engine/lua/engine_lua.h"
+#include "platform/engine/lua/lua_looper.h"
+#include "platform/engine/lua/lua_routine_host.h"
 #include "platform/lua/lua_state.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ namespace {
 class EngineHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        useEngineObjectLifetimes();
+        registerEngineLua(state);
         state.start();
         host = &GameObject::create("host");
         looper = &host->addComponent<LuaLooper>();

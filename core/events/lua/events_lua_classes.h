@@ -6,6 +6,9 @@ class LuaState;
 
 namespace zq {
 
+// The binding of each class of the bus, one per file of this folder; only
+// registerEventsLua (events_lua.cpp) calls them.
+
 // ZqEventMgr for the scripts: ZqEventMgr.Instance and its members, the static
 // Destroy, the five handler constructors (EventNoneHandler(f) ...
 // EventLuaHandler(f)) and ZqDelegate's constructor. A plain Lua function

@@ -1,6 +1,8 @@
+#include "app/lua_modules.h"
 #include "core/events/zq_event_mgr.h"
 #include "core/events/zq_event_type.h"
 #include "core/lua/lua_manager.h"
+#include "core/lua/lua_module_list.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -12,7 +14,8 @@
 namespace zq {
 namespace {
 
-// The packaged Main.lua and its runtime, as the build scrambled them.
+// The packaged Main.lua and its runtime, as the build scrambled them, on a
+// host with the client's binding modules.
 TEST(PackagedContent, MainStartsTheBeatsAndEventsCross) {
     namespace fs = std::filesystem;
     LogCapture log;
@@ -22,6 +25,7 @@ TEST(PackagedContent, MainStartsTheBeatsAndEventsCross) {
     engine.application().streamingAssetsPath = ZQ_PACKAGE_DIR;
     ZqEventMgr::Destroy();
     GameObject& main = GameObject::create("main");
+    main.addComponent<LuaModuleList>(app::clientLuaModules());
     main.addComponent<LuaManager>();
     // The entry component runs the bus's timer events each frame.
     engine.playerLoop().addSystem(Phase::Update, "bus", [] { ZqEventMgr::Instance().Update(); });

@@ -1,4 +1,4 @@
-#include "platform/lua/lua_routine_host.h"
+#include "platform/engine/lua/lua_routine_host.h"
 
 #include "platform/base/log.h"
 #include "platform/engine/ref.h"

@@ -1,10 +1,10 @@
-#include "core/lua/zq_lua_restarter.h"
+#include "core/main/zq_lua_restarter.h"
 
 #include "core/lua/lua_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
-#include "platform/lua/lua_looper.h"
+#include "platform/engine/lua/lua_looper.h"
 #include "ui/zq_ui_mgr.h"
 
 namespace zq {

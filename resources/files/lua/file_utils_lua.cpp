@@ -1,4 +1,4 @@
-#include "resources/files/file_utils_lua.h"
+#include "resources/files/lua/files_lua_classes.h"
 
 #include "platform/lua/lua_bind.h"
 #include "resources/files/file_utils.h"
