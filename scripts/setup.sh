@@ -10,7 +10,7 @@ packages=(
   zlib1g-dev libzip-dev libprotobuf-dev protobuf-compiler
   libflatbuffers-dev flatbuffers-compiler libcurl4-openssl-dev
   libboost-dev libssl-dev nettle-dev nlohmann-json3-dev libbox2d-dev
-  libstb-dev libcpp-httplib-dev libglm-dev rapidjson-dev
+  libstb-dev libcpp-httplib-dev libglm-dev rapidjson-dev curl
 )
 
 missing=()

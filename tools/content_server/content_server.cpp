@@ -17,6 +17,10 @@
 #include <stdexcept>
 #include <thread>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace zq::tools {
 
 namespace {
@@ -37,6 +41,25 @@ std::string contentType(const std::string& path) {
     if (ext == ".wav") return "audio/wav";
     if (ext == ".html") return "text/html";
     return "application/octet-stream";
+}
+
+// The server library listens with a backlog of 5, so a burst of connections
+// (the benchmark opens 100 at once) loses SYNs and waits out TCP's retries.
+// Linux lets a second listen() on the bound socket raise the backlog; the
+// socket is found by its port, as the library does not hand it out.
+void widenBacklog(int port) {
+    for (int fd = 0; fd < 4096; ++fd) {
+        sockaddr_storage addr{};
+        socklen_t len = sizeof addr;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) continue;
+        int listening = 0;
+        socklen_t optLen = sizeof listening;
+        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &optLen) != 0 || !listening) continue;
+        int p = addr.ss_family == AF_INET    ? ntohs(reinterpret_cast<sockaddr_in*>(&addr)->sin_port)
+                : addr.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port)
+                                             : -1;
+        if (p == port) ::listen(fd, SOMAXCONN);
+    }
 }
 
 } // namespace
@@ -163,6 +186,7 @@ int ContentServer::start(const std::string& host, int port, int threads) {
     if (bound <= 0) throw std::runtime_error("content server: cannot bind " + host + ":" + std::to_string(port));
     impl_->host = host;
     impl_->port = bound;
+    widenBacklog(bound);
     {
         std::lock_guard lock(impl_->mu);
         impl_->stopping = false;
