@@ -1,5 +1,7 @@
 #include "app/game_scene.h"
 
+#include "app/lua_modules.h"
+#include "core/lua/lua_module_list.h"
 #include "core/main/zq_main.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
@@ -11,6 +13,8 @@ void registerGameScene(Engine& engine) {
         GameObject& root = GameObject::create("main");
         GameObject::create("ui_root", &root.transform());
         GameObject::create("pool", &root.transform());
+        // Before the entry component, whose start adds the Lua host here.
+        root.addComponent<LuaModuleList>(clientLuaModules());
         root.addComponent<ZqMain>();
     });
 }

@@ -1,6 +1,5 @@
 #include "core/http/zq_http_mgr.h"
 
-#include "core/common/component_instance.h"
 #include "core/events/zq_event_mgr.h"
 #include "core/events/zq_event_type.h"
 #include "platform/base/log.h"
@@ -12,11 +11,8 @@
 
 namespace zq {
 
-ZqHttpMgr* ZqHttpMgr::instance() { return ComponentInstance<ZqHttpMgr>::Get(); }
-void ZqHttpMgr::setInstance(ZqHttpMgr* m) { ComponentInstance<ZqHttpMgr>::Set(m); }
-
 void ZqHttpMgr::awake() {
-    setInstance(this);
+    SetInstance(this);
     client_ = std::make_unique<HttpClient>(Engine::current());
     ZqEventMgr::Instance().Register(ZqEventType::HTTP_RESPONSE,
                                     EventObjectHandler::of(this, &ZqHttpMgr::HttpResponseHandler));

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/common/component_instance.h"
 #include "core/http/zq_http_response.h"
 #include "platform/base/value.h"
 #include "platform/engine/component.h"
@@ -16,10 +17,8 @@ namespace zq {
 // engine error line), never as errors raised to the caller. Requests carry
 // the client's time-out (HttpSettings::timeoutSeconds, 60 s unless changed
 // through client().settings()).
-class ZqHttpMgr : public Component {
+class ZqHttpMgr : public Component, public ComponentInstance<ZqHttpMgr> {
 public:
-    static ZqHttpMgr* instance();
-    static void setInstance(ZqHttpMgr* m);
     const char* typeName() const override { return "ZqHttpMgr"; }
     void awake() override;
     void onDestroy() override;

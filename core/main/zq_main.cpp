@@ -17,65 +17,91 @@
 #include "resources/assets/zq_res_mgr.h"
 #include "resources/cache/zq_cache_mgr.h"
 #include "resources/prefabs/zq_pool_mgr.h"
+#include "resources/prefabs/zq_prefab_mgr.h"
 #include "ui/zq_ui_mgr.h"
-#include "world/zq_pooled_mgrs.h"
+#include "world/zq_actor_mgr.h"
+#include "world/zq_fx_mgr.h"
+#include "world/zq_gfx_mgr.h"
+#include "world/zq_scene_mgr.h"
 #include "world/zq_sound_mgr.h"
 
 namespace zq {
 
-void ZqMain::start() {
-    Engine& engine = Engine::current();
-    GameObject& root = gameObject();
+std::vector<ZqMainStep> ZqMain::DefaultSteps() {
+    // Each step is written against the component it runs on, so that a
+    // replacement sees the same state (the root object, the stored managers).
+    return {
+        {"physics", [](ZqMain&) { Engine::current().physics().autoSimulation = true; return true; }},
+        {"multiTouch", [](ZqMain&) { Engine::current().input().multiTouchEnabled = false; return true; }},
+        {"orientation", [](ZqMain& m) {
+             m.startRoutine(m.ChangeOrientation(ScreenOrientation::AutoRotation));
+             return true;
+         }},
+        {"screenSleep", [](ZqMain&) {
+             Engine::current().screen().sleepTimeout = ScreenSettings::NeverSleep;
+             return true;
+         }},
+        {"dontDestroyOnLoad", [](ZqMain& m) {
+             Engine::current().scenes().dontDestroyOnLoad(m.gameObject());
+             return true;
+         }},
+        {"ZqResMgr", [](ZqMain& m) { m.resMgr_ = m.gameObject().addComponent<ZqResMgr>(); return true; }},
+        {"ZqSequenceMgr", [](ZqMain& m) { m.gameObject().addComponent<ZqSequenceMgr>(); return true; }},
+        {"ZqUIMgr", [](ZqMain& m) {
+             Transform* uiRoot = m.transform().find("ui_root");
+             if (!uiRoot) {
+                 // Every later manager expects the UI root; stopping here beats
+                 // running on with managers that would each fail on their own.
+                 EngineLog::instance().error("ZqMain: the child \"ui_root\" is missing under \"" +
+                                             m.gameObject().name() + "\"; the start stops here");
+                 return false;
+             }
+             m.uiMgr_ = uiRoot->gameObject().addComponent<ZqUIMgr>();
+             return true;
+         }},
+        {"ZqSoundMgr", [](ZqMain& m) { m.soundMgr_ = m.gameObject().addComponent<ZqSoundMgr>(); return true; }},
+        {"ZqCacheMgr", [](ZqMain& m) { m.cacheMgr_ = m.gameObject().addComponent<ZqCacheMgr>(); return true; }},
+        {"ZqCoroutineManager", [](ZqMain& m) {
+             m.coroutineMgr_ = m.gameObject().addComponent<ZqCoroutineManager>();
+             return true;
+         }},
+        {"ZqGfxMgr", [](ZqMain& m) { ZqGfxMgr::SetInstance(&m.gameObject().addComponent<ZqGfxMgr>()); return true; }},
+        {"ZqEventMgr", [](ZqMain& m) { ZqEventMgr::Instance(); m.eventMgr_ = true; return true; }},
+        {"ZqPoolMgr", [](ZqMain& m) { ZqPoolMgr::Instance().Init(m.transform().find("pool")); return true; }},
+        {"ZqFxMgr", [](ZqMain& m) { ZqFxMgr::Instance(); m.fxMgr_ = true; return true; }},
+        {"ZqSceneMgr", [](ZqMain& m) { m.sceneMgr_ = m.gameObject().addComponent<ZqSceneMgr>(); return true; }},
+        {"ZqActorMgr", [](ZqMain& m) { ZqActorMgr::Instance(); m.actorMgr_ = true; return true; }},
+        {"ZqTcpMgr", [](ZqMain& m) { ZqTcpMgr::Instance(); m.tcpMgr_ = true; return true; }},
+        {"ZqPrefabMgr", [](ZqMain& m) { ZqPrefabMgr::Instance(); m.prefabMgr_ = true; return true; }},
+        {"ZqCfgMgr", [](ZqMain&) { ZqCfgMgr::Init(); return true; }},
+        {"LuaManager", [](ZqMain& m) { m.luaMgr_ = m.gameObject().addComponent<LuaManager>(); return true; }},
+        {"ZqHttpMgr", [](ZqMain& m) { m.gameObject().addComponent<ZqHttpMgr>(); return true; }},
+        {"GS", [](ZqMain&) { GS::RuntimeOnLoad(); return true; }},
+    };
+}
 
-    engine.physics().autoSimulation = true;
-    engine.input().multiTouchEnabled = false;
-    startRoutine(ChangeOrientation(ScreenOrientation::AutoRotation));
-    engine.screen().sleepTimeout = ScreenSettings::NeverSleep;
-    engine.scenes().dontDestroyOnLoad(root);
-
-    resMgr_ = root.addComponent<ZqResMgr>();
-    root.addComponent<ZqSequenceMgr>();
-
-    Transform* uiRoot = transform().find("ui_root");
-    if (!uiRoot) {
-        // Every later manager expects the UI root; stopping here beats
-        // running on with managers that would each fail on their own.
-        EngineLog::instance().error("ZqMain: the child \"ui_root\" is missing under \"" + root.name() +
-                                    "\"; the start stops here");
-        return;
+bool ZqMain::replaceStep(std::string_view name, std::function<bool(ZqMain&)> run) {
+    for (ZqMainStep& step : steps_) {
+        if (step.name != name) continue;
+        step.run = std::move(run);
+        return true;
     }
-    uiMgr_ = uiRoot->gameObject().addComponent<ZqUIMgr>();
+    return false;
+}
 
-    soundMgr_ = root.addComponent<ZqSoundMgr>();
-    cacheMgr_ = root.addComponent<ZqCacheMgr>();
-    coroutineMgr_ = root.addComponent<ZqCoroutineManager>();
-    ZqGfxMgr::setInstance(&root.addComponent<ZqGfxMgr>());
-    ZqEventMgr::Instance();
-    eventMgr_ = true;
-    ZqPoolMgr::instance().Init(transform().find("pool"));
-    ZqFxMgr::Instance();
-    fxMgr_ = true;
-    sceneMgr_ = root.addComponent<ZqSceneMgr>();
-    ZqActorMgr::instance();
-    actorMgr_ = true;
-    ZqTcpMgr::instance();
-    tcpMgr_ = true;
-    ZqPrefabMgr::Instance();
-    prefabMgr_ = true;
-    ZqCfgMgr::Init();
-    luaMgr_ = root.addComponent<LuaManager>();
-    root.addComponent<ZqHttpMgr>();
-    GS::RuntimeOnLoad();
+void ZqMain::start() {
+    for (const ZqMainStep& step : steps_)
+        if (step.run && !step.run(*this)) return;
 }
 
 void ZqMain::update() {
     if (eventMgr_) ZqEventMgr::Instance().Update();
-    if (tcpMgr_) ZqTcpMgr::instance().Update();
+    if (tcpMgr_) ZqTcpMgr::Instance().Update();
 
     if (++frameCount_ < 5) return;
     frameCount_ = 0;
     if (fxMgr_) ZqFxMgr::Instance().FixedUpdate();
-    if (actorMgr_) ZqActorMgr::instance().FixedUpdate();
+    if (actorMgr_) ZqActorMgr::Instance().FixedUpdate();
     if (prefabMgr_) ZqPrefabMgr::Instance().FixedUpdate();
 }
 
@@ -84,7 +110,7 @@ void ZqMain::onApplicationFocus(bool focus) {
 }
 
 void ZqMain::onDestroy() {
-    ZqTcpMgr::instance().Destroy();
+    ZqTcpMgr::Instance().Destroy();
     ParloCtrl::Exit();
 }
 

@@ -1,10 +1,14 @@
 #pragma once
+#include "core/main/zq_main_step.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/settings.h"
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
 
 namespace zq {
 
@@ -16,12 +20,22 @@ class ZqCacheMgr;
 class ZqCoroutineManager;
 class LuaManager;
 
-// The entry component on the game scene's root object "main": its start adds
-// or fetches every manager in one fixed order; its update drives the event
-// bus, the game-server delivery and, every fifth frame, the pools' idle expiry.
+// The entry component on the game scene's root object "main": its start runs
+// a table of named steps (engine settings, then every manager added or
+// fetched in one fixed order); its update drives the event bus, the
+// game-server delivery and, every fifth frame, the pools' idle expiry.
 class ZqMain : public Component {
 public:
     const char* typeName() const override { return "ZqMain"; }
+
+    // The client's start order. Another client (the preview client) runs the
+    // same table with some steps replaced, through replaceStep before the start.
+    static std::vector<ZqMainStep> DefaultSteps();
+    const std::vector<ZqMainStep>& steps() const { return steps_; }
+    // Swaps the action of the step of that name, keeping its place (an empty
+    // function leaves the step out); false, nothing changed, when no step has
+    // that name.
+    bool replaceStep(std::string_view name, std::function<bool(ZqMain&)> run);
 
     void start() override;
     void update() override;
@@ -34,6 +48,7 @@ public:
     std::int32_t frameCount() const { return frameCount_; }
 
 private:
+    std::vector<ZqMainStep> steps_ = DefaultSteps();
     // Kept for reference; nothing reads them again.
     Ref<ZqResMgr> resMgr_;
     Ref<ZqUIMgr> uiMgr_;

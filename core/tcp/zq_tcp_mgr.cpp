@@ -1,6 +1,5 @@
 #include "core/tcp/zq_tcp_mgr.h"
 
-#include "core/common/zq_singleton.h"
 #include "core/events/zq_event_mgr.h"
 #include "core/events/zq_event_type.h"
 
@@ -9,9 +8,6 @@ namespace zq {
 namespace {
 constexpr int kLostConnection = 5 * 1000 + 2;
 }
-
-ZqTcpMgr& ZqTcpMgr::instance() { return ZqSingleton<ZqTcpMgr>::Instance(); }
-void ZqTcpMgr::resetInstance() { ZqSingleton<ZqTcpMgr>::SetInstance(nullptr); }
 
 void ZqTcpMgr::enqueueReceived(std::optional<std::string> text) {
     std::lock_guard lk(mu_);

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/common/zq_singleton.h"
 #include "platform/base/delegate.h"
 
 #include <deque>
@@ -11,13 +12,9 @@ namespace zq {
 // The client's single connection to the game server. This form holds the
 // receive queue and its delivery to the scripts' routing function; the
 // socket and its worker thread arrive with the connection's own work.
-class ZqTcpMgr {
+class ZqTcpMgr : public ZqSingleton<ZqTcpMgr> {
 public:
     using MsgHandler = Delegate<void(const std::string&)>;
-
-    static ZqTcpMgr& instance();
-    // Forgets the single instance (tests); the next instance() makes a new one.
-    static void resetInstance();
 
     void RegisterLuaMsgRouting(MsgHandler routing) { luaMsgRouting_ = std::move(routing); }
 

@@ -1,5 +1,5 @@
 #include "core/events/zq_event_type.h"
-#include "core/events/lua/zq_events_lua.h"
+#include "core/events/lua/events_lua_classes.h"
 #include "platform/lua/lua_bind.h"
 
 namespace zq {

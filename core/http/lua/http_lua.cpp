@@ -36,7 +36,7 @@ void registerHttpLua(lua::LuaState& state) {
 
     using M = ZqHttpMgr;
     ClassBuilder<M>(state, "ZqHttpMgr")
-        .staticProperty("instance", [] { return M::instance(); }, [](M* m) { M::setInstance(m); })
+        .staticProperty("instance", [] { return M::Instance(); }, [](M* m) { M::SetInstance(m); })
         .method("SendHttpRequestGetText", [](M& m, std::int32_t type, std::string url, HttpRspDelegate cb) {
             m.SendHttpRequestGetText(type, std::move(url), std::move(cb));
         })

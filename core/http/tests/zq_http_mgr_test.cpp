@@ -42,12 +42,12 @@ struct Call {
 class ZqHttpMgrTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ZqEventMgr::Destroy();
+        ZqEventMgr::ResetInstance();
         server.start();
         mgr = &GameObject::create("main").addComponent<ZqHttpMgr>();
         mgr->client().settings().timeoutSeconds = 0.5;
     }
-    void TearDown() override { ZqEventMgr::Destroy(); }
+    void TearDown() override { ZqEventMgr::ResetInstance(); }
 
     HttpRspDelegate record() {
         return HttpRspDelegate::from([this](const ZqHttpResponse& r) { calls.push_back({r, MainThread::isCurrent()}); });
@@ -72,11 +72,11 @@ protected:
 };
 
 TEST_F(ZqHttpMgrTest, TheInstanceIsSetAtCreationAndTheEventHandlerRegistered) {
-    EXPECT_EQ(ZqHttpMgr::instance(), mgr);
+    EXPECT_EQ(ZqHttpMgr::Instance(), mgr);
     EXPECT_TRUE(ZqEventMgr::Instance().HasHandlers(ZqEventType::HTTP_RESPONSE));
     ZqEventMgr::Instance().SendEvent(ZqEventType::HTTP_RESPONSE, Value("ignored"));
     destroyImmediate(mgr->gameObject());
-    EXPECT_EQ(ZqHttpMgr::instance(), nullptr);
+    EXPECT_EQ(ZqHttpMgr::Instance(), nullptr);
     EXPECT_FALSE(ZqEventMgr::Instance().HasHandlers(ZqEventType::HTTP_RESPONSE));
 }
 

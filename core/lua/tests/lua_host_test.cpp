@@ -1,14 +1,16 @@
+#include "core/events/lua/events_lua.h"
 #include "core/events/zq_event_mgr.h"
 #include "core/lua/lua_const.h"
 #include "core/lua/lua_manager.h"
-#include "core/lua/zq_lua_restarter.h"
-#include "ui/zq_ui_mgr.h"
+#include "core/lua/lua_module_list.h"
+#include "core/main/zq_lua_restarter.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/transform.h"
-#include "platform/lua/lua_looper.h"
+#include "platform/engine/lua/lua_looper.h"
+#include "platform/testing/temp_dir.h"
 #include "resources/files/file_utils.h"
 
 #include <gtest/gtest.h>
@@ -22,18 +24,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr LuaModule kModules[] = {{"events", &registerEventsLua}};
+
 class LuaHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("zq_luahost_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         fs::create_directories(root / "persistent");
         fs::create_directories(root / "package");
         engine.application().persistentDataPath = (root / "persistent").string();
         engine.application().streamingAssetsPath = (root / "package").string();
-        ZqEventMgr::Destroy();
+        resetSingletons();
         ZqEventMgr::Instance().SetFrameTimeSource([] { return 0.1f; });
         ZqEventMgr::Instance().Register(
             9900, EventObjectHandler::from([this](const Value& v) { events.push_back(v.toString()); }));
@@ -41,10 +41,7 @@ protected:
             events.push_back(v.toString() + "@" + std::to_string(engine.time().frameCount()));
         }));
     }
-    void TearDown() override {
-        ZqEventMgr::Destroy();
-        fs::remove_all(root);
-    }
+    void TearDown() override { resetSingletons(); }
     // Scripts are stored scrambled, as delivered.
     void script(const fs::path& base, const std::string& rel, std::string text) {
         fs::create_directories((base / rel).parent_path());
@@ -55,13 +52,15 @@ protected:
     fs::path update() const { return root / "persistent" / "AB_Android"; }
     LuaManager& startHost() {
         main = &GameObject::create("main");
+        main->addComponent<LuaModuleList>(kModules);
         LuaManager& host = main->addComponent<LuaManager>();
         engine.step(0.1);
         return host;
     }
 
     Engine engine;
-    fs::path root;
+    test_support::TempDir tmp{"zq_luahost"};
+    const fs::path& root = tmp.path();
     GameObject* main = nullptr;
     std::vector<std::string> events;
 };
@@ -80,7 +79,7 @@ const char* kMain = R"(
 TEST_F(LuaHostTest, StartsRunsMainAndDrivesTheBeats) {
     script(package(), "Lua/Main.lua", kMain);
     LuaManager& host = startHost();
-    EXPECT_EQ(LuaManager::instance, &host);
+    EXPECT_EQ(LuaManager::Instance(), &host);
     EXPECT_EQ(events, (std::vector<std::string>{"main started"}));
     ASSERT_TRUE(host.loop);
     EXPECT_EQ(main->getComponent<lua::LuaLooper>(), host.loop.get());
@@ -172,15 +171,50 @@ TEST_F(LuaHostTest, TheBattleCoreHooksRunInTheirPlaces) {
 
     script(package(), "Lua/Main.lua", kMain);
     GameObject& second = GameObject::create("second");
+    second.addComponent<LuaModuleList>(kModules);
     second.addComponent<LuaManager>();
     engine.step(0.1);
     GameObject& third = GameObject::create("third");
+    third.addComponent<LuaModuleList>(kModules);
     third.addComponent<LuaManager>();
     engine.step(0.1);
     EXPECT_EQ(seen.size(), 18u) << "every new state gets the battle core's functions";
     EXPECT_EQ(inits, 1) << "the record callback is handed over once per process";
     LuaManager::battleInitFunc = nullptr;
     LuaManager::battleInit = nullptr;
+}
+
+// Each host registers what the list on its own object names, in that order;
+// a host without a list binds nothing.
+std::vector<std::string>* g_registered = nullptr;
+void noteFirst(lua::LuaState&) { g_registered->push_back("first"); }
+void noteSecond(lua::LuaState&) { g_registered->push_back("second"); }
+
+TEST_F(LuaHostTest, TheModuleListOnTheHostsObjectIsRegisteredInOrder) {
+    std::vector<std::string> registered;
+    g_registered = &registered;
+    script(package(), "Lua/Main.lua", "");
+    const LuaModule modules[] = {{"first", &noteFirst}, {"second", &noteSecond}};
+    GameObject& listed = GameObject::create("listed");
+    listed.addComponent<LuaModuleList>(modules);
+    LuaManager& host = listed.addComponent<LuaManager>();
+    EXPECT_EQ(registered, (std::vector<std::string>{"first", "second"}));
+
+    GameObject& bare = GameObject::create("bare");
+    LuaManager& unlisted = bare.addComponent<LuaManager>();
+    EXPECT_EQ(registered.size(), 2u) << "a host without a list registers nothing";
+    auto r = unlisted.luaState->doString("return ZqEventMgr == nil, LuaValueInfo == nil");
+    EXPECT_TRUE(r[0].asFlag());
+    EXPECT_TRUE(r[1].asFlag());
+    EXPECT_TRUE(host.luaState->isOpen());
+
+    const LuaModule broken[] = {{"broken", nullptr}};
+    GameObject& bad = GameObject::create("bad");
+    bad.addComponent<LuaModuleList>(broken);
+    LogCapture log;
+    bad.addComponent<LuaManager>();
+    EXPECT_TRUE(log.contains("the Lua module broken has no registration function"));
+    g_registered = nullptr;
 }
 
 TEST_F(LuaHostTest, MissingMainIsAnErrorInTheLog) {
@@ -190,98 +224,54 @@ TEST_F(LuaHostTest, MissingMainIsAnErrorInTheLog) {
     EXPECT_TRUE(log.contains("cannot open Main.lua"));
 }
 
-TEST_F(LuaHostTest, RestartReplacesTheHostAndItsState) {
+TEST_F(LuaHostTest, AFailedMainNamesItsFileAndMarksTheStart) {
+    struct Case {
+        const char* what;
+        std::string text; // as stored; none: no file
+        bool inUpdate;
+        std::vector<std::string> fragments;
+    };
+    std::string garbage;
+    for (int i = 0; i < 64; ++i) garbage += static_cast<char>((i * 37 + 11) % 256);
+    std::string scrambledSyntax = "x = = 1";
+    FileUtils::DecryptBuffer(scrambledSyntax);
+    std::string scrambledRaise = "error('boom at start')";
+    FileUtils::DecryptBuffer(scrambledRaise);
+    const std::string packageFile = (package() / "Lua/Main.lua").string();
+    const std::string updateFile = (update() / "Lua/Main.lua").string();
+    for (const Case& c : std::vector<Case>{
+             {"missing", "", false, {"cannot open Main.lua (not in the update folder ", updateFile, packageFile}},
+             {"garbage", garbage, false, {"Main.lua (read from the package " + packageFile + ") does not compile"}},
+             {"plain", "-- Main\nprint('hi')\n", false,
+              {"read from the package " + packageFile, "does not compile", "plain Lua text", "zq_luapack"}},
+             {"syntax", scrambledSyntax, true,
+              {"Main.lua (read from the update folder " + updateFile + ") does not compile: Main.lua:1:"}},
+             {"raise", scrambledRaise, false, {"Main.lua (read from the package " + packageFile + "): Main.lua:1: boom at start"}},
+         }) {
+        fs::remove_all(package() / "Lua");
+        fs::remove_all(update() / "Lua");
+        if (!c.text.empty()) {
+            const fs::path file = c.inUpdate ? update() / "Lua/Main.lua" : package() / "Lua/Main.lua";
+            fs::create_directories(file.parent_path());
+            std::ofstream(file, std::ios::binary) << c.text;
+        }
+        LogCapture log;
+        LuaManager& host = startHost();
+        EXPECT_TRUE(host.StartFailed()) << c.what;
+        EXPECT_FALSE(host.loop) << c.what;
+        auto errors = log.texts(LogLevel::Error);
+        ASSERT_FALSE(errors.empty()) << c.what;
+        for (const auto& f : c.fragments) EXPECT_NE(errors[0].find(f), std::string::npos) << c.what << ": " << errors[0];
+        if (std::string(c.what) != "plain") {
+            EXPECT_EQ(errors[0].find("plain Lua"), std::string::npos) << c.what;
+        }
+        destroy(*main);
+        engine.step(0.1);
+    }
+    script(package(), "Lua/Main.lua", kMain);
     LogCapture log;
-    script(package(), "Lua/Main.lua", std::string(kMain) + "function RequestRestart() ZqLuaRestarter.Restart() end");
-    LuaManager* old = &startHost();
-    auto oldToken = old->luaState->token();
-    ZqEventMgr::Instance().SendEvent(9902, 1);
-    events.clear();
-
-    old->luaState->doString("RequestRestart()");
-    for (int i = 0; i < 10; ++i) engine.step(0.1);
-
-    ASSERT_EQ(events.size(), 3u);
-    std::int64_t clearScene = std::stoll(events[0].substr(events[0].find('@') + 1));
-    std::int64_t clear = std::stoll(events[1].substr(events[1].find('@') + 1));
-    EXPECT_EQ(events[0].substr(0, events[0].find('@')), "ClearScene");
-    EXPECT_EQ(events[1].substr(0, events[1].find('@')), "Clear");
-    EXPECT_EQ(clear, clearScene + 1) << "ClearScene runs one frame before Clear";
-    EXPECT_EQ(events[2], "main started") << "Main.lua runs again on the new state";
-    EXPECT_TRUE(oldToken.expired()) << "the old state is closed";
-
-    LuaManager* now = LuaManager::instance;
-    ASSERT_NE(now, nullptr);
-    EXPECT_EQ(now, main->getComponent<LuaManager>());
-    EXPECT_NE(now->luaState->serial(), 0u);
-    EXPECT_EQ(main->getComponents<LuaManager>().size(), 1u);
-    EXPECT_EQ(main->getComponents<lua::LuaLooper>().size(), 1u);
-    EXPECT_FALSE(GameObject::find("ZqLuaRestarter")) << "the restarter removes itself";
-
-    // The old state's handler is still registered but inert; the new one runs.
-    events.clear();
-    log.clear();
-    ZqEventMgr::Instance().SendEvent(9902, 2);
-    EXPECT_EQ(events, (std::vector<std::string>{"ping 2"}));
-    EXPECT_TRUE(log.contains("its Lua state is closed"));
-}
-
-TEST_F(LuaHostTest, RestartRemovesTheFirstClickEffect) {
-    script(package(), "Lua/Main.lua", kMain);
-    startHost();
-    // The window manager's UI root with its touch-feedback parent "clickFx".
-    GameObject& uiRoot = GameObject::create("ui_root");
-    GameObject& fxRoot = GameObject::create("clickFx", &uiRoot.transform());
-    GameObject& first = GameObject::create("fx1", &fxRoot.transform());
-    GameObject::create("fx2", &fxRoot.transform());
-    auto& ui = uiRoot.addComponent<ZqUIMgr>();
-    ASSERT_EQ(ui.clickFx(), &fxRoot.transform());
-    std::shared_ptr<Object> firstRef = first.weak_from_this().lock();
-    ZqLuaRestarter::Restart();
-    for (int i = 0; i < 10; ++i) engine.step(0.1);
-    EXPECT_TRUE(zq::detail::isDestroyedObject(*firstRef)) << "the first click effect is destroyed";
-    ASSERT_EQ(fxRoot.transform().childCount(), 1u);
-    EXPECT_EQ(fxRoot.transform().getChild(0).gameObject().name(), "fx2");
-}
-
-TEST_F(LuaHostTest, RestartWithoutMainOnlyClearsTheScripts) {
-    script(package(), "Lua/Main.lua", kMain);
-    GameObject& other = GameObject::create("not_main");
-    LuaManager& host = other.addComponent<LuaManager>();
-    engine.step(0.1);
-    events.clear();
-    ZqLuaRestarter::Restart();
-    for (int i = 0; i < 10; ++i) engine.step(0.1);
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].substr(0, events[0].find('@')), "ClearScene");
-    EXPECT_EQ(events[1].substr(0, events[1].find('@')), "Clear");
-    EXPECT_EQ(LuaManager::instance, &host) << "without \"main\" the host is neither closed nor replaced";
-    ASSERT_TRUE(host.luaState);
-    EXPECT_TRUE(host.luaState->isOpen());
-    EXPECT_FALSE(GameObject::find("ZqLuaRestarter")) << "the restarter still removes itself";
-}
-
-TEST_F(LuaHostTest, RestartWithoutAHostDoesNothing) {
-    GameObject& g = GameObject::create("holder");
-    g.addComponent<ZqLuaRestarter>();
-    for (int i = 0; i < 4; ++i) engine.step(0.1);
-    EXPECT_EQ(LuaManager::instance, nullptr);
-    EXPECT_TRUE(GameObject::find("holder")) << "the restarter's object stays";
-}
-
-TEST_F(LuaHostTest, LuaValueInfoIsBound) {
-    script(package(), "Lua/Main.lua", "");
-    LuaManager& host = startHost();
-    auto r = host.luaState->doString(R"(
-        local v = LuaValueInfo()
-        v.name, v.valueType, v.valueStr, v.isValue = "hp", "int", "10", true
-        return v.name, v.valueType, v.valueStr, v.isValue, LuaValueInfo.New().isValue
-    )");
-    EXPECT_EQ(r[0], Value("hp"));
-    EXPECT_EQ(r[1], Value("int"));
-    EXPECT_EQ(r[2], Value("10"));
-    EXPECT_TRUE(r[3].asFlag());
-    EXPECT_FALSE(r[4].asFlag());
+    EXPECT_FALSE(startHost().StartFailed());
+    EXPECT_TRUE(log.texts(LogLevel::Error).empty());
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
-#include "platform/lua/lua_state.h"
 #include "platform/android/java_world.h"
+#include "platform/testing/temp_dir.h"
+#include "platform/testing/test_files.h"
 #include "resources/files/file_utils.h"
-#include "resources/files/file_utils_lua.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,6 @@ std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
 class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("zq_files_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         fs::create_directories(root / "persistent" / "AB_Android" / "Lua");
         fs::create_directories(root / "package" / "Lua" / "ui");
         engine.application().persistentDataPath = (root / "persistent").string();
@@ -32,15 +29,13 @@ protected:
         FileUtils::EncryptNum = Bytes(kScriptKey.begin(), kScriptKey.end());
         FileUtils::EncryptLen = 2;
     }
-    void TearDown() override { fs::remove_all(root); }
-    void put(const fs::path& p, std::string_view content) {
-        std::ofstream(p, std::ios::binary) << content;
-    }
+    void put(const fs::path& p, std::string_view content) { test_support::writeText(p, content); }
     fs::path update() const { return root / "persistent" / "AB_Android"; }
     fs::path package() const { return root / "package"; }
 
     Engine engine;
-    fs::path root;
+    test_support::TempDir tmp{"zq_files"};
+    const fs::path& root = tmp.path();
 };
 
 TEST_F(FileUtilsTest, UpdateFolderWinsOverThePackage) {
@@ -157,36 +152,29 @@ TEST(FileUtilsScramble, MatchesAnIndependentScrambler) {
     EXPECT_EQ(b, expect);
 }
 
-TEST_F(FileUtilsTest, ScriptsReachEveryMember) {
-    put(update() / "Lua" / "Main.lua", "updated");
-    lua::LuaState s;
-    bindFileUtils(s);
-    auto r = s.doString(R"(
-        local set = FileUtils.luaLoadedFiles
-        set:Add("a") set:Add("b")
-        local had = set:Contains("a") and set.Count == 2
-        FileUtils.luaLoadedFiles = {"x"}
-        local replaced = FileUtils.luaLoadedFiles:Contains("x") and not FileUtils.luaLoadedFiles:Contains("a")
-        FileUtils.WriteBytes("from lua", "w.txt")
-        local ok = pcall(FileUtils.WriteBytes, "x", "../escape.txt")
-        local scrambled = FileUtils.DecryptBuffer("abc")
-        return had, replaced, FileUtils.LoadBytesFromFileSync("Lua/Main.lua"), FileUtils.FileExists("w.txt"),
-               ok, FileUtils.DecryptBuffer(scrambled), FileUtils.GetLuaFilePath("ui/login"), #FileUtils.EncryptNum,
-               FileUtils.EncryptLen, FileUtils.LoadBytesFromFileSync("nothing")
-    )");
-    ASSERT_EQ(r.size(), 10u);
-    EXPECT_TRUE(r[0].asFlag());
-    EXPECT_TRUE(r[1].asFlag());
-    EXPECT_EQ(r[2], Value("updated"));
-    EXPECT_TRUE(r[3].asFlag());
-    EXPECT_FALSE(r[4].asFlag());
-    EXPECT_EQ(r[5], Value("abc"));
-    EXPECT_EQ(r[6], Value("Lua/ui/login.lua"));
-    EXPECT_EQ(r[7].asInteger(), 2);
-    EXPECT_EQ(r[8].asInteger(), 2);
-    EXPECT_TRUE(r[9].isNull());
-    s.doString("FileUtils.Dispose()");
-    EXPECT_TRUE(FileUtils::luaLoadedFiles.empty());
+} // namespace
+} // namespace zq
+
+namespace zq {
+namespace {
+
+TEST_F(FileUtilsTest, ATextLosesItsByteOrderMarkButNotItsOtherBytes) {
+    struct Case {
+        std::string_view stored, text;
+    } cases[] = {
+        {"\xEF\xBB\xBF{\"a\":1}", "{\"a\":1}"},
+        {"\xEF\xBB\xBF", ""},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFx", "\xEF\xBB\xBFx"}, // only the first is a mark
+        {"x\xEF\xBB\xBF", "x\xEF\xBB\xBF"},
+        {"\xEF\xBB", "\xEF\xBF\xBD"},                    // half a mark is ill-formed text
+    };
+    fs::create_directories(package() / "Config");
+    for (const auto& c : cases) {
+        put(package() / "Config" / "t.json", c.stored);
+        EXPECT_EQ(*FileUtils::LoadStringFromFileSync("Config/t.json"), c.text);
+        // The bytes are the file's, mark and all.
+        EXPECT_EQ(text(*FileUtils::LoadBytesFromFileSync("Config/t.json")), c.stored);
+    }
 }
 
 } // namespace

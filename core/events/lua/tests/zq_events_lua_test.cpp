@@ -1,4 +1,4 @@
-#include "core/events/lua/zq_events_lua.h"
+#include "core/events/lua/events_lua.h"
 #include "core/events/zq_event_mgr.h"
 #include "core/events/zq_event_type.h"
 #include "platform/base/log.h"
@@ -12,13 +12,12 @@ namespace {
 class EventsLuaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ZqEventMgr::Destroy();
+        resetSingletons();
         ZqEventMgr::Instance().SetFrameTimeSource([] { return 0.1f; });
-        bindZqEventMgr(s);
-        bindZqEventType(s);
+        registerEventsLua(s);
         s.doString("log = {} function note(...) local t = {} for i = 1, select('#', ...) do t[i] = tostring(select(i, ...)) end log[#log + 1] = table.concat(t, ' ') end");
     }
-    void TearDown() override { ZqEventMgr::Destroy(); }
+    void TearDown() override { resetSingletons(); }
     std::string log() {
         auto r = s.doString("local out = table.concat(log, ',') log = {} return out");
         return *r[0].asText();
@@ -158,7 +157,7 @@ TEST_F(EventsLuaTest, HandlersFromAClosedStateAreInert) {
     LogCapture capture;
     {
         lua::LuaState other;
-        bindZqEventMgr(other);
+        registerEventsLua(other);
         other.doString("ZqEventMgr.Instance:Register(7401, function() end)");
     }
     ZqEventMgr::Instance().SendEvent(7401, 1);

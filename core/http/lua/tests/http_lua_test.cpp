@@ -19,13 +19,13 @@ namespace {
 class HttpLuaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ZqEventMgr::Destroy();
+        ZqEventMgr::ResetInstance();
         server.start();
         GameObject::create("main").addComponent<ZqHttpMgr>();
         registerHttpLua(lua);
         lua.doString("BASE = '" + server.url("") + "'");
     }
-    void TearDown() override { ZqEventMgr::Destroy(); }
+    void TearDown() override { ZqEventMgr::ResetInstance(); }
     void runUntil(const std::string& condition) {
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!lua.doString("return " + condition)[0].asFlag() && std::chrono::steady_clock::now() < end) {

@@ -1,0 +1,41 @@
+#include "app/lua_modules.h"
+
+#include "app/stop_request.h"
+
+#include "core/config/lua/cfgmgr_lua.h"
+#include "core/events/lua/events_lua.h"
+#include "core/http/lua/http_lua.h"
+#include "core/language/lua/language_lua.h"
+#include "core/lua/lua/luahost_lua.h"
+#include "core/main/lua/main_lua.h"
+#include "core/util/lua/util_lua.h"
+#include "platform/engine/lua/engine_lua.h"
+#include "resources/files/lua/files_lua.h"
+#include "resources/storage/lua/storage_lua.h"
+
+namespace zq::app {
+
+namespace {
+
+// One row per library's Lua face; a library that grows bindings adds its row
+// here (and its zq_<lib>_lua target to zq_app). Lower layers first.
+constexpr LuaModule kClientLuaModules[] = {
+    {"engine", &registerEngineLua},
+    {"files", &registerFilesLua},
+    {"storage", &registerStorageLua},
+    {"events", &registerEventsLua},
+    {"util", &registerUtilLua},
+    {"language", &registerLanguageLua},
+    {"cfgmgr", &registerCfgmgrLua},
+    {"http", &registerHttpLua},
+    {"luahost", &registerLuahostLua},
+    {"main", &registerMainLua},
+    // Not a binding: lets a stop request end scripts that do not return.
+    {"stop check", &registerStopCheckLua},
+};
+
+} // namespace
+
+std::span<const LuaModule> clientLuaModules() { return kClientLuaModules; }
+
+} // namespace zq::app

@@ -1,0 +1,159 @@
+#include "core/events/lua/events_lua.h"
+#include "core/events/zq_event_mgr.h"
+#include "core/lua/lua_manager.h"
+#include "core/lua/lua_module_list.h"
+#include "core/main/lua/main_lua.h"
+#include "core/main/zq_lua_restarter.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/lua/lua_looper.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/transform.h"
+#include "platform/testing/temp_dir.h"
+#include "resources/files/file_utils.h"
+#include "ui/zq_ui_mgr.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace zq {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr LuaModule kModules[] = {{"events", &registerEventsLua}, {"main", &registerMainLua}};
+
+// A Lua host on "main" as the game scene sets it up, with scripts that report
+// through the bus.
+class LuaHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(root / "persistent");
+        fs::create_directories(root / "package");
+        engine.application().persistentDataPath = (root / "persistent").string();
+        engine.application().streamingAssetsPath = (root / "package").string();
+        resetSingletons();
+        ZqEventMgr::Instance().SetFrameTimeSource([] { return 0.1f; });
+        ZqEventMgr::Instance().Register(
+            9900, EventObjectHandler::from([this](const Value& v) { events.push_back(v.toString()); }));
+        ZqEventMgr::Instance().Register(9901, EventObjectHandler::from([this](const Value& v) {
+            events.push_back(v.toString() + "@" + std::to_string(engine.time().frameCount()));
+        }));
+    }
+    void TearDown() override { resetSingletons(); }
+    // Scripts are stored scrambled, as delivered.
+    void script(const fs::path& base, const std::string& rel, std::string text) {
+        fs::create_directories((base / rel).parent_path());
+        FileUtils::DecryptBuffer(text);
+        std::ofstream(base / rel, std::ios::binary) << text;
+    }
+    fs::path package() const { return root / "package"; }
+    LuaManager& startHost() {
+        main = &GameObject::create("main");
+        main->addComponent<LuaModuleList>(kModules);
+        LuaManager& host = main->addComponent<LuaManager>();
+        engine.step(0.1);
+        return host;
+    }
+
+    Engine engine;
+    test_support::TempDir tmp{"zq_restarter"};
+    const fs::path& root = tmp.path();
+    GameObject* main = nullptr;
+    std::vector<std::string> events;
+};
+
+const char* kMain = R"(
+    ZqEventMgr.Instance:SendEvent(9900, "main started")
+    MGameMgr = {}
+    function MGameMgr:ClearScene() ZqEventMgr.Instance:SendEvent(9901, "ClearScene") end
+    function MGameMgr:Clear() ZqEventMgr.Instance:SendEvent(9901, "Clear") end
+    function onPing(v) ZqEventMgr.Instance:SendEvent(9900, "ping " .. tostring(v)) end
+    ZqEventMgr.Instance:Register(9902, onPing)
+)";
+
+TEST_F(LuaHostTest, RestartReplacesTheHostAndItsState) {
+    LogCapture log;
+    script(package(), "Lua/Main.lua", std::string(kMain) + "function RequestRestart() ZqLuaRestarter.Restart() end");
+    LuaManager* old = &startHost();
+    auto oldToken = old->luaState->token();
+    ZqEventMgr::Instance().SendEvent(9902, 1);
+    events.clear();
+
+    old->luaState->doString("RequestRestart()");
+    for (int i = 0; i < 10; ++i) engine.step(0.1);
+
+    ASSERT_EQ(events.size(), 3u);
+    std::int64_t clearScene = std::stoll(events[0].substr(events[0].find('@') + 1));
+    std::int64_t clear = std::stoll(events[1].substr(events[1].find('@') + 1));
+    EXPECT_EQ(events[0].substr(0, events[0].find('@')), "ClearScene");
+    EXPECT_EQ(events[1].substr(0, events[1].find('@')), "Clear");
+    EXPECT_EQ(clear, clearScene + 1) << "ClearScene runs one frame before Clear";
+    EXPECT_EQ(events[2], "main started") << "Main.lua runs again on the new state";
+    EXPECT_TRUE(oldToken.expired()) << "the old state is closed";
+
+    LuaManager* now = LuaManager::Instance();
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now, main->getComponent<LuaManager>());
+    EXPECT_NE(now->luaState->serial(), 0u);
+    EXPECT_EQ(main->getComponents<LuaManager>().size(), 1u);
+    EXPECT_EQ(main->getComponents<lua::LuaLooper>().size(), 1u);
+    EXPECT_FALSE(GameObject::find("ZqLuaRestarter")) << "the restarter removes itself";
+
+    // The old state's handler is still registered but inert; the new one runs.
+    events.clear();
+    log.clear();
+    ZqEventMgr::Instance().SendEvent(9902, 2);
+    EXPECT_EQ(events, (std::vector<std::string>{"ping 2"}));
+    EXPECT_TRUE(log.contains("its Lua state is closed"));
+}
+
+TEST_F(LuaHostTest, RestartRemovesTheFirstClickEffect) {
+    script(package(), "Lua/Main.lua", kMain);
+    startHost();
+    // The window manager's UI root with its touch-feedback parent "clickFx".
+    GameObject& uiRoot = GameObject::create("ui_root");
+    GameObject& fxRoot = GameObject::create("clickFx", &uiRoot.transform());
+    GameObject& first = GameObject::create("fx1", &fxRoot.transform());
+    GameObject::create("fx2", &fxRoot.transform());
+    auto& ui = uiRoot.addComponent<ZqUIMgr>();
+    ASSERT_EQ(ui.clickFx(), &fxRoot.transform());
+    std::shared_ptr<Object> firstRef = first.weak_from_this().lock();
+    ZqLuaRestarter::Restart();
+    for (int i = 0; i < 10; ++i) engine.step(0.1);
+    EXPECT_TRUE(zq::detail::isDestroyedObject(*firstRef)) << "the first click effect is destroyed";
+    ASSERT_EQ(fxRoot.transform().childCount(), 1u);
+    EXPECT_EQ(fxRoot.transform().getChild(0).gameObject().name(), "fx2");
+}
+
+TEST_F(LuaHostTest, RestartWithoutMainOnlyClearsTheScripts) {
+    script(package(), "Lua/Main.lua", kMain);
+    GameObject& other = GameObject::create("not_main");
+    other.addComponent<LuaModuleList>(kModules);
+    LuaManager& host = other.addComponent<LuaManager>();
+    engine.step(0.1);
+    events.clear();
+    ZqLuaRestarter::Restart();
+    for (int i = 0; i < 10; ++i) engine.step(0.1);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].substr(0, events[0].find('@')), "ClearScene");
+    EXPECT_EQ(events[1].substr(0, events[1].find('@')), "Clear");
+    EXPECT_EQ(LuaManager::Instance(), &host) << "without \"main\" the host is neither closed nor replaced";
+    ASSERT_TRUE(host.luaState);
+    EXPECT_TRUE(host.luaState->isOpen());
+    EXPECT_FALSE(GameObject::find("ZqLuaRestarter")) << "the restarter still removes itself";
+}
+
+TEST_F(LuaHostTest, RestartWithoutAHostDoesNothing) {
+    GameObject& g = GameObject::create("holder");
+    g.addComponent<ZqLuaRestarter>();
+    for (int i = 0; i < 4; ++i) engine.step(0.1);
+    EXPECT_EQ(LuaManager::Instance(), nullptr);
+    EXPECT_TRUE(GameObject::find("holder")) << "the restarter's object stays";
+}
+
+} // namespace
+} // namespace zq

@@ -1,0 +1,53 @@
+#include "core/main/zq_lua_restarter.h"
+
+#include "core/lua/lua_manager.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
+#include "platform/engine/lua/lua_looper.h"
+#include "ui/zq_ui_mgr.h"
+
+namespace zq {
+
+ZqLuaRestarter& ZqLuaRestarter::Restart() {
+    return GameObject::create("ZqLuaRestarter").addComponent<ZqLuaRestarter>();
+}
+
+void ZqLuaRestarter::start() {
+    Engine::current().scenes().dontDestroyOnLoad(gameObject());
+    startRoutine(run());
+}
+
+Routine ZqLuaRestarter::run() {
+    if (!LuaManager::Instance()) co_return;
+    if (LuaManager::Instance()->luaState)
+        LuaManager::Instance()->luaState->doString("MGameMgr:ClearScene()", "=restart");
+    co_await nextFrame();
+
+    if (LuaManager::Instance() && LuaManager::Instance()->luaState)
+        LuaManager::Instance()->luaState->doString("MGameMgr:Clear()", "=restart");
+    co_await nextFrame();
+
+    if (ZqUIMgr* ui = ZqUIMgr::Instance()) {
+        Transform* parent = ui->clickFx();
+        if (parent && parent->childCount() > 0) destroy(parent->getChild(0).gameObject());
+    }
+    co_await nextFrame();
+
+    if (GameObject* main = GameObject::find("main")) {
+        if (auto* host = main->getComponent<LuaManager>()) {
+            host->Close();
+            destroy(*host);
+        }
+        if (auto* looper = main->getComponent<lua::LuaLooper>()) destroy(*looper);
+        LuaManager::ResetInstance();
+    }
+    co_await nextFrame();
+
+    if (GameObject* main = GameObject::find("main")) main->addComponent<LuaManager>();
+    co_await nextFrame();
+
+    destroy(gameObject());
+}
+
+} // namespace zq
