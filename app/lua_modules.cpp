@@ -4,6 +4,7 @@
 
 #include "core/config/lua/cfgmgr_lua.h"
 #include "core/events/lua/events_lua.h"
+#include "core/http/lua/http_lua.h"
 #include "core/language/lua/language_lua.h"
 #include "core/lua/lua/luahost_lua.h"
 #include "core/main/lua/main_lua.h"
@@ -28,6 +29,7 @@ constexpr LuaModule kClientLuaModules[] = {
     {"util", &registerUtilLua},
     {"language", &registerLanguageLua},
     {"cfgmgr", &registerCfgmgrLua},
+    {"http", &registerHttpLua},
     {"luahost", &registerLuahostLua},
     {"main", &registerMainLua},
     // Not a binding: lets a stop request end scripts that do not return.
