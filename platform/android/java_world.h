@@ -98,6 +98,13 @@ Value toJava(T&& v)
 class AndroidJavaClass {
 public:
     explicit AndroidJavaClass(std::string className) : name_(std::move(className)) {}
+    // A handle as the engine's bridge makes one: throws
+    // java.lang.ClassNotFoundException when the build has no such class.
+    static AndroidJavaClass Find(std::string className) {
+        if (!JavaWorld::instance().hasClass(className))
+            throw JavaException("java.lang.ClassNotFoundException: " + className);
+        return AndroidJavaClass(std::move(className));
+    }
     const std::string& name() const { return name_; }
     template <class... A>
     Value CallStatic(std::string_view method, A&&... args) const {

@@ -1,0 +1,19 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace zq::PXSDK::GASDK {
+
+// The parameters of one analytics event: text keys and text values, written
+// as one JSON object in the order of each key's first Append.
+class ParamsBuilder {
+public:
+    ParamsBuilder& Append(const std::string& key, const std::string& value);
+    std::string ToJson() const;
+
+private:
+    nlohmann::ordered_json paramsMap;
+};
+
+} // namespace zq::PXSDK::GASDK
