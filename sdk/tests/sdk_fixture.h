@@ -23,6 +23,7 @@ protected:
         SDKFramework::SDKAdapter::ResetForTests();
         SDKFramework::SDKInterface::ResetSlotsForTests();
         PXSDK::SDKAgent::ResetForTests();
+        PXSDK::SDKAgent::SetSettings({});
         ZqEventMgr::Destroy();
         engine.application().platform = "Android";
         world = std::make_unique<JavaStandIn>(engine, JavaStandIn::Options{withSdk_, "/nonexistent/java_world.json"});
