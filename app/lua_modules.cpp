@@ -5,6 +5,7 @@
 #include "core/main/lua/main_lua.h"
 #include "platform/engine/lua/engine_lua.h"
 #include "resources/files/lua/files_lua.h"
+#include "sdk/lua/sdk_lua.h"
 
 namespace zq::app {
 
@@ -15,6 +16,7 @@ namespace {
 constexpr LuaModule kClientLuaModules[] = {
     {"engine", &registerEngineLua},
     {"files", &registerFilesLua},
+    {"sdk", &registerSdkLua},
     {"events", &registerEventsLua},
     {"luahost", &registerLuahostLua},
     {"main", &registerMainLua},

@@ -1,6 +1,6 @@
 #include "app/client_options.h"
 #include "app/game_scene.h"
-#include "platform/android/java_world.h"
+#include "platform/android/java_stand_in.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 
@@ -48,8 +48,9 @@ int main(int argc, char** argv) {
         auto& log = EngineLog::instance();
         log.info("zq_client: package " + opts->packageDir + ", persistent storage " + opts->persistentDir);
 
-        // The device's Java side as this build carries it.
-        installAndroidHelperStandIn();
+        // The device's Java side as this build carries it; it goes before the
+        // engine, its threads with it.
+        JavaStandIn javaSide(engine);
         app::registerGameScene(engine);
         if (!engine.scenes().loadScene("main")) return 1;
 

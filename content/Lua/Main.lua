@@ -3,5 +3,6 @@ print("Main.lua: the scripts start (" .. (jit and jit.version or _VERSION) .. ")
 
 require("game/game_mgr")
 require("game/demo")
+require("game/sdk_demo")
 
 MGameMgr:Init()
