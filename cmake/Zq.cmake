@@ -17,17 +17,49 @@ if(ZQ_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# zq_library(<name> [SOURCES ...] [DEPS ...] [INCLUDE_SYSTEM ...])
-# Without SOURCES every *.cpp directly in the folder is taken.
+# zq_library(<name> [STATIC|SHARED|MODULE] [SOURCES ...] [DEPS ...])
+# Without SOURCES every *.cpp directly in the folder is taken. STATIC is the
+# default. Every library is position-independent, so that any of them can go
+# into a SHARED library or a MODULE (a plugin loaded by file name at run time,
+# as the native battle core is; it is written to the build's modules/ folder).
 function(zq_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "STATIC;SHARED;MODULE" "" "SOURCES;DEPS" ${ARGN})
+  set(kind STATIC)
+  foreach(k IN ITEMS SHARED MODULE)
+    if(ARG_${k})
+      set(kind ${k})
+    endif()
+  endforeach()
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
-  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(${name} ${kind} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  if(kind STREQUAL "MODULE")
+    set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/modules)
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_compile_options(${name} PRIVATE ${ZQ_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# zq_lua_library(<name> [SOURCES ...] [DEPS ...])
+# A library of script bindings: a zq_library that links the binding layer and
+# compiles with its headers precompiled (the binding templates are most of a
+# binding file's compile time).
+set(ZQ_LUA_BINDING_HEADERS
+  ${PROJECT_SOURCE_DIR}/platform/lua/lua_bind.h
+  ${PROJECT_SOURCE_DIR}/platform/lua/lua_class.h
+  ${PROJECT_SOURCE_DIR}/platform/lua/lua_delegate.h
+  ${PROJECT_SOURCE_DIR}/platform/lua/lua_state.h)
+function(zq_lua_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  set(sources)
+  if(ARG_SOURCES)
+    set(sources SOURCES ${ARG_SOURCES})
+  endif()
+  zq_library(${name} ${sources} DEPS zq_lua ${ARG_DEPS})
+  target_precompile_headers(${name} PRIVATE ${ZQ_LUA_BINDING_HEADERS})
 endfunction()
 
 # zq_tests(<name> [SOURCES ...] DEPS ... [LABELS ...])
@@ -75,4 +107,67 @@ function(zq_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${ZQ_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# zq_flatbuffers_library(<name> SCHEMAS ... [FIELD_LISTS])
+# Compiles FlatBuffers schemas with flatc at build time into
+# ${PROJECT_BINARY_DIR}/generated/<folder of the schema>/<schema>_generated.h,
+# so that "config/schema/model.fbs" is included as
+# "config/schema/model_generated.h". <name> is an interface library that
+# carries the generated headers, the FlatBuffers headers and the build order.
+# Schemas include each other by sibling name ("sub_tables.fbs").
+# With FIELD_LISTS each schema also gets <schema>_fields.h: one macro
+# ZQ_FBS_FIELDS_<Table>(F) per table, expanding F(SHAPE, Field) for every
+# field in order, SHAPE being SCALAR, STRING, TABLE or VECTOR, so that C++
+# code can wrap every field without naming them twice.
+find_package(FlatBuffers CONFIG QUIET)
+if(NOT TARGET flatbuffers::flatc)
+  find_program(ZQ_FLATC flatc REQUIRED)
+  add_executable(flatbuffers::flatc IMPORTED)
+  set_target_properties(flatbuffers::flatc PROPERTIES IMPORTED_LOCATION ${ZQ_FLATC})
+endif()
+set(ZQ_FBS_FIELDS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/zq_fbs_fields.cmake)
+
+function(zq_flatbuffers_library name)
+  cmake_parse_arguments(ARG "FIELD_LISTS" "" "SCHEMAS" ${ARGN})
+  set(all_schemas)
+  foreach(schema IN LISTS ARG_SCHEMAS)
+    get_filename_component(abs ${schema} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND all_schemas ${abs})
+  endforeach()
+  set(outputs)
+  foreach(abs IN LISTS all_schemas)
+    get_filename_component(dir ${abs} DIRECTORY)
+    get_filename_component(base ${abs} NAME_WE)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+    set(out_dir ${PROJECT_BINARY_DIR}/generated/${rel})
+    set(header ${out_dir}/${base}_generated.h)
+    # Every schema of the library is a dependency: includes are not scanned.
+    add_custom_command(OUTPUT ${header}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+      COMMAND flatbuffers::flatc --cpp --no-warnings -I ${dir} -o ${out_dir} ${abs}
+      DEPENDS ${all_schemas} flatbuffers::flatc
+      COMMENT "flatc ${rel}/${base}.fbs"
+      VERBATIM)
+    list(APPEND outputs ${header})
+    if(ARG_FIELD_LISTS)
+      set(fields ${out_dir}/${base}_fields.h)
+      add_custom_command(OUTPUT ${fields}
+        COMMAND ${CMAKE_COMMAND} -DSCHEMA=${abs} -DOUT=${fields} -P ${ZQ_FBS_FIELDS_SCRIPT}
+        DEPENDS ${abs} ${ZQ_FBS_FIELDS_SCRIPT}
+        COMMENT "Field lists of ${rel}/${base}.fbs"
+        VERBATIM)
+      list(APPEND outputs ${fields})
+    endif()
+  endforeach()
+  add_custom_target(${name}_generate DEPENDS ${outputs})
+  add_library(${name} INTERFACE)
+  target_include_directories(${name} INTERFACE ${PROJECT_BINARY_DIR}/generated)
+  if(TARGET flatbuffers::flatbuffers)
+    get_target_property(fb_inc flatbuffers::flatbuffers INTERFACE_INCLUDE_DIRECTORIES)
+    if(fb_inc)
+      target_include_directories(${name} SYSTEM INTERFACE ${fb_inc})
+    endif()
+  endif()
+  add_dependencies(${name} ${name}_generate)
 endfunction()

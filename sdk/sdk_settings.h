@@ -7,7 +7,7 @@ namespace zq::PXSDK {
 
 // The publisher-assigned values a build hands the SDK, the SDK's debug
 // switch and the attribution key: settings of the build, read from
-// Config/sdk_settings.json in the packaged content, never written in source
+// Settings/sdk_settings.json in the packaged content, never written in source
 // and never logged. Absent keys keep these defaults.
 struct SDKSettings {
     std::string appId;

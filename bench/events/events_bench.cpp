@@ -22,14 +22,14 @@ std::vector<EventIntHandler> makeHandlers(int n, std::int64_t& sink) {
 }
 
 void BM_SendEvent(benchmark::State& state) {
-    ZqEventMgr::Destroy();
+    ZqEventMgr::ResetInstance();
     auto& bus = ZqEventMgr::Instance();
     std::int64_t sink = 0;
     for (auto& h : makeHandlers(static_cast<int>(state.range(0)), sink)) bus.Register(kId, h);
     for (auto _ : state) bus.SendEvent(kId, 1);
     benchmark::DoNotOptimize(sink);
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    ZqEventMgr::Destroy();
+    ZqEventMgr::ResetInstance();
 }
 BENCHMARK(BM_SendEvent)->Arg(1)->Arg(10)->Arg(100);
 
@@ -51,7 +51,7 @@ BENCHMARK(BM_PlainLoop)->Arg(1)->Arg(10)->Arg(100);
 void BM_SendOverPlainLoop(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     constexpr int kBatch = 1000;
-    ZqEventMgr::Destroy();
+    ZqEventMgr::ResetInstance();
     auto& bus = ZqEventMgr::Instance();
     std::int64_t sink = 0;
     const auto hs = makeHandlers(static_cast<int>(state.range(0)), sink);
@@ -71,14 +71,14 @@ void BM_SendOverPlainLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(sink);
     if (loops.count() > 0)
         state.counters["ratio"] = static_cast<double>(sends.count()) / static_cast<double>(loops.count());
-    ZqEventMgr::Destroy();
+    ZqEventMgr::ResetInstance();
 }
 BENCHMARK(BM_SendOverPlainLoop)->Arg(1)->Arg(10)->Arg(100);
 
 // A send to an id that also has float and Lua-kind handlers registered, as
 // most ids that the scripts listen to do.
 void BM_SendEventAllKinds(benchmark::State& state) {
-    ZqEventMgr::Destroy();
+    ZqEventMgr::ResetInstance();
     auto& bus = ZqEventMgr::Instance();
     std::int64_t sink = 0;
     for (auto& h : makeHandlers(static_cast<int>(state.range(0)), sink)) bus.Register(kId, h);
@@ -86,14 +86,14 @@ void BM_SendEventAllKinds(benchmark::State& state) {
     bus.Register(kId, zq::EventLuaHandler::from([&sink](const zq::Value& v) { sink += v.asInteger(); }));
     for (auto _ : state) bus.SendEvent(kId, 1);
     benchmark::DoNotOptimize(sink);
-    ZqEventMgr::Destroy();
+    ZqEventMgr::ResetInstance();
 }
 BENCHMARK(BM_SendEventAllKinds)->Arg(1)->Arg(10)->Arg(100);
 
 // One Update over 10,000 running events: counting down only, or all firing.
 void BM_TimerPass(benchmark::State& state) {
     const bool firing = state.range(0) != 0;
-    ZqEventMgr::Destroy();
+    ZqEventMgr::ResetInstance();
     auto& bus = ZqEventMgr::Instance();
     std::int64_t sink = 0;
     bus.Register(kId, EventIntHandler::from([&sink](std::int32_t v) { sink += v; }));
@@ -102,14 +102,14 @@ void BM_TimerPass(benchmark::State& state) {
     benchmark::DoNotOptimize(sink);
     state.SetItemsProcessed(state.iterations() * 10000);
     state.SetLabel(firing ? "all fire" : "count down");
-    ZqEventMgr::Destroy();
+    ZqEventMgr::ResetInstance();
 }
 BENCHMARK(BM_TimerPass)->Arg(0)->Arg(1);
 
 // Posting and finishing: the pooled records are reused, nothing is allocated
 // per event but its list node.
 void BM_PostAndFire(benchmark::State& state) {
-    ZqEventMgr::Destroy();
+    ZqEventMgr::ResetInstance();
     auto& bus = ZqEventMgr::Instance();
     std::int64_t sink = 0;
     bus.Register(kId, EventIntHandler::from([&sink](std::int32_t v) { sink += v; }));
@@ -119,7 +119,7 @@ void BM_PostAndFire(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sink);
     state.SetItemsProcessed(state.iterations() * 100);
-    ZqEventMgr::Destroy();
+    ZqEventMgr::ResetInstance();
 }
 BENCHMARK(BM_PostAndFire);
 

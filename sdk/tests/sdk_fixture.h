@@ -24,7 +24,7 @@ protected:
         SDKFramework::SDKInterface::ResetSlotsForTests();
         PXSDK::SDKAgent::ResetForTests();
         PXSDK::SDKAgent::SetSettings({});
-        ZqEventMgr::Destroy();
+        ZqEventMgr::ResetInstance();
         engine.application().platform = "Android";
         world = std::make_unique<JavaStandIn>(engine, JavaStandIn::Options{withSdk_, "/nonexistent/java_world.json"});
         world->setAnswerDelay(0);
@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override {
         world.reset();
-        ZqEventMgr::Destroy();
+        ZqEventMgr::ResetInstance();
     }
     // The object of the first scene that wakes the bridge.
     void wake() { GameObject::create("sdk").addComponent<SDKFramework::SDKInterface>(); }
