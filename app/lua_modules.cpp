@@ -13,6 +13,7 @@
 #include "platform/engine/lua/engine_lua.h"
 #include "resources/files/lua/files_lua.h"
 #include "resources/storage/lua/storage_lua.h"
+#include "sdk/lua/sdk_lua.h"
 
 namespace zq::app {
 
@@ -25,6 +26,7 @@ constexpr LuaModule kClientLuaModules[] = {
     {"files", &registerFilesLua},
     {"storage", &registerStorageLua},
     {"events", &registerEventsLua},
+    {"sdk", &registerSdkLua},
     {"tcp", &registerTcpLua},
     {"util", &registerUtilLua},
     {"language", &registerLanguageLua},
