@@ -3,6 +3,8 @@ print("Main.lua: the scripts start (" .. (jit and jit.version or _VERSION) .. ")
 
 require("game/game_mgr")
 require("game/demo")
+require("game/server_demo")
 require("game/lang_demo")
+require("game/sdk_demo")
 
 MGameMgr:Init()
