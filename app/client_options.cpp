@@ -1,28 +1,81 @@
 #include "app/client_options.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
-#include <stdexcept>
+#include <limits>
 
 namespace zq::app {
 
 namespace {
-template <class T, class Parse>
-bool take(const std::vector<std::string>& args, std::size_t& i, T& out, Parse parse, std::string& error) {
-    if (i + 1 >= args.size()) {
-        error = "missing value after " + args[i];
-        return false;
-    }
-    const std::string& v = args[++i];
-    try {
-        std::size_t used = 0;
-        out = parse(v, &used);
-        if (used != v.size()) throw std::invalid_argument(v);
-    } catch (const std::exception&) {
-        error = "bad value for " + args[i - 1] + ": \"" + v + "\"";
-        return false;
-    }
-    return true;
+
+// A value must be the whole argument: no blanks, no sign prefix "+", no
+// trailing characters ("12x").
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
 }
+
+std::string badValue(const std::string& option, const std::string& value, const std::string& rule) {
+    return option + " \"" + value + "\": " + rule;
+}
+
+struct Parser {
+    const std::vector<std::string>& args;
+    std::size_t i = 0;
+    std::string& error;
+
+    // The value after the option at i; none (with the error set) when the
+    // option is the last argument.
+    const std::string* value() {
+        if (i + 1 >= args.size()) {
+            error = args[i] + " needs a value";
+            return nullptr;
+        }
+        return &args[++i];
+    }
+
+    bool wholeNumber(long long& out, long long min, long long max, const std::string& rule) {
+        const std::string* v = value();
+        if (!v) return false;
+        long long n = 0;
+        if (!parseNumber(*v, n) || n < min || n > max) {
+            error = badValue(args[i - 1], *v, rule);
+            return false;
+        }
+        out = n;
+        return true;
+    }
+
+    // Finite, within [min, max]; above min when the minimum is excluded.
+    bool seconds(double& out, double min, bool minIncluded, double max, const std::string& rule) {
+        const std::string* v = value();
+        if (!v) return false;
+        double d = 0;
+        const bool ok = parseNumber(*v, d) && std::isfinite(d) && (minIncluded ? d >= min : d > min) && d <= max;
+        if (!ok) {
+            error = badValue(args[i - 1], *v, rule);
+            return false;
+        }
+        out = d;
+        return true;
+    }
+
+    bool folder(std::string& out) {
+        const std::string* v = value();
+        if (!v) return false;
+        if (v->empty()) {
+            error = args[i - 1] + " \"\": needs a folder";
+            return false;
+        }
+        out = *v;
+        return true;
+    }
+};
+
 } // namespace
 
 std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& args, std::string& error) {
@@ -31,28 +84,31 @@ std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& 
 #ifdef ZQ_DEFAULT_PACKAGE_DIR
     o.packageDir = ZQ_DEFAULT_PACKAGE_DIR;
 #endif
-    auto toLL = [](const std::string& s, std::size_t* n) { return std::stoll(s, n); };
-    auto toD = [](const std::string& s, std::size_t* n) { return std::stod(s, n); };
-    auto toI = [](const std::string& s, std::size_t* n) { return std::stoi(s, n); };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+    Parser p{args, 0, error};
+    for (; p.i < args.size(); ++p.i) {
+        const std::string& a = args[p.i];
         bool ok = true;
         if (a == "-h" || a == "--help") o.help = true;
-        else if (a == "--frames") ok = take(args, i, o.frames, toLL, error);
-        else if (a == "--seconds") ok = take(args, i, o.seconds, toD, error);
-        else if (a == "--fixed-step") ok = take(args, i, o.fixedStep, toD, error);
-        else if (a == "--fps") ok = take(args, i, o.targetFrameRate, toI, error);
-        else if (a == "--persistent" && i + 1 < args.size()) o.persistentDir = args[++i];
-        else if (a == "--package" && i + 1 < args.size()) o.packageDir = args[++i];
+        else if (a == "--frames")
+            ok = p.wholeNumber(o.frames, 1, std::numeric_limits<long long>::max(), "must be a whole number above 0");
+        else if (a == "--seconds")
+            ok = p.seconds(o.seconds, 0, false, 1e12, "must be a number of seconds above 0");
+        else if (a == "--fixed-step")
+            ok = p.seconds(o.fixedStep, 0, false, kMaxFixedStep,
+                           "must be a number of seconds above 0 and at most 1e9");
+        else if (a == "--fps") {
+            long long fps = 0;
+            ok = p.wholeNumber(fps, 1, kMaxFrameRate, "must be a whole number from 1 to 1000");
+            if (ok) o.targetFrameRate = static_cast<int>(fps);
+        } else if (a == "--status-every")
+            ok = p.seconds(o.statusEvery, 0, true, 1e9, "must be a number of seconds, 0 or above (0: no status lines)");
+        else if (a == "--persistent") ok = p.folder(o.persistentDir);
+        else if (a == "--package") ok = p.folder(o.packageDir);
         else {
-            error = "unknown argument \"" + a + "\"";
+            error = "unknown option \"" + a + "\"";
             ok = false;
         }
         if (!ok) return std::nullopt;
-    }
-    if (o.fixedStep < 0) {
-        error = "--fixed-step must be above 0";
-        return std::nullopt;
     }
     if (o.fixedStep > 0 && o.frames < 0 && o.seconds < 0) {
         error = "--fixed-step needs --frames or --seconds";
@@ -63,15 +119,18 @@ std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& 
 
 std::string clientUsage() {
     return "usage: zq_client [options]\n"
-           "  --frames N        stop after N frames\n"
-           "  --seconds S       stop after S seconds (game frames of --fixed-step, else real time)\n"
-           "  --fixed-step DT   run frames of DT seconds back to back instead of in real time\n"
-           "  --fps N           target frame rate in real time (default 30)\n"
-           "  --persistent DIR  the device's persistent storage (default: " +
+           "  --frames N          stop after N frames\n"
+           "  --seconds S         stop after S seconds (game frames of --fixed-step, else real time)\n"
+           "  --fixed-step DT     run frames of DT seconds back to back instead of in real time\n"
+           "  --fps N             target frame rate in real time, 1 to 1000 (default 30)\n"
+           "  --status-every S    a status line every S seconds of real time (default 5; 0: none)\n"
+           "  --persistent DIR    the device's persistent storage (default: " +
            defaultPersistentDir() +
            ")\n"
-           "  --package DIR     the application package's content (default: the built content/)\n"
-           "Without --frames or --seconds the client runs until interrupted (Ctrl-C).\n";
+           "                      its update folder AB_Android/ overrides the package's files\n"
+           "  --package DIR       the application package's content (default: the built content/)\n"
+           "Without --frames or --seconds the client runs until interrupted (Ctrl-C).\n"
+           "Exit status: 0 done, 1 the start script failed or the client could not start, 2 bad options.\n";
 }
 
 std::string defaultPersistentDir() {

@@ -7,15 +7,21 @@ namespace zq::app {
 
 struct ClientOptions {
     long long frames = -1;     // stop after this many frames; -1: no limit
-    double seconds = -1;       // stop after this much real time; -1: no limit
+    double seconds = -1;       // stop after this much time; -1: no limit
     double fixedStep = 0;      // > 0: run frames of this length back to back (no real-time pacing)
     int targetFrameRate = 30;
+    double statusEvery = 5;    // seconds of real time between status lines; 0: none
     std::string persistentDir; // the device's persistent storage
     std::string packageDir;    // the application package's content
     bool help = false;
 };
 
-// Parses the command line; on a bad argument returns nothing and sets error.
+// The ranges the numeric options accept.
+inline constexpr double kMaxFixedStep = 1e9;
+inline constexpr int kMaxFrameRate = 1000;
+
+// Parses the command line; on a bad argument returns nothing and sets error
+// to one line naming the option and the value.
 std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& args, std::string& error);
 std::string clientUsage();
 // $XDG_DATA_HOME/zq_client, else ~/.local/share/zq_client, else ./zq_client_data.

@@ -1,11 +1,17 @@
 #include "app/lua_modules.h"
 
+#include "app/stop_request.h"
+
 #include "core/config/lua/cfgmgr_lua.h"
 #include "core/events/lua/events_lua.h"
+#include "core/language/lua/language_lua.h"
 #include "core/lua/lua/luahost_lua.h"
 #include "core/main/lua/main_lua.h"
+#include "core/tcp/lua/tcp_lua.h"
+#include "core/util/lua/util_lua.h"
 #include "platform/engine/lua/engine_lua.h"
 #include "resources/files/lua/files_lua.h"
+#include "resources/storage/lua/storage_lua.h"
 
 namespace zq::app {
 
@@ -16,10 +22,16 @@ namespace {
 constexpr LuaModule kClientLuaModules[] = {
     {"engine", &registerEngineLua},
     {"files", &registerFilesLua},
+    {"storage", &registerStorageLua},
     {"events", &registerEventsLua},
+    {"tcp", &registerTcpLua},
+    {"util", &registerUtilLua},
+    {"language", &registerLanguageLua},
     {"cfgmgr", &registerCfgmgrLua},
     {"luahost", &registerLuahostLua},
     {"main", &registerMainLua},
+    // Not a binding: lets a stop request end scripts that do not return.
+    {"stop check", &registerStopCheckLua},
 };
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "app/client_options.h"
+#include "app/folding_console.h"
 #include "app/game_scene.h"
+#include "app/stop_request.h"
+#include "core/lua/lua_manager.h"
 #include "platform/android/java_world.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
+#include "resources/files/file_utils.h"
 
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -12,8 +15,23 @@
 #include <vector>
 
 namespace {
-std::atomic<bool> g_interrupted{false};
-void onSignal(int) { g_interrupted = true; }
+
+const char* signalName(int sig) { return sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "a signal"; }
+
+// What the update folder holds decides which files are used: a stale one
+// from another build overrides this build's content, so the start says it.
+std::string updateFolderNotice() {
+    namespace fs = std::filesystem;
+    const std::string folder = zq::FileUtils::UpdateFolder();
+    std::error_code ec;
+    std::size_t files = 0;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec)) ++files;
+    if (files == 0) return "zq_client: update folder " + folder + " is empty: the package's files are used";
+    return "zq_client: update folder " + folder + " holds " + std::to_string(files) + " file" + (files == 1 ? "" : "s") +
+           ", read instead of the package's (remove them, or pick another --persistent, to use the package)";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -22,7 +40,7 @@ int main(int argc, char** argv) {
     std::string error;
     auto opts = app::parseClientOptions(args, error);
     if (!opts) {
-        std::fprintf(stderr, "zq_client: %s\n%s", error.c_str(), app::clientUsage().c_str());
+        std::fprintf(stderr, "zq_client: %s\n(zq_client --help lists the options)\n", error.c_str());
         return 2;
     }
     if (opts->help) {
@@ -36,9 +54,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
-
+    app::installStopSignals();
+    app::FoldingConsole console;
+    bool startFailed = false;
     {
         Engine engine;
         auto& appSettings = engine.application();
@@ -47,17 +65,24 @@ int main(int argc, char** argv) {
         appSettings.targetFrameRate = opts->targetFrameRate;
         auto& log = EngineLog::instance();
         log.info("zq_client: package " + opts->packageDir + ", persistent storage " + opts->persistentDir);
+        log.info(updateFolderNotice());
+
+        // Each new host starts within the frame's start phase; a failed start
+        // (not one cut short by a signal) makes the exit status 1.
+        engine.playerLoop().addSystem(Phase::Starts, "zq_client: start script check", [&] {
+            if (auto* host = LuaManager::Instance(); host && host->StartFailed() && app::stopSignal() == 0) startFailed = true;
+        });
 
         // The device's Java side as this build carries it.
         installAndroidHelperStandIn();
         app::registerGameScene(engine);
         if (!engine.scenes().loadScene("main")) return 1;
 
-        // A line a second shows the loop at work.
-        double nextReport = 1.0;
+        // A status line every so often shows the loop at work.
+        double nextReport = opts->statusEvery;
         auto report = [&] {
-            if (engine.time().unscaledTime() + 1e-9 < nextReport) return;
-            nextReport += 1.0;
+            if (opts->statusEvery <= 0 || engine.realtimeSinceStartup() < nextReport) return;
+            while (nextReport <= engine.realtimeSinceStartup()) nextReport += opts->statusEvery;
             char line[128];
             std::snprintf(line, sizeof line, "zq_client: frame %lld, game time %.2f s, real time %.2f s",
                           static_cast<long long>(engine.time().frameCount()), engine.time().time(),
@@ -65,31 +90,33 @@ int main(int argc, char** argv) {
             log.info(line);
         };
 
+        if (opts->frames < 0 && opts->seconds < 0) log.info("zq_client: running; Ctrl-C quits");
         if (opts->fixedStep > 0) {
-            const long long maxFrames = opts->frames >= 0 ? opts->frames : -1;
-            for (long long f = 0; !g_interrupted; ++f) {
-                if (maxFrames >= 0 && f >= maxFrames) break;
+            for (long long f = 0; app::stopSignal() == 0; ++f) {
+                if (opts->frames >= 0 && f >= opts->frames) break;
                 if (opts->seconds >= 0 && engine.time().unscaledTime() + 1e-9 >= opts->seconds) break;
                 engine.step(opts->fixedStep);
                 report();
             }
         } else {
-            if (opts->frames < 0 && opts->seconds < 0) log.info("zq_client: running; Ctrl-C quits");
             RunLimits limits;
             limits.frames = opts->frames;
             limits.seconds = opts->seconds;
             limits.stopWhen = [&] {
                 report();
-                return g_interrupted.load();
+                return app::stopSignal() != 0;
             };
             engine.run(limits);
         }
+        app::beginShutDown();
+        if (int sig = app::stopSignal()) log.info(std::string("zq_client: stopping on ") + signalName(sig));
         // Leaving the game takes the focus away first, as on a device.
         engine.sendApplicationFocus(false);
-        char line[128];
-        std::snprintf(line, sizeof line, "zq_client: stopped after %lld frames, game time %.2f s",
-                      static_cast<long long>(engine.time().frameCount()), engine.time().time());
+        char line[160];
+        std::snprintf(line, sizeof line, "zq_client: stopped after %lld frames, game time %.2f s%s",
+                      static_cast<long long>(engine.time().frameCount()), engine.time().time(),
+                      startFailed ? " (the start script failed: exit status 1)" : "");
         log.info(line);
     }
-    return 0;
+    return startFailed ? 1 : 0;
 }

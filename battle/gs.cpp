@@ -1,15 +1,14 @@
 #include "battle/gs.h"
 
+#include "core/common/zq_singleton.h"
+
 namespace zq {
 
 namespace {
 struct Schedulers {
     std::unique_ptr<UpdateSystem> update, late, fixed;
 };
-Schedulers& schedulers() {
-    static Schedulers s;
-    return s;
-}
+Schedulers& schedulers() { return ZqSingleton<Schedulers>::Instance(); }
 } // namespace
 
 void GS::RuntimeOnLoad() {
@@ -22,6 +21,5 @@ void GS::RuntimeOnLoad() {
 UpdateSystem* GS::Update() { return schedulers().update.get(); }
 UpdateSystem* GS::LateUpdate() { return schedulers().late.get(); }
 UpdateSystem* GS::FixedUpdate() { return schedulers().fixed.get(); }
-void GS::Reset() { schedulers() = {}; }
 
 } // namespace zq

@@ -17,6 +17,7 @@ private:
 
 // The registry of the battle's game systems. This form creates the three
 // update schedulers; the twelve game systems arrive with the battle work.
+// They are held as a single instance, so resetSingletons() forgets them.
 class GS {
 public:
     // Called once at the end of the entry component's start.
@@ -24,8 +25,6 @@ public:
     static UpdateSystem* Update();
     static UpdateSystem* LateUpdate();
     static UpdateSystem* FixedUpdate();
-    // Forgets the schedulers (tests).
-    static void Reset();
 };
 
 } // namespace zq

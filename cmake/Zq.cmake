@@ -17,17 +17,49 @@ if(ZQ_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# zq_library(<name> [SOURCES ...] [DEPS ...] [INCLUDE_SYSTEM ...])
-# Without SOURCES every *.cpp directly in the folder is taken.
+# zq_library(<name> [STATIC|SHARED|MODULE] [SOURCES ...] [DEPS ...])
+# Without SOURCES every *.cpp directly in the folder is taken. STATIC is the
+# default. Every library is position-independent, so that any of them can go
+# into a SHARED library or a MODULE (a plugin loaded by file name at run time,
+# as the native battle core is; it is written to the build's modules/ folder).
 function(zq_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "STATIC;SHARED;MODULE" "" "SOURCES;DEPS" ${ARGN})
+  set(kind STATIC)
+  foreach(k IN ITEMS SHARED MODULE)
+    if(ARG_${k})
+      set(kind ${k})
+    endif()
+  endforeach()
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
-  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(${name} ${kind} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  if(kind STREQUAL "MODULE")
+    set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/modules)
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_compile_options(${name} PRIVATE ${ZQ_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# zq_lua_library(<name> [SOURCES ...] [DEPS ...])
+# A library of script bindings: a zq_library that links the binding layer and
+# compiles with its headers precompiled (the binding templates are most of a
+# binding file's compile time).
+set(ZQ_LUA_BINDING_HEADERS
+  ${PROJECT_SOURCE_DIR}/platform/lua/lua_bind.h
+  ${PROJECT_SOURCE_DIR}/platform/lua/lua_class.h
+  ${PROJECT_SOURCE_DIR}/platform/lua/lua_delegate.h
+  ${PROJECT_SOURCE_DIR}/platform/lua/lua_state.h)
+function(zq_lua_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  set(sources)
+  if(ARG_SOURCES)
+    set(sources SOURCES ${ARG_SOURCES})
+  endif()
+  zq_library(${name} ${sources} DEPS zq_lua ${ARG_DEPS})
+  target_precompile_headers(${name} PRIVATE ${ZQ_LUA_BINDING_HEADERS})
 endfunction()
 
 # zq_tests(<name> [SOURCES ...] DEPS ... [LABELS ...])

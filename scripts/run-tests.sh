@@ -51,9 +51,19 @@ while IFS='|' read -r target corpus; do
   work=$(mktemp -d)
   [ -n "$corpus" ] && [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
   echo "-- $target"
-  "build-fuzz/$(cd build-fuzz && find . -name "$target" -type f -perm -u+x | head -n1)" \
-    -max_total_time="$fuzz_seconds" -print_final_stats=1 "$work" 2>&1 | tail -n 4
-  rm -rf "$work"
+  log=$(mktemp)
+  # A fuzzer that fails shows its whole report (the crash, its stack and the
+  # input that caused it); one that passes, its final statistics.
+  if "build-fuzz/$(cd build-fuzz && find . -name "$target" -type f -perm -u+x | head -n1)" \
+    -max_total_time="$fuzz_seconds" -print_final_stats=1 "$work" >"$log" 2>&1; then
+    tail -n 4 "$log"
+  else
+    cat "$log"
+    echo "-- $target FAILED"
+    rm -rf "$work" "$log"
+    exit 1
+  fi
+  rm -rf "$work" "$log"
 done < build-fuzz/fuzzers.txt
 
 # The normal build's tests run last so that their summary closes the output.

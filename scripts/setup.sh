@@ -3,14 +3,17 @@
 # Idempotent and quiet when everything is present.
 set -euo pipefail
 
+# What the build links or runs today, plus what the subsystems being
+# written now need (HTTP, TLS, WebSocket, protobuf, flatbuffers, zip
+# archives, image decoding, the HTTP test peer). A package is added here
+# with the first code that needs it.
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libluajit-5.1-dev lua-cjson-dev lua-lpeg-dev
-  zlib1g-dev libzip-dev libprotobuf-dev protobuf-compiler
-  libflatbuffers-dev flatbuffers-compiler libcurl4-openssl-dev
-  libboost-dev libssl-dev nettle-dev nlohmann-json3-dev libbox2d-dev
-  libstb-dev libcpp-httplib-dev libglm-dev rapidjson-dev
+  zlib1g-dev nettle-dev rapidjson-dev
+  libzip-dev libprotobuf-dev protobuf-compiler libflatbuffers-dev flatbuffers-compiler
+  libcurl4-openssl-dev libssl-dev libboost-dev libstb-dev libcpp-httplib-dev
 )
 
 missing=()

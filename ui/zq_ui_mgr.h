@@ -1,4 +1,5 @@
 #pragma once
+#include "core/common/component_instance.h"
 #include "platform/engine/component.h"
 #include "platform/engine/transform.h"
 
@@ -6,10 +7,8 @@ namespace zq {
 
 // The window manager, on the UI root. This form holds the single instance
 // and the UI root's well-known children; windows arrive with the UI work.
-class ZqUIMgr : public Component {
+class ZqUIMgr : public Component, public ComponentInstance<ZqUIMgr> {
 public:
-    static ZqUIMgr* instance();
-    static ZqUIMgr* Instance() { return instance(); }
     const char* typeName() const override { return "ZqUIMgr"; }
     void awake() override;
 

@@ -25,22 +25,42 @@ TEST(ClientOptions, ParsesEveryOptionAndKeepsDefaults) {
 }
 
 TEST(ClientOptions, RejectsBadInputWithAClearMessage) {
+    // The whole table runs against the built client in client_process_test.
     struct Case {
         std::vector<std::string> args;
         std::string error;
     };
     for (const Case& c : std::vector<Case>{
-             {{"--frames"}, "missing value after --frames"},
-             {{"--frames", "12x"}, "bad value for --frames: \"12x\""},
-             {{"--seconds", "abc"}, "bad value for --seconds: \"abc\""},
-             {{"--fixed-step", "-1", "--frames", "3"}, "--fixed-step must be above 0"},
+             {{"--frames"}, "--frames needs a value"},
+             {{"--frames", " 12"}, "--frames \" 12\": must be a whole number above 0"},
+             {{"--frames", "+12"}, "--frames \"+12\": must be a whole number above 0"},
+             {{"--seconds", "1e400"}, "--seconds \"1e400\": must be a number of seconds above 0"},
+             {{"--fixed-step", "1e9.5", "--frames", "3"},
+              "--fixed-step \"1e9.5\": must be a number of seconds above 0 and at most 1e9"},
+             {{"--fixed-step", "1.5e9", "--frames", "3"},
+              "--fixed-step \"1.5e9\": must be a number of seconds above 0 and at most 1e9"},
+             {{"--fps", "1001"}, "--fps \"1001\": must be a whole number from 1 to 1000"},
              {{"--fixed-step", "0.1"}, "--fixed-step needs --frames or --seconds"},
-             {{"--bogus"}, "unknown argument \"--bogus\""},
+             {{"--bogus"}, "unknown option \"--bogus\""},
          }) {
         std::string err;
         EXPECT_FALSE(parseClientOptions(c.args, err));
         EXPECT_EQ(err, c.error);
     }
+}
+
+TEST(ClientOptions, AcceptsTheEdgesOfEachRange) {
+    std::string err;
+    auto o = parseClientOptions(
+        {"--fps", "1000", "--status-every", "0", "--fixed-step", "1e9", "--seconds", "0.5", "--frames", "1"}, err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_EQ(o->targetFrameRate, 1000);
+    EXPECT_EQ(o->statusEvery, 0);
+    EXPECT_EQ(o->fixedStep, 1e9);
+    EXPECT_EQ(o->frames, 1);
+    auto d = parseClientOptions({"--fps", "1"}, err);
+    ASSERT_TRUE(d) << err;
+    EXPECT_EQ(d->statusEvery, 5) << "a status line every few seconds by default";
 }
 
 } // namespace

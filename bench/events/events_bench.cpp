@@ -28,7 +28,7 @@ std::vector<EventIntHandler> makeHandlers(int n, std::int64_t& sink) {
 // found in a hash map and called in a loop, as a bus without any of the
 // bus's guarantees would do it.
 void BM_SendOverLookupAndLoop(benchmark::State& state) {
-    ZqEventMgr::Destroy();
+    ZqEventMgr::ResetInstance();
     auto& bus = ZqEventMgr::Instance();
     std::int64_t sink = 0;
     const auto hs = makeHandlers(static_cast<int>(state.range(0)), sink);
@@ -48,14 +48,14 @@ void BM_SendOverLookupAndLoop(benchmark::State& state) {
         });
     benchmark::DoNotOptimize(sink);
     state.SetItemsProcessed(state.iterations() * 1000 * state.range(0) * 2);
-    ZqEventMgr::Destroy();
+    ZqEventMgr::ResetInstance();
 }
 BENCHMARK(BM_SendOverLookupAndLoop)->Arg(1)->Arg(10)->Arg(100);
 
 // A send to an id that also has float and Lua-kind handlers registered, as
 // most ids that the scripts listen to do.
 void BM_SendEventAllKinds(benchmark::State& state) {
-    ZqEventMgr::Destroy();
+    ZqEventMgr::ResetInstance();
     auto& bus = ZqEventMgr::Instance();
     std::int64_t sink = 0;
     for (auto& h : makeHandlers(static_cast<int>(state.range(0)), sink)) bus.Register(kId, h);
@@ -63,14 +63,14 @@ void BM_SendEventAllKinds(benchmark::State& state) {
     bus.Register(kId, zq::EventLuaHandler::from([&sink](const zq::Value& v) { sink += v.asInteger(); }));
     for (auto _ : state) bus.SendEvent(kId, 1);
     benchmark::DoNotOptimize(sink);
-    ZqEventMgr::Destroy();
+    ZqEventMgr::ResetInstance();
 }
 BENCHMARK(BM_SendEventAllKinds)->Arg(1)->Arg(10)->Arg(100);
 
 // One Update over 10,000 running events: counting down only, or all firing.
 void BM_TimerPass(benchmark::State& state) {
     const bool firing = state.range(0) != 0;
-    ZqEventMgr::Destroy();
+    ZqEventMgr::ResetInstance();
     auto& bus = ZqEventMgr::Instance();
     std::int64_t sink = 0;
     bus.Register(kId, EventIntHandler::from([&sink](std::int32_t v) { sink += v; }));
@@ -79,14 +79,14 @@ void BM_TimerPass(benchmark::State& state) {
     benchmark::DoNotOptimize(sink);
     state.SetItemsProcessed(state.iterations() * 10000);
     state.SetLabel(firing ? "all fire" : "count down");
-    ZqEventMgr::Destroy();
+    ZqEventMgr::ResetInstance();
 }
 BENCHMARK(BM_TimerPass)->Arg(0)->Arg(1);
 
 // Posting and finishing: the pooled records are reused, nothing is allocated
 // per event but its list node.
 void BM_PostAndFire(benchmark::State& state) {
-    ZqEventMgr::Destroy();
+    ZqEventMgr::ResetInstance();
     auto& bus = ZqEventMgr::Instance();
     std::int64_t sink = 0;
     bus.Register(kId, EventIntHandler::from([&sink](std::int32_t v) { sink += v; }));
@@ -96,7 +96,7 @@ void BM_PostAndFire(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sink);
     state.SetItemsProcessed(state.iterations() * 100);
-    ZqEventMgr::Destroy();
+    ZqEventMgr::ResetInstance();
 }
 BENCHMARK(BM_PostAndFire);
 

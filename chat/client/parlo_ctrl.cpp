@@ -1,12 +1,14 @@
 #include "chat/client/parlo_ctrl.h"
 
+#include "core/common/zq_singleton.h"
+
 namespace zq {
 
 namespace {
-ParloCtrl::ExitHook& facadeExit() {
-    static ParloCtrl::ExitHook h;
-    return h;
-}
+struct FacadeExit {
+    ParloCtrl::ExitHook hook;
+};
+ParloCtrl::ExitHook& facadeExit() { return ZqSingleton<FacadeExit>::Instance().hook; }
 } // namespace
 
 void ParloCtrl::Exit() {

@@ -1,36 +1,71 @@
 #pragma once
+#include "core/common/singleton_registry.h"
+
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace zq {
 
-// A lazily created, lock-protected single instance of a plain class. The
-// instance lives until it is replaced; SetInstance(nullptr) makes the next
-// Instance() create a fresh one (tests and restarts use this).
+// The instance a reset or a replacement forgot is handed to T::onForgotten
+// when T has one, so that it can keep itself alive until calls of its own
+// that are still under way return (the event bus does, when a handler
+// destroys the bus that is calling it).
+template <class T>
+concept KeepsItselfWhileBusy = requires(std::unique_ptr<T>& forgotten) { T::onForgotten(forgotten); };
+
+// A lazily created, lock-protected single instance of a plain class, used as
+// a base (class ZqFooMgr : public ZqSingleton<ZqFooMgr>) so that every manager
+// reads as ZqFooMgr::Instance(). A class with a private constructor makes
+// ZqSingleton<itself> a friend.
+//
+// The instance lives until it is replaced or reset: SetInstance(nullptr) and
+// ResetInstance() make the next Instance() create a fresh one. The first
+// instance registers the reset with resetSingletons().
 template <class T>
 class ZqSingleton {
 public:
     static T& Instance() {
         T* p = current().load(std::memory_order_acquire);
         if (p) return *p;
-        std::lock_guard lk(lock());
+        std::unique_lock lk(lock());
         p = current().load(std::memory_order_relaxed);
         if (!p) {
-            owned() = std::make_unique<T>();
+            owned() = std::unique_ptr<T>(new T());
             p = owned().get();
             current().store(p, std::memory_order_release);
+            lk.unlock();
+            registerReset();
         }
         return *p;
     }
+    // The instance if one exists; never creates one.
     static T* TryInstance() { return current().load(std::memory_order_acquire); }
     static void SetInstance(std::unique_ptr<T> value) {
-        std::lock_guard lk(lock());
-        owned() = std::move(value);
-        current().store(owned().get(), std::memory_order_release);
+        if (value) registerReset();
+        std::unique_ptr<T> old;
+        {
+            std::lock_guard lk(lock());
+            old = std::exchange(owned(), std::move(value));
+            current().store(owned().get(), std::memory_order_release);
+        }
+        // Destroyed outside the lock: its destructor may reach other instances.
+        if constexpr (KeepsItselfWhileBusy<T>) {
+            if (old) T::onForgotten(old);
+        }
     }
+    static void ResetInstance() { SetInstance(nullptr); }
+
+protected:
+    ZqSingleton() = default;
+    ~ZqSingleton() = default;
 
 private:
+    static void registerReset() {
+        static std::once_flag once;
+        std::call_once(once, [] { detail::registerSingletonReset(&ZqSingleton::ResetInstance); });
+    }
     static std::atomic<T*>& current() {
         static std::atomic<T*> p{nullptr};
         return p;

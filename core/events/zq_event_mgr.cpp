@@ -13,10 +13,6 @@ namespace zq {
 
 using ZqFw::ZqObjectPool;
 
-std::mutex ZqEventMgr::instanceLock_;
-std::unique_ptr<ZqEventMgr> ZqEventMgr::instance_;
-std::atomic<ZqEventMgr*> ZqEventMgr::current_{nullptr};
-
 namespace {
 
 // Toward zero, saturating, NaN as 0: what the device's CPU does, and defined
@@ -50,7 +46,7 @@ HandlerList<H> single(H handler) {
 
 } // namespace
 
-// Keeps a bus that Destroy() forgot during one of its own calls alive until
+// Keeps a bus that a reset forgot during one of its own calls alive until
 // the outermost call returns. Must be the first local of the call.
 class ZqEventMgr::BusyScope {
 public:
@@ -69,26 +65,10 @@ private:
 
 ZqEventMgr::~ZqEventMgr() = default;
 
-ZqEventMgr& ZqEventMgr::Instance() {
-    if (auto* mgr = current_.load(std::memory_order_acquire)) return *mgr;
-    std::lock_guard lock(instanceLock_);
-    if (!instance_) {
-        instance_ = std::make_unique<ZqEventMgr>(Token{});
-        current_.store(instance_.get(), std::memory_order_release);
-    }
-    return *instance_;
-}
-
-void ZqEventMgr::Destroy() {
-    std::unique_ptr<ZqEventMgr> old;
-    {
-        std::lock_guard lock(instanceLock_);
-        old = std::move(instance_);
-        current_.store(nullptr, std::memory_order_release);
-    }
-    if (old && old->busy_ > 0) {
-        ZqEventMgr* mgr = old.get();
-        mgr->selfWhileBusy_ = std::move(old);
+void ZqEventMgr::onForgotten(std::unique_ptr<ZqEventMgr>& forgotten) {
+    if (forgotten->busy_ > 0) {
+        ZqEventMgr* mgr = forgotten.get();
+        mgr->selfWhileBusy_ = std::move(forgotten);
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/common/zq_singleton.h"
 #include "core/events/timer_event.h"
 #include "core/events/zq_cached_event.h"
 #include "core/events/zq_event_callback.h"
@@ -6,7 +7,6 @@
 #include "core/events/zq_thread_safe_list.h"
 #include "platform/base/value.h"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -28,21 +28,23 @@ namespace zq {
 // duration and its events wait in a buffer list until the next Update moves
 // them to the running list. Handlers only ever run on the main thread, and
 // never while the lock is held.
-class ZqEventMgr {
-    struct Token {};
+//
+// The single instance (Instance(), made on first use from any thread) is
+// forgotten by ResetInstance(), which the scripts call as Destroy(): the next
+// Instance() makes a new, empty bus. Forgotten from inside one of its own
+// sends or updates, the old bus lives until that call returns.
+class ZqEventMgr : public ZqSingleton<ZqEventMgr> {
+    friend class ZqSingleton<ZqEventMgr>;
+    ZqEventMgr() = default;
 
 public:
-    explicit ZqEventMgr(Token) {}
     ~ZqEventMgr();
     ZqEventMgr(const ZqEventMgr&) = delete;
     ZqEventMgr& operator=(const ZqEventMgr&) = delete;
 
-    // The single instance, made on first use (from any thread).
-    static ZqEventMgr& Instance();
-    // Forgets the single instance; the next Instance() makes a new, empty bus.
-    // Called from inside a send or an update, the old bus lives until that
-    // call returns.
-    static void Destroy();
+    // The reset's hand-over of the forgotten bus: a busy bus keeps itself
+    // until its outermost call returns.
+    static void onForgotten(std::unique_ptr<ZqEventMgr>& forgotten);
 
     // Appends the handler to the id's list of its kind; the same handler twice
     // is called twice. A null handler registers nothing.
@@ -156,10 +158,6 @@ private:
     bool inPass_ = false;
     int busy_ = 0;
     std::unique_ptr<ZqEventMgr> selfWhileBusy_;
-
-    static std::mutex instanceLock_;
-    static std::unique_ptr<ZqEventMgr> instance_;
-    static std::atomic<ZqEventMgr*> current_;
 };
 
 } // namespace zq

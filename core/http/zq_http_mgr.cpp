@@ -1,11 +1,7 @@
 #include "core/http/zq_http_mgr.h"
 
-#include "core/common/component_instance.h"
-
 namespace zq {
 
-ZqHttpMgr* ZqHttpMgr::instance() { return ComponentInstance<ZqHttpMgr>::Get(); }
-void ZqHttpMgr::setInstance(ZqHttpMgr* m) { ComponentInstance<ZqHttpMgr>::Set(m); }
-void ZqHttpMgr::awake() { setInstance(this); }
+void ZqHttpMgr::awake() { SetInstance(this); }
 
 } // namespace zq

@@ -5,6 +5,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/lua/lua_looper.h"
 #include "platform/engine/lua/lua_routine_host.h"
+#include "resources/codec/utf8_text.h"
 #include "resources/files/file_utils.h"
 
 #include <lua.hpp>
@@ -19,17 +20,14 @@ int luaopen_cjson_safe(lua_State* L);
 
 namespace zq {
 
-LuaManager* LuaManager::instance = nullptr;
 std::function<int(lua_State*)> LuaManager::battleInitFunc;
 std::function<void()> LuaManager::battleInit;
 
-LuaManager::~LuaManager() {
-    if (instance == this) instance = nullptr;
-}
+LuaManager::~LuaManager() = default;
 
 void LuaManager::onDestroy() {
     // A destroyed host must not stay reachable as the current one.
-    if (instance == this) instance = nullptr;
+    if (Instance() == this) ResetInstance();
 }
 
 std::optional<std::string> LuaManager::ReadLuaFile(const std::string& name) {
@@ -39,12 +37,33 @@ std::optional<std::string> LuaManager::ReadLuaFile(const std::string& name) {
     return std::string(bytes->begin(), bytes->end());
 }
 
+std::string LuaManager::DescribeLuaFile(const std::string& name, bool found) {
+    const std::string rel = FileUtils::GetLuaFilePath(name);
+    const std::string inUpdate = "the update folder " + FileUtils::UpdateFolder() + rel;
+    const std::string inPackage = "the package " + FileUtils::PackagedFolder() + "/" + rel;
+    if (!found) return "not in " + inUpdate + " nor in " + inPackage;
+    return "read from " + (FileUtils::FileExists(rel) ? inUpdate : inPackage);
+}
+
+std::string LuaManager::PlainScriptHint(const std::string&, std::string_view unscrambled) {
+    // The file as stored is the scramble of what was read (it is its own
+    // inverse). Stored text that is readable already was never packed.
+    std::string stored(unscrambled);
+    FileUtils::DecryptBuffer(stored);
+    if (stored.empty() || !isValidUtf8(stored)) return {};
+    for (unsigned char c : stored)
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return {};
+    return "the file holds plain Lua text, but scripts are read scrambled with the script key: "
+           "pack them with zq_luapack (build/tools/luapack/zq_luapack <file or folder> <output>)";
+}
+
 void LuaManager::Init() {
-    instance = this;
+    SetInstance(this);
     LuaConst::Setup();
     lua::useEngineObjectLifetimes();
     luaState = std::make_unique<lua::LuaState>();
     luaState->setFileLoader(&LuaManager::ReadLuaFile);
+    luaState->setScriptOrigin({&LuaManager::DescribeLuaFile, &LuaManager::PlainScriptHint});
     OpenLibs();
     lua_settop(luaState->L(), 0);
     RegisterModules();
@@ -82,11 +101,16 @@ void LuaManager::OpenCJson() {
 }
 
 void LuaManager::start() {
-    // A creation that failed before the state existed leaves nothing to start.
-    if (!luaState) throw lua::LuaError("the Lua host has no state");
-    luaState->start();
-    StartMain();
-    StartLooper();
+    try {
+        // A creation that failed before the state existed leaves nothing to start.
+        if (!luaState) throw lua::LuaError("the Lua host has no state");
+        luaState->start();
+        StartMain();
+        StartLooper();
+    } catch (...) {
+        startFailed_ = true;
+        throw;
+    }
     static bool battleInitDone = false;
     if (!battleInitDone && battleInit) {
         battleInitDone = true;

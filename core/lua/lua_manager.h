@@ -1,4 +1,5 @@
 #pragma once
+#include "core/common/component_instance.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 #include "platform/lua/lua_state.h"
@@ -7,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct lua_State;
@@ -23,12 +25,12 @@ class LuaLooper;
 // object names (none without one), and makes this component the host of
 // routines started from Lua; its start runs "Main.lua" and adds the looper.
 // Neither is guarded: an error ends that callback with the error in the
-// engine log, and a failed "Main.lua" leaves the host without a looper.
-class LuaManager : public Component {
+// engine log, and a failed "Main.lua" leaves the host without a looper (and
+// StartFailed() true). Script errors name the file and whether it came from
+// the update folder or the package. The current host (Instance()) is set at
+// its creation and cleared when it is destroyed or by the restarter.
+class LuaManager : public Component, public ComponentInstance<LuaManager> {
 public:
-    // The current host; set at its creation, cleared by the restarter.
-    static LuaManager* instance;
-
     std::unique_ptr<lua::LuaState> luaState;
     Ref<lua::LuaLooper> loop;
 
@@ -63,6 +65,18 @@ public:
 
     // How the state reads scripts: FileUtils' read order, unscrambled.
     static std::optional<std::string> ReadLuaFile(const std::string& name);
+    // What script errors say about a script: the file in the update folder
+    // or the package that was read (found), or both that were tried.
+    static std::string DescribeLuaFile(const std::string& name, bool found);
+    // For a script that does not compile: whether it was stored unscrambled.
+    static std::string PlainScriptHint(const std::string& name, std::string_view unscrambled);
+
+    // Whether this host's start (the state's runtime, "Main.lua", the
+    // looper) ended with an error.
+    bool StartFailed() const { return startFailed_; }
+
+private:
+    bool startFailed_ = false;
 };
 
 } // namespace zq

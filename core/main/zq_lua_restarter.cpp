@@ -19,16 +19,16 @@ void ZqLuaRestarter::start() {
 }
 
 Routine ZqLuaRestarter::run() {
-    if (!LuaManager::instance) co_return;
-    if (LuaManager::instance->luaState)
-        LuaManager::instance->luaState->doString("MGameMgr:ClearScene()", "=restart");
+    if (!LuaManager::Instance()) co_return;
+    if (LuaManager::Instance()->luaState)
+        LuaManager::Instance()->luaState->doString("MGameMgr:ClearScene()", "=restart");
     co_await nextFrame();
 
-    if (LuaManager::instance && LuaManager::instance->luaState)
-        LuaManager::instance->luaState->doString("MGameMgr:Clear()", "=restart");
+    if (LuaManager::Instance() && LuaManager::Instance()->luaState)
+        LuaManager::Instance()->luaState->doString("MGameMgr:Clear()", "=restart");
     co_await nextFrame();
 
-    if (ZqUIMgr* ui = ZqUIMgr::instance()) {
+    if (ZqUIMgr* ui = ZqUIMgr::Instance()) {
         Transform* parent = ui->clickFx();
         if (parent && parent->childCount() > 0) destroy(parent->getChild(0).gameObject());
     }
@@ -40,7 +40,7 @@ Routine ZqLuaRestarter::run() {
             destroy(*host);
         }
         if (auto* looper = main->getComponent<lua::LuaLooper>()) destroy(*looper);
-        LuaManager::instance = nullptr;
+        LuaManager::ResetInstance();
     }
     co_await nextFrame();
 

@@ -17,8 +17,12 @@
 #include "resources/assets/zq_res_mgr.h"
 #include "resources/cache/zq_cache_mgr.h"
 #include "resources/prefabs/zq_pool_mgr.h"
+#include "resources/prefabs/zq_prefab_mgr.h"
 #include "ui/zq_ui_mgr.h"
-#include "world/zq_pooled_mgrs.h"
+#include "world/zq_actor_mgr.h"
+#include "world/zq_fx_mgr.h"
+#include "world/zq_gfx_mgr.h"
+#include "world/zq_scene_mgr.h"
 #include "world/zq_sound_mgr.h"
 
 namespace zq {
@@ -61,13 +65,13 @@ std::vector<ZqMainStep> ZqMain::DefaultSteps() {
              m.coroutineMgr_ = m.gameObject().addComponent<ZqCoroutineManager>();
              return true;
          }},
-        {"ZqGfxMgr", [](ZqMain& m) { ZqGfxMgr::setInstance(&m.gameObject().addComponent<ZqGfxMgr>()); return true; }},
+        {"ZqGfxMgr", [](ZqMain& m) { ZqGfxMgr::SetInstance(&m.gameObject().addComponent<ZqGfxMgr>()); return true; }},
         {"ZqEventMgr", [](ZqMain& m) { ZqEventMgr::Instance(); m.eventMgr_ = true; return true; }},
-        {"ZqPoolMgr", [](ZqMain& m) { ZqPoolMgr::instance().Init(m.transform().find("pool")); return true; }},
+        {"ZqPoolMgr", [](ZqMain& m) { ZqPoolMgr::Instance().Init(m.transform().find("pool")); return true; }},
         {"ZqFxMgr", [](ZqMain& m) { ZqFxMgr::Instance(); m.fxMgr_ = true; return true; }},
         {"ZqSceneMgr", [](ZqMain& m) { m.sceneMgr_ = m.gameObject().addComponent<ZqSceneMgr>(); return true; }},
-        {"ZqActorMgr", [](ZqMain& m) { ZqActorMgr::instance(); m.actorMgr_ = true; return true; }},
-        {"ZqTcpMgr", [](ZqMain& m) { ZqTcpMgr::instance(); m.tcpMgr_ = true; return true; }},
+        {"ZqActorMgr", [](ZqMain& m) { ZqActorMgr::Instance(); m.actorMgr_ = true; return true; }},
+        {"ZqTcpMgr", [](ZqMain& m) { ZqTcpMgr::Instance(); m.tcpMgr_ = true; return true; }},
         {"ZqPrefabMgr", [](ZqMain& m) { ZqPrefabMgr::Instance(); m.prefabMgr_ = true; return true; }},
         {"ZqCfgMgr", [](ZqMain&) { ZqCfgMgr::Init(); return true; }},
         {"LuaManager", [](ZqMain& m) { m.luaMgr_ = m.gameObject().addComponent<LuaManager>(); return true; }},
@@ -92,12 +96,12 @@ void ZqMain::start() {
 
 void ZqMain::update() {
     if (eventMgr_) ZqEventMgr::Instance().Update();
-    if (tcpMgr_) ZqTcpMgr::instance().Update();
+    if (tcpMgr_) ZqTcpMgr::Instance().Update();
 
     if (++frameCount_ < 5) return;
     frameCount_ = 0;
     if (fxMgr_) ZqFxMgr::Instance().FixedUpdate();
-    if (actorMgr_) ZqActorMgr::instance().FixedUpdate();
+    if (actorMgr_) ZqActorMgr::Instance().FixedUpdate();
     if (prefabMgr_) ZqPrefabMgr::Instance().FixedUpdate();
 }
 
@@ -106,7 +110,7 @@ void ZqMain::onApplicationFocus(bool focus) {
 }
 
 void ZqMain::onDestroy() {
-    ZqTcpMgr::instance().Destroy();
+    ZqTcpMgr::Instance().Destroy();
     ParloCtrl::Exit();
 }
 

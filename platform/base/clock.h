@@ -92,6 +92,11 @@ public:
     // Accumulated fixed time, which the player loop steps towards game time.
     double fixedTime() const { return fixedTime_; }
     void advanceFixed() { fixedTime_ += fixedDelta_; }
+    // Moves fixed time forward to t without steps: the game time a catch-up
+    // gave up on is not simulated later.
+    void skipFixedTo(double t) {
+        if (t > fixedTime_) fixedTime_ = t;
+    }
     // Frames begun so far; 0 before the first frame.
     std::int64_t frameCount() const { return frames_; }
 

@@ -10,10 +10,15 @@ EngineLog& EngineLog::instance() {
     return log;
 }
 
-void EngineLog::write(LogLevel level, std::string_view text) {
+void EngineLog::write(LogLevel level, std::string_view text) { write(level, text, {}); }
+
+void EngineLog::write(LogLevel level, std::string_view text, std::string_view context) {
     std::lock_guard lk(mu_);
-    LogEntry e{level, std::string(text)};
-    if (console_) std::fprintf(stderr, "[%s] %s\n", levelName(level), e.text.c_str());
+    LogEntry e{level, std::string(text), std::string(context)};
+    if (console_) {
+        if (e.context.empty()) std::fprintf(stderr, "[%s] %s\n", levelName(level), e.text.c_str());
+        else std::fprintf(stderr, "[%s] %s (%s)\n", levelName(level), e.text.c_str(), e.context.c_str());
+    }
     for (auto* s : sinks_) s->write(e);
 }
 

@@ -13,6 +13,8 @@ enum class LogLevel { Info, Warning, Error };
 struct LogEntry {
     LogLevel level;
     std::string text;
+    // The name of the object the line is about, when the writer gave one.
+    std::string context = {};
 };
 
 class LogSink {
@@ -31,6 +33,8 @@ public:
     void warning(std::string_view text) { write(LogLevel::Warning, text); }
     void error(std::string_view text) { write(LogLevel::Error, text); }
     void write(LogLevel level, std::string_view text);
+    // A line about one object (its name); the console shows it after the text.
+    void write(LogLevel level, std::string_view text, std::string_view context);
 
     void addSink(LogSink* sink);
     void removeSink(LogSink* sink);

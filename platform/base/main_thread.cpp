@@ -13,7 +13,7 @@ void MainThread::unbind() { g_main.store(std::thread::id{}); }
 
 bool MainThread::isCurrent() {
     auto id = g_main.load();
-    return id == std::thread::id{} || id == std::this_thread::get_id();
+    return id != std::thread::id{} && id == std::this_thread::get_id();
 }
 
 void MainThreadQueue::post(std::function<void()> work) {

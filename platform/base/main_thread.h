@@ -12,7 +12,9 @@ class MainThread {
 public:
     static void bindCurrent();
     static void unbind();
-    // True on the bound thread, and on every thread while none is bound.
+    // True on the bound thread only. While none is bound (before the first
+    // engine, after it is gone) no thread is the main thread, so code that
+    // takes a lock-free path on the main thread takes the locked one.
     static bool isCurrent();
 };
 

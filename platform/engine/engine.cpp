@@ -1,10 +1,13 @@
 #include "platform/engine/engine.h"
 
+#include "platform/base/log.h"
+
 #include "platform/engine/game_object.h"
 #include "platform/engine/internal.h"
 #include "platform/engine/transform.h"
 
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 #include <thread>
 
@@ -30,6 +33,14 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
     scenes_->destroyAll();
+    // As a device does when the application quits.
+    if (prefs_->dirty()) {
+        try {
+            prefs_->Save();
+        } catch (const std::exception& e) {
+            EngineLog::instance().error(e.what());
+        }
+    }
     destroys_->clear();
     routines_->clear();
     scenes_.reset();
@@ -61,15 +72,26 @@ void Engine::runPhase(Phase p) {
             detail::guarded(nullptr, "main-thread task", [&] { queue_.drainOne(); });
         break;
     case Phase::Starts: registry_->runStarts(); break;
-    case Phase::FixedUpdate:
+    case Phase::FixedUpdate: {
         // Fixed time steps towards game time: zero, one or several steps a frame.
-        if (time_.fixedDeltaTime() > 0)
-            while (time_.fixedTime() + time_.fixedDeltaTime() <= time_.time()) {
-                time_.advanceFixed();
-                registry_->run(detail::ComponentRegistry::FixedUpdateList);
-                loop_.runSystems(p);
+        const double fixedDt = time_.fixedDeltaTime();
+        if (!(fixedDt > 0)) return;
+        const long budget = fixedStepBudget(fixedDt);
+        for (long steps = 0; time_.fixedTime() + fixedDt <= time_.time(); ++steps) {
+            if (steps == budget) {
+                // A frame longer than the maximum frame time (a hitch, or a huge
+                // step of the fixed-step driver) must not stall the loop: the
+                // game time beyond the budget is skipped, as the real-time
+                // driver skips real time beyond the maximum frame time.
+                time_.skipFixedTo(time_.time());
+                break;
             }
+            time_.advanceFixed();
+            registry_->run(detail::ComponentRegistry::FixedUpdateList);
+            loop_.runSystems(p);
+        }
         return;
+    }
     case Phase::Update: registry_->run(detail::ComponentRegistry::UpdateList); break;
     case Phase::LateUpdate: registry_->run(detail::ComponentRegistry::LateUpdateList); break;
     case Phase::Routines: routines_->runRoutinePhase(); break;
@@ -81,7 +103,19 @@ void Engine::runPhase(Phase p) {
     loop_.runSystems(p);
 }
 
+long Engine::fixedStepBudget(double fixedDt) const {
+    // Enough steps to cover the maximum frame time of game time (more at a
+    // time scale above 1), never more than a hard cap for tiny fixed steps.
+    constexpr double kHardCap = 10000;
+    const double scale = time_.timeScale() > 1 ? time_.timeScale() : 1.0;
+    const double cover = maxDelta_ > 0 ? maxDelta_ * scale : kHardCap * fixedDt;
+    const double steps = std::ceil(cover / fixedDt);
+    return static_cast<long>(steps < kHardCap ? steps : kHardCap);
+}
+
 void Engine::step(double unscaledDt) {
+    if (!std::isfinite(unscaledDt) || unscaledDt < 0)
+        throw std::invalid_argument("Engine::step: the frame time must be finite and not negative");
     loop_.setInFrame(true);
     time_.beginFrame(unscaledDt);
     for (int i = 0; i < kPhaseCount; ++i) runPhase(static_cast<Phase>(i));

@@ -3,6 +3,7 @@
 #include "platform/base/main_thread.h"
 #include "platform/base/random.h"
 #include "platform/engine/player_loop.h"
+#include "platform/engine/player_prefs.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/settings.h"
 
@@ -67,9 +68,16 @@ public:
     InputSettings& input() { return input_; }
     PhysicsSettings& physics() { return physics_; }
     ApplicationSettings& application() { return application_; }
+    // The key-value preference store, read on first use from "prefs.dat" in
+    // application().persistentDataPath; written by its Save() and, when it
+    // has unsaved changes, when the engine shuts down.
+    PlayerPrefs& prefs() { return *prefs_; }
 
     // Runs exactly one frame whose real frame time is unscaledDt seconds (the
-    // game frame time is that times the time scale).
+    // game frame time is that times the time scale); a negative or non-finite
+    // one is refused (std::invalid_argument). The fixed steps of a frame cover
+    // at most maximumDeltaTime of game time (times a time scale above 1);
+    // game time beyond that is skipped by the fixed steps.
     void step(double unscaledDt);
     // Runs frames in real time at application().targetFrameRate (as fast as
     // possible when it is 0 or below) until a limit or requestStop(). The
@@ -90,6 +98,7 @@ public:
 
 private:
     void runPhase(Phase p);
+    long fixedStepBudget(double fixedDt) const;
 
     GameTime time_;
     std::shared_ptr<RealClock> realClock_;
@@ -105,6 +114,7 @@ private:
     std::unique_ptr<detail::RoutineRunner> routines_;
     std::unique_ptr<detail::DestroyQueue> destroys_;
     std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<PlayerPrefs> prefs_ = std::make_unique<PlayerPrefs>();
     bool stopRequested_ = false;
     double maxDelta_ = 1.0 / 3.0;
 };

@@ -42,6 +42,12 @@ struct ApplicationSettings {
     // The device's writable storage and the application package's content folder.
     std::string persistentDataPath;
     std::string streamingAssetsPath;
+    // The application's own folder (on Android the package file) and its
+    // temporary cache folder.
+    std::string dataPath;
+    std::string temporaryCachePath;
+    // The device's language, as the engine names it ("English", "ChineseSimplified", ...).
+    std::string systemLanguage = "English";
     std::string version = "1.0.0";
     std::string identifier = "com.zq.client";
 };

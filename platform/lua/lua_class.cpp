@@ -6,6 +6,7 @@
 #include <cxxabi.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 
 namespace zq::lua {
@@ -254,6 +255,15 @@ DestroyedCheck gDestroyedCheck = nullptr;
 void setDestroyedCheck(DestroyedCheck check) { gDestroyedCheck = check; }
 DestroyedCheck destroyedCheck() { return gDestroyedCheck; }
 
+std::string className(lua_State* L, std::type_index t) {
+    if (LuaState* s = LuaState::from(L))
+        if (const ClassInfo* cls = s->classes().find(t)) return cls->name;
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status),
+                                                    std::free);
+    return status == 0 && readable ? std::string(readable.get()) : std::string(t.name());
+}
+
 void throwDestroyed(const Handle& h) {
     throw LuaArgError("the " + h.cls->name + " has been destroyed");
 }
@@ -367,6 +377,8 @@ ClassInfo& ClassRegistry::add(const std::string& name, std::type_index type, con
     info->metatableRef = luaL_ref(L, LUA_REGISTRYINDEX); // pops mt
     ClassInfo& ref = *info;
     classes_[type] = std::move(info);
+    // A new binding may be nearer for a type already looked up.
+    nearest_.clear();
     return ref;
 }
 
@@ -394,14 +406,44 @@ void ClassRegistry::pushBorrowed(const ClassInfo* cls, void* p) {
     h->raw = p;
 }
 
+const ClassInfo* ClassRegistry::nearestBound(const Object& o) {
+    const std::type_index dynamic = typeid(o);
+    if (auto hit = nearest_.find(dynamic); hit != nearest_.end()) return hit->second;
+    const ClassInfo* best = nullptr;
+    if (const ClassInfo* exact = find(dynamic); exact && exact->fromObject) {
+        best = exact;
+    } else {
+        // The bound classes the object is one of form a chain through their
+        // bases when bound with them; the nearest is the one no other
+        // candidate derives from, that is the deepest. A tie between
+        // unrelated bindings goes to the name, so the choice is stable.
+        auto depth = [](const ClassInfo* c) {
+            int d = 0;
+            for (; c; c = c->base) ++d;
+            return d;
+        };
+        int bestDepth = 0;
+        Object* probe = const_cast<Object*>(&o);
+        for (const auto& [type, info] : classes_) {
+            if (!info->fromObject || !info->fromObject(probe)) continue;
+            const int d = depth(info.get());
+            if (!best || d > bestDepth || (d == bestDepth && info->name < best->name)) {
+                best = info.get();
+                bestDepth = d;
+            }
+        }
+    }
+    nearest_.emplace(dynamic, best);
+    return best;
+}
+
 void ClassRegistry::pushEngineObject(const ObjectPtr& o, const ClassInfo* staticClass) {
     if (!o) {
         lua_pushnil(L_);
         return;
     }
-    const Object& obj = *o;
-    const ClassInfo* cls = find(typeid(obj));
-    if (!cls || !cls->fromObject) cls = staticClass && staticClass->fromObject ? staticClass : object_;
+    const ClassInfo* cls = nearestBound(*o);
+    if (!cls) cls = staticClass && staticClass->fromObject ? staticClass : object_;
     if (!cls) throw LuaError(std::string("no bound class for ") + o->typeName());
     if (destroyedCheck() && destroyedCheck()(*o)) {
         lua_pushnil(L_);

@@ -88,8 +88,13 @@ public:
     void pushStrong(const ClassInfo* cls, std::shared_ptr<void> p);
     void pushWeak(const ClassInfo* cls, std::weak_ptr<void> p);
     void pushBorrowed(const ClassInfo* cls, void* p);
-    // An engine object of whatever registered class fits its dynamic type best.
+    // An engine object as its dynamic class when that is bound, else as its
+    // nearest bound base (the most derived bound class it is one of), else
+    // as staticClass or Object.
     void pushEngineObject(const ObjectPtr& o, const ClassInfo* staticClass);
+    // The bound class that an engine object of dynamic type t arrives as
+    // (null when none fits); looked up once per type, until a class is added.
+    const ClassInfo* nearestBound(const Object& o);
     // A boxed object of any type: its class when bound, else an opaque box
     // that comes back to C++ unchanged.
     void pushAny(const BoxedAny& a);
@@ -102,6 +107,7 @@ public:
 private:
     lua_State* L_;
     std::unordered_map<std::type_index, std::unique_ptr<ClassInfo>> classes_;
+    std::unordered_map<std::type_index, const ClassInfo*> nearest_;
     const ClassInfo* opaque_ = nullptr;
     const ClassInfo* object_ = nullptr;
 };
@@ -114,6 +120,8 @@ Handle* toHandle(lua_State* L, int idx);
 void* castHandle(const Handle& h, void* p, std::type_index want);
 bool handleIs(const Handle& h, std::type_index want);
 const char* luaTypeName(lua_State* L, int idx);
+// How messages name a C++ type: its bound class name, else its readable C++ name.
+std::string className(lua_State* L, std::type_index t);
 // "destroyed GameObject" style message for a handle whose object is gone.
 [[noreturn]] void throwDestroyed(const Handle& h);
 
@@ -262,7 +270,7 @@ struct Stack<T*, std::enable_if_t<std::is_class_v<T>>> {
         if (lua_isnoneornil(L, i)) return nullptr;
         Handle* h = toHandle(L, i);
         if (!h || !handleIs(*h, typeid(U)))
-            throw LuaArgError(std::string("expected ") + typeid(U).name() + ", got " + luaTypeName(L, i));
+            throw LuaArgError("expected " + className(L, typeid(U)) + ", got " + luaTypeName(L, i));
         std::shared_ptr<void> pin;
         void* p = h->get(pin);
         if (!p) return nullptr;
@@ -279,7 +287,7 @@ struct Stack<T*, std::enable_if_t<std::is_class_v<T>>> {
             ObjectPtr sp = const_cast<U*>(p)->shared_from_this();
             reg.pushEngineObject(sp, cls);
         } else {
-            if (!cls) throw LuaError(std::string("class not bound: ") + typeid(U).name());
+            if (!cls) throw LuaError("class not bound: " + className(L, typeid(U)));
             reg.pushBorrowed(cls, const_cast<U*>(p));
         }
     }
@@ -292,7 +300,7 @@ struct Stack<std::shared_ptr<T>> {
         if (lua_isnoneornil(L, i)) return nullptr;
         Handle* h = toHandle(L, i);
         if (!h || !handleIs(*h, typeid(T)))
-            throw LuaArgError(std::string("expected ") + typeid(T).name() + ", got " + luaTypeName(L, i));
+            throw LuaArgError("expected " + className(L, typeid(T)) + ", got " + luaTypeName(L, i));
         std::shared_ptr<void> pin;
         void* p = h->get(pin);
         if (!p) return nullptr;
@@ -302,7 +310,7 @@ struct Stack<std::shared_ptr<T>> {
         case Handle::Hold::Weak: return std::shared_ptr<T>(pin, t);
         case Handle::Hold::Borrowed: break;
         }
-        throw LuaArgError(std::string("a shared ") + typeid(T).name() + " is needed, this one is not owned");
+        throw LuaArgError("a shared " + className(L, typeid(T)) + " is needed, this one is not owned");
     }
     static void push(lua_State* L, const std::shared_ptr<T>& p) {
         if (!p) {
@@ -314,7 +322,7 @@ struct Stack<std::shared_ptr<T>> {
         if constexpr (kIsEngineObject<T>) {
             reg.pushEngineObject(p, cls);
         } else {
-            if (!cls) throw LuaError(std::string("class not bound: ") + typeid(T).name());
+            if (!cls) throw LuaError("class not bound: " + className(L, typeid(T)));
             reg.pushStrong(cls, std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<T>>(p)));
         }
     }
@@ -339,7 +347,7 @@ struct Stack<T, std::enable_if_t<std::is_class_v<T> && std::is_copy_constructibl
     }
     static T get(lua_State* L, int i) {
         T* p = Stack<T*>::get(L, i);
-        if (!p) throw LuaArgError(std::string("expected ") + typeid(T).name() + ", got " + luaTypeName(L, i));
+        if (!p) throw LuaArgError("expected " + className(L, typeid(T)) + ", got " + luaTypeName(L, i));
         return *p;
     }
     static void push(lua_State* L, const T& v) { Stack<std::shared_ptr<T>>::push(L, std::make_shared<T>(v)); }

@@ -7,6 +7,7 @@
 #include "platform/lua/runtime_scripts.h"
 
 extern "C" {
+#include <luajit.h>
 #include <lua-cjson.h>
 #include <lua-lpeg.h>
 }
@@ -71,16 +72,36 @@ std::string moduleFileName(std::string name) {
     return name;
 }
 
+// Scripts that come through the file loader are text: precompiled chunks
+// are refused, as the loader cannot vouch for them and LuaJIT does not
+// verify bytecode.
+void loadScriptText(lua_State* L, const LuaState& s, const std::string& name, std::string_view text) {
+    if (luaL_loadbufferx(L, text.data(), text.size(), ("@" + name).c_str(), "t") == 0) return;
+    std::string msg = lua_tostring(L, -1) ? lua_tostring(L, -1) : "syntax error";
+    lua_pop(L, 1);
+    std::string error = name + " (" + s.describeOrigin(name, true) + ") does not compile: " + msg;
+    if (!text.empty() && text[0] == LUA_SIGNATURE[0]) error += "; precompiled chunks are not accepted";
+    if (const auto& hint = s.scriptOrigin().compileHint) {
+        std::string h = hint(name, text);
+        if (!h.empty()) error += "; " + h;
+    }
+    throw LuaError(error);
+}
+
 // package.loaders entry: every required module is read by the file loader.
 int searcherImpl(lua_State* L) {
     LuaState* s = LuaState::from(L);
     std::string name = moduleFileName(luaL_checkstring(L, 1));
-    auto bytes = s && s->fileLoader() ? s->fileLoader()(name) : std::nullopt;
-    if (!bytes) {
-        lua_pushstring(L, ("\n\tno script '" + name + "' through the file loader").c_str());
+    if (!s) {
+        lua_pushstring(L, ("\n\tno script '" + name + "': no file loader").c_str());
         return 1;
     }
-    loadBuffer(L, *bytes, "@" + name);
+    auto bytes = s->fileLoader() ? s->fileLoader()(name) : std::nullopt;
+    if (!bytes) {
+        lua_pushstring(L, ("\n\tno script '" + name + "' (" + s->describeOrigin(name, false) + ")").c_str());
+        return 1;
+    }
+    loadScriptText(L, *s, name, *bytes);
     return 1;
 }
 int searcher(lua_State* L) {
@@ -90,9 +111,8 @@ int searcher(lua_State* L) {
 
 int loadThroughLoader(lua_State* L, const std::string& name) {
     LuaState* s = LuaState::from(L);
-    auto bytes = s && s->fileLoader() ? s->fileLoader()(name) : std::nullopt;
-    if (!bytes) throw LuaError("cannot open " + name);
-    loadBuffer(L, *bytes, "@" + name);
+    if (!s) throw LuaError("cannot open " + name + " (no file loader)");
+    s->loadScript(name);
     return 1;
 }
 
@@ -302,13 +322,93 @@ std::vector<Value> collect(lua_State* L, int base) {
 }
 } // namespace
 
+void LuaState::loadScript(const std::string& name) {
+    if (!L_) throw LuaError("the Lua state is closed");
+    auto bytes = loader_ ? loader_(name) : std::nullopt;
+    if (!bytes) throw LuaError("cannot open " + name + " (" + describeOrigin(name, false) + ")");
+    loadScriptText(L_, *this, name, *bytes);
+}
+
+std::string LuaState::describeOrigin(const std::string& name, bool found) const {
+    if (origin_.where) return origin_.where(name, found);
+    std::string file = name;
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".lua") != 0) file += ".lua";
+    if (searchPaths_.empty()) return "no search folder";
+    std::string tried;
+    for (const auto& dir : searchPaths_) {
+        std::string path = dir + "/" + file;
+        if (found && std::ifstream(path, std::ios::binary)) return "read from " + path;
+        tried += (tried.empty() ? "" : ", ") + path;
+    }
+    return (found ? "read from one of " : "tried ") + tried;
+}
+
+void LuaState::setScriptOrigin(ScriptOrigin origin) { origin_ = std::move(origin); }
+
+// How a stop request reaches running Lua code. A count hook sees it in
+// interpreted code. LuaJIT's compiled loops call no hooks, so the sampling
+// profiler (in line mode, whose compiled code leaves a trace when a sample is
+// due) brings them back to the interpreter, where the callback switches the
+// compiler off and flushes the traces; the count hook then raises.
+struct InterruptHooks {
+    static constexpr int kCheckEvery = 1000; // instructions
+
+    static bool stopRequested(const LuaState* s) { return s && s->interruptCheck_ && s->interruptCheck_(); }
+
+    static void hook(lua_State* L, lua_Debug*) {
+        LuaState* s = LuaState::from(L);
+        if (stopRequested(s)) {
+            if (!s->interrupting_) {
+                // From now on every instruction raises, so that a script
+                // catching the error (pcall in a loop) cannot carry on.
+                s->interrupting_ = true;
+                lua_sethook(L, &hook, LUA_MASKCOUNT, 1);
+            }
+            luaL_error(L, "%s", LuaState::kInterruptedMessage);
+        } else if (s && s->interrupting_) {
+            s->interrupting_ = false;
+            lua_sethook(L, &hook, LUA_MASKCOUNT, kCheckEvery);
+        }
+    }
+
+    static void sample(void* data, lua_State* L, int, int) {
+        if (!stopRequested(static_cast<LuaState*>(data))) return;
+        luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
+        luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_FLUSH);
+    }
+
+    static void stopProfiler(LuaState& s) {
+        if (s.profiling_ && s.L_) luaJIT_profile_stop(s.L_);
+        s.profiling_ = false;
+    }
+};
+
+void LuaState::setInterruptCheck(std::function<bool()> stopRequested) {
+    if (!L_) throw LuaError("the Lua state is closed");
+    interruptCheck_ = std::move(stopRequested);
+    interrupting_ = false;
+    if (interruptCheck_) {
+        lua_sethook(L_, &InterruptHooks::hook, LUA_MASKCOUNT, InterruptHooks::kCheckEvery);
+        if (!profiling_) {
+            const std::string mode = "li" + std::to_string(kInterruptSampleMs);
+            luaJIT_profile_start(L_, mode.c_str(), &InterruptHooks::sample, this);
+            profiling_ = true;
+        }
+    } else {
+        lua_sethook(L_, nullptr, 0, 0);
+        InterruptHooks::stopProfiler(*this);
+    }
+}
+
 std::vector<Value> LuaState::doFile(const std::string& name) {
     if (!L_) throw LuaError("the Lua state is closed");
     int base = lua_gettop(L_);
-    auto bytes = loader_ ? loader_(name) : std::nullopt;
-    if (!bytes) throw LuaError("cannot open " + name);
-    loadBuffer(L_, *bytes, "@" + name);
-    protectedCall(L_, 0, LUA_MULTRET);
+    loadScript(name);
+    try {
+        protectedCall(L_, 0, LUA_MULTRET);
+    } catch (const LuaError& e) {
+        throw LuaError(name + " (" + describeOrigin(name, true) + "): " + e.what());
+    }
     return collect(L_, base);
 }
 
@@ -351,6 +451,7 @@ void LuaState::close() {
     // Expire the token first: references dropped while the state closes
     // must not reach into it.
     token_.reset();
+    InterruptHooks::stopProfiler(*this);
     lua_State* L = L_;
     L_ = nullptr;
     lua_close(L);

@@ -30,6 +30,16 @@ struct StateToken {
 // "ui/login"); nothing when there is no such script.
 using FileLoader = std::function<std::optional<std::string>(const std::string& name)>;
 
+// What the owner of the file loader can say about a script, for the errors
+// of scripts that are missing, do not compile or raise.
+struct ScriptOrigin {
+    // Where the script of that name was read from ("the package
+    // /pkg/Lua/Main.lua"), or, when found is false, where it was looked for.
+    std::function<std::string(const std::string& name, bool found)> where;
+    // A hint for a script whose text does not compile; empty for none.
+    std::function<std::string(const std::string& name, std::string_view text)> compileHint;
+};
+
 // One Lua virtual machine (LuaJIT) with the standard libraries, the bundled
 // C modules (lpeg, bit, cjson, cjson.safe and ombrandom, all reachable with
 // require and no file), the class-binding layer and the file loader through
@@ -55,6 +65,28 @@ public:
     void setFileLoader(FileLoader loader);
     void addSearchPath(std::string folder);
     const FileLoader& fileLoader() const { return loader_; }
+    // Replaces what errors say about a script's origin. The default names
+    // the search folders' file.
+    void setScriptOrigin(ScriptOrigin origin);
+    const ScriptOrigin& scriptOrigin() const { return origin_; }
+    // Reads and compiles a script through the file loader and pushes it.
+    // Throws LuaError naming the script and where it was (looked) for when it
+    // is missing or does not compile.
+    void loadScript(const std::string& name);
+    // What errors say about a script's origin ("read from ...").
+    std::string describeOrigin(const std::string& name, bool found) const;
+
+    // Lets a stop request end scripts that do not return: while
+    // stopRequested() holds, running Lua code raises the error
+    // kInterruptedMessage, however often a script catches it. It is checked
+    // every few thousand interpreted instructions, and compiled loops are
+    // left within kInterruptSampleMs of CPU time (after which the state runs
+    // without the JIT compiler). The check runs on the state's thread. The
+    // interpreter runs a little slower with it; empty turns it off. Only one
+    // state of the process reaches into compiled loops.
+    void setInterruptCheck(std::function<bool()> stopRequested);
+    static constexpr const char* kInterruptedMessage = "interrupted: the client is stopping";
+    static constexpr int kInterruptSampleMs = 100;
 
     // Runs the binding layer's own Lua side (beats, Time, routine helpers).
     // Idempotent; doFile and the looper need it first.
@@ -90,7 +122,13 @@ private:
     std::unique_ptr<ClassRegistry> classes_;
     FileLoader loader_;
     std::vector<std::string> searchPaths_;
+    ScriptOrigin origin_;
+    std::function<bool()> interruptCheck_;
+    bool profiling_ = false;
+    bool interrupting_ = false;
     bool started_ = false;
+
+    friend struct InterruptHooks;
 };
 
 // pcall with a traceback; on failure pops the message and throws LuaError.

@@ -1,10 +1,7 @@
 #include "resources/assets/zq_res_mgr.h"
 
-#include "core/common/component_instance.h"
-
 namespace zq {
 
-ZqResMgr* ZqResMgr::Instance() { return ComponentInstance<ZqResMgr>::Get(); }
-void ZqResMgr::awake() { ComponentInstance<ZqResMgr>::Set(this); }
+void ZqResMgr::awake() { SetInstance(this); }
 
 } // namespace zq

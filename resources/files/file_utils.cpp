@@ -95,7 +95,14 @@ std::optional<FileUtils::Bytes> FileUtils::LoadBytesFromFileSync(std::string_vie
 std::optional<std::string> FileUtils::LoadStringFromFileSync(std::string_view relativePath) {
     auto b = LoadBytesFromFileSync(relativePath);
     if (!b) return std::nullopt;
-    return toValidUtf8(std::string(reinterpret_cast<const char*>(b->data()), b->size()));
+    return TextFromBytes(*b);
+}
+
+std::string FileUtils::TextFromBytes(const Bytes& bytes) {
+    std::string_view v(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // Editors save text with a byte-order mark; it is not part of the text.
+    if (v.starts_with("\xEF\xBB\xBF")) v.remove_prefix(3);
+    return toValidUtf8(std::string(v));
 }
 
 bool FileUtils::FileExists(std::string_view relativePath) {

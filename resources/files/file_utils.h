@@ -34,7 +34,11 @@ public:
     static std::int32_t EncryptLen;
 
     static std::optional<Bytes> LoadBytesFromFileSync(std::string_view relativePath);
+    // The file as UTF-8 text, without a leading byte-order mark.
     static std::optional<std::string> LoadStringFromFileSync(std::string_view relativePath);
+    // Bytes as text the same way: a leading UTF-8 byte-order mark dropped,
+    // ill-formed UTF-8 replaced by U+FFFD.
+    static std::string TextFromBytes(const Bytes& bytes);
     // Whether the file is in the update folder (the package is not consulted).
     static bool FileExists(std::string_view relativePath);
     // Writes the whole file in the update folder; its folders must exist.

@@ -1,12 +1,8 @@
 #include "resources/prefabs/zq_pool_mgr.h"
 
-#include "core/common/zq_singleton.h"
 #include "platform/engine/game_object.h"
 
 namespace zq {
-
-ZqPoolMgr& ZqPoolMgr::instance() { return ZqSingleton<ZqPoolMgr>::Instance(); }
-void ZqPoolMgr::ResetInstance() { ZqSingleton<ZqPoolMgr>::SetInstance(nullptr); }
 
 void ZqPoolMgr::Init(Transform* transPoolParent) {
     auto make = [&](const char* name) {
@@ -22,8 +18,5 @@ void ZqPoolMgr::Init(Transform* transPoolParent) {
     transPoolPrefab = make("Prefab");
     transPoolCharacter->gameObject().setActive(false);
 }
-
-ZqPrefabMgr& ZqPrefabMgr::Instance() { return ZqSingleton<ZqPrefabMgr>::Instance(); }
-void ZqPrefabMgr::ResetInstance() { ZqSingleton<ZqPrefabMgr>::SetInstance(nullptr); }
 
 } // namespace zq

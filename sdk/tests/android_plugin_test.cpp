@@ -1,6 +1,8 @@
 #include "platform/android/java_world.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
+#include "platform/testing/temp_dir.h"
+#include "platform/testing/test_files.h"
 #include "sdk/android_plugin.h"
 
 #include <gtest/gtest.h>
@@ -17,18 +19,16 @@ namespace fs = std::filesystem;
 class AndroidPluginTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        package = fs::temp_directory_path() / ("zq_sdk_" + std::to_string(::getpid()));
-        fs::create_directories(package / "Config");
-        std::ofstream(package / "Config" / "a.bin", std::ios::binary) << std::string("\x01\x00\xff", 3);
+        test_support::writeBytes(package / "Config" / "a.bin", {0x01, 0x00, 0xff});
         engine.application().streamingAssetsPath = package.string();
         installAndroidHelperStandIn();
     }
     void TearDown() override {
-        fs::remove_all(package);
         JavaWorld::instance().removeClass("com.ombrel.yolt.AndroidHelper");
     }
     Engine engine;
-    fs::path package;
+    test_support::TempDir tmp{"zq_sdk"};
+    const fs::path& package = tmp.path();
 };
 
 TEST_F(AndroidPluginTest, AssetBytesComeWholeFromThePackage) {

@@ -15,7 +15,7 @@ TEST(ZqSoundMgr, CreationAddsTheListenerAndTwoQuietLooping2DSourcesAndReadsTheMi
     GameObject& root = GameObject::create("main");
     auto& mgr = root.addComponent<ZqSoundMgr>();
 
-    EXPECT_EQ(ZqSoundMgr::instance(), &mgr);
+    EXPECT_EQ(ZqSoundMgr::Instance(), &mgr);
     EXPECT_EQ(root.getComponents<AudioListener>().size(), 1u);
     ASSERT_NE(mgr.bgmAudioSource(), nullptr);
     ASSERT_NE(mgr.esAudioSource(), nullptr);
@@ -31,7 +31,7 @@ TEST(ZqSoundMgr, CreationAddsTheListenerAndTwoQuietLooping2DSourcesAndReadsTheMi
     Microphone::setDevices({});
 
     destroyImmediate(mgr);
-    EXPECT_EQ(ZqSoundMgr::instance(), nullptr) << "the instance reads as null once the component is gone";
+    EXPECT_EQ(ZqSoundMgr::Instance(), nullptr) << "the instance reads as null once the component is gone";
 }
 
 TEST(ZqSoundMgr, AnExistingListenerIsKept) {

@@ -2,7 +2,9 @@
 -- client and the scripts.
 local cjson = require("cjson")
 
-local Demo = {frames = 0, seconds = 0, nextReport = 1}
+-- A beat line every few seconds, like the client's status line.
+local REPORT_EVERY = 5
+local Demo = {frames = 0, seconds = 0, nextReport = REPORT_EVERY}
 
 local HELLO = ZqEventType.CORE_DEFAULT                 -- scripts -> bus -> scripts
 local STATUS = ZqEventType.CORE_CONNECTION_STATUS      -- client -> scripts
@@ -12,7 +14,7 @@ function Demo:Update(deltaTime, unscaledDeltaTime)
     self.frames = self.frames + 1
     self.seconds = self.seconds + unscaledDeltaTime
     if self.seconds >= self.nextReport then
-        self.nextReport = self.nextReport + 1
+        self.nextReport = self.nextReport + REPORT_EVERY
         print(string.format("UpdateBeat: %d frames, %.1f s (last frame %.3f s, unscaled %.3f s)",
             self.frames, self.seconds, deltaTime, unscaledDeltaTime))
     end

@@ -61,8 +61,8 @@ void bindZqEventMgr(lua::LuaState& state) {
     ClassBuilder<M>(state, "ZqEventMgr")
         .staticProperty("Instance", []() -> M& { return M::Instance(); })
         // Reachable both as ZqEventMgr.Destroy() and ZqEventMgr.Instance:Destroy().
-        .staticFunction("Destroy", [] { M::Destroy(); })
-        .method("Destroy", [](M&) { M::Destroy(); })
+        .staticFunction("Destroy", [] { M::ResetInstance(); })
+        .method("Destroy", [](M&) { M::ResetInstance(); })
         // A plain function registers as a Lua handler; handler objects by kind.
         .method("Register", [](M& m, int id, EventLuaHandler h) { bus(m).Register(id, std::move(h)); })
         .method("Register", [](M& m, int id, EventNoneHandler h) { bus(m).Register(id, std::move(h)); })

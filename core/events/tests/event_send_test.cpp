@@ -169,7 +169,7 @@ TEST_F(SendEvent, HandlersChangingRegistrationsDuringASend) {
          {"first", "second 1", "late 1", "float 1", "lua integer 1"}},
     };
     for (const auto& c : cases) {
-        ZqEventMgr::Destroy();
+        resetSingletons();
         Recorder r;
         std::function<void()> hook;
         auto first = EventIntHandler::from([&](std::int32_t) {
@@ -219,7 +219,7 @@ TEST_F(SendEvent, ExceptionReachesTheSenderAndSkipsTheRest) {
 }
 
 TEST_F(SendEvent, DestroyFromAHandlerLeavesTheSendToFinish) {
-    bus().Register(kId, EventNoneHandler::from([] { ZqEventMgr::Destroy(); }));
+    bus().Register(kId, EventNoneHandler::from([] { ZqEventMgr::ResetInstance(); }));
     bus().Register(kId, rec.none());
     bus().Register(kId, rec.lua());
     bus().SendEvent(kId);

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/common/singleton_registry.h"
 #include "core/events/zq_event_mgr.h"
 #include "platform/base/main_thread.h"
 
@@ -50,15 +51,16 @@ struct Recorder {
     std::vector<std::string> take() { return std::exchange(calls, {}); }
 };
 
-// Every test starts on a fresh bus with no main thread bound.
+// Every test starts on a fresh bus, run by the test's thread as the main
+// thread, as an engine would bind it.
 class BusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MainThread::unbind();
-        ZqEventMgr::Destroy();
+        MainThread::bindCurrent();
+        resetSingletons();
     }
     void TearDown() override {
-        ZqEventMgr::Destroy();
+        resetSingletons();
         MainThread::unbind();
     }
     ZqEventMgr& bus() { return ZqEventMgr::Instance(); }

@@ -46,7 +46,7 @@ TEST_F(TimerEvents, RepeatCounts) {
         {1, 0.5f, {0.25f, 0.25f, 0.25f}, "001", 0}, // exactly 0 left does not fire yet
     };
     for (const auto& c : cases) {
-        ZqEventMgr::Destroy();
+        resetSingletons();
         int fired = 0;
         bus().Register(kId, EventNoneHandler::from([&] { ++fired; }));
         bus().SendTimerEvent(kId, c.delay, c.times);
@@ -327,7 +327,7 @@ TEST_F(TimerEvents, NestedUpdateOrDestroyFromAHandlerIsSafe) {
     EXPECT_EQ(fired, 1) << "the nested update did nothing; the pass went on";
     EXPECT_EQ(bus().RunningTimerEventCount(), 1u);
 
-    bus().Register(7, EventNoneHandler::from([] { ZqEventMgr::Destroy(); }));
+    bus().Register(7, EventNoneHandler::from([] { ZqEventMgr::ResetInstance(); }));
     bus().SendTimerEvent(7, 0.0f, 1);
     bus().Update(0.1f);
     EXPECT_FALSE(bus().HasHandlers(7));
@@ -345,6 +345,31 @@ TEST_F(TimerEvents, BufferedPostsJoinAtTheNextUpdate) {
     bus().Update(0.1f);
     EXPECT_EQ(rec.take(), (Calls{"int 4", "own"}));
     EXPECT_EQ(bus().BufferedTimerEventCount(), 0u);
+}
+
+// Before the first engine exists and after it is gone no thread is the main
+// thread, so a worker's post still goes through the lock into the buffer,
+// whichever thread (or none) was bound before.
+TEST_F(TimerEvents, WithNoMainThreadBoundAWorkersPostIsBuffered) {
+    struct Case {
+        const char* name;
+        bool bindFirst;
+    };
+    for (const Case& c : {Case{"never bound", false}, Case{"bound, then unbound", true}}) {
+        resetSingletons();
+        if (c.bindFirst) MainThread::bindCurrent();
+        MainThread::unbind();
+        bus().Register(kId, rec.integer());
+        std::thread([&] {
+            EXPECT_FALSE(MainThread::isCurrent()) << c.name;
+            bus().SendTimerHandlerEvent(kOther, rec.none("own"), 0.0f, 1);
+            bus().SendTimerEvent(kId, 4, 0.0f, 1);
+        }).join();
+        EXPECT_EQ(bus().BufferedTimerEventCount(), 2u) << c.name;
+        EXPECT_EQ(bus().RunningTimerEventCount(), 0u) << c.name;
+        bus().Update(0.1f);
+        EXPECT_EQ(rec.take(), (Calls{"own", "int 4"})) << c.name;
+    }
 }
 
 TEST_F(TimerEvents, RemovalFromAnotherThreadMarksRunningAndDropsBuffered) {

@@ -10,6 +10,7 @@
 #include "platform/engine/ref.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/lua/lua_looper.h"
+#include "platform/testing/temp_dir.h"
 #include "resources/files/file_utils.h"
 
 #include <gtest/gtest.h>
@@ -28,15 +29,11 @@ constexpr LuaModule kModules[] = {{"events", &registerEventsLua}};
 class LuaHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("zq_luahost_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         fs::create_directories(root / "persistent");
         fs::create_directories(root / "package");
         engine.application().persistentDataPath = (root / "persistent").string();
         engine.application().streamingAssetsPath = (root / "package").string();
-        ZqEventMgr::Destroy();
+        resetSingletons();
         ZqEventMgr::Instance().SetFrameTimeSource([] { return 0.1f; });
         ZqEventMgr::Instance().Register(
             9900, EventObjectHandler::from([this](const Value& v) { events.push_back(v.toString()); }));
@@ -44,10 +41,7 @@ protected:
             events.push_back(v.toString() + "@" + std::to_string(engine.time().frameCount()));
         }));
     }
-    void TearDown() override {
-        ZqEventMgr::Destroy();
-        fs::remove_all(root);
-    }
+    void TearDown() override { resetSingletons(); }
     // Scripts are stored scrambled, as delivered.
     void script(const fs::path& base, const std::string& rel, std::string text) {
         fs::create_directories((base / rel).parent_path());
@@ -65,7 +59,8 @@ protected:
     }
 
     Engine engine;
-    fs::path root;
+    test_support::TempDir tmp{"zq_luahost"};
+    const fs::path& root = tmp.path();
     GameObject* main = nullptr;
     std::vector<std::string> events;
 };
@@ -84,7 +79,7 @@ const char* kMain = R"(
 TEST_F(LuaHostTest, StartsRunsMainAndDrivesTheBeats) {
     script(package(), "Lua/Main.lua", kMain);
     LuaManager& host = startHost();
-    EXPECT_EQ(LuaManager::instance, &host);
+    EXPECT_EQ(LuaManager::Instance(), &host);
     EXPECT_EQ(events, (std::vector<std::string>{"main started"}));
     ASSERT_TRUE(host.loop);
     EXPECT_EQ(main->getComponent<lua::LuaLooper>(), host.loop.get());
@@ -227,6 +222,56 @@ TEST_F(LuaHostTest, MissingMainIsAnErrorInTheLog) {
     LuaManager& host = startHost();
     EXPECT_FALSE(host.loop);
     EXPECT_TRUE(log.contains("cannot open Main.lua"));
+}
+
+TEST_F(LuaHostTest, AFailedMainNamesItsFileAndMarksTheStart) {
+    struct Case {
+        const char* what;
+        std::string text; // as stored; none: no file
+        bool inUpdate;
+        std::vector<std::string> fragments;
+    };
+    std::string garbage;
+    for (int i = 0; i < 64; ++i) garbage += static_cast<char>((i * 37 + 11) % 256);
+    std::string scrambledSyntax = "x = = 1";
+    FileUtils::DecryptBuffer(scrambledSyntax);
+    std::string scrambledRaise = "error('boom at start')";
+    FileUtils::DecryptBuffer(scrambledRaise);
+    const std::string packageFile = (package() / "Lua/Main.lua").string();
+    const std::string updateFile = (update() / "Lua/Main.lua").string();
+    for (const Case& c : std::vector<Case>{
+             {"missing", "", false, {"cannot open Main.lua (not in the update folder ", updateFile, packageFile}},
+             {"garbage", garbage, false, {"Main.lua (read from the package " + packageFile + ") does not compile"}},
+             {"plain", "-- Main\nprint('hi')\n", false,
+              {"read from the package " + packageFile, "does not compile", "plain Lua text", "zq_luapack"}},
+             {"syntax", scrambledSyntax, true,
+              {"Main.lua (read from the update folder " + updateFile + ") does not compile: Main.lua:1:"}},
+             {"raise", scrambledRaise, false, {"Main.lua (read from the package " + packageFile + "): Main.lua:1: boom at start"}},
+         }) {
+        fs::remove_all(package() / "Lua");
+        fs::remove_all(update() / "Lua");
+        if (!c.text.empty()) {
+            const fs::path file = c.inUpdate ? update() / "Lua/Main.lua" : package() / "Lua/Main.lua";
+            fs::create_directories(file.parent_path());
+            std::ofstream(file, std::ios::binary) << c.text;
+        }
+        LogCapture log;
+        LuaManager& host = startHost();
+        EXPECT_TRUE(host.StartFailed()) << c.what;
+        EXPECT_FALSE(host.loop) << c.what;
+        auto errors = log.texts(LogLevel::Error);
+        ASSERT_FALSE(errors.empty()) << c.what;
+        for (const auto& f : c.fragments) EXPECT_NE(errors[0].find(f), std::string::npos) << c.what << ": " << errors[0];
+        if (std::string(c.what) != "plain") {
+            EXPECT_EQ(errors[0].find("plain Lua"), std::string::npos) << c.what;
+        }
+        destroy(*main);
+        engine.step(0.1);
+    }
+    script(package(), "Lua/Main.lua", kMain);
+    LogCapture log;
+    EXPECT_FALSE(startHost().StartFailed());
+    EXPECT_TRUE(log.texts(LogLevel::Error).empty());
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/engine/lua/lua_looper.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/transform.h"
+#include "platform/testing/temp_dir.h"
 #include "resources/files/file_utils.h"
 #include "ui/zq_ui_mgr.h"
 
@@ -30,15 +31,11 @@ constexpr LuaModule kModules[] = {{"events", &registerEventsLua}, {"main", &regi
 class LuaHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("zq_restarter_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         fs::create_directories(root / "persistent");
         fs::create_directories(root / "package");
         engine.application().persistentDataPath = (root / "persistent").string();
         engine.application().streamingAssetsPath = (root / "package").string();
-        ZqEventMgr::Destroy();
+        resetSingletons();
         ZqEventMgr::Instance().SetFrameTimeSource([] { return 0.1f; });
         ZqEventMgr::Instance().Register(
             9900, EventObjectHandler::from([this](const Value& v) { events.push_back(v.toString()); }));
@@ -46,10 +43,7 @@ protected:
             events.push_back(v.toString() + "@" + std::to_string(engine.time().frameCount()));
         }));
     }
-    void TearDown() override {
-        ZqEventMgr::Destroy();
-        fs::remove_all(root);
-    }
+    void TearDown() override { resetSingletons(); }
     // Scripts are stored scrambled, as delivered.
     void script(const fs::path& base, const std::string& rel, std::string text) {
         fs::create_directories((base / rel).parent_path());
@@ -66,7 +60,8 @@ protected:
     }
 
     Engine engine;
-    fs::path root;
+    test_support::TempDir tmp{"zq_restarter"};
+    const fs::path& root = tmp.path();
     GameObject* main = nullptr;
     std::vector<std::string> events;
 };
@@ -100,7 +95,7 @@ TEST_F(LuaHostTest, RestartReplacesTheHostAndItsState) {
     EXPECT_EQ(events[2], "main started") << "Main.lua runs again on the new state";
     EXPECT_TRUE(oldToken.expired()) << "the old state is closed";
 
-    LuaManager* now = LuaManager::instance;
+    LuaManager* now = LuaManager::Instance();
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(now, main->getComponent<LuaManager>());
     EXPECT_NE(now->luaState->serial(), 0u);
@@ -146,7 +141,7 @@ TEST_F(LuaHostTest, RestartWithoutMainOnlyClearsTheScripts) {
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].substr(0, events[0].find('@')), "ClearScene");
     EXPECT_EQ(events[1].substr(0, events[1].find('@')), "Clear");
-    EXPECT_EQ(LuaManager::instance, &host) << "without \"main\" the host is neither closed nor replaced";
+    EXPECT_EQ(LuaManager::Instance(), &host) << "without \"main\" the host is neither closed nor replaced";
     ASSERT_TRUE(host.luaState);
     EXPECT_TRUE(host.luaState->isOpen());
     EXPECT_FALSE(GameObject::find("ZqLuaRestarter")) << "the restarter still removes itself";
@@ -156,7 +151,7 @@ TEST_F(LuaHostTest, RestartWithoutAHostDoesNothing) {
     GameObject& g = GameObject::create("holder");
     g.addComponent<ZqLuaRestarter>();
     for (int i = 0; i < 4; ++i) engine.step(0.1);
-    EXPECT_EQ(LuaManager::instance, nullptr);
+    EXPECT_EQ(LuaManager::Instance(), nullptr);
     EXPECT_TRUE(GameObject::find("holder")) << "the restarter's object stays";
 }
 

@@ -1,5 +1,6 @@
 #include "battle/gs.h"
 #include "chat/client/parlo_ctrl.h"
+#include "core/common/singleton_registry.h"
 #include "core/config/zq_cfg_mgr.h"
 #include "core/events/zq_event_mgr.h"
 #include "core/events/zq_event_type.h"
@@ -10,8 +11,12 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "resources/prefabs/zq_pool_mgr.h"
+#include "resources/prefabs/zq_prefab_mgr.h"
 #include "ui/zq_ui_mgr.h"
-#include "world/zq_pooled_mgrs.h"
+#include "world/zq_actor_mgr.h"
+#include "world/zq_fx_mgr.h"
+#include "world/zq_gfx_mgr.h"
+#include "world/zq_scene_mgr.h"
 #include "world/zq_sound_mgr.h"
 
 #include <gtest/gtest.h>
@@ -28,17 +33,6 @@ class ZqMainTest : public ::testing::Test {
 protected:
     void SetUp() override { resetSingletons(); }
     void TearDown() override { resetSingletons(); }
-
-    static void resetSingletons() {
-        ZqEventMgr::Destroy();
-        ZqTcpMgr::resetInstance();
-        ZqFxMgr::ResetInstance();
-        ZqActorMgr::ResetInstance();
-        ZqPrefabMgr::ResetInstance();
-        ZqPoolMgr::ResetInstance();
-        ParloCtrl::SetFacadeExit(nullptr);
-        GS::Reset();
-    }
 
     // The game scene as the app builds it; children can be left out.
     GameObject& buildMain(bool withUiRoot = true, bool withPool = true) {
@@ -64,7 +58,7 @@ TEST_F(ZqMainTest, StartAddsTheManagersInTheirOrder) {
     GameObject& root = buildMain();
     EXPECT_EQ(engine.physics().autoSimulation, true);
     engine.physics().autoSimulation = false;
-    EXPECT_EQ(ZqUIMgr::instance(), nullptr) << "nothing happens before the start";
+    EXPECT_EQ(ZqUIMgr::Instance(), nullptr) << "nothing happens before the start";
 
     engine.step(kFrame);
 
@@ -74,11 +68,11 @@ TEST_F(ZqMainTest, StartAddsTheManagersInTheirOrder) {
                                         "LuaManager", "ZqHttpMgr"}));
     Transform* uiRoot = root.transform().find("ui_root");
     ASSERT_NE(uiRoot, nullptr);
-    ASSERT_NE(ZqUIMgr::instance(), nullptr);
-    EXPECT_EQ(&ZqUIMgr::instance()->gameObject(), &uiRoot->gameObject());
-    EXPECT_EQ(ZqUIMgr::instance()->transUIRoot(), uiRoot);
-    EXPECT_EQ(ZqGfxMgr::instance(), root.getComponent<ZqGfxMgr>()) << "the entry component stores the instance";
-    EXPECT_EQ(ZqSoundMgr::instance(), root.getComponent<ZqSoundMgr>());
+    ASSERT_NE(ZqUIMgr::Instance(), nullptr);
+    EXPECT_EQ(&ZqUIMgr::Instance()->gameObject(), &uiRoot->gameObject());
+    EXPECT_EQ(ZqUIMgr::Instance()->transUIRoot(), uiRoot);
+    EXPECT_EQ(ZqGfxMgr::Instance(), root.getComponent<ZqGfxMgr>()) << "the entry component stores the instance";
+    EXPECT_EQ(ZqSoundMgr::Instance(), root.getComponent<ZqSoundMgr>());
 
     EXPECT_TRUE(engine.physics().autoSimulation);
     EXPECT_FALSE(engine.input().multiTouchEnabled);
@@ -91,8 +85,8 @@ TEST_F(ZqMainTest, StartAddsTheManagersInTheirOrder) {
     std::vector<std::string> poolRoots;
     for (std::size_t i = 0; i < pool->childCount(); ++i) poolRoots.push_back(pool->getChild(i).gameObject().name());
     EXPECT_EQ(poolRoots, (std::vector<std::string>{"Fx", "Sound", "Character", "ItemSlot", "UI", "Prefab"}));
-    EXPECT_FALSE(ZqPoolMgr::instance().transPoolCharacter->gameObject().activeSelf());
-    EXPECT_TRUE(ZqPoolMgr::instance().transPoolFx->gameObject().activeSelf());
+    EXPECT_FALSE(ZqPoolMgr::Instance().transPoolCharacter->gameObject().activeSelf());
+    EXPECT_TRUE(ZqPoolMgr::Instance().transPoolFx->gameObject().activeSelf());
 
     // No content here: the loader asked for every table and found none.
     EXPECT_TRUE(log.contains("ZqCfgMgr: table \"Config/Hero.bin\" skipped: the file is missing"));
@@ -163,7 +157,7 @@ TEST_F(ZqMainTest, MissingPoolLeavesThePoolRootsAtTheTopLevel) {
     engine.scenes().createScene("main");
     buildMain(true, /*withPool=*/false);
     engine.step(kFrame);
-    auto& pools = ZqPoolMgr::instance();
+    auto& pools = ZqPoolMgr::Instance();
     ASSERT_TRUE(pools.transPoolPrefab);
     EXPECT_EQ(pools.transPoolPrefab->parent(), nullptr);
     EXPECT_EQ(pools.transPoolFx->parent(), nullptr);
@@ -177,9 +171,9 @@ TEST_F(ZqMainTest, EachFrameRunsTheBusThenTheServerDeliveryThenEveryFifthFrameTh
     std::vector<std::string> order;
     ZqEventMgr::Instance().SendTimerHandlerEvent(
         ZqEventType::CORE_CONNECTION_STATUS, EventNoneHandler::from([&] { order.push_back("bus"); }), 0.0f, -1);
-    ZqTcpMgr::instance().RegisterLuaMsgRouting(
+    ZqTcpMgr::Instance().RegisterLuaMsgRouting(
         ZqTcpMgr::MsgHandler::from([&](const std::string& text) { order.push_back("tcp:" + text); }));
-    ZqTcpMgr::instance().enqueueReceived(std::string("{\"cmd\":\"a\"}"));
+    ZqTcpMgr::Instance().enqueueReceived(std::string("{\"cmd\":\"a\"}"));
 
     engine.step(kFrame); // frame 2
     EXPECT_EQ(order, (std::vector<std::string>{"bus", "tcp:{\"cmd\":\"a\"}"}));
@@ -192,7 +186,7 @@ TEST_F(ZqMainTest, EachFrameRunsTheBusThenTheServerDeliveryThenEveryFifthFrameTh
     for (Case c : {Case{3, 0}, Case{4, 0}, Case{5, 1}, Case{6, 1}, Case{9, 1}, Case{10, 2}, Case{15, 3}}) {
         while (engine.time().frameCount() < c.frame) engine.step(kFrame);
         EXPECT_EQ(ZqFxMgr::Instance().expiryPasses(), c.passes) << "frame " << c.frame;
-        EXPECT_EQ(ZqActorMgr::instance().expiryPasses(), c.passes) << "frame " << c.frame;
+        EXPECT_EQ(ZqActorMgr::Instance().expiryPasses(), c.passes) << "frame " << c.frame;
         EXPECT_EQ(ZqPrefabMgr::Instance().expiryPasses(), c.passes) << "frame " << c.frame;
     }
     EXPECT_EQ(std::count(order.begin(), order.end(), "bus"), 14) << "the bus runs on every frame";
@@ -226,7 +220,7 @@ TEST_F(ZqMainTest, DestroyClosesTheServerConnectionThenTheChat) {
     int exits = 0;
     ParloCtrl::SetFacadeExit(ParloCtrl::ExitHook::from([&] {
         ++exits;
-        tcpClosedFirst = ZqTcpMgr::instance().isSendRevClosing();
+        tcpClosedFirst = ZqTcpMgr::Instance().isSendRevClosing();
     }));
     destroyImmediate(*root.getComponent<ZqMain>());
     EXPECT_EQ(exits, 1);

@@ -2,6 +2,7 @@
 #include "core/net/frame_decoder.h"
 #include "core/net/frame_error.h"
 #include "core/net/zq_frame_format.h"
+#include "platform/testing/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,10 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    EXPECT_TRUE(in) << p;
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::readBytes;
 
 std::string textFile(const std::string& name) {
-    const Bytes b = readFile(fs::path(ZQ_NET_FIXTURES) / name);
+    const Bytes b = readBytes(fs::path(ZQ_NET_FIXTURES) / name);
     return {b.begin(), b.end()};
 }
 
@@ -50,7 +47,7 @@ std::vector<ServerStream> serverStreams() {
             f.push_back(part);
         if (f[0] != "server" || f[5] == "BadSeed")
             continue;
-        ServerStream s{f[1], std::stoi(f[2]), readFile(fs::path(ZQ_NET_FIXTURES) / (f[1] + ".bin")), {}, {}};
+        ServerStream s{f[1], std::stoi(f[2]), readBytes(fs::path(ZQ_NET_FIXTURES) / (f[1] + ".bin")), {}, {}};
         for (int i = 0; i < std::stoi(f[4]); ++i)
             s.texts.push_back(textFile(f[1] + "." + std::to_string(i) + ".txt"));
         if (f[5] != "-")

@@ -1,6 +1,7 @@
 #include "core/net/byte_stream.h"
 #include "core/net/frame_error.h"
 #include "core/net/zq_frame_format.h"
+#include "platform/testing/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,7 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes bytesOf(std::string_view s) { return {s.begin(), s.end()}; }
 std::string textOf(const Bytes& b) { return {b.begin(), b.end()}; }
 
-Bytes readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    EXPECT_TRUE(in) << p;
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::readBytes;
 
 std::vector<std::vector<std::string>> manifest() {
     std::ifstream in(fs::path(ZQ_NET_FIXTURES) / "manifest.txt");
@@ -118,10 +115,10 @@ TEST(FrameFormat, ClientFramesMatchAnIndependentEncoder) {
             continue;
         SCOPED_TRACE(row[1]);
         const fs::path dir = ZQ_NET_FIXTURES;
-        const Bytes text = readFile(dir / (row[1] + ".txt"));
+        const Bytes text = readBytes(dir / (row[1] + ".txt"));
         VectorWriter w;
         Encode(w, textOf(text), form(std::stoi(row[2]), std::stoi(row[3])));
-        EXPECT_EQ(w.bytes(), readFile(dir / (row[1] + ".frame")));
+        EXPECT_EQ(w.bytes(), readBytes(dir / (row[1] + ".frame")));
         EXPECT_EQ(w.writes(), 1u) << "one write of the whole frame";
         EXPECT_EQ(w.flushes(), 0u) << "the caller flushes";
         ++n;
@@ -212,7 +209,7 @@ TEST(FrameFormat, DecodesServerStreams) {
             continue;
         const std::string& name = row[1];
         const fs::path dir = ZQ_NET_FIXTURES;
-        const Bytes stream = readFile(dir / (name + ".bin"));
+        const Bytes stream = readBytes(dir / (name + ".bin"));
         const int count = std::stoi(row[4]);
         const auto error = row[5] == "-" ? std::nullopt : kindNamed(row[5]);
         ASSERT_TRUE(row[5] == "-" || error) << row[5];
@@ -229,7 +226,7 @@ TEST(FrameFormat, DecodesServerStreams) {
             f.Seed = ReadSeed(r).Seed;
             EXPECT_EQ(f.Seed, std::stoi(row[3]));
             for (int i = 0; i < count; ++i) {
-                const Bytes expected = readFile(dir / (name + "." + std::to_string(i) + ".txt"));
+                const Bytes expected = readBytes(dir / (name + "." + std::to_string(i) + ".txt"));
                 EXPECT_EQ(Decode(r, f), textOf(expected)) << "text " << i;
             }
             if (error) {
@@ -270,8 +267,8 @@ TEST(FrameFormat, LimitsAreSettings) {
     // The inflated size has its own limit: a text passes at exactly its size
     // and is refused one byte below. (The payload is python's zlib.)
     const fs::path dir = ZQ_NET_FIXTURES;
-    const Bytes stream = readFile(dir / "four_digits.bin");
-    const std::string login = textOf(readFile(dir / "four_digits.0.txt"));
+    const Bytes stream = readBytes(dir / "four_digits.bin");
+    const std::string login = textOf(readBytes(dir / "four_digits.0.txt"));
     FrameForm g = form(4, 26);
     g.maxTextBytes = login.size();
     SpanReader ok{std::span(stream).subspan(4)};

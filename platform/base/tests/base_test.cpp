@@ -163,6 +163,20 @@ TEST(Clock, GameTimeFollowsTheTimeScale) {
     EXPECT_EQ(t.frameCount(), 3);
 }
 
+TEST(MainThread, NoThreadIsTheMainThreadWhileNoneIsBound) {
+    MainThread::unbind();
+    EXPECT_FALSE(MainThread::isCurrent());
+    bool worker = true;
+    std::thread([&] { worker = MainThread::isCurrent(); }).join();
+    EXPECT_FALSE(worker);
+    MainThread::bindCurrent();
+    EXPECT_TRUE(MainThread::isCurrent());
+    std::thread([&] { worker = MainThread::isCurrent(); }).join();
+    EXPECT_FALSE(worker);
+    MainThread::unbind();
+    EXPECT_FALSE(MainThread::isCurrent());
+}
+
 TEST(MainThreadQueue, WorkFromManyThreadsRunsOnTheDrainingThread) {
     MainThread::bindCurrent();
     MainThreadQueue q;

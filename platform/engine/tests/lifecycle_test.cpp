@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 using namespace zq;
@@ -53,9 +54,41 @@ TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsInTheNextFrame) {
     EXPECT_THAT(j, ElementsAre("b.start", "a.update", "b.update", "a.lateUpdate", "b.lateUpdate"));
 }
 
+TEST_F(Lifecycle, FixedCatchUpIsBoundedByTheMaximumFrameTime) {
+    GameObject::create("g").addComponent<Recorder>(&j, "a");
+    engine.time().setFixedDeltaTime(0.02f);
+    // 1/3 s of maximum frame time covers 17 steps of 0.02 s; twice that at a
+    // time scale of 2. What lies beyond is skipped: afterwards fixed time is
+    // less than a step behind game time.
+    struct Case {
+        double dt;
+        float timeScale;
+        std::size_t fixedSteps;
+    } cases[] = {{0.1, 1, 5}, {1e6, 1, 17}, {0.02, 1, 1}, {1e6, 2, 34}, {0.2, 2, 20}, {1e20, 1, 17}};
+    for (auto c : cases) {
+        engine.time().setTimeScale(c.timeScale);
+        j.clear();
+        engine.step(c.dt);
+        EXPECT_EQ(only(j, ".fixedUpdate").size(), c.fixedSteps) << "dt " << c.dt;
+        EXPECT_LT(engine.time().time() - engine.time().fixedTime(), 0.02) << "dt " << c.dt;
+    }
+}
+
+TEST_F(Lifecycle, AFrameTimeThatIsNotAFiniteNonNegativeNumberIsRefused) {
+    GameObject::create("g").addComponent<Recorder>(&j, "a");
+    j.clear();
+    const std::int64_t before = engine.time().frameCount();
+    for (double dt : {-1.0, -1e-9, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                      std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_THROW(engine.step(dt), std::invalid_argument) << dt;
+    EXPECT_EQ(engine.time().frameCount(), before);
+    EXPECT_TRUE(j.empty());
+}
+
 TEST_F(Lifecycle, FixedStepRunsZeroOneOrSeveralTimesAFrame) {
     GameObject::create("g").addComponent<Recorder>(&j, "a");
     engine.time().setFixedDeltaTime(0.25f);
+    engine.setMaximumDeltaTime(1.0); // the 0.75 s frame stays within it
     struct Case {
         double dt;
         std::size_t fixedSteps;

@@ -146,6 +146,81 @@ TEST_F(BindTest, ArgumentErrorsAreClearLuaErrors) {
     EXPECT_NE(str(r[1]).find("calls.lua:1:"), std::string::npos) << str(r[1]);
 }
 
+// A parameter of the wrong class names the class as the scripts know it.
+TEST_F(BindTest, WrongClassArgumentsNameTheBoundClass) {
+    bindFunction(s, "areaOf", [](Box* b) { return b ? b->area() : 0.0f; });
+    bindFunction(s, "copyArea", [](Box b) { return b.area(); });
+    bindFunction(s, "shareArea", [](std::shared_ptr<Box> b) { return b ? b->area() : 0.0f; });
+    bindFunction(s, "poke", [](Thing* t) { return t ? t->poke() : 0; });
+    struct Case {
+        const char* code;
+        const char* fragment;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"areaOf(Bus.Instance)", "expected Box, got Bus"},
+             {"areaOf('wide')", "expected Box, got string"},
+             {"copyArea(Bus.Instance)", "expected Box, got Bus"},
+             {"copyArea(nil)", "expected Box, got nil"},
+             {"shareArea({})", "expected Box, got table"},
+             {"poke(Box(1, 2))", "expected Thing, got Box"},
+         }) {
+        auto r = s.doString(std::string("return pcall(function() return ") + c.code + " end)");
+        EXPECT_FALSE(r[0].asFlag()) << c.code;
+        EXPECT_NE(str(r[1]).find(c.fragment), std::string::npos) << c.code << " -> " << str(r[1]);
+        EXPECT_EQ(str(r[1]).find("3Box"), std::string::npos) << c.code << " -> " << str(r[1]);
+    }
+}
+
+// Engine classes the scripts do not know, below classes they do.
+class SpecialThing : public Thing {
+public:
+    using Thing::Thing;
+    const char* typeName() const override { return "SpecialThing"; }
+};
+class DeeperThing : public SpecialThing {
+public:
+    using SpecialThing::SpecialThing;
+};
+class NamedThing : public Thing {
+public:
+    using Thing::Thing;
+    std::string title() const { return "named " + name(); }
+};
+class SubNamedThing : public NamedThing {
+public:
+    using NamedThing::NamedThing;
+};
+
+// An object of an unbound class travels as a Value (as event payloads do) and
+// arrives as its nearest bound base, with that class's members.
+TEST_F(BindTest, UnboundEngineClassesArriveAsTheirNearestBoundBase) {
+    s.doString("function describe(t) return tostring(t):match('^(%w+):'), t:Poke(), t.Title and t:Title() or '-' end");
+    auto run = [&](ObjectPtr o) {
+        auto r = *s.callFunction("describe", {Value(o)});
+        return str(r[0]) + " " + str(r[1]) + " " + str(r[2]);
+    };
+    struct Case {
+        const char* name;
+        ObjectPtr object;
+        const char* before; // before NamedThing is bound
+        const char* after;  // after
+    };
+    auto special = std::make_shared<SpecialThing>("s");
+    auto deeper = std::make_shared<DeeperThing>("d");
+    auto sub = std::make_shared<SubNamedThing>("n");
+    auto plain = std::make_shared<Thing>("t");
+    const Case cases[] = {
+        {"one level below", special, "Thing 1 -", "Thing 2 -"},
+        {"two levels below", deeper, "Thing 1 -", "Thing 2 -"},
+        {"below a class bound later", sub, "Thing 1 -", "NamedThing 2 named n"},
+        {"the bound class itself", plain, "Thing 1 -", "Thing 2 -"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(run(c.object), c.before) << c.name;
+    // Binding a nearer class replaces what was found for the types below it.
+    ClassBuilder<NamedThing>(s, "NamedThing").base<Thing>().method("Title", &NamedThing::title);
+    for (const Case& c : cases) EXPECT_EQ(run(c.object), c.after) << c.name;
+}
+
 TEST_F(BindTest, MembersFieldsPropertiesAndStatics) {
     auto r = s.doString(R"(
         local b = Box(2, 3)

@@ -282,3 +282,106 @@ TEST(LuaModules, RandomHandlesTheEdgesOfTheIntegerRange) {
 
 } // namespace
 } // namespace zq::lua
+
+namespace zq::lua {
+namespace {
+
+// A loader over a map, with an origin that names a made-up folder.
+struct MapScripts {
+    std::map<std::string, std::string> files;
+    void install(LuaState& s) {
+        s.setFileLoader([this](const std::string& n) -> std::optional<std::string> {
+            auto it = files.find(n);
+            if (it == files.end()) return std::nullopt;
+            return it->second;
+        });
+        ScriptOrigin o;
+        o.where = [](const std::string& n, bool found) {
+            return found ? "read from /pkg/" + n : "not in /upd/" + n + " nor in /pkg/" + n;
+        };
+        o.compileHint = [](const std::string&, std::string_view text) {
+            return text.find("plain") != std::string_view::npos ? std::string("a hint for plain text") : std::string();
+        };
+        s.setScriptOrigin(o);
+    }
+};
+
+std::string errorOf(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const LuaError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+TEST(LuaFiles, ScriptErrorsNameTheScriptAndWhereItCameFrom) {
+    LuaState s;
+    MapScripts m;
+    m.files = {{"Syntax.lua", "x = = 1"},
+               {"Plain.lua", "-- plain\nx = = 1"},
+               {"Raise.lua", "error('boom')"},
+               {"Bytecode.lua", std::string("\x1bLJ\x02\x00", 5)},
+               {"mod", "return +"}};
+    m.install(s);
+    struct Case {
+        std::string file;
+        std::vector<std::string> fragments;
+        std::string absent;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"Missing.lua", {"cannot open Missing.lua (not in /upd/Missing.lua nor in /pkg/Missing.lua)"}, "hint"},
+             {"Syntax.lua", {"Syntax.lua (read from /pkg/Syntax.lua) does not compile: Syntax.lua:1:"}, "hint"},
+             {"Plain.lua", {"Plain.lua (read from /pkg/Plain.lua) does not compile", "; a hint for plain text"}, "boom"},
+             {"Raise.lua", {"Raise.lua (read from /pkg/Raise.lua): Raise.lua:1: boom"}, "compile"},
+             // Precompiled chunks are refused: they are not verified.
+             {"Bytecode.lua", {"Bytecode.lua (read from /pkg/Bytecode.lua) does not compile", "precompiled chunks are not accepted"}, "boom"},
+         }) {
+        std::string err = errorOf([&] { s.doFile(c.file); });
+        for (const auto& f : c.fragments) EXPECT_NE(err.find(f), std::string::npos) << c.file << " -> " << err;
+        EXPECT_EQ(err.find(c.absent), std::string::npos) << c.file << " -> " << err;
+    }
+    auto r = s.doString("local _, a = pcall(require, 'mod') local _, b = pcall(require, 'gone') return a, b");
+    EXPECT_NE(r[0].toString().find("mod (read from /pkg/mod) does not compile"), std::string::npos) << r[0].toString();
+    EXPECT_NE(r[1].toString().find("no script 'gone' (not in /upd/gone nor in /pkg/gone)"), std::string::npos)
+        << r[1].toString();
+    EXPECT_EQ(s.doString("return 1 + 1")[0].asInteger(), 2);
+}
+
+TEST(LuaFiles, TheDefaultOriginNamesTheSearchFolders) {
+    LuaState s;
+    s.addSearchPath("/nonexistent/a");
+    s.addSearchPath("/nonexistent/b");
+    EXPECT_EQ(errorOf([&] { s.doFile("Main.lua"); }),
+              "cannot open Main.lua (tried /nonexistent/a/Main.lua, /nonexistent/b/Main.lua)");
+}
+
+// Loops of every kind end once the stop request holds, the compiled ones
+// included, and however the script catches the error; afterwards the state
+// works again. The request holds after a number of checks, so that the
+// loops are hot (compiled) by then.
+TEST(LuaInterrupt, AStopRequestEndsARunningScript) {
+    for (const char* loop : {
+             "while true do end",
+             "local x = 0 while true do x = x + 1 end",
+             "local t = 0 for i = 1, 1e300 do t = t + i end",
+             "local function f() while true do end end f()",
+             "while true do pcall(function() while true do end end) end",
+             "while true do pcall(error, 'x') end",
+             "local co = coroutine.wrap(function() while true do end end) co()",
+             "local t = {} while true do t[#t % 100 + 1] = {} end",
+         }) {
+        LuaState s;
+        int checks = 0;
+        bool stop = true;
+        s.setInterruptCheck([&] { return stop && ++checks > 3; });
+        std::string err = errorOf([&] { s.doString(loop, "loop"); });
+        EXPECT_NE(err.find(LuaState::kInterruptedMessage), std::string::npos) << loop << " -> " << err;
+        stop = false;
+        EXPECT_EQ(s.doString("local n = 0 for i = 1, 100000 do n = n + 1 end return n")[0].asInteger(), 100000)
+            << "after " << loop;
+    }
+}
+
+} // namespace
+} // namespace zq::lua

@@ -1,6 +1,8 @@
 #include "resources/codec/codec_error.h"
 #include "resources/codec/zlib_stream.h"
 #include "resources/codec/zq_zlib_util.h"
+#include "platform/testing/temp_dir.h"
+#include "platform/testing/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    EXPECT_TRUE(in) << p;
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& p, const Bytes& b) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
+using test_support::readBytes;
+using test_support::writeBytes;
 
 Bytes bytesOf(std::string_view s) { return {s.begin(), s.end()}; }
 
@@ -52,9 +46,9 @@ std::vector<Fixture> fixtures() {
         EXPECT_EQ(f.size(), 4u) << line;
         if (f.size() != 4)
             continue;
-        Fixture fx{f[0], f[1] == "ok", {}, readFile(dir / f[3])};
+        Fixture fx{f[0], f[1] == "ok", {}, readBytes(dir / f[3])};
         if (fx.good)
-            fx.plain = readFile(dir / f[2]);
+            fx.plain = readBytes(dir / f[2]);
         out.push_back(std::move(fx));
     }
     return out;
@@ -159,50 +153,44 @@ TEST(ZqZLibUtil, CopyStreamCopiesEverythingAndFlushes) {
 
 class ZqZLibUtilFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("zq_codec_files_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    test_support::TempDir tmp_{"zq_codec_files"};
+    const fs::path& dir_ = tmp_.path();
 };
 
 TEST_F(ZqZLibUtilFiles, CompressAndDecompressFiles) {
     const Bytes data = bytesOf(std::string(50000, 'q') + "tail");
-    writeFile(dir_ / "in", data);
-    writeFile(dir_ / "z", bytesOf("old content that is replaced"));
+    writeBytes(dir_ / "in", data);
+    writeBytes(dir_ / "z", bytesOf("old content that is replaced"));
     ZqZLibUtil::compressFile(dir_ / "in", dir_ / "z");
-    EXPECT_EQ(ZqZLibUtil::deCompressBytes(readFile(dir_ / "z")), data);
+    EXPECT_EQ(ZqZLibUtil::deCompressBytes(readBytes(dir_ / "z")), data);
     ZqZLibUtil::decompressFile(dir_ / "z", dir_ / "out");
-    EXPECT_EQ(readFile(dir_ / "out"), data);
+    EXPECT_EQ(readBytes(dir_ / "out"), data);
     // Python's stream decompresses to a file too.
     for (const auto& fx : fixtures()) {
         if (fx.name != "binary")
             continue;
-        writeFile(dir_ / "py.z", fx.stream);
+        writeBytes(dir_ / "py.z", fx.stream);
         ZqZLibUtil::decompressFile(dir_ / "py.z", dir_ / "py.out");
-        EXPECT_EQ(readFile(dir_ / "py.out"), fx.plain);
+        EXPECT_EQ(readBytes(dir_ / "py.out"), fx.plain);
     }
 }
 
 TEST_F(ZqZLibUtilFiles, FailuresLeaveTheExistingOutputAlone) {
     const Bytes keep = bytesOf("keep me");
-    writeFile(dir_ / "out", keep);
+    writeBytes(dir_ / "out", keep);
     EXPECT_THROW(ZqZLibUtil::compressFile(dir_ / "missing", dir_ / "out"), fs::filesystem_error);
-    EXPECT_EQ(readFile(dir_ / "out"), keep);
+    EXPECT_EQ(readBytes(dir_ / "out"), keep);
 
-    writeFile(dir_ / "broken.z", bytesOf("definitely not a zlib stream"));
+    writeBytes(dir_ / "broken.z", bytesOf("definitely not a zlib stream"));
     EXPECT_THROW(ZqZLibUtil::decompressFile(dir_ / "broken.z", dir_ / "out"), CodecError);
-    EXPECT_EQ(readFile(dir_ / "out"), keep);
+    EXPECT_EQ(readBytes(dir_ / "out"), keep);
     EXPECT_FALSE(fs::exists(dir_ / "out.part"));
 
     EXPECT_THROW(ZqZLibUtil::compressFile(dir_ / "out", dir_ / "no_such_dir" / "z"), fs::filesystem_error);
 
     // Compressing a file onto itself keeps its content (compressed).
     ZqZLibUtil::compressFile(dir_ / "out", dir_ / "out");
-    EXPECT_EQ(ZqZLibUtil::deCompressBytes(readFile(dir_ / "out")), keep);
+    EXPECT_EQ(ZqZLibUtil::deCompressBytes(readBytes(dir_ / "out")), keep);
 }
 
 } // namespace

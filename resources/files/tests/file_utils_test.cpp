@@ -1,6 +1,8 @@
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/android/java_world.h"
+#include "platform/testing/temp_dir.h"
+#include "platform/testing/test_files.h"
 #include "resources/files/file_utils.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +22,6 @@ std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
 class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("zq_files_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         fs::create_directories(root / "persistent" / "AB_Android" / "Lua");
         fs::create_directories(root / "package" / "Lua" / "ui");
         engine.application().persistentDataPath = (root / "persistent").string();
@@ -30,15 +29,13 @@ protected:
         FileUtils::EncryptNum = Bytes(kScriptKey.begin(), kScriptKey.end());
         FileUtils::EncryptLen = 2;
     }
-    void TearDown() override { fs::remove_all(root); }
-    void put(const fs::path& p, std::string_view content) {
-        std::ofstream(p, std::ios::binary) << content;
-    }
+    void put(const fs::path& p, std::string_view content) { test_support::writeText(p, content); }
     fs::path update() const { return root / "persistent" / "AB_Android"; }
     fs::path package() const { return root / "package"; }
 
     Engine engine;
-    fs::path root;
+    test_support::TempDir tmp{"zq_files"};
+    const fs::path& root = tmp.path();
 };
 
 TEST_F(FileUtilsTest, UpdateFolderWinsOverThePackage) {
@@ -153,6 +150,31 @@ TEST(FileUtilsScramble, MatchesAnIndependentScrambler) {
     Bytes b = bytes(plain);
     FileUtils::DecryptBuffer(b);
     EXPECT_EQ(b, expect);
+}
+
+} // namespace
+} // namespace zq
+
+namespace zq {
+namespace {
+
+TEST_F(FileUtilsTest, ATextLosesItsByteOrderMarkButNotItsOtherBytes) {
+    struct Case {
+        std::string_view stored, text;
+    } cases[] = {
+        {"\xEF\xBB\xBF{\"a\":1}", "{\"a\":1}"},
+        {"\xEF\xBB\xBF", ""},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFx", "\xEF\xBB\xBFx"}, // only the first is a mark
+        {"x\xEF\xBB\xBF", "x\xEF\xBB\xBF"},
+        {"\xEF\xBB", "\xEF\xBF\xBD"},                    // half a mark is ill-formed text
+    };
+    fs::create_directories(package() / "Config");
+    for (const auto& c : cases) {
+        put(package() / "Config" / "t.json", c.stored);
+        EXPECT_EQ(*FileUtils::LoadStringFromFileSync("Config/t.json"), c.text);
+        // The bytes are the file's, mark and all.
+        EXPECT_EQ(text(*FileUtils::LoadBytesFromFileSync("Config/t.json")), c.stored);
+    }
 }
 
 } // namespace

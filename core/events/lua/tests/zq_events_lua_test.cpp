@@ -12,12 +12,12 @@ namespace {
 class EventsLuaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ZqEventMgr::Destroy();
+        resetSingletons();
         ZqEventMgr::Instance().SetFrameTimeSource([] { return 0.1f; });
         registerEventsLua(s);
         s.doString("log = {} function note(...) local t = {} for i = 1, select('#', ...) do t[i] = tostring(select(i, ...)) end log[#log + 1] = table.concat(t, ' ') end");
     }
-    void TearDown() override { ZqEventMgr::Destroy(); }
+    void TearDown() override { resetSingletons(); }
     std::string log() {
         auto r = s.doString("local out = table.concat(log, ',') log = {} return out");
         return *r[0].asText();

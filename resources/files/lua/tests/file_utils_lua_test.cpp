@@ -1,5 +1,7 @@
 #include "platform/engine/engine.h"
 #include "platform/lua/lua_state.h"
+#include "platform/testing/temp_dir.h"
+#include "platform/testing/test_files.h"
 #include "resources/files/file_utils.h"
 #include "resources/files/lua/files_lua.h"
 
@@ -18,9 +20,6 @@ using Bytes = FileUtils::Bytes;
 class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("zq_files_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         fs::create_directories(root / "persistent" / "AB_Android" / "Lua");
         fs::create_directories(root / "package" / "Lua" / "ui");
         engine.application().persistentDataPath = (root / "persistent").string();
@@ -28,15 +27,13 @@ protected:
         FileUtils::EncryptNum = Bytes(kScriptKey.begin(), kScriptKey.end());
         FileUtils::EncryptLen = 2;
     }
-    void TearDown() override { fs::remove_all(root); }
-    void put(const fs::path& p, std::string_view content) {
-        std::ofstream(p, std::ios::binary) << content;
-    }
+    void put(const fs::path& p, std::string_view content) { test_support::writeText(p, content); }
     fs::path update() const { return root / "persistent" / "AB_Android"; }
     fs::path package() const { return root / "package"; }
 
     Engine engine;
-    fs::path root;
+    test_support::TempDir tmp{"zq_files_lua"};
+    const fs::path& root = tmp.path();
 };
 
 TEST_F(FileUtilsTest, ScriptsReachEveryMember) {

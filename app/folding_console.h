@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/base/log.h"
+
+#include <cstdio>
+#include <string>
+
+namespace zq::app {
+
+// The client's console: writes the engine log's lines to a stream as the
+// log itself would ("[error] text"), but folds a line repeated straight
+// after itself into one "... repeated N times" line, written when another
+// line comes or the console closes. While it lives, the log's own console
+// output is off.
+class FoldingConsole : public LogSink {
+public:
+    explicit FoldingConsole(std::FILE* out = stderr);
+    ~FoldingConsole() override;
+    FoldingConsole(const FoldingConsole&) = delete;
+    FoldingConsole& operator=(const FoldingConsole&) = delete;
+
+    void write(const LogEntry& e) override;
+
+private:
+    // Called under the log's lock (or after the sink is removed).
+    void flushRepeats();
+
+    std::FILE* out_;
+    bool restoreConsole_;
+    bool hasLast_ = false;
+    LogLevel lastLevel_ = LogLevel::Info;
+    std::string lastText_;
+    long repeats_ = 0;
+};
+
+} // namespace zq::app

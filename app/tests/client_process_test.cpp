@@ -1,0 +1,234 @@
+// The built client as a user runs it: options, start-script failures and
+// signals, seen from outside through its output and exit status.
+#include "resources/files/file_utils.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Finished {
+    int exitStatus = -1; // -1: ended by a signal or killed at the deadline
+    std::string output;  // stdout and stderr together
+    double seconds = 0;
+};
+
+// Runs the client with args, its output on one pipe. onOutput sees the
+// output so far and may act on the child (send a signal). The child is
+// killed at the deadline.
+Finished runClient(const std::vector<std::string>& args, double deadlineSeconds = 30,
+                   const std::function<void(pid_t, const std::string&)>& onOutput = {}) {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("pipe");
+    const auto start = Clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        dup2(fds[1], 2);
+        close(fds[0]);
+        close(fds[1]);
+        std::vector<char*> argv;
+        std::string exe = ZQ_CLIENT;
+        argv.push_back(exe.data());
+        std::vector<std::string> copy = args;
+        for (auto& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    Finished f;
+    bool killed = false;
+    for (;;) {
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        if (elapsed > deadlineSeconds && !killed) {
+            kill(pid, SIGKILL);
+            killed = true;
+        }
+        pollfd p{fds[0], POLLIN, 0};
+        if (poll(&p, 1, 50) > 0) {
+            char buf[4096];
+            ssize_t n = read(fds[0], buf, sizeof buf);
+            if (n <= 0) break;
+            f.output.append(buf, static_cast<std::size_t>(n));
+            if (onOutput) onOutput(pid, f.output);
+        }
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    f.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (WIFEXITED(status)) f.exitStatus = WEXITSTATUS(status);
+    return f;
+}
+
+class ClientProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("zq_client_test_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "package");
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // Writes Lua/Main.lua into the test's package as given (scrambled or not).
+    void mainLua(const std::string& stored) {
+        fs::create_directories(root / "package/Lua");
+        std::ofstream(root / "package/Lua/Main.lua", std::ios::binary) << stored;
+    }
+    static std::string scrambled(std::string text) {
+        zq::FileUtils::DecryptBuffer(text);
+        return text;
+    }
+    std::vector<std::string> onTestPackage(std::vector<std::string> args) const {
+        args.insert(args.end(), {"--package", (root / "package").string(), "--persistent",
+                                 (root / "persistent").string()});
+        return args;
+    }
+
+    fs::path root;
+};
+
+TEST_F(ClientProcess, BadOptionsExitWithStatus2AndNameTheOptionAndValue) {
+    const std::string step = "must be a number of seconds above 0 and at most 1e9";
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--fixed-step", "inf", "--frames", "10"}, "--fixed-step \"inf\": " + step},
+             {{"--fixed-step", "1e300", "--frames", "1"}, "--fixed-step \"1e300\": " + step},
+             {{"--fixed-step", "nan", "--frames", "1"}, "--fixed-step \"nan\": " + step},
+             {{"--fixed-step", "0", "--frames", "1"}, "--fixed-step \"0\": " + step},
+             {{"--fixed-step", "-1", "--frames", "1"}, "--fixed-step \"-1\": " + step},
+             {{"--fixed-step", "0.1"}, "--fixed-step needs --frames or --seconds"},
+             {{"--fps", "0"}, "--fps \"0\": must be a whole number from 1 to 1000"},
+             {{"--fps", "-30"}, "--fps \"-30\": must be a whole number from 1 to 1000"},
+             {{"--fps", "2.5"}, "--fps \"2.5\": must be a whole number from 1 to 1000"},
+             {{"--frames", "-1"}, "--frames \"-1\": must be a whole number above 0"},
+             {{"--frames", "12x"}, "--frames \"12x\": must be a whole number above 0"},
+             {{"--seconds", "-5"}, "--seconds \"-5\": must be a number of seconds above 0"},
+             {{"--seconds", "nan"}, "--seconds \"nan\": must be a number of seconds above 0"},
+             {{"--status-every", "-1"}, "--status-every \"-1\": must be a number of seconds, 0 or above"},
+             {{"--frames"}, "--frames needs a value"},
+             {{"--frames", "3", "--seconds"}, "--seconds needs a value"},
+             {{"--package"}, "--package needs a value"},
+             {{"--persistent"}, "--persistent needs a value"},
+             {{"--package", ""}, "--package \"\": needs a folder"},
+             {{"--bogus"}, "unknown option \"--bogus\""},
+         }) {
+        Finished f = runClient(c.args, 10);
+        std::string line = "zq_client: " + c.message;
+        EXPECT_EQ(f.exitStatus, 2) << line << "\n" << f.output;
+        EXPECT_EQ(f.output.rfind(line, 0), 0u) << "expected: " << line << "\ngot: " << f.output;
+    }
+}
+
+TEST_F(ClientProcess, AHugeFixedStepEndsItsFramesPromptly) {
+    mainLua(scrambled("print('Main.lua: ok')"));
+    // Before the catch-up was bounded, one such frame took seconds.
+    Finished f = runClient(onTestPackage({"--fixed-step", "1000000", "--frames", "3"}), 10);
+    EXPECT_EQ(f.exitStatus, 0) << f.output;
+    EXPECT_NE(f.output.find("zq_client: stopped after 3 frames"), std::string::npos) << f.output;
+}
+
+TEST_F(ClientProcess, AFailedStartScriptGivesItsPathAndExitStatus1) {
+    const std::string file = (root / "package/Lua/Main.lua").string();
+    std::string garbage;
+    for (int i = 0; i < 200; ++i) garbage += static_cast<char>((i * 73 + 5) % 256);
+    struct Case {
+        const char* what;
+        std::optional<std::string> stored;
+        std::vector<std::string> fragments;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"missing", std::nullopt, {"cannot open Main.lua (not in the update folder", "nor in the package " + file}},
+             {"garbage", garbage, {"Main.lua (read from the package " + file + ") does not compile"}},
+             {"plain", std::string("-- the start\nprint('hello')\n"),
+              {"Main.lua (read from the package " + file + ") does not compile", "plain Lua text", "zq_luapack"}},
+             {"syntax", scrambled("print('a'\n"), {"Main.lua (read from the package " + file + ") does not compile"}},
+             {"raising", scrambled("error('no start today')"),
+              {"Main.lua (read from the package " + file + "): Main.lua:1: no start today"}},
+         }) {
+        fs::remove_all(root / "package/Lua");
+        if (c.stored) mainLua(*c.stored);
+        Finished f = runClient(onTestPackage({"--frames", "3", "--fixed-step", "0.05"}), 20);
+        EXPECT_EQ(f.exitStatus, 1) << c.what << "\n" << f.output;
+        for (const auto& frag : c.fragments)
+            EXPECT_NE(f.output.find(frag), std::string::npos) << c.what << ": " << frag << "\n" << f.output;
+        EXPECT_NE(f.output.find("[error] "), std::string::npos) << c.what;
+        // The host carries on without its scripts.
+        EXPECT_NE(f.output.find("zq_client: stopped after 3 frames"), std::string::npos) << c.what << "\n" << f.output;
+    }
+    mainLua(scrambled("print('Main.lua: fine')"));
+    Finished ok = runClient(onTestPackage({"--frames", "3", "--fixed-step", "0.05"}), 20);
+    EXPECT_EQ(ok.exitStatus, 0) << ok.output;
+}
+
+TEST_F(ClientProcess, SigtermEndsAScriptThatLoopsForEver) {
+    mainLua(scrambled("print('Main.lua: looping')\nlocal n = 0\nwhile true do n = n + 1 end\n"));
+    for (int sig : {SIGTERM, SIGINT}) {
+        Clock::time_point sent{};
+        Finished f = runClient(onTestPackage({}), 20, [&](pid_t pid, const std::string& out) {
+            if (sent == Clock::time_point{} && out.find("Main.lua: looping") != std::string::npos) {
+                // Let the loop get hot (compiled) first.
+                usleep(300000);
+                sent = Clock::now();
+                kill(pid, sig);
+            }
+        });
+        ASSERT_NE(sent, Clock::time_point{}) << f.output;
+        const double afterSignal = std::chrono::duration<double>(Clock::now() - sent).count();
+        EXPECT_LT(afterSignal, 2.0) << f.output;
+        EXPECT_EQ(f.exitStatus, 0) << f.output;
+        EXPECT_NE(f.output.find("interrupted: the client is stopping"), std::string::npos) << f.output;
+        EXPECT_NE(f.output.find(std::string("zq_client: stopping on ") + (sig == SIGTERM ? "SIGTERM" : "SIGINT")),
+                  std::string::npos)
+            << f.output;
+        EXPECT_NE(f.output.find("zq_client: stopped after"), std::string::npos) << f.output;
+    }
+}
+
+TEST_F(ClientProcess, TheStartSaysWhichUpdateFolderIsUsed) {
+    mainLua(scrambled("print('Main.lua: from the package')"));
+    const std::string folder = (root / "persistent/AB_Android/").string();
+    Finished empty = runClient(onTestPackage({"--frames", "1", "--fixed-step", "0.05"}), 20);
+    EXPECT_NE(empty.output.find("update folder " + folder + " is empty"), std::string::npos) << empty.output;
+    fs::create_directories(root / "persistent/AB_Android/Lua");
+    std::ofstream(root / "persistent/AB_Android/Lua/Main.lua", std::ios::binary)
+        << scrambled("print('Main.lua: from the update folder')");
+    Finished used = runClient(onTestPackage({"--frames", "1", "--fixed-step", "0.05"}), 20);
+    EXPECT_NE(used.output.find("update folder " + folder + " holds 1 file, read instead of the package's"),
+              std::string::npos)
+        << used.output;
+    EXPECT_NE(used.output.find("Main.lua: from the update folder"), std::string::npos) << used.output;
+}
+
+TEST_F(ClientProcess, RepeatedErrorLinesAreFoldedAndStatusLinesAreSparse) {
+    mainLua(scrambled("UpdateBeat:Add(function() error('beat failed') end)"));
+    Finished f = runClient(onTestPackage({"--frames", "60", "--fixed-step", "0.05", "--status-every", "0"}), 20);
+    EXPECT_EQ(f.exitStatus, 0) << f.output;
+    std::size_t errors = 0;
+    for (std::size_t at = 0; (at = f.output.find("beat failed", at)) != std::string::npos; ++at) ++errors;
+    EXPECT_EQ(errors, 1u) << f.output;
+    EXPECT_NE(f.output.find("... repeated 59 times"), std::string::npos) << f.output;
+    EXPECT_EQ(f.output.find("zq_client: frame "), std::string::npos) << "--status-every 0: no status lines";
+}
+
+} // namespace

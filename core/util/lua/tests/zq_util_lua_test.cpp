@@ -1,0 +1,71 @@
+#include "core/util/lua/util_lua.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/lua/lua_error.h"
+#include "platform/lua/lua_state.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace zq {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ZqUtilLuaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("zq_util_lua_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        engine.application().persistentDataPath = (root / "persistent").string();
+        engine.application().streamingAssetsPath = (root / "package").string();
+        registerUtilLua(s);
+    }
+    void TearDown() override { fs::remove_all(root); }
+    std::string text(std::string_view chunk) {
+        auto r = s.doString(chunk);
+        return r.empty() || !r[0].asText() ? std::string("<none>") : *r[0].asText();
+    }
+
+    LogCapture log;
+    Engine engine;
+    fs::path root;
+    lua::LuaState s;
+};
+
+TEST_F(ZqUtilLuaTest, TheFamilyIsReachableUnderItsOwnNames) {
+    EXPECT_EQ(text("return ZqUtil.GetFileName('Lua/ui/main.lua')"), "main");
+    EXPECT_EQ(text("return ZqUtil.GetDownloadResSizeDec(1152, 500)"), "1.13K/500");
+    EXPECT_EQ(text("return ZqUtil.Trim('  x ')"), "x");
+    EXPECT_EQ(text("ZqUtil.WriteAllTextToPersistentFile('sub/a.txt', 'hi') return ZqUtil.GetFileContent('sub/a.txt')"),
+              "hi");
+    EXPECT_EQ(text("ZqUtil.DeletePersistentFile('sub/a.txt') return tostring(ZqUtil.GetFileContent('sub/a.txt'))"),
+              "nil");
+    EXPECT_EQ(text("local sb = ZqUtil.GetStringBuilder() sb:Append('a') sb:Append('b') return sb:ToString()"), "ab");
+    EXPECT_EQ(text("return tostring(ZqUtil.GetStringBuilder().Length)"), "0");
+    EXPECT_EQ(text("ZqUtil.useSafeAreaAdaptive = true return tostring(ZqUtil.useSafeAreaAdaptive)"), "true");
+    EXPECT_EQ(text("return ZqUtil.GetPersistentPath()"), (root / "persistent" / "AB_Android").string() + "/");
+}
+
+TEST_F(ZqUtilLuaTest, FileNamesOutsideTheUpdateFolderAreLuaErrors) {
+    for (const char* call : {"ZqUtil.WriteAllTextToPersistentFile('../x.txt', 'x')",
+                             "ZqUtil.DeletePersistentFile('/etc/hosts')", "ZqUtil.GetFileContent('a/../../x')"}) {
+        try {
+            s.doString(call);
+            ADD_FAILURE() << call << " was not refused";
+        } catch (const lua::LuaError& e) {
+            EXPECT_NE(std::string(e.what()).find("refused file name outside the update folder"), std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_EQ(text("local ok, err = pcall(ZqUtil.GetFileContent, '../x') return tostring(ok)"), "false");
+    EXPECT_FALSE(fs::exists(root / "persistent" / "x.txt"));
+}
+
+} // namespace
+} // namespace zq

@@ -1,0 +1,13 @@
+#include "core/util/lua/util_lua.h"
+
+#include "core/util/lua/zq_util_families.h"
+
+namespace zq {
+
+void registerUtilLua(lua::LuaState& state) {
+    ZqUtilBuilder b(state, "ZqUtil");
+    b.staticField("useSafeAreaAdaptive", &ZqUtil::useSafeAreaAdaptive);
+    bindZqUtilPaths(state, b);
+}
+
+} // namespace zq

@@ -1,0 +1,7 @@
+#include "world/zq_scene_mgr.h"
+
+namespace zq {
+
+void ZqSceneMgr::awake() { SetInstance(this); }
+
+} // namespace zq
