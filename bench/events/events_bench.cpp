@@ -36,11 +36,18 @@ void BM_SendOverLookupAndLoop(benchmark::State& state) {
     std::unordered_map<int, std::vector<EventIntHandler>> plain;
     for (int id = kId - 50; id < kId + 50; ++id) plain[id]; // a map with other ids, as the bus has
     plain[kId] = hs;
-    int id = kId;
-    benchmark::DoNotOptimize(id);
+    // The id is opaque to the compiler on both sides, so neither lookup can
+    // be hoisted out of the loop.
     zq::bench::runPaired(
-        state, 1000, [&] { bus.SendEvent(id, 1); },
+        state, 1000,
         [&] {
+            int id = kId;
+            benchmark::DoNotOptimize(id);
+            bus.SendEvent(id, 1);
+        },
+        [&] {
+            int id = kId;
+            benchmark::DoNotOptimize(id);
             const auto it = plain.find(id);
             if (it == plain.end()) return;
             for (const auto& h : it->second) h(1);
