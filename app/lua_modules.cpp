@@ -4,6 +4,7 @@
 
 #include "core/config/lua/cfgmgr_lua.h"
 #include "core/events/lua/events_lua.h"
+#include "core/http/lua/http_lua.h"
 #include "core/language/lua/language_lua.h"
 #include "core/lua/lua/luahost_lua.h"
 #include "core/main/lua/main_lua.h"
@@ -12,6 +13,7 @@
 #include "platform/engine/lua/engine_lua.h"
 #include "resources/files/lua/files_lua.h"
 #include "resources/storage/lua/storage_lua.h"
+#include "sdk/lua/sdk_lua.h"
 
 namespace zq::app {
 
@@ -24,10 +26,12 @@ constexpr LuaModule kClientLuaModules[] = {
     {"files", &registerFilesLua},
     {"storage", &registerStorageLua},
     {"events", &registerEventsLua},
+    {"sdk", &registerSdkLua},
     {"tcp", &registerTcpLua},
     {"util", &registerUtilLua},
     {"language", &registerLanguageLua},
     {"cfgmgr", &registerCfgmgrLua},
+    {"http", &registerHttpLua},
     {"luahost", &registerLuahostLua},
     {"main", &registerMainLua},
     // Not a binding: lets a stop request end scripts that do not return.

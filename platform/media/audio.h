@@ -7,10 +7,14 @@
 
 namespace zq {
 
-// A sound asset: a name and its length. Playback is simulated; nothing is heard.
+// A sound asset: a name and its length, and for decoded sound the samples
+// (interleaved by channel, -1..1). Playback is simulated; nothing is heard.
 struct AudioClip {
     std::string name;
     float length = 0;
+    int channels = 0;
+    int frequency = 0; // samples per second and channel
+    std::vector<float> samples;
 };
 
 // Where the scene is heard from. The stand-in only records that it exists.
