@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/audio_clip.h"
 #include "platform/engine/component.h"
 
 #include <memory>
@@ -6,12 +7,6 @@
 #include <vector>
 
 namespace zq {
-
-// A sound asset: a name and its length. Playback is simulated; nothing is heard.
-struct AudioClip {
-    std::string name;
-    float length = 0;
-};
 
 // Where the scene is heard from. The stand-in only records that it exists.
 class AudioListener : public Component {
