@@ -172,7 +172,7 @@ TEST(ContentSystem, CompressedBundleCacheAndLocationTransform) {
     // The CDN holds the second version only: the first's remote bundle is gone.
     auto stale = cs.loadAsset("Character/hero", AssetKind::ObjectTemplate);
     EXPECT_FALSE(stale->waitForCompletion());
-    EXPECT_NE(stale->error().find("hash"), std::string::npos) << stale->error();
+    EXPECT_NE(stale->error().find("bytes"), std::string::npos) << stale->error();
     runUntilDone(engine, cs.updateCatalogs());
     auto hero = cs.loadAsset("Character/hero", AssetKind::ObjectTemplate);
     ASSERT_TRUE(hero->waitForCompletion()) << hero->error(); // fetched on demand
