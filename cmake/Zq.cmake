@@ -171,3 +171,47 @@ function(zq_flatbuffers_library name)
   endif()
   add_dependencies(${name} ${name}_generate)
 endfunction()
+
+# zq_proto_library(<name> PROTOS a.proto ... [DEPS ...])
+# Compiles the schema files with protoc at build time into
+# ${PROJECT_BINARY_DIR}/generated/<folder>/ and builds them as one library.
+# The files import each other by bare file name, so that folder is on the
+# include path too; code includes "<folder>/<file>.pb.h" from the root.
+find_package(Protobuf REQUIRED)
+function(zq_proto_library name)
+  cmake_parse_arguments(ARG "" "" "PROTOS;DEPS" ${ARGN})
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(out_dir ${PROJECT_BINARY_DIR}/generated/${rel})
+  file(MAKE_DIRECTORY ${out_dir})
+  set(sources)
+  set(proto_paths)
+  foreach(proto IN LISTS ARG_PROTOS)
+    get_filename_component(abs ${proto} ABSOLUTE)
+    list(APPEND proto_paths ${abs})
+  endforeach()
+  foreach(abs IN LISTS proto_paths)
+    get_filename_component(dir ${abs} DIRECTORY)
+    get_filename_component(stem ${abs} NAME_WE)
+    file(RELATIVE_PATH sub ${CMAKE_CURRENT_SOURCE_DIR} ${dir})
+    set(gen_dir ${out_dir})
+    if(sub)
+      set(gen_dir ${out_dir}/${sub})
+    endif()
+    set(cc ${gen_dir}/${stem}.pb.cc)
+    set(hh ${gen_dir}/${stem}.pb.h)
+    add_custom_command(
+      OUTPUT ${cc} ${hh}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${gen_dir}
+      COMMAND protobuf::protoc -I ${dir} --cpp_out=${gen_dir} ${abs}
+      DEPENDS ${proto_paths} protobuf::protoc
+      COMMENT "protoc ${rel}/${sub}/${stem}.proto"
+      VERBATIM)
+    list(APPEND sources ${cc})
+    list(APPEND gen_dirs ${gen_dir})
+  endforeach()
+  list(REMOVE_DUPLICATES gen_dirs)
+  add_library(${name} STATIC ${sources})
+  # Generated code is not held to the project's warning flags.
+  target_include_directories(${name} SYSTEM PUBLIC ${PROJECT_BINARY_DIR}/generated ${gen_dirs})
+  target_link_libraries(${name} PUBLIC protobuf::libprotobuf ${ARG_DEPS})
+endfunction()

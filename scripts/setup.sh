@@ -13,7 +13,7 @@ packages=(
   libluajit-5.1-dev lua-cjson-dev lua-lpeg-dev
   zlib1g-dev nettle-dev rapidjson-dev
   libzip-dev libprotobuf-dev protobuf-compiler libflatbuffers-dev flatbuffers-compiler
-  libcurl4-openssl-dev libssl-dev libboost-dev libstb-dev libcpp-httplib-dev
+  libcurl4-openssl-dev libssl-dev libboost-dev libstb-dev libcpp-httplib-dev curl
 )
 
 missing=()

@@ -72,7 +72,8 @@ struct Stack<CfgRef> {
             lua_pushnil(L);
             return;
         }
-        auto it = pushers().find(typeid(*r.record));
+        const CfgBase& record = *r.record;
+        auto it = pushers().find(typeid(record));
         if (it != pushers().end()) it->second(L, r.record);
         else Stack<std::shared_ptr<CfgBase>>::push(L, r.record);
     }

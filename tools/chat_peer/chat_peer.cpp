@@ -1,0 +1,299 @@
+#include "tools/chat_peer/chat_peer.h"
+
+#include "chat/protocol/schema/common.pb.h"
+#include "chat/protocol/schema/login.pb.h"
+#include "chat/protocol/schema/msg-wrapper.pb.h"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+#include <nettle/md5.h>
+
+#include <condition_variable>
+#include <list>
+#include <mutex>
+#include <thread>
+
+namespace zq::tools {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = boost::beast::http;
+namespace ssl = boost::asio::ssl;
+namespace websocket = boost::beast::websocket;
+using tcp = boost::asio::ip::tcp;
+using asio::use_awaitable;
+
+namespace {
+std::string md5Hex(const std::string& s)
+{
+    md5_ctx ctx;
+    md5_init(&ctx);
+    md5_update(&ctx, s.size(), reinterpret_cast<const std::uint8_t*>(s.data()));
+    std::uint8_t d[MD5_DIGEST_SIZE];
+    md5_digest(&ctx, MD5_DIGEST_SIZE, d);
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    for (auto b : d) {
+        out += hex[b >> 4];
+        out += hex[b & 15];
+    }
+    return out;
+}
+
+std::string envelope(const std::string& msgId, const std::string& data, int reqId)
+{
+    protobuf::NetMsg m;
+    m.set_msgid(msgId);
+    m.set_msgdata(data);
+    m.set_reqid(reqId);
+    return m.SerializeAsString();
+}
+} // namespace
+
+std::string ChatPeer::expectedSign(const std::string& appId, const std::string& roleId, const std::string& signTime)
+{
+    return md5Hex(md5Hex(appId + roleId) + signTime);
+}
+
+class ChatPeer::Impl {
+public:
+    explicit Impl(Options o) : options_(std::move(o)), sslContext_(ssl::context::tls_server), acceptor_(ioc_)
+    {
+        tls_ = !options_.certFile.empty() && !options_.keyFile.empty();
+        if (tls_) {
+            sslContext_.use_certificate_chain_file(options_.certFile);
+            sslContext_.use_private_key_file(options_.keyFile, ssl::context::pem);
+        }
+        tcp::endpoint ep(asio::ip::make_address("127.0.0.1"), 0);
+        acceptor_.open(ep.protocol());
+        acceptor_.set_option(asio::socket_base::reuse_address(true));
+        acceptor_.bind(ep);
+        acceptor_.listen();
+        port_ = acceptor_.local_endpoint().port();
+        asio::co_spawn(ioc_, acceptLoop(), asio::detached);
+        thread_ = std::thread([this] { ioc_.run(); });
+    }
+
+    ~Impl()
+    {
+        ioc_.stop();
+        thread_.join();
+    }
+
+    asio::awaitable<void> acceptLoop()
+    {
+        for (;;) {
+            beast::error_code ec;
+            tcp::socket socket = co_await acceptor_.async_accept(asio::redirect_error(use_awaitable, ec));
+            if (ec) co_return;
+            {
+                std::lock_guard lk(mu_);
+                ++connections_;
+            }
+            if (options_.hangHandshake) {
+                hung_.push_back(std::move(socket)); // held open, never read
+                continue;
+            }
+            if (tls_) {
+                auto stream = std::make_shared<beast::ssl_stream<beast::tcp_stream>>(std::move(socket), sslContext_);
+                asio::co_spawn(ioc_, tlsSession(stream), asio::detached);
+            } else {
+                auto stream = std::make_shared<beast::tcp_stream>(std::move(socket));
+                asio::co_spawn(ioc_, plainSession(stream), asio::detached);
+            }
+        }
+    }
+
+    asio::awaitable<void> tlsSession(std::shared_ptr<beast::ssl_stream<beast::tcp_stream>> stream)
+    {
+        beast::error_code ec;
+        co_await stream->async_handshake(ssl::stream_base::server, asio::redirect_error(use_awaitable, ec));
+        if (ec) co_return;
+        websocket::stream<beast::ssl_stream<beast::tcp_stream>&> ws(*stream);
+        co_await session(ws);
+    }
+
+    asio::awaitable<void> plainSession(std::shared_ptr<beast::tcp_stream> stream)
+    {
+        websocket::stream<beast::tcp_stream&> ws(*stream);
+        co_await session(ws);
+    }
+
+    template <class Ws>
+    asio::awaitable<void> session(Ws& ws)
+    {
+        beast::error_code ec;
+        beast::flat_buffer buffer;
+        http::request<http::string_body> req;
+        co_await http::async_read(ws.next_layer(), buffer, req, asio::redirect_error(use_awaitable, ec));
+        if (ec) co_return;
+        Upgrade up;
+        for (const auto& f : req) up.headers.emplace_back(std::string(f.name_string()), std::string(f.value()));
+        auto get = [&](const char* name) { return std::string(req[name]); };
+        up.signOk = !get("sign").empty() &&
+                    get("sign") == expectedSign(get("appId"), get("roleId"), get("signTime"));
+        {
+            std::lock_guard lk(mu_);
+            upgrades_.push_back(up);
+        }
+        if (!up.signOk || !websocket::is_upgrade(req)) {
+            http::response<http::string_body> res{http::status::unauthorized, req.version()};
+            res.body() = "bad sign";
+            res.prepare_payload();
+            co_await http::async_write(ws.next_layer(), res, asio::redirect_error(use_awaitable, ec));
+            co_return;
+        }
+        co_await ws.async_accept(req, asio::redirect_error(use_awaitable, ec));
+        if (ec) co_return;
+        ws.binary(true);
+
+        protobuf::LoginResultPush login;
+        login.mutable_result()->set_success(options_.loginSuccess);
+        login.mutable_result()->set_opcode(options_.loginSuccess ? protobuf::LoginSuccess : protobuf::LoginFail_Auth);
+        login.set_appid(std::atoi(get("appId").c_str()));
+        login.set_uid(std::atoll(get("roleId").c_str()));
+        login.set_clientid("peer-" + std::to_string(port_));
+        if (!co_await sendFragmented(ws, envelope("LoginResultPush", login.SerializeAsString(), -1))) co_return;
+        if (options_.garbageAfterLogin) {
+            std::string junk = "\x0A\xFF\xFF\xFF\xFF\x0F garbage";
+            if (!co_await sendFragmented(ws, junk)) co_return;
+        }
+        for (const auto& step : options_.script) {
+            if (step.delay.count()) co_await pause(step.delay);
+            if (!co_await sendFragmented(ws, envelope(step.msgId, step.msgData, step.reqId))) co_return;
+        }
+        if (options_.dropAfterScript) {
+            beast::get_lowest_layer(ws).socket().close(ec);
+            co_return;
+        }
+        if (options_.closeAfterScript) {
+            co_await ws.async_close(websocket::close_reason(websocket::close_code::normal, "peer closes"),
+                                    asio::redirect_error(use_awaitable, ec));
+            co_return;
+        }
+        for (;;) {
+            beast::flat_buffer in;
+            co_await ws.async_read(in, asio::redirect_error(use_awaitable, ec));
+            if (ec) {
+                std::lock_guard lk(mu_);
+                if (ec == websocket::error::closed)
+                    closes_.push_back({ws.reason().code, std::string(ws.reason().reason.c_str())});
+                else
+                    closes_.push_back({-1, ec.message()});
+                cv_.notify_all();
+                co_return;
+            }
+            std::string bytes = beast::buffers_to_string(in.data());
+            protobuf::NetMsg msg;
+            Received r;
+            if (msg.ParseFromString(bytes)) r = {msg.msgid(), msg.msgdata(), msg.reqid()};
+            else r = {"<garbage>", bytes, 0};
+            {
+                std::lock_guard lk(mu_);
+                received_.push_back(r);
+                cv_.notify_all();
+            }
+            if (options_.echo) {
+                if (options_.replyDelay.count()) co_await pause(options_.replyDelay);
+                if (!co_await sendFragmented(ws, bytes)) co_return;
+            }
+        }
+    }
+
+    asio::awaitable<void> pause(std::chrono::milliseconds d)
+    {
+        asio::steady_timer t(ioc_, d);
+        beast::error_code ec;
+        co_await t.async_wait(asio::redirect_error(use_awaitable, ec));
+        co_return;
+    }
+
+    template <class Ws>
+    asio::awaitable<bool> sendFragmented(Ws& ws, const std::string& bytes)
+    {
+        beast::error_code ec;
+        std::size_t step = options_.fragmentBytes ? options_.fragmentBytes : bytes.size();
+        std::size_t off = 0;
+        do {
+            std::size_t n = std::min(step, bytes.size() - off);
+            bool last = off + n == bytes.size();
+            co_await ws.async_write_some(last, asio::buffer(bytes.data() + off, n),
+                                         asio::redirect_error(use_awaitable, ec));
+            if (ec) co_return false;
+            off += n;
+        } while (off < bytes.size());
+        co_return true;
+    }
+
+    Options options_;
+    asio::io_context ioc_{1};
+    ssl::context sslContext_;
+    tcp::acceptor acceptor_;
+    std::list<tcp::socket> hung_;
+    bool tls_ = false;
+    std::uint16_t port_ = 0;
+    mutable std::mutex mu_;
+    mutable std::condition_variable cv_;
+    std::vector<Upgrade> upgrades_;
+    std::vector<Received> received_;
+    std::vector<CloseSeen> closes_;
+    int connections_ = 0;
+    std::thread thread_;
+};
+
+ChatPeer::ChatPeer(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+ChatPeer::~ChatPeer() = default;
+
+std::uint16_t ChatPeer::port() const { return impl_->port_; }
+std::string ChatPeer::url() const
+{
+    return std::string(impl_->tls_ ? "wss" : "ws") + "://127.0.0.1:" + std::to_string(impl_->port_) + "/";
+}
+
+std::vector<ChatPeer::Upgrade> ChatPeer::upgrades() const
+{
+    std::lock_guard lk(impl_->mu_);
+    return impl_->upgrades_;
+}
+
+std::vector<ChatPeer::Received> ChatPeer::received() const
+{
+    std::lock_guard lk(impl_->mu_);
+    return impl_->received_;
+}
+
+std::vector<ChatPeer::CloseSeen> ChatPeer::closes() const
+{
+    std::lock_guard lk(impl_->mu_);
+    return impl_->closes_;
+}
+
+int ChatPeer::connections() const
+{
+    std::lock_guard lk(impl_->mu_);
+    return impl_->connections_;
+}
+
+bool ChatPeer::waitReceived(std::size_t n, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lk(impl_->mu_);
+    return impl_->cv_.wait_for(lk, timeout, [&] { return impl_->received_.size() >= n; });
+}
+
+bool ChatPeer::waitClose(std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lk(impl_->mu_);
+    return impl_->cv_.wait_for(lk, timeout, [&] { return !impl_->closes_.empty(); });
+}
+
+} // namespace zq::tools

@@ -1,0 +1,63 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zq::tools {
+
+// What the server does to the requests of one path, to imitate a slow,
+// failing or broken content server.
+struct PathRule {
+    int delayMs = 0;                // wait this long before answering
+    int status = 0;                 // answer with this status (and a short text) instead of the file
+    bool stallAfterHeaders = false; // send the headers, then nothing until the peer or the server gives up
+    std::size_t bytesPerSecond = 0; // let the body trickle at this rate
+    std::optional<std::size_t> dropAfterBytes; // close the connection after this much of the body
+};
+
+struct RecordedRequest {
+    std::string method;
+    std::string path;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    std::optional<std::string> header(std::string_view name) const;
+};
+
+// A local HTTP server that serves the files of one folder by GET (paths that
+// would leave the folder are refused) and answers any POST by echoing its
+// body with its content type. Every request is recorded for tests to read.
+class ContentServer {
+public:
+    explicit ContentServer(std::string rootFolder);
+    ~ContentServer();
+    ContentServer(const ContentServer&) = delete;
+    ContentServer& operator=(const ContentServer&) = delete;
+
+    // Binds (port 0: any free one) and serves on threads of its own; returns
+    // the port, or throws when the address cannot be bound.
+    int start(const std::string& host = "127.0.0.1", int port = 0, int threads = 16);
+    // Ends stalled and throttled answers and joins the threads.
+    void stop();
+    int port() const;
+    // "http://<host>:<port>" + path.
+    std::string url(std::string_view path) const;
+
+    void setRule(const std::string& path, PathRule rule);
+    void clearRules();
+
+    std::vector<RecordedRequest> requests() const;
+    std::size_t requestCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// "delay=500,status=503,stall,bps=1000,drop=100" -> a rule; nullopt when malformed.
+std::optional<PathRule> parsePathRule(std::string_view text);
+
+} // namespace zq::tools
