@@ -3,16 +3,19 @@
 #include "app/stop_request.h"
 
 #include "core/config/lua/cfgmgr_lua.h"
+#include "core/controller/lua/controller_lua.h"
 #include "core/events/lua/events_lua.h"
 #include "core/http/lua/http_lua.h"
 #include "core/language/lua/language_lua.h"
 #include "core/lua/lua/luahost_lua.h"
 #include "core/main/lua/main_lua.h"
+#include "core/sequence/lua/sequence_lua.h"
 #include "core/tcp/lua/tcp_lua.h"
 #include "core/util/lua/util_lua.h"
 #include "platform/engine/lua/engine_lua.h"
 #include "resources/files/lua/files_lua.h"
 #include "resources/storage/lua/storage_lua.h"
+#include "sdk/lua/sdk_lua.h"
 
 namespace zq::app {
 
@@ -25,6 +28,9 @@ constexpr LuaModule kClientLuaModules[] = {
     {"files", &registerFilesLua},
     {"storage", &registerStorageLua},
     {"events", &registerEventsLua},
+    {"sequence", &registerSequenceLua},
+    {"controller", &registerControllerLua},
+    {"sdk", &registerSdkLua},
     {"tcp", &registerTcpLua},
     {"util", &registerUtilLua},
     {"language", &registerLanguageLua},

@@ -5,5 +5,6 @@ require("game/game_mgr")
 require("game/demo")
 require("game/server_demo")
 require("game/lang_demo")
+require("game/sdk_demo")
 
 MGameMgr:Init()
