@@ -8,7 +8,8 @@
 namespace zq {
 
 // A rectangle of a texture (in pixels, origin at the bottom left) with its
-// pivot (0..1 of the rectangle).
+// pivot (0..1 of the rectangle) and its nine-slice border in pixels (x left,
+// y bottom, z right, w top).
 class Sprite : public Asset {
 public:
     static constexpr AssetKind kKind = AssetKind::Sprite;
@@ -20,6 +21,9 @@ public:
     std::shared_ptr<Texture2D> texture;
     Rect rect;
     Vector2 pivot{0.5f, 0.5f};
+    Vector4 border;
+
+    Vector2 size() const { return {rect.width, rect.height}; }
 };
 
 } // namespace zq

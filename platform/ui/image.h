@@ -1,25 +1,34 @@
 #pragma once
-#include "platform/engine/component.h"
-#include "platform/engine/math.h"
+#include "platform/ui/graphic.h"
 #include "platform/engine/sprite.h"
-
-#include <memory>
 
 namespace zq {
 
-// An image control: shows a sprite in its rectangle. Nothing is drawn; the
-// sprite and the size are kept for callers and tests.
-class Image : public Component {
+enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
+enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
+
+// A sprite drawn in its rectangle: simple (one quad), sliced (nine quads
+// keeping the border's pixels), tiled (drawn as simple by the stand-in) or
+// filled (horizontal and vertical fills cut the quad at fillAmount from the
+// fill origin; radial fills are drawn as the full quad scaled by nothing and
+// their amount only kept).
+class Image : public Graphic {
 public:
     const char* typeName() const override { return "Image"; }
-
     std::shared_ptr<Sprite> sprite;
-    Vector2 size;
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    float fillAmount = 1;
+    // 0: from the left (or bottom), 1: from the right (or top).
+    int fillOrigin = 0;
+    bool fillCenter = true;
+    bool preserveAspect = false;
 
-    // The sprite's own size in pixels (unchanged without a sprite).
-    void SetNativeSize() {
-        if (sprite) size = Vector2{sprite->rect.width, sprite->rect.height};
-    }
+    float preferredWidth() const override { return sprite ? sprite->size().x : 0; }
+    float preferredHeight() const override { return sprite ? sprite->size().y : 0; }
+
+protected:
+    void OnPopulateMesh(VertexHelper& vh) override;
 };
 
 } // namespace zq

@@ -7,6 +7,7 @@
 #include "platform/testing/temp_dir.h"
 #include "platform/testing/test_files.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "resources/assets/addressable_asset_manager.h"
 #include "resources/assets/asset_errors.h"
 #include "resources/assets/resource_unit_list.h"
@@ -216,6 +217,7 @@ struct ResWorld : World {
         Transform* win = uiRoot->find(window);
         if (!win) win = &GameObject::create(window, uiRoot).transform();
         auto& go = GameObject::create(path, win);
+        go.addComponent<RectTransform>();
         return go.addComponent<Image>();
     }
 };
@@ -260,7 +262,8 @@ TEST(ZqResMgr, AtlasSpritesCountedPerWindowAndReleased) {
     w.mgr->SetImageFromAtlas(&b1, "common", "icon");
     w.mgr->SetImageFromAtlas(&b1, "common", "frame");
     ASSERT_TRUE(a1.sprite);
-    EXPECT_EQ(a1.size.x, 4);
+    EXPECT_EQ(a1.rectTransform()->sizeDelta.x, 4); // native size asked for
+    EXPECT_EQ(a2.rectTransform()->sizeDelta.x, 100);
     EXPECT_EQ(AAM::CountOf("Atlas/common[icon]"), 3);
     auto& d = w.mgr->ui2SpriteDictionary();
     EXPECT_EQ(d.at("win_a"), (ZqResMgr::SpriteCounts{{"Atlas/common[icon]", 2}}));
