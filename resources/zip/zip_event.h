@@ -1,6 +1,6 @@
 #pragma once
-#include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/base/delegate.h"
@@ -10,8 +10,11 @@ namespace zq {
 class ZipHelper;
 
 // A multicast event whose subscription may change from any thread while it is
-// raised on another: the handler list is immutable and swapped whole with a
-// compare-and-swap, retried until it lands, so a raise walks a consistent list.
+// raised on another: the handler list is immutable and replaced whole, so a
+// raise walks the consistent list it took and never holds the lock while a
+// handler runs. (The lock guards only the pointer swap; libstdc++'s atomic
+// shared_ptr would do the same with a hidden lock bit that the thread
+// sanitizer cannot see.)
 template <class Args>
 class ZipEvent {
 public:
@@ -36,29 +39,33 @@ public:
     }
 
     bool hasSubscribers() const {
-        auto cur = list_.load();
+        auto cur = snapshot();
         return cur && !cur->empty();
     }
 
     void raise(const ZipHelper& sender, const Args& args) const {
-        auto cur = list_.load();
+        auto cur = snapshot();
         if (!cur) return;
         for (const auto& h : *cur) h(sender, args);
     }
 
 private:
-    template <class F>
-    void update(F&& change) {
-        auto cur = list_.load();
-        for (;;) {
-            auto next = cur ? std::make_shared<std::vector<Handler>>(*cur) : std::make_shared<std::vector<Handler>>();
-            if (!change(*next)) return;
-            std::shared_ptr<const std::vector<Handler>> nextConst = std::move(next);
-            if (list_.compare_exchange_weak(cur, nextConst)) return;
-        }
+    using List = std::shared_ptr<const std::vector<Handler>>;
+
+    List snapshot() const {
+        std::lock_guard lk(mu_);
+        return list_;
     }
 
-    std::atomic<std::shared_ptr<const std::vector<Handler>>> list_{};
+    template <class F>
+    void update(F&& change) {
+        std::lock_guard lk(mu_);
+        auto next = list_ ? std::make_shared<std::vector<Handler>>(*list_) : std::make_shared<std::vector<Handler>>();
+        if (change(*next)) list_ = std::move(next);
+    }
+
+    mutable std::mutex mu_;
+    List list_;
 };
 
 } // namespace zq
