@@ -2,6 +2,7 @@
 
 #include "app/stop_request.h"
 
+#include "core/behavior/lua/behavior_lua.h"
 #include "core/config/lua/cfgmgr_lua.h"
 #include "core/controller/lua/controller_lua.h"
 #include "core/events/lua/events_lua.h"
@@ -13,9 +14,11 @@
 #include "core/tcp/lua/tcp_lua.h"
 #include "core/util/lua/util_lua.h"
 #include "platform/engine/lua/engine_lua.h"
+#include "platform/ui/lua/uikit_lua.h"
 #include "resources/files/lua/files_lua.h"
 #include "resources/storage/lua/storage_lua.h"
 #include "sdk/lua/sdk_lua.h"
+#include "ui/lua/ui_lua.h"
 
 namespace zq::app {
 
@@ -25,6 +28,7 @@ namespace {
 // here (and its zq_<lib>_lua target to zq_app). Lower layers first.
 constexpr LuaModule kClientLuaModules[] = {
     {"engine", &registerEngineLua},
+    {"uikit", &registerUikitLua},
     {"files", &registerFilesLua},
     {"storage", &registerStorageLua},
     {"events", &registerEventsLua},
@@ -35,6 +39,8 @@ constexpr LuaModule kClientLuaModules[] = {
     {"util", &registerUtilLua},
     {"language", &registerLanguageLua},
     {"cfgmgr", &registerCfgmgrLua},
+    {"ui", &registerUiLua},
+    {"behavior", &registerBehaviorLua},
     {"http", &registerHttpLua},
     {"luahost", &registerLuahostLua},
     {"main", &registerMainLua},
