@@ -3,11 +3,13 @@
 #include "app/stop_request.h"
 
 #include "core/config/lua/cfgmgr_lua.h"
+#include "core/controller/lua/controller_lua.h"
 #include "core/events/lua/events_lua.h"
 #include "core/http/lua/http_lua.h"
 #include "core/language/lua/language_lua.h"
 #include "core/lua/lua/luahost_lua.h"
 #include "core/main/lua/main_lua.h"
+#include "core/sequence/lua/sequence_lua.h"
 #include "core/tcp/lua/tcp_lua.h"
 #include "core/util/lua/util_lua.h"
 #include "platform/engine/lua/engine_lua.h"
@@ -26,6 +28,8 @@ constexpr LuaModule kClientLuaModules[] = {
     {"files", &registerFilesLua},
     {"storage", &registerStorageLua},
     {"events", &registerEventsLua},
+    {"sequence", &registerSequenceLua},
+    {"controller", &registerControllerLua},
     {"sdk", &registerSdkLua},
     {"tcp", &registerTcpLua},
     {"util", &registerUtilLua},
