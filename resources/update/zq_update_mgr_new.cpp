@@ -151,13 +151,7 @@ void ZqUpdateMgrNew::ResetForTests() {
 
 // ---- lifecycle ----
 
-void ZqUpdateMgrNew::awake() {
-    PreInit();
-    RegisterEvent();
-}
-void ZqUpdateMgrNew::start() { PostInit(); }
-void ZqUpdateMgrNew::onDestroy() {
-    UnregisterEvent();
+void ZqUpdateMgrNew::DoDestroy() {
     if (Instance.get() == this) Instance = nullptr;
 }
 

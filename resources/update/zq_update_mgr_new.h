@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/component.h"
+#include "core/controller/zq_base_controller.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/settings.h"
 #include "platform/net/http_client.h"
@@ -31,7 +31,7 @@ namespace zq {
 // Restart (event 1171) stops every routine of the chain and starts it again
 // from its first step; class-wide fields keep their values until a stage
 // overwrites them.
-class ZqUpdateMgrNew : public Component {
+class ZqUpdateMgrNew : public ZqBaseController {
 public:
     enum class UpdateModeEnum : std::int32_t { Normal = 1, LB = 2 };
     // Which content stage the chain hands over to.
@@ -39,15 +39,12 @@ public:
 
     const char* typeName() const override { return "ZqUpdateMgrNew"; }
 
-    // The controller's steps (the controller base's slots).
-    virtual void PreInit();
-    virtual void PostInit();
-    virtual void RegisterEvent();
-    virtual void UnregisterEvent();
-
-    void awake() override;
-    void start() override;
-    void onDestroy() override;
+    // The controller base's steps.
+    void PreInit() override;
+    void PostInit() override;
+    void RegisterEvent() override;
+    void UnregisterEvent() override;
+    void DoDestroy() override;
 
     // Class-wide fields, in declaration order; the scripts read and write them.
     static inline std::string IniFileName;
