@@ -49,12 +49,10 @@ TEST_F(SdkLuaTest, TheDemoScriptLogsInAndReceivesItsIdsThroughTheStandIn) {
               std::vector<std::string>{R"({"eventType":"GAME","logEventKey":"sdk_demo_login","jsonInfo":"{\"step\":\"login\"}"})"});
 }
 
-TEST_F(SdkLuaTest, JavaThreadAnswersReachTheScriptOnTheMainThreadAtTheNextFrame) {
-    world->setDeviceText("photoPath", "/tmp/p.jpg");
+TEST_F(SdkLuaTest, TheUpdateResultReachesTheScriptOnTheMainThreadAtTheNextFrame) {
     world->setDeviceNumber("updateResult", 11);
     s.doString(R"(
         got = {}
-        SDKAgent.GetPictureFromGallery(function(p) got[#got + 1] = "photo " .. p end)
         SDKAgent.CheckUpdateWithCallback(function(c) got[#got + 1] = "update " .. c end)
         local b = ParamsBuilder():Append("a", "1"):Append("b", "2"):Append("a", "3")
         built = b:ToJson()
@@ -62,8 +60,9 @@ TEST_F(SdkLuaTest, JavaThreadAnswersReachTheScriptOnTheMainThreadAtTheNextFrame)
     world->waitIdle();
     EXPECT_EQ(s.doString("return #got")[0].asInteger(), 0);
     engine.step(0.02);
-    // The two answers come from two Java threads: their order between them is not defined.
-    EXPECT_EQ(*s.doString("table.sort(got) return table.concat(got, ',')")[0].asText(), "photo /tmp/p.jpg,update 11");
+    EXPECT_EQ(*s.doString("return table.concat(got, ',')")[0].asText(), "update 11");
+    // The photo helpers are ZqUtil's: the scripts never get a bare path.
+    EXPECT_TRUE(s.doString("return SDKAgent.GetPictureFromGallery == nil and SDKAgent.TakePhoto == nil")[0].asFlag());
     EXPECT_EQ(*s.doString("return built")[0].asText(), R"({"a":"3","b":"2"})");
     EXPECT_TRUE(s.doString("return SDKAgent.GetLoginServer() == nil")[0].asFlag());
 }
