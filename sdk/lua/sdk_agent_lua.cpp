@@ -84,13 +84,15 @@ void bindSDKAgent(lua::LuaState& state) {
                                         TextFn fail) { SDKAgent::ShareLink(ch, title, uri, text(ok), text(fail)); })
         .staticFunction(
             "CreateWebView",
-            [](const std::string& url, const Value& rect, VoidFn onClose, std::optional<bool> autoShow) -> Value {
+            // Three arguments show the page at once.
+            [](const std::string& url, const Value& rect, VoidFn onClose, bool autoShow) -> Value {
                 auto t = rect.asObjectOf<Transform>();
                 std::function<void()> close;
                 if (onClose) close = [onClose] { onClose(); };
-                WebViewObject* view = SDKAgent::CreateWebView(url, t.get(), std::move(close), autoShow.value_or(true));
+                WebViewObject* view = SDKAgent::CreateWebView(url, t.get(), std::move(close), autoShow);
                 return view ? Value(view->shared_from_this()) : Value();
-            })
+            },
+            lua::defaults(true))
         .staticFunction("AIHelpConversation", [](bool human, bool needHuman) { SDKAgent::AIHelpConversation(human, needHuman); })
         .staticFunction("AIHelpUpdateLang", [](const std::string& l) { SDKAgent::AIHelpUpdateLang(l); })
         .staticFunction("AIHelpUpdateUserInfo", [](const std::string& id, const std::string& name, const std::string& tags,
