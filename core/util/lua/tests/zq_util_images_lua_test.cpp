@@ -27,6 +27,7 @@ TEST(ZqUtilImagesLua, AScriptGetsThePhotosBytesAsAStringAfterTheStep) {
         engine.application().platform = "Android";
         JavaStandIn world(engine, JavaStandIn::Options{true, "/nonexistent/java_world.json"});
         world.setAnswerDelay(0);
+        JavaWorld::instance().clearCalls();
         world.setDeviceText("photoPath", (dir / "camera.jpg").string());
         GameObject::create("main").addComponent<ZqSequenceMgr>();
         lua::LuaState s;
