@@ -13,6 +13,7 @@
 #include "core/sequence/lua/sequence_lua.h"
 #include "core/tcp/lua/tcp_lua.h"
 #include "core/util/lua/util_lua.h"
+#include "platform/android/lua/android_lua.h"
 #include "platform/engine/lua/engine_lua.h"
 #include "platform/ui/lua/uikit_lua.h"
 #include "resources/files/lua/files_lua.h"
@@ -28,6 +29,7 @@ namespace {
 // here (and its zq_<lib>_lua target to zq_app). Lower layers first.
 constexpr LuaModule kClientLuaModules[] = {
     {"engine", &registerEngineLua},
+    {"android", &registerAndroidLua},
     {"uikit", &registerUikitLua},
     {"files", &registerFilesLua},
     {"storage", &registerStorageLua},
