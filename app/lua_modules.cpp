@@ -2,6 +2,7 @@
 
 #include "app/stop_request.h"
 
+#include "chat/client/lua/chat_lua.h"
 #include "core/config/lua/cfgmgr_lua.h"
 #include "core/events/lua/events_lua.h"
 #include "core/http/lua/http_lua.h"
@@ -30,6 +31,7 @@ constexpr LuaModule kClientLuaModules[] = {
     {"language", &registerLanguageLua},
     {"cfgmgr", &registerCfgmgrLua},
     {"http", &registerHttpLua},
+    {"chat", &registerChatLua},
     {"luahost", &registerLuahostLua},
     {"main", &registerMainLua},
     // Not a binding: lets a stop request end scripts that do not return.

@@ -4,6 +4,7 @@
 #include "chat/client/extend_interface.h"
 #include "chat/client/resource_exector.h"
 #include "chat/client/resource_manage.h"
+#include "chat/client/data/setting_info.h"
 #include "chat/client/data/user_data.h"
 #include "core/common/zq_singleton.h"
 #include "core/events/zq_event_mgr.h"
@@ -11,6 +12,7 @@
 #include "core/language/zq_language.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace zq {
@@ -25,6 +27,9 @@ ParloCtrl::ExitHook& facadeExit() { return ZqSingleton<FacadeExit>::Instance().h
 void ParloCtrl::Init(std::int32_t appId, const parlo::UserInfo& userInfo, std::optional<parlo::GameConfigInfo> gameConfig,
                      std::function<void(bool)> finishCallback)
 {
+    // The run command names a local chat service; otherwise the configured endpoints stand.
+    if (const char* url = std::getenv("ZQ_CHAT_SERVER"); url && *url)
+        parlo::SettingInfo::SetEndpoints({url, url, url, url});
     parlo::ExtendInterface::Init(appId, userInfo, std::move(gameConfig), std::move(finishCallback), std::nullopt);
     // The desktop has no soft keyboard to measure.
     parlo::ExtendHook::RegisterGetKeyboardHeight([] { return 0.0f; });
