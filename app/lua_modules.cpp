@@ -4,16 +4,20 @@
 
 #include "chat/client/lua/chat_lua.h"
 #include "core/config/lua/cfgmgr_lua.h"
+#include "core/controller/lua/controller_lua.h"
 #include "core/events/lua/events_lua.h"
 #include "core/http/lua/http_lua.h"
 #include "core/language/lua/language_lua.h"
 #include "core/lua/lua/luahost_lua.h"
 #include "core/main/lua/main_lua.h"
+#include "core/sequence/lua/sequence_lua.h"
 #include "core/tcp/lua/tcp_lua.h"
 #include "core/util/lua/util_lua.h"
+#include "platform/android/lua/android_lua.h"
 #include "platform/engine/lua/engine_lua.h"
 #include "resources/files/lua/files_lua.h"
 #include "resources/storage/lua/storage_lua.h"
+#include "sdk/lua/sdk_lua.h"
 
 namespace zq::app {
 
@@ -23,9 +27,13 @@ namespace {
 // here (and its zq_<lib>_lua target to zq_app). Lower layers first.
 constexpr LuaModule kClientLuaModules[] = {
     {"engine", &registerEngineLua},
+    {"android", &registerAndroidLua},
     {"files", &registerFilesLua},
     {"storage", &registerStorageLua},
     {"events", &registerEventsLua},
+    {"sequence", &registerSequenceLua},
+    {"controller", &registerControllerLua},
+    {"sdk", &registerSdkLua},
     {"tcp", &registerTcpLua},
     {"util", &registerUtilLua},
     {"language", &registerLanguageLua},

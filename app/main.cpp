@@ -3,7 +3,7 @@
 #include "app/game_scene.h"
 #include "app/stop_request.h"
 #include "core/lua/lua_manager.h"
-#include "platform/android/java_world.h"
+#include "platform/android/java_stand_in.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "resources/files/file_utils.h"
@@ -63,8 +63,10 @@ int main(int argc, char** argv) {
         appSettings.persistentDataPath = opts->persistentDir;
         appSettings.streamingAssetsPath = opts->packageDir;
         appSettings.targetFrameRate = opts->targetFrameRate;
+        appSettings.platform = opts->platform;
         auto& log = EngineLog::instance();
-        log.info("zq_client: package " + opts->packageDir + ", persistent storage " + opts->persistentDir);
+        log.info("zq_client: package " + opts->packageDir + ", persistent storage " + opts->persistentDir +
+                 ", platform " + opts->platform);
         log.info(updateFolderNotice());
 
         // Each new host starts within the frame's start phase; a failed start
@@ -73,8 +75,9 @@ int main(int argc, char** argv) {
             if (auto* host = LuaManager::Instance(); host && host->StartFailed() && app::stopSignal() == 0) startFailed = true;
         });
 
-        // The device's Java side as this build carries it.
-        installAndroidHelperStandIn();
+        // The device's Java side as this build carries it; it goes before the
+        // engine, its threads with it.
+        JavaStandIn javaSide(engine);
         app::registerGameScene(engine);
         if (!engine.scenes().loadScene("main")) return 1;
 

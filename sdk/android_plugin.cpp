@@ -20,7 +20,35 @@ auto guarded(const char* what, F&& f) -> decltype(f()) {
     }
     return {};
 }
+std::string textOf(const Value& v) {
+    const std::string* s = v.asText();
+    return s ? *s : std::string();
+}
 } // namespace
+
+void AndroidPlugin::Init() { (void)helper(); }
+
+bool AndroidPlugin::IsAssetExist(const std::string& path) { return helper().CallStatic("isAssetExists", path).asFlag(); }
+
+std::string AndroidPlugin::GetAssetString(const std::string& path) {
+    return textOf(helper().CallStatic("getAssetString", path));
+}
+
+std::int32_t AndroidPlugin::GetVersionCode() {
+    return static_cast<std::int32_t>(helper().CallStatic("getVersionCode").asInteger());
+}
+
+std::string AndroidPlugin::GetObbFile() { return textOf(helper().CallStatic("getObbFile")); }
+
+std::string AndroidPlugin::GetExternalFileDir() { return textOf(helper().CallStatic("getExternalFileDir")); }
+
+AndroidJavaObject AndroidPlugin::BuildHashMap(const std::string& key, const std::string& value) {
+    return AndroidJavaObject::from(helper().CallStatic("buildHashMap", key, value));
+}
+
+bool AndroidPlugin::GetNotificationStatus() { return helper().CallStatic("getNotificationStatus").asFlag(); }
+
+void AndroidPlugin::OpenNotificationSettings() { helper().CallStatic("openNotificationSettings"); }
 
 std::optional<std::vector<std::uint8_t>> AndroidPlugin::GetAssetBytes(const std::string& path) {
     return guarded("GetAssetBytes", [&]() -> std::optional<std::vector<std::uint8_t>> {

@@ -6,7 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -28,7 +33,7 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
     for (auto _ : state) engine.step(0.016);
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(10000);
+BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 // The same number of components without update: they should cost next to nothing.
 void BM_FrameWithIdleComponents(benchmark::State& state) {
@@ -38,7 +43,7 @@ void BM_FrameWithIdleComponents(benchmark::State& state) {
     engine.step(0.016);
     for (auto _ : state) engine.step(0.016);
 }
-BENCHMARK(BM_FrameWithIdleComponents)->Arg(10000);
+BENCHMARK(BM_FrameWithIdleComponents)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 zq::Routine waitFrames(int frames) {
     for (int i = 0; i < frames; ++i) co_await zq::nextFrame();
@@ -70,4 +75,81 @@ void BM_ResumeRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_ResumeRoutines)->Arg(10000);
 
+// Tearing down: unloading a scene of N root objects, each with a component,
+// and shutting down an engine holding them. Per-object time should stay flat
+// from 10,000 to 1,000,000 objects; the printout at the end gives the ratio.
+void fill(int n) {
+    for (int i = 0; i < n; ++i) zq::GameObject::create("o").addComponent<Idle>();
+}
+
+void BM_UnloadScene(benchmark::State& state) {
+    zq::Engine engine(manualClock());
+    const int n = static_cast<int>(state.range(0));
+    engine.scenes().registerScene("big", [n](zq::Scene&) { fill(n); });
+    engine.scenes().registerScene("empty", [](zq::Scene&) {});
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine.scenes().loadScene("big");
+        state.ResumeTiming();
+        engine.scenes().loadScene("empty");
+    }
+    state.counters["ns_per_object"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_UnloadScene)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_EngineShutdown(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<zq::Engine>(manualClock());
+        fill(n);
+        state.ResumeTiming();
+        engine.reset();
+    }
+    state.counters["ns_per_object"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EngineShutdown)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Prints the table, then each teardown's time at 100,000 and 1,000,000
+// objects over its time at 10,000 (linear: 10 and 100).
+class TeardownReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
+                times_[r.run_name.function_name][std::stol(r.run_name.args)].push_back(r.GetAdjustedRealTime());
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nTeardown time over the time at 10,000 objects (linear: 10x, 100x):\n");
+        for (auto& [name, byN] : times_) {
+            const auto base = byN.find(10000);
+            if (base == byN.end()) continue;
+            const double t0 = median(base->second);
+            std::printf("  %-20s", name.c_str());
+            for (auto& [n, ts] : byN) std::printf("  %ld: %.1fx", n, median(ts) / t0);
+            std::printf("\n");
+        }
+    }
+
+private:
+    static double median(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    }
+    std::map<std::string, std::map<long, std::vector<double>>> times_;
+};
+
 } // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    TeardownReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,11 +1,14 @@
-// Immediate sends against a plain loop over the same handlers (the ratio of
-// the two is the figure that matters), and one timer pass over many events.
+// Immediate sends against a lookup-and-loop over the same handlers (the ratio
+// of the two, measured side by side, is the figure that matters), and one
+// timer pass over many events.
 #include "core/events/zq_event_mgr.h"
+
+#include "bench/common/paired.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -21,59 +24,40 @@ std::vector<EventIntHandler> makeHandlers(int n, std::int64_t& sink) {
     return hs;
 }
 
-void BM_SendEvent(benchmark::State& state) {
-    ZqEventMgr::ResetInstance();
-    auto& bus = ZqEventMgr::Instance();
-    std::int64_t sink = 0;
-    for (auto& h : makeHandlers(static_cast<int>(state.range(0)), sink)) bus.Register(kId, h);
-    for (auto _ : state) bus.SendEvent(kId, 1);
-    benchmark::DoNotOptimize(sink);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-    ZqEventMgr::ResetInstance();
-}
-BENCHMARK(BM_SendEvent)->Arg(1)->Arg(10)->Arg(100);
-
-void BM_PlainLoop(benchmark::State& state) {
-    std::int64_t sink = 0;
-    const auto hs = makeHandlers(static_cast<int>(state.range(0)), sink);
-    for (auto _ : state) {
-        for (const auto& h : hs) h(1);
-        benchmark::ClobberMemory();
-    }
-    benchmark::DoNotOptimize(sink);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_PlainLoop)->Arg(1)->Arg(10)->Arg(100);
-
-// Both in one run, so the figure that matters is printed as it is: the
-// "ratio" counter is the time of a send over the time of a plain loop calling
-// the same handlers.
-void BM_SendOverPlainLoop(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
-    constexpr int kBatch = 1000;
+// A send against its baseline, paired in one loop: the handlers of the id
+// found in a hash map and called in a loop, as a bus without any of the
+// bus's guarantees would do it.
+void BM_SendOverLookupAndLoop(benchmark::State& state) {
     ZqEventMgr::ResetInstance();
     auto& bus = ZqEventMgr::Instance();
     std::int64_t sink = 0;
     const auto hs = makeHandlers(static_cast<int>(state.range(0)), sink);
     for (const auto& h : hs) bus.Register(kId, h);
-    Clock::duration sends{}, loops{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        for (int i = 0; i < kBatch; ++i) bus.SendEvent(kId, 1);
-        const auto t1 = Clock::now();
-        for (int i = 0; i < kBatch; ++i) {
-            for (const auto& h : hs) h(1);
+    std::unordered_map<int, std::vector<EventIntHandler>> plain;
+    for (int id = kId - 50; id < kId + 50; ++id) plain[id]; // a map with other ids, as the bus has
+    plain[kId] = hs;
+    // The id is opaque to the compiler on both sides, so neither lookup can
+    // be hoisted out of the loop.
+    zq::bench::runPaired(
+        state, 1000,
+        [&] {
+            int id = kId;
+            benchmark::DoNotOptimize(id);
+            bus.SendEvent(id, 1);
+        },
+        [&] {
+            int id = kId;
+            benchmark::DoNotOptimize(id);
+            const auto it = plain.find(id);
+            if (it == plain.end()) return;
+            for (const auto& h : it->second) h(1);
             benchmark::ClobberMemory();
-        }
-        loops += Clock::now() - t1;
-        sends += t1 - t0;
-    }
+        });
     benchmark::DoNotOptimize(sink);
-    if (loops.count() > 0)
-        state.counters["ratio"] = static_cast<double>(sends.count()) / static_cast<double>(loops.count());
+    state.SetItemsProcessed(state.iterations() * 1000 * state.range(0) * 2);
     ZqEventMgr::ResetInstance();
 }
-BENCHMARK(BM_SendOverPlainLoop)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(BM_SendOverLookupAndLoop)->Arg(1)->Arg(10)->Arg(100);
 
 // A send to an id that also has float and Lua-kind handlers registered, as
 // most ids that the scripts listen to do.
@@ -124,3 +108,5 @@ void BM_PostAndFire(benchmark::State& state) {
 BENCHMARK(BM_PostAndFire);
 
 } // namespace
+
+int main(int argc, char** argv) { return zq::bench::pairedMain(argc, argv); }

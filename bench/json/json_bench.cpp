@@ -7,8 +7,11 @@
 //  - a 1 MiB list of placements built from the engine's own value kinds
 //    (Vector3, Quaternion, Rect, Color, each a list of floats): FastJson reads
 //    straight into them; RapidJSON parses and the same values are filled by hand.
-// The figure is the ratio of the times of each pair (bytes per second shown).
+// The record and placement reads run paired in one loop; their figure is
+// RapidJSON's time over FastJson's (above 1: FastJson is faster). The skip
+// and document cases are shown for scale.
 #include "core/json/fast_json.h"
+#include "bench/common/paired.h"
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
@@ -131,86 +134,156 @@ const std::string& placementsText()
     return text;
 }
 
+// The hand mapping checks what FastJson's typed read checks: each member's
+// kind, a missing member keeps its default, an unknown one is passed over,
+// and the list grows as it is read (no reservation from the parsed size).
+struct Mismatch {};
+
+const rapidjson::Value* member(const rapidjson::Value& obj, const char* name)
+{
+    const auto it = obj.FindMember(name);
+    return it == obj.MemberEnd() ? nullptr : &it->value;
+}
+
 template <std::size_t N>
 std::array<float, N> floatsOf(const rapidjson::Value& v)
 {
     std::array<float, N> out{};
-    if (!v.IsArray() || v.Size() != N) return out;
-    for (std::size_t i = 0; i < N; ++i) out[i] = v[static_cast<rapidjson::SizeType>(i)].GetFloat();
+    if (!v.IsArray() || v.Size() != N) throw Mismatch{};
+    for (std::size_t i = 0; i < N; ++i) {
+        const auto& e = v[static_cast<rapidjson::SizeType>(i)];
+        if (!e.IsNumber()) throw Mismatch{};
+        out[i] = e.GetFloat();
+    }
     return out;
 }
 
-void BM_FastJson_Records(benchmark::State& state)
+std::string stringOf(const rapidjson::Value& v)
+{
+    if (!v.IsString()) throw Mismatch{};
+    return std::string(v.GetString(), v.GetStringLength());
+}
+
+std::vector<Offer> rapidRecords(const std::string& text)
+{
+    rapidjson::Document doc;
+    doc.Parse(text.data(), text.size());
+    if (doc.HasParseError() || !doc.IsArray()) throw Mismatch{};
+    std::vector<Offer> offers;
+    for (const auto& v : doc.GetArray()) {
+        if (!v.IsObject()) throw Mismatch{};
+        Offer& o = offers.emplace_back();
+        if (auto* m = member(v, "id")) {
+            if (!m->IsInt()) throw Mismatch{};
+            o.id = m->GetInt();
+        }
+        if (auto* m = member(v, "name")) o.name = stringOf(*m);
+        if (auto* m = member(v, "note"); m && !m->IsNull()) o.note = stringOf(*m);
+        if (auto* m = member(v, "price")) {
+            if (!m->IsNumber()) throw Mismatch{};
+            o.price = m->GetDouble();
+        }
+        if (auto* m = member(v, "active")) {
+            if (!m->IsBool()) throw Mismatch{};
+            o.active = m->GetBool();
+        }
+        if (auto* m = member(v, "stamp")) {
+            if (!m->IsInt64()) throw Mismatch{};
+            o.stamp = m->GetInt64();
+        }
+        if (auto* m = member(v, "tags")) {
+            if (!m->IsArray()) throw Mismatch{};
+            for (const auto& t : m->GetArray()) o.tags.push_back(stringOf(t));
+        }
+        if (auto* m = member(v, "stats")) {
+            if (!m->IsArray()) throw Mismatch{};
+            for (const auto& t : m->GetArray()) {
+                if (!t.IsInt()) throw Mismatch{};
+                o.stats.push_back(t.GetInt());
+            }
+        }
+    }
+    return offers;
+}
+
+std::vector<Placement> rapidPlacements(const std::string& text)
+{
+    rapidjson::Document doc;
+    doc.Parse(text.data(), text.size());
+    if (doc.HasParseError() || !doc.IsArray()) throw Mismatch{};
+    std::vector<Placement> placements;
+    for (const auto& v : doc.GetArray()) {
+        if (!v.IsObject()) throw Mismatch{};
+        Placement& p = placements.emplace_back();
+        if (auto* m = member(v, "id")) {
+            if (!m->IsInt()) throw Mismatch{};
+            p.id = m->GetInt();
+        }
+        if (auto* m = member(v, "position")) {
+            const auto f = floatsOf<3>(*m);
+            p.position = {f[0], f[1], f[2]};
+        }
+        if (auto* m = member(v, "rotation")) {
+            const auto f = floatsOf<4>(*m);
+            p.rotation = {f[0], f[1], f[2], f[3]};
+        }
+        if (auto* m = member(v, "scale")) {
+            const auto f = floatsOf<3>(*m);
+            p.scale = {f[0], f[1], f[2]};
+        }
+        if (auto* m = member(v, "bounds")) {
+            const auto f = floatsOf<4>(*m);
+            p.bounds = {f[0], f[1], f[2], f[3]};
+        }
+        if (auto* m = member(v, "tint")) {
+            const auto f = floatsOf<4>(*m);
+            p.tint = {f[0], f[1], f[2], f[3]};
+        }
+    }
+    return placements;
+}
+
+// The ratio printed is RapidJSON's time over FastJson's: above 1 FastJson is
+// the faster by that factor.
+template <class Fast, class Rapid>
+void pairReads(benchmark::State& state, std::size_t bytes, Fast&& fast, Rapid&& rapid)
+{
+    try {
+        zq::bench::runPaired(state, 1, rapid, fast);
+    } catch (const Mismatch&) {
+        state.SkipWithError("the hand mapping found a mismatch");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes * 2));
+}
+
+void BM_Records_RapidOverFast(benchmark::State& state)
 {
     const std::string& text = recordsText();
-    for (auto _ : state) {
-        auto offers = zq::FastJson::Deserialize<std::vector<Offer>>(text);
-        benchmark::DoNotOptimize(offers.data());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    pairReads(
+        state, text.size(),
+        [&] {
+            auto offers = zq::FastJson::Deserialize<std::vector<Offer>>(text);
+            benchmark::DoNotOptimize(offers.data());
+        },
+        [&] {
+            auto offers = rapidRecords(text);
+            benchmark::DoNotOptimize(offers.data());
+        });
 }
 
-void BM_RapidJson_Records(benchmark::State& state)
-{
-    const std::string& text = recordsText();
-    for (auto _ : state) {
-        rapidjson::Document doc;
-        doc.Parse(text.data(), text.size());
-        if (doc.HasParseError() || !doc.IsArray()) state.SkipWithError("parse failed");
-        std::vector<Offer> offers;
-        offers.reserve(doc.Size());
-        for (const auto& v : doc.GetArray()) {
-            Offer& o = offers.emplace_back();
-            o.id = v["id"].GetInt();
-            o.name.assign(v["name"].GetString(), v["name"].GetStringLength());
-            if (const auto& note = v["note"]; note.IsString()) o.note.emplace(note.GetString(), note.GetStringLength());
-            o.price = v["price"].GetDouble();
-            o.active = v["active"].GetBool();
-            o.stamp = v["stamp"].GetInt64();
-            for (const auto& t : v["tags"].GetArray()) o.tags.emplace_back(t.GetString(), t.GetStringLength());
-            for (const auto& s : v["stats"].GetArray()) o.stats.push_back(s.GetInt());
-        }
-        benchmark::DoNotOptimize(offers.data());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-
-void BM_FastJson_Placements(benchmark::State& state)
+void BM_Placements_RapidOverFast(benchmark::State& state)
 {
     const std::string& text = placementsText();
-    for (auto _ : state) {
-        auto placements = zq::FastJson::Deserialize<std::vector<Placement>>(text);
-        benchmark::DoNotOptimize(placements.data());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-
-void BM_RapidJson_Placements(benchmark::State& state)
-{
-    const std::string& text = placementsText();
-    for (auto _ : state) {
-        rapidjson::Document doc;
-        doc.Parse(text.data(), text.size());
-        if (doc.HasParseError() || !doc.IsArray()) state.SkipWithError("parse failed");
-        std::vector<Placement> placements;
-        placements.reserve(doc.Size());
-        for (const auto& v : doc.GetArray()) {
-            Placement& p = placements.emplace_back();
-            p.id = v["id"].GetInt();
-            const auto pos = floatsOf<3>(v["position"]);
-            p.position = {pos[0], pos[1], pos[2]};
-            const auto rot = floatsOf<4>(v["rotation"]);
-            p.rotation = {rot[0], rot[1], rot[2], rot[3]};
-            const auto scale = floatsOf<3>(v["scale"]);
-            p.scale = {scale[0], scale[1], scale[2]};
-            const auto bounds = floatsOf<4>(v["bounds"]);
-            p.bounds = {bounds[0], bounds[1], bounds[2], bounds[3]};
-            const auto tint = floatsOf<4>(v["tint"]);
-            p.tint = {tint[0], tint[1], tint[2], tint[3]};
-        }
-        benchmark::DoNotOptimize(placements.data());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    pairReads(
+        state, text.size(),
+        [&] {
+            auto placements = zq::FastJson::Deserialize<std::vector<Placement>>(text);
+            benchmark::DoNotOptimize(placements.data());
+        },
+        [&] {
+            auto placements = rapidPlacements(text);
+            benchmark::DoNotOptimize(placements.data());
+        });
 }
 
 void BM_FastJson_MixedSkip(benchmark::State& state)
@@ -250,12 +323,12 @@ void BM_RapidJson_MixedSax(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-BENCHMARK(BM_FastJson_Records)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RapidJson_Records)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FastJson_Placements)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RapidJson_Placements)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Records_RapidOverFast)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Placements_RapidOverFast)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastJson_MixedSkip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidJson_MixedDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidJson_MixedSax)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv) { return zq::bench::pairedMain(argc, argv); }

@@ -1,14 +1,14 @@
 // The cost of a bound C++ call from Lua against a bare lua_CFunction doing
 // the same work: a static function, an instance method with two arguments
-// and a property read. Each benchmark runs a Lua loop of kCalls calls; the
-// figure is the ratio bound / bare, printed at the end.
+// and a property read. Each side runs a Lua loop of kCalls calls, paired in
+// one benchmark; the figure is the ratio bound / bare, printed at the end.
 #include "platform/lua/lua_bind.h"
 #include "platform/lua/lua_state.h"
+#include "bench/common/paired.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -26,6 +26,7 @@ struct Counter {
 };
 
 const char kCounterMeta[] = "bench.Counter";
+const char kCounterPropMeta[] = "bench.CounterWithProperties";
 
 int bareTwice(lua_State* L) {
     lua_pushnumber(L, Counter::twice(luaL_checknumber(L, 1)));
@@ -36,9 +37,20 @@ int bareAdd(lua_State* L) {
     lua_pushnumber(L, c->add(luaL_checknumber(L, 2), luaL_checknumber(L, 3)));
     return 1;
 }
-int bareValue(lua_State* L) {
-    auto* c = *static_cast<Counter**>(luaL_checkudata(L, 1, kCounterMeta));
-    lua_pushnumber(L, c->value());
+// The bare property read looks its name up as the bound one must: the
+// instance's __index finds the getter by name in a table, then calls it.
+using BareGetter = void (*)(lua_State*, Counter&);
+void bareValueGetter(lua_State* L, Counter& c) { lua_pushnumber(L, c.value()); }
+int bareIndex(lua_State* L) {
+    auto* c = *static_cast<Counter**>(luaL_checkudata(L, 1, kCounterPropMeta));
+    lua_pushvalue(L, 2);
+    lua_rawget(L, lua_upvalueindex(1));
+    if (!lua_isnil(L, -1)) return 1;
+    lua_pop(L, 1);
+    lua_pushvalue(L, 2);
+    lua_rawget(L, lua_upvalueindex(2));
+    if (lua_isnil(L, -1)) return 1;
+    reinterpret_cast<BareGetter>(lua_touserdata(L, -1))(L, *c);
     return 1;
 }
 
@@ -53,7 +65,8 @@ struct Fixture {
         lua_State* L = s.L();
         zq::lua::Stack<Counter*>::push(L, &counter);
         lua_setglobal(L, "bound");
-        // The bare side: a userdata with a metatable, its methods in __index.
+        // The bare side: a userdata with a metatable, its methods in __index
+        // (a table), and a second one whose __index finds getters by name.
         *static_cast<Counter**>(lua_newuserdata(L, sizeof(Counter*))) = &counter;
         luaL_newmetatable(L, kCounterMeta);
         lua_newtable(L);
@@ -62,8 +75,19 @@ struct Fixture {
         lua_setfield(L, -2, "__index");
         lua_setmetatable(L, -2);
         lua_setglobal(L, "bare");
+        *static_cast<Counter**>(lua_newuserdata(L, sizeof(Counter*))) = &counter;
+        luaL_newmetatable(L, kCounterPropMeta);
+        lua_newtable(L); // the methods
+        lua_pushcfunction(L, bareAdd);
+        lua_setfield(L, -2, "Add");
+        lua_newtable(L); // the getters
+        lua_pushlightuserdata(L, reinterpret_cast<void*>(&bareValueGetter));
+        lua_setfield(L, -2, "Value");
+        lua_pushcclosure(L, bareIndex, 2);
+        lua_setfield(L, -2, "__index");
+        lua_setmetatable(L, -2);
+        lua_setglobal(L, "bareProp");
         lua_register(L, "bareTwice", bareTwice);
-        lua_register(L, "bareValue", bareValue);
         s.doString(R"(
             local n = )" + std::to_string(kCalls) + R"(
             function boundStatic() local f, x = Counter.Twice, 0 for i = 1, n do x = x + f(i) end return x end
@@ -71,7 +95,7 @@ struct Fixture {
             function boundMethod() local o = bound for i = 1, n do o:Add(i, 1) end end
             function bareMethod() local o = bare for i = 1, n do o:Add(i, 1) end end
             function boundProperty() local o, x = bound, 0 for i = 1, n do x = x + o.Value end return x end
-            function bareProperty() local o, f, x = bare, bareValue, 0 for i = 1, n do x = x + f(o) end return x end
+            function bareProperty() local o, x = bareProp, 0 for i = 1, n do x = x + o.Value end return x end
         )");
     }
     void run(const char* fn) {
@@ -85,52 +109,20 @@ Fixture& fixture() {
     return f;
 }
 
-void run(benchmark::State& state, const char* fn) {
+// Bound and bare side by side; the figures are per call.
+void pair(benchmark::State& state, const char* bound, const char* bare) {
     Fixture& f = fixture();
-    for (auto _ : state) f.run(fn);
-    state.SetItemsProcessed(state.iterations() * kCalls);
+    zq::bench::runPaired(state, 1, [&] { f.run(bound); }, [&] { f.run(bare); });
+    for (const char* c : {"ns", "base_ns"}) state.counters[c] = state.counters[c] / kCalls;
 }
 
-void BM_StaticBound(benchmark::State& s) { run(s, "boundStatic"); }
-void BM_StaticBare(benchmark::State& s) { run(s, "bareStatic"); }
-void BM_MethodBound(benchmark::State& s) { run(s, "boundMethod"); }
-void BM_MethodBare(benchmark::State& s) { run(s, "bareMethod"); }
-void BM_PropertyBound(benchmark::State& s) { run(s, "boundProperty"); }
-void BM_PropertyBare(benchmark::State& s) { run(s, "bareProperty"); }
-BENCHMARK(BM_StaticBound);
-BENCHMARK(BM_StaticBare);
-BENCHMARK(BM_MethodBound);
-BENCHMARK(BM_MethodBare);
-BENCHMARK(BM_PropertyBound);
-BENCHMARK(BM_PropertyBare);
-
-// Keeps the per-call times so the ratios can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration) perCall[r.benchmark_name()] = r.GetAdjustedRealTime() / kCalls;
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatios() const {
-        for (const char* what : {"Static", "Method", "Property"}) {
-            auto b = perCall.find(std::string("BM_") + what + "Bound");
-            auto r = perCall.find(std::string("BM_") + what + "Bare");
-            if (b == perCall.end() || r == perCall.end() || r->second <= 0) continue;
-            std::printf("%-8s bound %.1f ns/call, bare %.1f ns/call, ratio %.2f\n", what, b->second, r->second,
-                        b->second / r->second);
-        }
-    }
-    std::map<std::string, double> perCall;
-};
+void BM_Static(benchmark::State& s) { pair(s, "boundStatic", "bareStatic"); }
+void BM_Method(benchmark::State& s) { pair(s, "boundMethod", "bareMethod"); }
+void BM_Property(benchmark::State& s) { pair(s, "boundProperty", "bareProperty"); }
+BENCHMARK(BM_Static);
+BENCHMARK(BM_Method);
+BENCHMARK(BM_Property);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return zq::bench::pairedMain(argc, argv); }

@@ -6,5 +6,6 @@ require("game/demo")
 require("game/server_demo")
 require("game/chat_demo")
 require("game/lang_demo")
+require("game/sdk_demo")
 
 MGameMgr:Init()

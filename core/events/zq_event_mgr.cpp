@@ -33,6 +33,16 @@ void callAll(const HandlerList<H>& list, const A&... args) {
     for (const H& h : *keep) h(args...);
 }
 
+// The same for the bus's own lists during a send: a list that a handler
+// replaces or drops is kept by the bus until the send ends (retired_), so the
+// walk needs no reference count of its own.
+template <class H, class... A>
+void callEach(const HandlerList<H>& list, const A&... args) {
+    const std::vector<H>* handlers = list.get();
+    if (!handlers) return;
+    for (const H& h : *handlers) h(args...);
+}
+
 std::unique_ptr<TimerEvent> newTimerEvent(int eventType, float delayTime, int times) {
     auto ev = ZqObjectPool<TimerEvent>::Get();
     ev->Set(eventType, delayTime, times, true);
@@ -52,8 +62,13 @@ class ZqEventMgr::BusyScope {
 public:
     explicit BusyScope(ZqEventMgr& mgr) : mgr_(mgr) { ++mgr_.busy_; }
     ~BusyScope() {
-        if (--mgr_.busy_ == 0 && mgr_.selfWhileBusy_) {
-            auto dying = std::move(mgr_.selfWhileBusy_);
+        if (--mgr_.busy_ == 0) {
+            if (!mgr_.retired_.empty()) {
+                auto retired = std::move(mgr_.retired_);
+            }
+            if (mgr_.selfWhileBusy_) {
+                auto dying = std::move(mgr_.selfWhileBusy_);
+            }
         }
     }
     BusyScope(const BusyScope&) = delete;
@@ -89,6 +104,7 @@ void ZqEventMgr::add(int eventType, HandlerList<H> ZqEventCallback::*slot, H han
     }
     next->push_back(std::move(handler));
     old = std::exchange(list, std::move(next));
+    if (busy_ > 0 && old) retired_.push_back(std::move(old));
 }
 
 template <class H>
@@ -128,6 +144,7 @@ void ZqEventMgr::remove(int eventType, HandlerList<H> ZqEventCallback::*slot, co
         markForRemoval(eventType, dropped);
     }
     release(dropped);
+    if (busy_ > 0 && old) retired_.push_back(std::move(old));
 
     if (set.IsEmpty()) {
         std::unique_ptr<ZqEventCallback> freed;
@@ -136,6 +153,13 @@ void ZqEventMgr::remove(int eventType, HandlerList<H> ZqEventCallback::*slot, co
             freed = std::move(found->second);
             allEventHandler.erase(found);
         }
+        if (busy_ > 0)
+            for (std::shared_ptr<const void> list : {std::shared_ptr<const void>(freed->handlerNone),
+                                                     std::shared_ptr<const void>(freed->handlerInt),
+                                                     std::shared_ptr<const void>(freed->handlerFloat),
+                                                     std::shared_ptr<const void>(freed->handlerObject),
+                                                     std::shared_ptr<const void>(freed->handlerLua)})
+                if (list) retired_.push_back(std::move(list));
         freed->Clean();
         ZqObjectPool<ZqEventCallback>::Free(std::move(freed));
     }
@@ -183,8 +207,8 @@ void ZqEventMgr::SendEvent(int eventType) {
     if (found == allEventHandler.end()) return;
     ZqEventCallback* set = found->second.get();
     const auto gen = set->generation();
-    callAll(set->handlerNone);
-    if (set->generation() == gen && set->handlerLua) callAll(set->handlerLua, Value());
+    callEach(set->handlerNone);
+    if (set->generation() == gen && set->handlerLua) callEach(set->handlerLua, Value());
 }
 
 void ZqEventMgr::SendEvent(int eventType, std::int32_t param) {
@@ -193,9 +217,9 @@ void ZqEventMgr::SendEvent(int eventType, std::int32_t param) {
     if (found == allEventHandler.end()) return;
     ZqEventCallback* set = found->second.get();
     const auto gen = set->generation();
-    callAll(set->handlerInt, param);
-    if (set->generation() == gen) callAll(set->handlerFloat, static_cast<float>(param));
-    if (set->generation() == gen && set->handlerLua) callAll(set->handlerLua, Value(param));
+    callEach(set->handlerInt, param);
+    if (set->generation() == gen) callEach(set->handlerFloat, static_cast<float>(param));
+    if (set->generation() == gen && set->handlerLua) callEach(set->handlerLua, Value(param));
 }
 
 void ZqEventMgr::SendEvent(int eventType, float param) {
@@ -204,9 +228,9 @@ void ZqEventMgr::SendEvent(int eventType, float param) {
     if (found == allEventHandler.end()) return;
     ZqEventCallback* set = found->second.get();
     const auto gen = set->generation();
-    callAll(set->handlerFloat, param);
-    if (set->generation() == gen) callAll(set->handlerInt, truncateToInt(param));
-    if (set->generation() == gen && set->handlerLua) callAll(set->handlerLua, Value(param));
+    callEach(set->handlerFloat, param);
+    if (set->generation() == gen) callEach(set->handlerInt, truncateToInt(param));
+    if (set->generation() == gen && set->handlerLua) callEach(set->handlerLua, Value(param));
 }
 
 void ZqEventMgr::SendEvent(int eventType, const Value& param) {
@@ -215,8 +239,8 @@ void ZqEventMgr::SendEvent(int eventType, const Value& param) {
     if (found == allEventHandler.end()) return;
     ZqEventCallback* set = found->second.get();
     const auto gen = set->generation();
-    callAll(set->handlerObject, param);
-    if (set->generation() == gen) callAll(set->handlerLua, param);
+    callEach(set->handlerObject, param);
+    if (set->generation() == gen) callEach(set->handlerLua, param);
 }
 
 // ---- posting timer events ----

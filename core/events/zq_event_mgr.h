@@ -158,6 +158,10 @@ private:
     bool inPass_ = false;
     int busy_ = 0;
     std::unique_ptr<ZqEventMgr> selfWhileBusy_;
+    // Handler lists replaced or dropped while a call is under way: a send
+    // walks its list without taking a reference of its own, so a list stays
+    // here until the outermost call returns (registration is main-thread).
+    std::vector<std::shared_ptr<const void>> retired_;
 };
 
 } // namespace zq

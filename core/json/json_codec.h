@@ -12,6 +12,7 @@
 #include <concepts>
 #include <map>
 #include <memory>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -193,13 +194,13 @@ struct JsonCodec<char16_t> {
 template <>
 struct JsonCodec<float> {
     static void write(JsonWriter& w, float v) { w.number(v); }
-    static void read(FastJson::JsonParser& p, float& out) { out = json::parseFloat(p.ReadToken()); }
+    static void read(FastJson::JsonParser& p, float& out) { out = p.ReadFloat(); }
 };
 
 template <>
 struct JsonCodec<double> {
     static void write(JsonWriter& w, double v) { w.number(v); }
-    static void read(FastJson::JsonParser& p, double& out) { out = json::parseDouble(p.ReadToken()); }
+    static void read(FastJson::JsonParser& p, double& out) { out = p.ReadDouble(); }
 };
 
 // ---- text: a present string; null reads as "" (std::optional keeps it apart) ----
@@ -678,7 +679,16 @@ struct JsonCodec<R> {
                 return;
             }
             if (d != '"') throw p.CreateFormatException();
-            std::string name(*p.ReadStringView());
+            // A name without escapes is viewed in the text; only an escaped one
+            // (decoded into the cursor's scratch, which the value may reuse) is kept.
+            std::string_view name = *p.ReadStringView();
+            std::string decoded;
+            const std::string_view text = p.jsonText();
+            const std::less<const char*> before;
+            if (before(name.data(), text.data()) || before(text.data() + text.size(), name.data())) {
+                decoded.assign(name);
+                name = decoded;
+            }
             p.ReadSpecifyChar(':');
             if (!readMember(p, out, name, std::make_index_sequence<N>{})) {
                 p.SkipValue();
@@ -712,7 +722,7 @@ std::array<float, N> readFloats(FastJson::JsonParser& p)
     p.ReadSpecifyChar('[');
     for (std::size_t i = 0; i < N; ++i) {
         if (i) p.ReadSpecifyChar(',');
-        v[i] = parseFloat(p.ReadToken());
+        v[i] = p.ReadFloat();
     }
     p.ReadSpecifyChar(']');
     return v;

@@ -1,6 +1,9 @@
 #include "core/json/json_parser.h"
 
+#include "core/json/json_writer.h"
+
 #include <algorithm>
+#include <charconv>
 
 namespace zq {
 
@@ -169,8 +172,17 @@ std::optional<std::string_view> FastJson::JsonParser::ReadStringView()
         throw CreateFormatException();
     }
     ++pos_;
-    subStringBuilder_.clear();
     const std::size_t n = jsonText_.size();
+    {
+        const std::size_t start = pos_;
+        std::size_t i = pos_;
+        while (i < n && jsonText_[i] != '"' && jsonText_[i] != '\\') ++i;
+        if (i < n && jsonText_[i] == '"') {
+            pos_ = i + 1;
+            return jsonText_.substr(start, i - start);
+        }
+    }
+    subStringBuilder_.clear();
     for (;;) {
         const std::size_t start = pos_;
         while (pos_ < n && jsonText_[pos_] != '"' && jsonText_[pos_] != '\\') ++pos_;
@@ -267,6 +279,43 @@ void FastJson::JsonParser::appendUnit(std::uint32_t u)
         b += static_cast<char>(0x80 | (u & 0x3F));
     }
 }
+
+template <class F>
+F FastJson::JsonParser::readReal()
+{
+    Trim();
+    const std::size_t start = pos_;
+    const char* const end = jsonText_.data() + jsonText_.size();
+    const char* p = jsonText_.data() + pos_;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    // Plain decimal text is converted in place; what from_chars and the
+    // token's grammar might disagree on (NaN, Infinity, out of range, stray
+    // characters) takes the token path, which gives the same value or failure.
+    if (p < end && (IsDigit(*p) || *p == '.')) {
+        F value{};
+        const auto r = std::from_chars(p, end, value, std::chars_format::general);
+        if (r.ec == std::errc()) {
+            const char* q = r.ptr;
+            while (q < end && IsWhiteSpace(*q)) ++q;
+            if (q == end || IsJsonSeparator(*q)) {
+                pos_ = static_cast<std::size_t>(q - jsonText_.data());
+                return negative ? -value : value;
+            }
+        }
+    }
+    pos_ = start;
+    if constexpr (std::is_same_v<F, float>)
+        return json::parseFloat(ReadToken());
+    else
+        return json::parseDouble(ReadToken());
+}
+
+float FastJson::JsonParser::ReadFloat() { return readReal<float>(); }
+double FastJson::JsonParser::ReadDouble() { return readReal<double>(); }
 
 bool FastJson::JsonParser::ReadBool()
 {

@@ -78,9 +78,14 @@ public:
     void ReadSpecifyChar(char expected);
     // A string literal, or null (absent).
     std::optional<std::string> ReadString();
-    // The same without a copy: the view is into the cursor's scratch buffer
-    // and holds until the next string read.
+    // The same without a copy. A string without escapes is viewed in the text
+    // itself (it holds as long as the text); one with escapes is decoded into
+    // the cursor's scratch buffer and holds until the next string read.
     std::optional<std::string_view> ReadStringView();
+    // A number read where the cursor stands, in one pass over its digits; the
+    // same values and failures as parsing the token (json::parseFloat).
+    float ReadFloat();
+    double ReadDouble();
     void SkipValue();
     bool End() const { return pos_ >= jsonText_.size(); }
     bool ReadBool();
@@ -129,6 +134,8 @@ public:
     };
 
 private:
+    template <class F>
+    F readReal();
     void readUnicodeEscape();
     void appendUnit(std::uint32_t unit);
 

@@ -26,9 +26,62 @@ const char* frameErrorName(FrameErrorKind kind) noexcept {
     return "?";
 }
 
+namespace {
+
+// After its first step the generator's state has 15 bits, so every state's
+// next few key bytes and the state they lead to fit a table: stepping a
+// payload below the settle length costs one load per kTableSteps bytes
+// instead of a serial multiply per byte.
+constexpr std::size_t kTableSteps = 4;
+constexpr std::uint32_t kStates = 0x8000;
+
+struct Steps {
+    std::uint32_t keys;  // the next kTableSteps key bytes, first in the low byte
+    std::uint32_t state; // the state after them
+};
+
+constexpr std::array<Steps, kStates> makeStepTable() {
+    std::array<Steps, kStates> t{};
+    for (std::uint32_t s0 = 0; s0 < kStates; ++s0) {
+        std::uint32_t s = s0, keys = 0;
+        for (std::size_t i = 0; i < kTableSteps; ++i) {
+            s = PxRand(s);
+            keys |= (s % 255u) << (8 * i);
+        }
+        t[s0] = {keys, s};
+    }
+    return t;
+}
+
+constexpr std::array<Steps, kStates> kStepTable = makeStepTable();
+
+} // namespace
+
 void XorScrambler::step(std::uint8_t* data, std::size_t n) noexcept {
     std::uint32_t s = s_;
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t i = 0;
+    // The seed may have any 32 bits; from the first step on the state has 15.
+    if (i < n && s >= kStates) {
+        s = PxRand(s);
+        data[i++] ^= static_cast<std::uint8_t>(s % 255u);
+    }
+    if (n - i >= kTableSteps) {
+        for (; n - i >= kTableSteps; i += kTableSteps) {
+            const Steps& e = kStepTable[s];
+            std::uint32_t word;
+            std::memcpy(&word, data + i, sizeof word);
+            const std::uint32_t k = e.keys;
+            // The key bytes in memory order, whatever the machine's byte order.
+            const std::uint8_t kb[4] = {static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(k >> 8),
+                                        static_cast<std::uint8_t>(k >> 16), static_cast<std::uint8_t>(k >> 24)};
+            std::uint32_t kw;
+            std::memcpy(&kw, kb, sizeof kw);
+            word ^= kw;
+            std::memcpy(data + i, &word, sizeof word);
+            s = e.state;
+        }
+    }
+    for (; i < n; ++i) {
         // The 15-bit result is the whole next state, not the 32-bit product.
         s = PxRand(s);
         data[i] ^= static_cast<std::uint8_t>(s % 255u);

@@ -127,6 +127,9 @@ struct Lifecycle {
     static GameObject& instantiate(const GameObject& original, Transform* parent, bool worldPositionStays);
     // The container that owns g: its parent's children or its scene's roots.
     static std::vector<std::shared_ptr<GameObject>>* owner(GameObject& g);
+    // Takes g out of that container and gives its owning reference (null when
+    // it is in none).
+    static std::shared_ptr<GameObject> detach(GameObject& g);
     static void destroyObject(GameObject& g);
     static void destroyComponent(Component& c);
 };

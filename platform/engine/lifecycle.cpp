@@ -124,15 +124,33 @@ std::vector<std::shared_ptr<GameObject>>* Lifecycle::owner(GameObject& g) {
     return nullptr;
 }
 
-namespace {
-void eraseFrom(std::vector<std::shared_ptr<GameObject>>& v, const GameObject* g) {
-    for (auto it = v.begin(); it != v.end(); ++it)
-        if (it->get() == g) {
-            v.erase(it);
-            return;
+std::shared_ptr<GameObject> Lifecycle::detach(GameObject& g) {
+    std::shared_ptr<GameObject> owned;
+    auto* v = owner(g);
+    if (!v) return owned;
+    Scene* s = g.transform_->parent_ ? nullptr : g.scene_;
+    if (s && s->clearing_) {
+        // The scene is destroying all its roots: the slot is emptied, and the
+        // list compacted once when it is done.
+        auto& roots = s->roots_;
+        std::size_t i = s->clearingAt_;
+        if (i >= roots.size() || roots[i].get() != &g)
+            for (i = 0; i < roots.size() && roots[i].get() != &g; ++i) {
+            }
+        if (i < roots.size()) {
+            owned = std::move(roots[i]);
+            ++s->released_;
         }
+        return owned;
+    }
+    for (auto it = v->begin(); it != v->end(); ++it)
+        if (it->get() == &g) {
+            owned = std::move(*it);
+            v->erase(it);
+            break;
+        }
+    return owned;
 }
-} // namespace
 
 void Lifecycle::destroyObject(GameObject& g) {
     if (g.destroyed_ || g.destroying_) return;
@@ -186,8 +204,7 @@ void Lifecycle::destroyObject(GameObject& g) {
     for (auto& o : all) {
         Transform* p = o->transform_->parent_;
         bool underDying = p && p->gameObject_ && p->gameObject_->destroying_;
-        if (o.get() == &g || !underDying)
-            if (auto* v = owner(*o)) eraseFrom(*v, o.get());
+        if (o.get() == &g || !underDying) detach(*o);
     }
     for (auto& o : all) {
         o->transform_->parent_ = nullptr;

@@ -16,8 +16,9 @@ constexpr const char* kKeepScene = "DontDestroyOnLoad";
 
 std::vector<GameObject*> Scene::rootGameObjects() const {
     std::vector<GameObject*> out;
-    out.reserve(roots_.size());
-    for (auto& r : roots_) out.push_back(r.get());
+    out.reserve(rootCount());
+    for (auto& r : roots_)
+        if (r) out.push_back(r.get());
     return out;
 }
 
@@ -86,16 +87,33 @@ Scene* SceneManager::loadScene(std::string_view name, LoadSceneMode mode) {
 }
 
 void SceneManager::destroySceneObjects(Scene& s) {
-    while (!s.roots_.empty()) {
-        auto root = s.roots_.front();
-        detail::Lifecycle::destroyObject(*root);
-        if (!s.roots_.empty() && s.roots_.front() == root) {
+    // Front to back, as created; roots that the callbacks add land at the end
+    // and are destroyed in the same pass. Every slot before i is empty or held
+    // by an object being destroyed further up the stack: callbacks only append
+    // to the list or take live objects out of it.
+    ++s.clearing_;
+    for (std::size_t i = 0; i < s.roots_.size();) {
+        auto& slot = s.roots_[i];
+        if (!slot) {
+            ++i;
+            continue;
+        }
+        GameObject& root = *slot;
+        if (root.destroying_ || root.destroyed_) {
             // Already being destroyed further up the stack: the scene lets go
             // of it here, and it must not reach back into a freed scene.
-            s.roots_.erase(s.roots_.begin());
-            detail::Lifecycle::setScene(*root, nullptr);
+            auto owned = std::move(slot);
+            ++s.released_;
+            detail::Lifecycle::setScene(root, nullptr);
+            ++i;
+            continue;
         }
+        s.clearingAt_ = i;
+        detail::Lifecycle::destroyObject(root); // empties its slot
     }
+    --s.clearing_;
+    std::erase(s.roots_, nullptr);
+    s.released_ = 0;
 }
 
 bool SceneManager::unloadScene(std::string_view name) {
@@ -152,14 +170,7 @@ Scene& SceneManager::dontDestroyOnLoadScene() { return *keep_; }
 void SceneManager::dontDestroyOnLoad(GameObject& obj) {
     GameObject& root = obj.transform().root().gameObject();
     if (root.isTemplate() || root.destroyed() || root.scene_ == keep_.get() || !root.scene_) return;
-    auto& v = root.scene_->roots_;
-    for (auto it = v.begin(); it != v.end(); ++it)
-        if (it->get() == &root) {
-            auto owned = std::move(*it);
-            v.erase(it);
-            keep_->roots_.push_back(std::move(owned));
-            break;
-        }
+    if (auto owned = detail::Lifecycle::detach(root)) keep_->roots_.push_back(std::move(owned));
     detail::Lifecycle::setScene(root, keep_.get());
 }
 
@@ -187,11 +198,11 @@ void SceneManager::destroyAll() {
     for (bool any = true; any;) {
         any = false;
         for (std::size_t i = 0; i < scenes_.size(); ++i)
-            if (!scenes_[i]->roots_.empty()) {
+            if (scenes_[i]->rootCount() > 0) {
                 destroySceneObjects(*scenes_[i]);
                 any = true;
             }
-        if (!keep_->roots_.empty()) {
+        if (keep_->rootCount() > 0) {
             destroySceneObjects(*keep_);
             any = true;
         }

@@ -27,7 +27,7 @@ public:
     const std::string& name() const { return name_; }
     int handle() const { return handle_; }
     bool isLoaded() const { return loaded_; }
-    std::size_t rootCount() const { return roots_.size(); }
+    std::size_t rootCount() const { return roots_.size() - released_; }
     std::vector<GameObject*> rootGameObjects() const;
 
 private:
@@ -40,7 +40,13 @@ private:
     std::string name_;
     int handle_;
     bool loaded_ = true;
+    // While the scene destroys all its objects, a destroyed root's slot is
+    // emptied in place (null) rather than erased, and the list is compacted
+    // once at the end: erasing each from the front made teardown quadratic.
     std::vector<std::shared_ptr<GameObject>> roots_;
+    std::size_t released_ = 0; // null slots in roots_
+    int clearing_ = 0;
+    std::size_t clearingAt_ = 0; // the slot of the root being destroyed
 };
 
 // The loaded scenes. Loads and unloads happen inside the call: the objects

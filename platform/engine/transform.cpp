@@ -92,12 +92,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     bool was = g.activeInHierarchy();
 
     auto self = std::static_pointer_cast<GameObject>(g.shared_from_this());
-    if (auto* v = Lifecycle::owner(g))
-        for (auto it = v->begin(); it != v->end(); ++it)
-            if (it->get() == &g) {
-                v->erase(it);
-                break;
-            }
+    Lifecycle::detach(g);
     parent_ = parent;
     if (parent)
         parent->children_.push_back(self);

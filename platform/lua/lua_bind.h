@@ -39,19 +39,26 @@ Defaults<std::decay_t<D>...> defaults(D&&... d) {
     return {std::tuple<std::decay_t<D>...>(std::forward<D>(d)...)};
 }
 
-// One callable way of a bound function.
+// One callable way of a bound function: a plain function pointer over the
+// callable it was made from, so a call goes through no std::function.
 struct Overload {
     int minArgs = 0;
     int maxArgs = 0;
     bool method = false; // takes its object as the first argument
     bool (*matches)(lua_State* L, int nargs) = nullptr;
-    std::function<int(lua_State* L, int nargs)> call;
+    // self: a method's object when the caller has already resolved it, else
+    // null (it is then read from argument 1, with its checks and messages).
+    int (*call)(lua_State* L, int nargs, void* self, void* target) = nullptr;
+    std::shared_ptr<void> target; // the callable and its defaults
 };
 
 // Lives in a userdata that is the upvalue of the function's closure.
 struct FunctionEntry {
     std::string name;
     std::vector<Overload> overloads;
+    // The class whose instances the methods and accessors of this entry take:
+    // an object of exactly that class is recognised by its metatable alone.
+    const ClassInfo* cls = nullptr;
 };
 
 // Pushes the closure of a new entry and returns it (owned by the closure).
@@ -175,10 +182,42 @@ struct Matcher {
     }
 };
 
+template <class F, class D>
+struct Bound {
+    F f;
+    D defs;
+    const char* name = nullptr; // for the messages about self
+};
+
+template <class F, class D, class R, class Args>
+int staticCall(lua_State* L, int nargs, void*, void* target) {
+    auto& b = *static_cast<Bound<F, D>*>(target);
+    ArgContext c{1, nargs};
+    return invoke<R, Args>(L, c, b.f, b.defs, std::make_index_sequence<std::tuple_size_v<Args>>{});
+}
+
+// Member: f is a member function pointer; else a callable taking the object
+// (by pointer when SelfArg is one) and then the parameters.
+template <class C, class F, class D, class R, class Args, bool Member, class SelfArg>
+int methodCall(lua_State* L, int nargs, void* resolved, void* target) {
+    auto& b = *static_cast<Bound<F, D>*>(target);
+    Self<C> self;
+    if (resolved) self.p = static_cast<C*>(resolved);
+    else self = getSelf<C>(L, 1, b.name);
+    ArgContext c{2, nargs - 1};
+    auto call = [&](auto&&... a) -> R {
+        if constexpr (Member) return (self.p->*b.f)(std::forward<decltype(a)>(a)...);
+        else if constexpr (std::is_pointer_v<SelfArg>) return b.f(self.p, std::forward<decltype(a)>(a)...);
+        else return b.f(*self.p, std::forward<decltype(a)>(a)...);
+    };
+    return invoke<R, Args>(L, c, call, b.defs, std::make_index_sequence<std::tuple_size_v<Args>>{});
+}
+
 // A free callable: parameters start at stack index 1.
 template <class F, class D>
 Overload makeStatic(F f, D defs) {
-    using T = FnTraits<std::decay_t<F>>;
+    using Fd = std::decay_t<F>;
+    using T = FnTraits<Fd>;
     using Args = typename T::Args;
     using R = typename T::Ret;
     constexpr int N = static_cast<int>(std::tuple_size_v<Args>);
@@ -188,10 +227,8 @@ Overload makeStatic(F f, D defs) {
     o.minArgs = N - K;
     o.maxArgs = N;
     o.matches = &Matcher<Args, 1>::run;
-    o.call = [f = typename T::Fn(f), defs](lua_State* L, int nargs) mutable {
-        ArgContext c{1, nargs};
-        return invoke<R, Args>(L, c, f, defs, std::make_index_sequence<N>{});
-    };
+    o.call = &staticCall<Fd, D, R, Args>;
+    o.target = std::make_shared<Bound<Fd, D>>(Bound<Fd, D>{std::move(f), std::move(defs)});
     return o;
 }
 
@@ -199,44 +236,27 @@ Overload makeStatic(F f, D defs) {
 template <class C, class F, class D>
 Overload makeMethod(F f, D defs, const char* name) {
     using Fd = std::decay_t<F>;
+    using T = FnTraits<Fd>;
     constexpr int K = static_cast<int>(std::tuple_size_v<decltype(defs.values)>);
     Overload o;
+    o.method = true;
     if constexpr (std::is_member_function_pointer_v<Fd>) {
-        using T = FnTraits<Fd>;
         using Args = typename T::Args;
-        using R = typename T::Ret;
         constexpr int N = static_cast<int>(std::tuple_size_v<Args>);
         o.minArgs = N - K + 1;
         o.maxArgs = N + 1;
-        o.method = true;
         o.matches = &Matcher<Args, 2>::run;
-        o.call = [f, defs, name](lua_State* L, int nargs) {
-            auto self = getSelf<C>(L, 1, name);
-            ArgContext c{2, nargs - 1};
-            auto bound = [&](auto&&... a) -> R { return (self.p->*f)(std::forward<decltype(a)>(a)...); };
-            return invoke<R, Args>(L, c, bound, defs, std::make_index_sequence<N>{});
-        };
+        o.call = &methodCall<C, Fd, D, typename T::Ret, Args, true, void>;
     } else {
-        using T = FnTraits<Fd>;
         using All = typename T::Args;
-        using R = typename T::Ret;
-        using SelfArg = std::tuple_element_t<0, All>;
         using Args = typename Tail<All>::type;
         constexpr int N = static_cast<int>(std::tuple_size_v<Args>);
         o.minArgs = N - K + 1;
         o.maxArgs = N + 1;
-        o.method = true;
         o.matches = &Matcher<Args, 2>::run;
-        o.call = [f = typename T::Fn(f), defs, name](lua_State* L, int nargs) mutable {
-            auto self = getSelf<C>(L, 1, name);
-            ArgContext c{2, nargs - 1};
-            auto bound = [&](auto&&... a) -> R {
-                if constexpr (std::is_pointer_v<SelfArg>) return f(self.p, std::forward<decltype(a)>(a)...);
-                else return f(*self.p, std::forward<decltype(a)>(a)...);
-            };
-            return invoke<R, Args>(L, c, bound, defs, std::make_index_sequence<N>{});
-        };
+        o.call = &methodCall<C, Fd, D, typename T::Ret, Args, false, std::tuple_element_t<0, All>>;
     }
+    o.target = std::make_shared<Bound<Fd, D>>(Bound<Fd, D>{std::move(f), std::move(defs), name});
     return o;
 }
 
@@ -355,6 +375,7 @@ private:
         if (!e) {
             pushTable(slot);
             e = pushFunctionEntry(L, name_ + "." + name);
+            if (slot == kMethods || slot == kGetters || slot == kSetters) e->cls = info_;
             lua_setfield(L, -2, name.c_str());
             lua_pop(L, 1);
         }

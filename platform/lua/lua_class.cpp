@@ -164,7 +164,26 @@ void pushError(lua_State* L, const FunctionEntry& e, const char* what) {
 int guardedCall(lua_State* L, FunctionEntry& e) {
     int n = lua_gettop(L);
     try {
-        return choose(L, e, n).call(L, n);
+        if (e.overloads.size() == 1) {
+            // The common call: one way of calling, the argument count it
+            // takes, and for a method an object of exactly its class, known
+            // by its metatable. Anything else takes the checked path below.
+            const Overload& o = e.overloads.front();
+            if (n >= o.minArgs && n <= o.maxArgs) {
+                if (!o.method) return o.call(L, n, nullptr, o.target.get());
+                if (e.cls && lua_type(L, 1) == LUA_TUSERDATA && lua_getmetatable(L, 1)) {
+                    const void* mt = lua_topointer(L, -1);
+                    lua_pop(L, 1);
+                    if (mt == e.cls->metatable) {
+                        std::shared_ptr<void> pin;
+                        if (void* self = static_cast<Handle*>(lua_touserdata(L, 1))->get(pin))
+                            return o.call(L, n, self, o.target.get());
+                    }
+                }
+            }
+        }
+        const Overload& o = choose(L, e, n);
+        return o.call(L, n, nullptr, o.target.get());
     } catch (const LuaError& err) {
         lua_pushstring(L, err.what());
     } catch (const std::exception& err) {
@@ -319,6 +338,7 @@ ClassInfo& ClassRegistry::add(const std::string& name, std::type_index type, con
 
     lua_createtable(L, kTableCount + 1, 8); // the instance metatable
     int mt = lua_gettop(L);
+    info->metatable = lua_topointer(L, mt);
     lua_pushlightuserdata(L, info.get());
     lua_rawseti(L, mt, kInfoSlot);
     for (int i = 0; i < kTableCount; ++i) {

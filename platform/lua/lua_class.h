@@ -33,6 +33,9 @@ struct ClassInfo {
     bool engineObject = false;
     void* (*fromObject)(Object*) = nullptr; // engine objects: Object* -> this class's pointer
     int metatableRef = LUA_NOREF;
+    // The instance metatable's identity (lua_topointer): the state keeps it
+    // referenced, and the collector does not move objects.
+    const void* metatable = nullptr;
     int classTableRef = LUA_NOREF;
 };
 

@@ -51,7 +51,14 @@ std::size_t sequenceAt(const unsigned char* s, std::size_t n, std::size_t i, std
 std::size_t firstInvalid(const unsigned char* s, std::size_t n) {
     std::size_t i = 0;
     while (i < n) {
-        // Most server text is ASCII: skip it eight bytes at a time.
+        // Most server text is ASCII: skip it 32, then eight bytes at a time.
+        while (i + 32 <= n) {
+            std::uint64_t w[4];
+            std::memcpy(w, s + i, 32);
+            if ((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull)
+                break;
+            i += 32;
+        }
         while (i + 8 <= n) {
             std::uint64_t w;
             std::memcpy(&w, s + i, 8);

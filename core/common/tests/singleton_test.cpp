@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -25,6 +26,15 @@ struct First : ZqSingleton<First> {
     First() { ++made; }
     ~First() { destroyed().push_back("First"); }
     int value = 0;
+    static inline std::atomic<int> made{0};
+};
+
+// Slow to make, so that racing readers arrive while the first is being made.
+struct Slow : ZqSingleton<Slow> {
+    Slow() {
+        ++made;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     static inline std::atomic<int> made{0};
 };
 
@@ -89,6 +99,26 @@ TEST_F(Singletons, FirstUseCreatesOnceAcrossThreads) {
     for (auto& t : threads) t.join();
     EXPECT_EQ(First::made - before, 1);
     for (First* p : seen) EXPECT_EQ(p, seen[0]);
+}
+
+TEST_F(Singletons, ReadersRacingASlowCreationGetTheOneInstance) {
+    for (int threadsCount : {2, 8}) {
+        SCOPED_TRACE(threadsCount);
+        Slow::ResetInstance();
+        const int before = Slow::made;
+        std::vector<Slow*> seen(static_cast<std::size_t>(threadsCount), nullptr);
+        std::atomic<int> ready{0};
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            threads.emplace_back([&, i] {
+                ++ready;
+                while (ready < threadsCount) std::this_thread::yield();
+                seen[i] = &Slow::Instance();
+            });
+        for (auto& t : threads) t.join();
+        EXPECT_EQ(Slow::made - before, 1) << "checked again under the lock";
+        for (Slow* p : seen) EXPECT_EQ(p, seen[0]);
+    }
 }
 
 TEST_F(Singletons, SetResetAndTryInstance) {

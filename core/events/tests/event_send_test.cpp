@@ -210,6 +210,32 @@ TEST_F(SendEvent, SetFreedDuringASendCountsAsEmptyEvenWhenReused) {
     EXPECT_EQ(rec.take(), (Calls{"other float 2", "other integer 2"}));
 }
 
+// The list a send walks stays whole however often the handlers replace it,
+// in nested sends too; the lists replaced meanwhile are let go afterwards.
+TEST_F(SendEvent, ListReplacedOverAndOverDuringNestedSendsIsWalkedWhole) {
+    int calls = 0, depth = 0;
+    std::vector<EventIntHandler> added;
+    auto churn = EventIntHandler::from([&](std::int32_t) {
+        ++calls;
+        for (int i = 0; i < 20; ++i) {
+            added.push_back(EventIntHandler::from([](std::int32_t) {}));
+            bus().Register(kId, added.back());
+        }
+        if (depth++ < 3) bus().SendEvent(kId, 1);
+        for (auto& h : added) bus().Unregister(kId, h);
+        added.clear();
+    });
+    auto tail = rec.integer("tail");
+    bus().Register(kId, churn);
+    bus().Register(kId, tail);
+    bus().SendEvent(kId, 1);
+    EXPECT_EQ(calls, 4);
+    EXPECT_EQ(rec.take(), (Calls{"tail 1", "tail 1", "tail 1", "tail 1"}));
+    bus().Unregister(kId, churn);
+    bus().SendEvent(kId, 2);
+    EXPECT_EQ(rec.take(), Calls{"tail 2"});
+}
+
 TEST_F(SendEvent, ExceptionReachesTheSenderAndSkipsTheRest) {
     bus().Register(kId, EventIntHandler::from([](std::int32_t) { throw std::runtime_error("boom"); }));
     bus().Register(kId, rec.integer());

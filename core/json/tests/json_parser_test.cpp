@@ -1,7 +1,10 @@
 #include "core/json/fast_json.h"
+#include "core/json/json_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -374,6 +377,63 @@ TEST(JsonParser, NumberText)
     for (const char* no : {"", " ", "-", ".", "e5", "1e", "1e+", "1 2", "nan", "+Infinity", "0x10", "1.5.5",
                            "--1", "true"})
         EXPECT_FALSE(FastJson::IsNumberText(no)) << no;
+}
+
+} // namespace
+
+namespace {
+
+// The one-pass number read gives what parsing the whole token gives: the same
+// value, the same failure, the cursor at the same place.
+TEST(JsonParser, NumbersAtTheCursorMatchTheTokenPath)
+{
+    const char* texts[] = {
+        "1.5",   " -2.25 ,", "+0.5]", "-0",   "007",   ".5",     "5.",     "1e3",      "1E-3}",  "2.5e+2 ",
+        "1e400", "-1e400",   "1e-400", "NaN", "Infinity", "-Infinity", "inf", "nan",  "1.5x",     "1.5 2",
+        "1e",    "--1",      "+",     "",     ",",     "0x10",   "1_0",    "3.4028236e38", "16777217", "0.1:",
+    };
+    for (const char* text : texts) {
+        auto compare = [&](auto fast, auto slow, const char* kind) {
+            Parser a(text), b(text);
+            decltype(fast(a)) x{}, y{};
+            const Outcome oa = run([&] { x = fast(a); });
+            const Outcome ob = run([&] { y = slow(b); });
+            EXPECT_EQ(oa, ob) << kind << " " << text;
+            if (oa != Outcome::Ok || ob != Outcome::Ok) return;
+            if (std::isnan(y))
+                EXPECT_TRUE(std::isnan(x)) << kind << " " << text;
+            else
+                EXPECT_EQ(std::memcmp(&x, &y, sizeof x), 0) << kind << " " << text << ": " << x << " vs " << y;
+            EXPECT_EQ(a.offset(), b.offset()) << kind << " " << text;
+        };
+        compare([](Parser& p) { return p.ReadFloat(); }, [](Parser& p) { return zq::json::parseFloat(p.ReadToken()); },
+                "float");
+        compare([](Parser& p) { return p.ReadDouble(); },
+                [](Parser& p) { return zq::json::parseDouble(p.ReadToken()); }, "double");
+    }
+}
+
+// A string without escapes is viewed in the text itself, so it outlives later
+// string reads; one with escapes is decoded.
+TEST(JsonParser, PlainStringsAreViewsOfTheText)
+{
+    const std::string text = R"(["plain","with \"escape\"","",  "tail"])";
+    Parser p(text);
+    p.ReadSpecifyChar('[');
+    const std::string_view plain = *p.ReadStringView();
+    p.ReadSpecifyChar(',');
+    const std::string_view escaped = *p.ReadStringView();
+    EXPECT_EQ(escaped, "with \"escape\"");
+    p.ReadSpecifyChar(',');
+    const std::string_view empty = *p.ReadStringView();
+    p.ReadSpecifyChar(',');
+    const std::string_view tail = *p.ReadStringView();
+    p.ReadSpecifyChar(']');
+    EXPECT_EQ(plain, "plain");
+    EXPECT_EQ(plain.data(), text.data() + 2);
+    EXPECT_EQ(empty, "");
+    EXPECT_EQ(tail, "tail");
+    EXPECT_EQ(tail.data(), text.data() + text.find("tail"));
 }
 
 } // namespace

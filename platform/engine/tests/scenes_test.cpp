@@ -116,3 +116,79 @@ TEST_F(Scenes, AnObjectLoadingTheNextSceneFromItsOwnRoutineSurvivesIfKept) {
 }
 
 } // namespace
+
+namespace {
+
+// A large scene is torn down front to back, each root once, and a callback
+// looking at the scene mid-way sees only the roots still alive; roots the
+// callbacks create or move in are ended in the same pass.
+struct Numbered : Component {
+    int n = 0;
+    std::vector<int>* order = nullptr;
+    std::function<void(Numbered&)> onEnd;
+    void onDestroy() override {
+        order->push_back(n);
+        if (onEnd) onEnd(*this);
+    }
+};
+
+TEST_F(Scenes, UnloadingAHundredThousandRootsEndsEachOnceInOrder) {
+    constexpr int kRoots = 100000;
+    auto& sm = engine.scenes();
+    std::vector<int> order;
+    order.reserve(kRoots + 2);
+    Scene* big = nullptr;
+    std::size_t seenMidway = 0;
+    std::size_t listedMidway = 0;
+    sm.registerScene("big", [&](Scene& s) {
+        big = &s;
+        for (int i = 0; i < kRoots; ++i) {
+            auto& c = GameObject::create("o").addComponent<Numbered>();
+            c.n = i;
+            c.order = &order;
+        }
+    });
+    sm.loadScene("big");
+    ASSERT_EQ(big->rootCount(), static_cast<std::size_t>(kRoots));
+    auto roots = big->rootGameObjects();
+    auto& mid = *roots[kRoots / 2]->getComponent<Numbered>();
+    mid.onEnd = [&](Numbered&) {
+        seenMidway = big->rootCount();
+        listedMidway = big->rootGameObjects().size();
+        // A root that arrives during the teardown ends after the others.
+        auto& late = GameObject::create("late").addComponent<Numbered>();
+        late.n = kRoots;
+        late.order = &order;
+    };
+    // Moved under its neighbour mid-way: it still ends, exactly once, after it.
+    GameObject* last = roots[kRoots - 1];
+    GameObject* neighbour = roots[kRoots - 2];
+    roots[10]->getComponent<Numbered>()->onEnd = [&](Numbered&) { last->transform().setParent(&neighbour->transform()); };
+    sm.loadScene("loading");
+    ASSERT_EQ(order.size(), static_cast<std::size_t>(kRoots + 1));
+    for (int i = 0; i <= kRoots; ++i) ASSERT_EQ(order[static_cast<std::size_t>(i)], i);
+    // At the middle root's ending the ones before it and the moved one were gone.
+    EXPECT_EQ(seenMidway, static_cast<std::size_t>(kRoots - kRoots / 2 - 1));
+    EXPECT_EQ(listedMidway, seenMidway);
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST(EngineTeardown, AHundredThousandObjectsEndWithTheEngine) {
+    constexpr int kRoots = 100000;
+    std::vector<int> order;
+    {
+        EngineFixture f;
+        for (int i = 0; i < kRoots; ++i) {
+            auto& root = GameObject::create("o");
+            auto& c = root.addComponent<Numbered>();
+            c.n = i;
+            c.order = &order;
+            if (i % 2) GameObject::create("child", &root.transform());
+        }
+        f.engine.step(0.016);
+    }
+    ASSERT_EQ(order.size(), static_cast<std::size_t>(kRoots));
+    for (int i = 0; i < kRoots; ++i) ASSERT_EQ(order[static_cast<std::size_t>(i)], i);
+}
+
+} // namespace

@@ -146,6 +146,35 @@ TEST_F(BindTest, ArgumentErrorsAreClearLuaErrors) {
     EXPECT_NE(str(r[1]).find("calls.lua:1:"), std::string::npos) << str(r[1]);
 }
 
+// Calls on an object of exactly the method's class, of a derived class, of
+// another class, and on values that are no bound object at all.
+TEST_F(BindTest, MethodsReachTheirObjectWhateverItsClass) {
+    struct Case {
+        const char* code;
+        bool ok;
+        const char* result; // the value as text, or a fragment of the error
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"return Box(2, 3):Area()", true, "6"},
+             {"return Box(2, 3):Kind()", true, "box"}, // a base's method on a derived object
+             {"local b = Box(2, 3) b.label = 'x' return b.label", true, "x"},
+             {"return Box(2, 3).Width", true, "2"},
+             {"return Box(2, 3):Scale(2)", true, "24"},
+             {"return Box.Area(io.stdout)", false, "needs an object of its class as self"},
+             {"return Box.Area({})", false, "needs an object of its class as self"},
+             {"return Box.Area(Bus.Instance)", false, "got Bus"},
+             {"return Shape.Kind(Bus.Instance)", false, "got Bus"},
+             {"return Box(2, 3):Area(1)", false, "expects 1 arguments, got 2"},
+         }) {
+        auto r = s.doString(std::string("local ok, v = pcall(function() ") + c.code + " end) return ok, tostring(v)");
+        EXPECT_EQ(r[0].asFlag(), c.ok) << c.code << " -> " << str(r[1]);
+        if (c.ok)
+            EXPECT_EQ(str(r[1]), c.result) << c.code;
+        else
+            EXPECT_NE(str(r[1]).find(c.result), std::string::npos) << c.code << " -> " << str(r[1]);
+    }
+}
+
 // A parameter of the wrong class names the class as the scripts know it.
 TEST_F(BindTest, WrongClassArgumentsNameTheBoundClass) {
     bindFunction(s, "areaOf", [](Box* b) { return b ? b->area() : 0.0f; });

@@ -1,0 +1,130 @@
+#pragma once
+// Side-by-side measurement for the benchmarks whose figure is a ratio: the
+// measured path and its baseline run in the same loop, batch after batch and
+// in alternating order, so that both see the same machine state; each
+// repetition reports the ratio of the two sums, and the printout at the end
+// gives the median over the repetitions (or of the runs when there is one).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zq::bench {
+
+// Runs `measured` and `baseline` `batch` times each per iteration. Counters:
+// "ratio" (measured / baseline), "ns" and "base_ns" (per call).
+template <class Measured, class Baseline>
+void runPaired(benchmark::State& state, int batch, Measured&& measured, Baseline&& baseline) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration a{}, b{};
+    bool measuredFirst = true;
+    auto timeBatch = [batch](auto& fn) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < batch; ++i) fn();
+        return Clock::now() - t0;
+    };
+    for (auto _ : state) {
+        if (measuredFirst) {
+            a += timeBatch(measured);
+            b += timeBatch(baseline);
+        } else {
+            b += timeBatch(baseline);
+            a += timeBatch(measured);
+        }
+        measuredFirst = !measuredFirst;
+    }
+    const double calls = static_cast<double>(state.iterations()) * batch;
+    if (calls <= 0 || b.count() <= 0) return;
+    const double an = std::chrono::duration<double, std::nano>(a).count();
+    const double bn = std::chrono::duration<double, std::nano>(b).count();
+    state.counters["ratio"] = an / bn;
+    state.counters["ns"] = an / calls;
+    state.counters["base_ns"] = bn / calls;
+}
+
+// The console table, then one line per paired benchmark: median ratio and the
+// per-call times of the two sides. Works with and without repetitions, and
+// with aggregates only.
+class PairedReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            const auto ratio = r.counters.find("ratio");
+            if (ratio == r.counters.end()) continue;
+            Row& row = rows_[r.run_name.str()];
+            if (order_.empty() || order_.back() != r.run_name.str())
+                if (std::find(order_.begin(), order_.end(), r.run_name.str()) == order_.end())
+                    order_.push_back(r.run_name.str());
+            const auto value = [&](const char* name) {
+                const auto it = r.counters.find(name);
+                return it == r.counters.end() ? 0.0 : static_cast<double>(it->second);
+            };
+            if (r.run_type == Run::RT_Iteration) {
+                row.runs.push_back({value("ratio"), value("ns"), value("base_ns")});
+            } else if (r.aggregate_name == "median") {
+                row.median = {value("ratio"), value("ns"), value("base_ns")};
+                row.hasMedian = true;
+            }
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nMeasured / baseline, paired (median of %s):\n", "the repetitions");
+        for (const auto& name : order_) {
+            const Row& row = rows_[name];
+            Figures f = row.median;
+            if (!row.hasMedian) {
+                if (row.runs.empty()) continue;
+                f = {median(row.runs, &Figures::ratio), median(row.runs, &Figures::ns),
+                     median(row.runs, &Figures::baseNs)};
+            }
+            std::printf("  %-40s ratio %6.3f   %10.1f ns vs %10.1f ns\n", name.c_str(), f.ratio, f.ns, f.baseNs);
+        }
+    }
+
+private:
+    struct Figures {
+        double ratio = 0, ns = 0, baseNs = 0;
+    };
+    struct Row {
+        std::vector<Figures> runs;
+        Figures median;
+        bool hasMedian = false;
+    };
+    static double median(const std::vector<Figures>& v, double Figures::*field) {
+        std::vector<double> x;
+        for (const auto& f : v) x.push_back(f.*field);
+        std::sort(x.begin(), x.end());
+        const std::size_t n = x.size();
+        return n % 2 ? x[n / 2] : (x[n / 2 - 1] + x[n / 2]) / 2;
+    }
+    std::map<std::string, Row> rows_;
+    std::vector<std::string> order_;
+};
+
+// main() for these programs: five interleaved repetitions reported as
+// aggregates unless the command line says otherwise (its flags come later and
+// win), then the ratios.
+inline int pairedMain(int argc, char** argv) {
+    std::vector<char*> args{argv[0]};
+    std::string defaults[] = {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true",
+                              "--benchmark_report_aggregates_only=true"};
+    for (std::string& d : defaults) args.push_back(d.data());
+    args.insert(args.end(), argv + 1, argv + argc);
+    int n = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&n, args.data());
+    if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
+    PairedReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace zq::bench
