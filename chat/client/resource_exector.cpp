@@ -2,6 +2,7 @@
 
 #include "chat/client/data/chat_log.h"
 #include "core/json/fast_json.h"
+#include "resources/assets/zq_res_mgr.h"
 #include "resources/files/file_utils.h"
 
 #include <stdexcept>
@@ -54,6 +55,31 @@ std::map<std::string, std::map<std::string, std::string>> ResourceExector::resou
     return resourceMap_;
 }
 
+namespace {
+// The resource manager's types for the kinds the chat asks for.
+std::int32_t resType(ChatAssetType t)
+{
+    switch (t) {
+    case ChatAssetType::SpriteAtlas: return 6;
+    case ChatAssetType::GameObject: return 9;
+    case ChatAssetType::Sprite: return 10;
+    case ChatAssetType::Material: return 12;
+    default: return 13;
+    }
+}
+ChatAssetType chatType(AssetKind k)
+{
+    switch (k) {
+    case AssetKind::Sprite: return ChatAssetType::Sprite;
+    case AssetKind::SpriteAtlas: return ChatAssetType::SpriteAtlas;
+    case AssetKind::ObjectTemplate: return ChatAssetType::GameObject;
+    case AssetKind::Material: return ChatAssetType::Material;
+    case AssetKind::TextAsset: return ChatAssetType::TextAsset;
+    default: return ChatAssetType::Unknown;
+    }
+}
+} // namespace
+
 void ResourceExector::load(ChatAssetType type, const std::string& asset, OnSuccess s, OnFailed f)
 {
     AssetLoader l;
@@ -61,11 +87,32 @@ void ResourceExector::load(ChatAssetType type, const std::string& asset, OnSucce
         std::lock_guard lk(mu_);
         l = loader_;
     }
-    if (!l) {
+    if (l) {
+        l(type, asset, std::move(s), std::move(f));
+        return;
+    }
+    auto* mgr = ZqResMgr::Instance();
+    if (!mgr) {
         if (f) f("no resource manager for " + asset);
         return;
     }
-    l(type, asset, std::move(s), std::move(f));
+    mgr->LoadAsset(
+        resType(type), asset, {},
+        [s, asset](const std::shared_ptr<Asset>& a) {
+            if (!a) {
+                s(nullptr);
+                return;
+            }
+            auto out = std::make_shared<ChatAsset>();
+            out->type = chatType(a->kind());
+            out->name = asset;
+            out->object = a;
+            s(out);
+        },
+        [f](const std::string& e) {
+            if (f) f(e);
+        },
+        false);
 }
 
 ChatAssetPtr ResourceExector::GetResourceSync(const std::string&, ChatAssetType)

@@ -10,7 +10,7 @@ namespace zq::parlo {
 
 // The game's loader for the chat: names resolved through the resource map
 // "Config/ResourceMap.json" (category -> name -> asset name), assets loaded by
-// the game's resource manager (an injected loader until that manager lands).
+// the game's resource manager (ZqResMgr), or by an injected loader (tools, tests).
 class ResourceExector : public ResourceCommandExector {
 public:
     static constexpr const char* ConfigPath = "Config/ResourceMap";
