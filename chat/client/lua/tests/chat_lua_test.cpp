@@ -37,6 +37,9 @@ protected:
     void TearDown() override
     {
         s->doString("ParloCtrl.Exit()");
+        // The client's network thread finishes its close before the service goes.
+        if (service) service->peer().waitClose(5s);
+        std::this_thread::sleep_for(100ms);
         s.reset();
         service.reset();
         parlo::ExtendHook::Reset();

@@ -68,6 +68,9 @@ protected:
     void TearDown() override
     {
         DataController::Exit();
+        // The client's network thread finishes its close before the service goes.
+        service->peer().waitClose(std::chrono::seconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         service.reset();
         EventManage::Clear();
         TimeEventMgr::Clear();
