@@ -2,6 +2,7 @@
 
 #include "app/stop_request.h"
 
+#include "chat/client/lua/chat_lua.h"
 #include "core/behavior/lua/behavior_lua.h"
 #include "core/config/lua/cfgmgr_lua.h"
 #include "core/controller/lua/controller_lua.h"
@@ -44,6 +45,7 @@ constexpr LuaModule kClientLuaModules[] = {
     {"ui", &registerUiLua},
     {"behavior", &registerBehaviorLua},
     {"http", &registerHttpLua},
+    {"chat", &registerChatLua},
     {"luahost", &registerLuahostLua},
     {"main", &registerMainLua},
     // Not a binding: lets a stop request end scripts that do not return.
