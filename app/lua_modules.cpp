@@ -13,6 +13,8 @@
 #include "core/tcp/lua/tcp_lua.h"
 #include "core/util/lua/util_lua.h"
 #include "platform/engine/lua/engine_lua.h"
+#include "resources/assets/lua/assets_lua.h"
+#include "resources/cache/lua/cache_lua.h"
 #include "resources/files/lua/files_lua.h"
 #include "resources/storage/lua/storage_lua.h"
 #include "sdk/lua/sdk_lua.h"
@@ -36,6 +38,8 @@ constexpr LuaModule kClientLuaModules[] = {
     {"language", &registerLanguageLua},
     {"cfgmgr", &registerCfgmgrLua},
     {"http", &registerHttpLua},
+    {"assets", &registerAssetsLua},
+    {"cache", &registerCacheLua},
     {"luahost", &registerLuahostLua},
     {"main", &registerMainLua},
     // Not a binding: lets a stop request end scripts that do not return.
