@@ -12,6 +12,7 @@
 #include "core/sequence/lua/sequence_lua.h"
 #include "core/tcp/lua/tcp_lua.h"
 #include "core/util/lua/util_lua.h"
+#include "platform/android/lua/android_lua.h"
 #include "platform/engine/lua/engine_lua.h"
 #include "resources/assets/lua/assets_lua.h"
 #include "resources/cache/lua/cache_lua.h"
@@ -27,6 +28,7 @@ namespace {
 // here (and its zq_<lib>_lua target to zq_app). Lower layers first.
 constexpr LuaModule kClientLuaModules[] = {
     {"engine", &registerEngineLua},
+    {"android", &registerAndroidLua},
     {"files", &registerFilesLua},
     {"storage", &registerStorageLua},
     {"events", &registerEventsLua},
