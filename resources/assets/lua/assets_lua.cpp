@@ -35,9 +35,10 @@ void registerAssetsLua(lua::LuaState& state) {
             .property("kind", [](Asset& a) { return std::string(assetKindName(a.kind())); });
     if (!state.classes().find(typeid(GameObject)))
         ClassBuilder<GameObject>(state, "GameObject").property("name", [](GameObject& g) { return g.name(); });
-    bindDelegateType<void(const std::string&)>(state, "ZqResTextCallback");
-    bindDelegateType<void(std::shared_ptr<Asset>)>(state, "ZqResAssetCallback");
-    bindDelegateType<void(GameObject*)>(state, "ZqResPrefabCallback");
+    // Another module may have bound a handler of the same shape already (under its own name).
+    if (!state.classes().find(typeid(TextFn))) bindDelegateType<void(const std::string&)>(state, "ZqResTextCallback");
+    if (!state.classes().find(typeid(AssetFn))) bindDelegateType<void(std::shared_ptr<Asset>)>(state, "ZqResAssetCallback");
+    if (!state.classes().find(typeid(GameObjectFn))) bindDelegateType<void(GameObject*)>(state, "ZqResPrefabCallback");
 
     using M = ZqResMgr;
     ClassBuilder<M>(state, "ZqResMgr")
