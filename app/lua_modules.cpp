@@ -17,6 +17,9 @@
 #include "platform/android/lua/android_lua.h"
 #include "platform/engine/lua/engine_lua.h"
 #include "platform/ui/lua/uikit_lua.h"
+
+#include "resources/assets/lua/assets_lua.h"
+#include "resources/cache/lua/cache_lua.h"
 #include "resources/files/lua/files_lua.h"
 #include "resources/storage/lua/storage_lua.h"
 #include "sdk/lua/sdk_lua.h"
@@ -46,6 +49,9 @@ constexpr LuaModule kClientLuaModules[] = {
     {"behavior", &registerBehaviorLua},
     {"http", &registerHttpLua},
     {"chat", &registerChatLua},
+    // Bind their handler shapes only where an earlier row did not.
+    {"assets", &registerAssetsLua},
+    {"cache", &registerCacheLua},
     {"luahost", &registerLuahostLua},
     {"main", &registerMainLua},
     // Not a binding: lets a stop request end scripts that do not return.

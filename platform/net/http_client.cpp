@@ -1,5 +1,7 @@
 #include "platform/net/http_client.h"
 
+#include <strings.h>
+
 #include "platform/engine/engine.h"
 #include "platform/net/local_url.h"
 
@@ -139,6 +141,12 @@ struct HttpClient::Transfer {
             t->begun = true;
             curl_off_t length = -1;
             curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+            // A compressed answer announces the length of what is on the wire, not of
+            // the body the handler sees: for it the length is not known.
+            for (const auto& [name, value] : t->responseHeaders)
+                if (strcasecmp(name.c_str(), "Content-Encoding") == 0 && !value.empty() &&
+                    strcasecmp(value.c_str(), "identity") != 0)
+                    length = -1;
             if (!h->begin(length)) {
                 t->refused = true;
                 return 0;

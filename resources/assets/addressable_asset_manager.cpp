@@ -61,7 +61,7 @@ std::string AddressableAssetManager::Redirect(const std::string& address) {
     return it == AddressMapDictionary.end() ? address : it->second;
 }
 
-void AddressableAssetManager::LoadAsync(AssetKind kind, const std::string& addressIn, const TextAction& notReady,
+bool AddressableAssetManager::LoadAsync(AssetKind kind, const std::string& addressIn, const TextAction& notReady,
                                         const AssetAction& ready, const TextAction& fail, bool forceAsync) {
     const std::string address = Redirect(addressIn);
     if (auto it = AsyncOperationHandleCountDictionary.find(address); it != AsyncOperationHandleCountDictionary.end()) {
@@ -74,7 +74,7 @@ void AddressableAssetManager::LoadAsync(AssetKind kind, const std::string& addre
         } else if (fail) {
             fail(address);
         }
-        return;
+        return true;
     }
     ContentSystem& cs = contentSystem();
     bool needsDownload = false;
@@ -87,7 +87,7 @@ void AddressableAssetManager::LoadAsync(AssetKind kind, const std::string& addre
         if (size->status() == OperationStatus::Failed) {
             cs.release(size);
             if (fail) fail(address);
-            return;
+            return false;
         }
         if (size->status() == OperationStatus::None) {
             cs.release(size);
@@ -103,15 +103,45 @@ void AddressableAssetManager::LoadAsync(AssetKind kind, const std::string& addre
         auto result = handle->waitForCompletion();
         if (result) {
             if (ready) ready(convert(result, kind));
-        } else {
-            if (fail) fail(address);
-            cs.release(handle);
-            AsyncOperationHandleCountDictionary.erase(address);
+            return true;
         }
-        return;
+        // The entry goes before the callback runs, so that a callback loading the
+        // address again starts afresh rather than joining the failed handle.
+        cs.release(handle);
+        AsyncOperationHandleCountDictionary.erase(address);
+        if (fail) fail(address);
+        return false;
     }
     if (notReady) notReady(address);
     AddListenerToLoadAssetAsyncCompletedEvent(kind, address, ready, fail, handle);
+    return true;
+}
+
+void AddressableAssetManager::LoadReleasingOnFailure(const std::string& address,
+                                                     const std::function<bool(const TextAction&)>& start,
+                                                     const TextAction& fail) {
+    struct State {
+        bool returned = false;
+        bool held = false;
+        bool failedInside = false;
+    };
+    auto state = std::make_shared<State>();
+    TextAction step = [state, address, fail](const std::string& a) {
+        if (fail) fail(a);
+        if (!state->returned) {
+            // Whether this failure holds anything is known only once start returns.
+            state->failedInside = true;
+        } else if (state->held) {
+            state->held = false;
+            Release(address);
+        }
+    };
+    state->held = start(step);
+    state->returned = true;
+    if (state->held && state->failedInside) {
+        state->held = false;
+        Release(address);
+    }
 }
 
 void AddressableAssetManager::AddListenerToLoadAssetAsyncCompletedEvent(AssetKind kind, const std::string& address,

@@ -43,18 +43,28 @@ public:
     // kind or derived). Throws InvalidOperationError ("Please Init
     // Addressable First") before the content system answers, std::out_of_range
     // ("Status cannot be none"), InvalidCastError for a held asset of another kind.
-    static void LoadAsync(AssetKind kind, const std::string& address, const TextAction& assetCannotFetchImmediatelyAction,
+    // True when the call holds one count on the address afterwards: always
+    // but after a failed size query or a failed synchronous load, which hold
+    // nothing (the failure callback cannot tell those apart by itself).
+    static bool LoadAsync(AssetKind kind, const std::string& address, const TextAction& assetCannotFetchImmediatelyAction,
                           const AssetAction& assetReadyAction, const TextAction& assetLoadFailAction, bool forceAsync);
     template <class T>
-    static void LoadAsync(const std::string& address, const TextAction& notReady,
+    static bool LoadAsync(const std::string& address, const TextAction& notReady,
                           std::function<void(const std::shared_ptr<T>&)> ready, const TextAction& fail, bool forceAsync) {
         AssetAction any;
         if (ready) any = [ready](const std::shared_ptr<Asset>& a) { ready(std::static_pointer_cast<T>(a)); };
-        LoadAsync(T::kKind, address, notReady, any, fail, forceAsync);
+        return LoadAsync(T::kKind, address, notReady, any, fail, forceAsync);
     }
     // Throws NullReferenceError for an address that holds nothing and
     // InvalidOperationError for a count already at 0.
     static void Release(const std::string& address);
+
+    // For callers that give a failed load's hold back: `start` begins the load
+    // with the failure step it is handed and returns what LoadAsync returned.
+    // The step calls `fail` and then releases `address` once, when the load
+    // took a hold, whether the failure comes inside the call or later.
+    static void LoadReleasingOnFailure(const std::string& address, const std::function<bool(const TextAction&)>& start,
+                                       const TextAction& fail);
 
     // Reads the channel's download configuration and address map; event 1161
     // and no end when neither the channel's nor the fallback map loads.

@@ -26,7 +26,7 @@ void ResourceUnit::BeginLoad(std::function<void()> done) {
     std::string address = ZqResMgr::GetResPathByTypeAndName(ResType, ResName);
     std::weak_ptr<bool> alive = alive_;
     auto inFlight = inFlight_;
-    ZqResMgr::Instance()->LoadAsset(ResType, ResName, {}, [this, alive, inFlight, address](const std::shared_ptr<Asset>& a) {
+    auto success = [this, alive, inFlight, address](const std::shared_ptr<Asset>& a) {
         --*inFlight;
         if (alive.expired() || disposed_) {
             // Arrived after Dispose (or after the unit went): the load's hold goes back now.
@@ -39,7 +39,14 @@ void ResourceUnit::BeginLoad(std::function<void()> done) {
         }
         holds_ = true;
         OnLoadSuccess(a);
-    }, {}, true);
+    };
+    // A failed load reports nothing to the list; the hold it took (if any) goes back at once,
+    // also when the unit was disposed or went meanwhile.
+    auto failure = [inFlight](const std::string&) { --*inFlight; };
+    ZqResMgr* mgr = ZqResMgr::Instance();
+    AddressableAssetManager::LoadReleasingOnFailure(address, [&](const std::function<void(const std::string&)>& fail) {
+        return mgr->LoadAsset(ResType, ResName, {}, success, fail, true);
+    }, failure);
 }
 
 void ResourceUnit::OnLoadSuccess(const std::shared_ptr<Asset>& asset) {

@@ -68,13 +68,13 @@ AssetKind ZqResMgr::KindOf(std::int32_t type) {
     }
 }
 
-void ZqResMgr::LoadAsset(std::int32_t type, const std::string& name, const TextCallback& notReady,
+bool ZqResMgr::LoadAsset(std::int32_t type, const std::string& name, const TextCallback& notReady,
                          const AssetCallback& success, const TextCallback& failure, bool forceAsync) {
     std::string address = GetResPathByTypeAndName(type, name);
     if (type == t(ZqResType::Video) || type == t(ZqResType::Material) || type == t(ZqResType::TMProSpriteAsset))
         forceAsync = false;
-    if (type == t(ZqResType::Scene)) return;
-    AddressableAssetManager::LoadAsync(KindOf(type), address, notReady, success, failure, forceAsync);
+    if (type == t(ZqResType::Scene)) return false;
+    return AddressableAssetManager::LoadAsync(KindOf(type), address, notReady, success, failure, forceAsync);
 }
 
 void ZqResMgr::LoadPrefabAsync(std::int32_t type, const std::string& name, const TextCallback& notReady,
@@ -124,8 +124,11 @@ void ZqResMgr::LoadTMProSpriteAssetAsync(const std::string& name, const TextCall
 
 void ZqResMgr::LoadCubemap(const std::string& name, const OnLoadCubemapFinished& callback, bool forceAsync) {
     if (!callback) throw std::invalid_argument("LoadCubemap needs a callback");
-    LoadAsset(t(ZqResType::Cubemap), name, {}, [callback](const std::shared_ptr<Asset>& a) { callback(exactAs<Cubemap>(a)); },
-              {}, forceAsync);
+    AddressableAssetManager::LoadReleasingOnFailure(GetResPathByTypeAndName(t(ZqResType::Cubemap), name),
+        [&](const TextCallback& fail) {
+            return LoadAsset(t(ZqResType::Cubemap), name, {},
+                             [callback](const std::shared_ptr<Asset>& a) { callback(exactAs<Cubemap>(a)); }, fail, forceAsync);
+        }, {});
 }
 
 void ZqResMgr::setSprite(Component* target, const std::string& atlas, const std::string& sprite, bool count,
@@ -134,7 +137,7 @@ void ZqResMgr::setSprite(Component* target, const std::string& atlas, const std:
     std::string name = atlas + "[" + sprite + "]";
     std::string address = "Atlas/" + name;
     Ref<Component> weak(target);
-    LoadAsset(t(ZqResType::Sprite), name, {}, [this, weak, address, count, apply](const std::shared_ptr<Asset>& a) {
+    auto success = [this, weak, address, count, apply](const std::shared_ptr<Asset>& a) {
         if (!weak) {
             // The control went while its sprite was on the way: the hold goes back at once.
             AddressableAssetManager::Release(address);
@@ -150,7 +153,9 @@ void ZqResMgr::setSprite(Component* target, const std::string& atlas, const std:
             }
         }
         apply(a);
-    }, {}, false);
+    };
+    AddressableAssetManager::LoadReleasingOnFailure(
+        address, [&](const TextCallback& fail) { return LoadAsset(t(ZqResType::Sprite), name, {}, success, fail, false); }, {});
 }
 
 void ZqResMgr::SetImageFromAtlas(Image* image, const std::string& atlas, const std::string& sprite, bool setNativeSize) {

@@ -30,7 +30,10 @@ class VideoClip;
 // loads through AddressableAssetManager with not-ready, success and failure
 // callbacks, and the atlas sprites set on image controls counted per window.
 // Each load leaves one hold on its address, given back with Unload (or, for
-// counted sprites, UnloadAtlasByUI).
+// counted sprites, UnloadAtlasByUI). The facade's own loads that fail (sprites
+// on controls, cube maps) give their hold back at once; a script's failure
+// callback of a load that was still running holds one count, as it would after
+// a success.
 class ZqResMgr : public Component, public ComponentInstance<ZqResMgr> {
 public:
     using TextCallback = std::function<void(const std::string&)>;
@@ -56,7 +59,9 @@ public:
     // The kind a type loads (Any for Scene).
     static AssetKind KindOf(std::int32_t type);
 
-    void LoadAsset(std::int32_t type, const std::string& name, const TextCallback& notReady = {},
+    // True when the call holds one count on the address afterwards (see
+    // AddressableAssetManager::LoadAsync); scenes load nothing here.
+    bool LoadAsset(std::int32_t type, const std::string& name, const TextCallback& notReady = {},
                    const AssetCallback& success = {}, const TextCallback& failure = {}, bool forceAsync = false);
     // The template is handed over as its root object (empty for another kind).
     void LoadPrefabAsync(std::int32_t type, const std::string& name, const TextCallback& notReady,

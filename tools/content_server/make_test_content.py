@@ -29,6 +29,8 @@ write("sub/nested.txt", b"nested\n")
 write("data.bin", bytes((i * 7 + 3) & 0xFF for i in range(65536)))
 # 7x5: red rises with x, green with y, blue fixed, alpha opaque.
 write("image.png", png(7, 5, lambda x, y: (x * 30, y * 50, 200, 255)))
+# A second picture of another size, for downloads that must not be mixed up.
+write("icon.png", png(3, 2, lambda x, y: (255, x * 80, y * 120, 255)))
 # A valid header that claims a side beyond any cap; the body is one tiny row.
 write("huge.png", png(1, 1, lambda x, y: (0, 0, 0, 255), declared=(9000, 9000)))
 # Each side within the cap, the pixel count beyond it.

@@ -332,5 +332,56 @@ TEST(ResourceUnitList, CompletesOnLastArrivalAndDisposeBeforeArrivalReleasesAfte
     EXPECT_EQ(AAM::CountOf("UI/login"), 0);
 }
 
+TEST(ResourceUnit, EveryCallerOfAFailedLoadGivesItsHoldBack) {
+    ResWorld w;
+    // The CDN's copy of the remote bundle is damaged: its load fails later, not inside the call.
+    fs::remove(w.dir / "cdn" / "character.bundle");
+    test_support::writeBytes(w.dir / "cdn" / "character.bundle", test_support::Bytes(64, 'x'));
+    auto& owner = GameObject::create("window");
+    Core::ResourceUnitList list;
+    list.Add(Core::ResourceUnit::Get(7, "hero", &owner)); // fails asynchronously
+    list.Add(Core::ResourceUnit::Get(7, "hero", &owner)); // joins the running handle, fails with it
+    list.Add(Core::ResourceUnit::Get(1, "none", &owner)); // unknown: fails inside the call, holds nothing
+    list.BeginLoad();
+    EXPECT_EQ(AAM::CountOf("Character/hero"), 2);
+    w.frame(10);
+    EXPECT_EQ(list.LoadDoneResourceCount, 0); // a failure reports nothing
+    EXPECT_FALSE(list.ResourceUnits[0]->Loaded());
+    EXPECT_EQ(AAM::CountOf("Character/hero"), 0);
+    EXPECT_TRUE(AAM::AsyncOperationHandleCountDictionary.empty());
+
+    // A held address whose handle already failed: the count raised inside the call goes back inside it.
+    Calls c;
+    AAM::LoadAsync(AssetKind::ObjectTemplate, "Character/hero", {}, {}, c.fail(), true);
+    w.frame(10);
+    EXPECT_EQ(AAM::CountOf("Character/hero"), 1); // the script's own hold, as documented
+    list.BeginLoad();
+    EXPECT_EQ(AAM::CountOf("Character/hero"), 1);
+    list.Dispose();
+    AAM::Release("Character/hero");
+
+    // Disposed, or gone, before the failure arrives: the hold still goes back, once.
+    auto unit = Core::ResourceUnit::Get(7, "hero", &owner);
+    unit->BeginLoad({});
+    auto gone = Core::ResourceUnit::Get(7, "hero", &owner);
+    gone->BeginLoad({});
+    EXPECT_EQ(AAM::CountOf("Character/hero"), 2);
+    unit->Dispose();
+    gone.reset();
+    w.frame(10);
+    EXPECT_TRUE(AAM::AsyncOperationHandleCountDictionary.empty());
+    unit->Dispose();
+
+    // The facade's own loads: a sprite that is not in its atlas, a cube map that fails later.
+    auto& img = w.imageIn("win", "icon");
+    w.mgr->SetImageFromAtlas(&img, "common", "none");
+    EXPECT_FALSE(img.sprite);
+    bool called = false;
+    w.mgr->LoadCubemap("none", [&](const std::shared_ptr<Cubemap>&) { called = true; });
+    w.frame(5);
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(AAM::AsyncOperationHandleCountDictionary.empty());
+}
+
 } // namespace
 } // namespace zq

@@ -1,0 +1,101 @@
+#include "resources/assets/lua/assets_lua.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/lua/lua_bind.h"
+#include "platform/lua/lua_delegate.h"
+#include "resources/assets/addressable_asset_manager.h"
+#include "resources/assets/resource_unit_list.h"
+#include "resources/assets/zq_res_mgr.h"
+
+namespace zq {
+
+namespace {
+
+using TextFn = Delegate<void(const std::string&)>;
+using AssetFn = Delegate<void(std::shared_ptr<Asset>)>;
+using GameObjectFn = Delegate<void(GameObject*)>;
+
+ZqResMgr::TextCallback text(TextFn f) {
+    if (!f) return {};
+    return [f](const std::string& s) { f(s); };
+}
+
+ZqResMgr::AssetCallback asset(AssetFn f) {
+    if (!f) return {};
+    return [f](const std::shared_ptr<Asset>& a) { f(a); };
+}
+
+} // namespace
+
+void registerAssetsLua(lua::LuaState& state) {
+    using namespace lua;
+    if (!state.classes().find(typeid(Asset)))
+        ClassBuilder<Asset>(state, "Asset")
+            .property("name", [](Asset& a) { return a.name; })
+            .property("kind", [](Asset& a) { return std::string(assetKindName(a.kind())); });
+    if (!state.classes().find(typeid(GameObject)))
+        ClassBuilder<GameObject>(state, "GameObject").property("name", [](GameObject& g) { return g.name(); });
+    // Another module may have bound a handler of the same shape already (under its own name).
+    if (!state.classes().find(typeid(TextFn))) bindDelegateType<void(const std::string&)>(state, "ZqResTextCallback");
+    if (!state.classes().find(typeid(AssetFn))) bindDelegateType<void(std::shared_ptr<Asset>)>(state, "ZqResAssetCallback");
+    if (!state.classes().find(typeid(GameObjectFn))) bindDelegateType<void(GameObject*)>(state, "ZqResPrefabCallback");
+
+    using M = ZqResMgr;
+    ClassBuilder<M>(state, "ZqResMgr")
+        .staticProperty("Instance", [] { return M::Instance(); })
+        .staticFunction("GetResPathByTypeAndName", &M::GetResPathByTypeAndName)
+        .method("LoadAsset", [](M& m, std::int32_t type, std::string name, TextFn notReady, AssetFn success,
+                                TextFn failure, bool forceAsync) {
+            m.LoadAsset(type, name, text(notReady), asset(success), text(failure), forceAsync);
+        }, defaults(TextFn(), AssetFn(), TextFn(), false))
+        .method("LoadPrefabAsync", [](M& m, std::int32_t type, std::string name, TextFn notReady, GameObjectFn success,
+                                      TextFn failure, bool forceAsync) {
+            m.LoadPrefabAsync(type, name, text(notReady), [success](const std::shared_ptr<GameObject>& g) {
+                if (success) success(g.get());
+            }, text(failure), forceAsync);
+        }, defaults(false))
+        .method("Unload", &M::Unload)
+        .method("UnloadAtlasByUI", &M::UnloadAtlasByUI)
+        .method("ResourceDownloaded", &M::ResourceDownloaded);
+
+    using A = AddressableAssetManager;
+    ClassBuilder<A>(state, "AddressableAssetManager")
+        .staticFunction("Release", &A::Release)
+        .staticFunction("CountOf", &A::CountOf)
+        .staticField("ResVersion", &A::ResVersion)
+        .staticField("MeanwhileDownloadCount", &A::MeanwhileDownloadCount)
+        .staticField("NeedReplaceAddressableUpdateAddress", &A::NeedReplaceAddressableUpdateAddress)
+        .staticField("AddressableUpdateAddress", &A::AddressableUpdateAddress);
+
+    using U = Core::ResourceUnit;
+    ClassBuilder<U>(state, "ResourceUnit")
+        .field("ResType", &U::ResType)
+        .field("ResName", &U::ResName)
+        .property("Loaded", [](U& u) { return u.Loaded(); })
+        .property("Resource", [](U& u) { return u.Resource.get(); })
+        .property("Delegator", [](U& u) { return u.Delegator.get(); }, [](U& u, GameObject* g) { u.Delegator = g; })
+        .method("BeginLoad", [](U& u, Delegate<void()> done) {
+            u.BeginLoad(done ? std::function<void()>([done] { done(); }) : std::function<void()>());
+        }, defaults(Delegate<void()>()))
+        .method("Dispose", &U::Dispose);
+
+    // The list owns its units: scripts add a unit by its type, name and owner
+    // and reach it afterwards by position (1-based).
+    using L = Core::ResourceUnitList;
+    ClassBuilder<L>(state, "ResourceUnitList")
+        .constructor<>()
+        .field("AllResourceCount", &L::AllResourceCount)
+        .field("LoadDoneResourceCount", &L::LoadDoneResourceCount)
+        .property("AllResourcesLoadDone", [](L& l) { return l.AllResourcesLoadDone(); })
+        .method("Add", [](L& l, std::int32_t type, std::string name, GameObject* owner) {
+            l.Add(U::Get(type, name, owner));
+        })
+        .method("Unit", [](L& l, std::int32_t i) -> U* {
+            if (i < 1 || static_cast<std::size_t>(i) > l.ResourceUnits.size()) return nullptr;
+            return l.ResourceUnits[static_cast<std::size_t>(i - 1)].get();
+        })
+        .method("BeginLoad", &L::BeginLoad)
+        .method("Dispose", &L::Dispose);
+}
+
+} // namespace zq

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace zq::lua {
+class LuaState;
+}
+
+namespace zq {
+
+// The asset facade for the scripts: ZqResMgr.Instance with its loads (the
+// trailing callbacks and the forced-asynchronous flag may be left out),
+// Unload, UnloadAtlasByUI, ResourceDownloaded and GetResPathByTypeAndName;
+// AddressableAssetManager's Release, CountOf and settings; ResourceUnit and
+// ResourceUnitList; and GameObject's and Asset's names when nothing else bound them.
+void registerAssetsLua(lua::LuaState& state);
+
+} // namespace zq
