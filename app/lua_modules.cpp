@@ -16,6 +16,7 @@
 #include "platform/engine/lua/engine_lua.h"
 #include "resources/files/lua/files_lua.h"
 #include "resources/storage/lua/storage_lua.h"
+#include "resources/update/lua/update_lua.h"
 #include "sdk/lua/sdk_lua.h"
 
 namespace zq::app {
@@ -32,6 +33,7 @@ constexpr LuaModule kClientLuaModules[] = {
     {"events", &registerEventsLua},
     {"sequence", &registerSequenceLua},
     {"controller", &registerControllerLua},
+    {"update", &registerUpdateLua},
     {"sdk", &registerSdkLua},
     {"tcp", &registerTcpLua},
     {"util", &registerUtilLua},

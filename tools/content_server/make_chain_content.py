@@ -28,7 +28,9 @@ def write(rel, data):
     path = os.path.join(out, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
-        f.write(data if isinstance(data, str) else json.dumps(data, ensure_ascii=False, indent=1))
+        # The start-up file is logged whole by the client: one line there.
+        indent = None if rel.startswith("package/") else 1
+        f.write(data if isinstance(data, str) else json.dumps(data, ensure_ascii=False, indent=indent))
 
 
 APP = "1.2.0"
