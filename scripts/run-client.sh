@@ -5,7 +5,9 @@
 # ZQ_CLIENT=path runs that client binary instead of building one.
 # The loopback game server (tools/gameserver) is started beside the client so
 # that the demo scripts connect, log in and show the round trip; a server
-# named in ZQ_GAME_SERVER=host:port is used instead.
+# named in ZQ_GAME_SERVER=host:port is used instead. The chat service peer
+# (tools/chat_peer --service) is started the same way for the chat demo,
+# unless ZQ_CHAT_SERVER=ws://host:port/ names one.
 # Unless --package is given (or ZQ_NO_CDN=1), the local CDN (tools/content_server)
 # serves the start-up chain's tree (build/chain_content) on loopback, and the
 # client runs on a copy of the package that holds the start-up file naming it,
@@ -37,7 +39,7 @@ client=${ZQ_CLIENT:-}
 if [ -z "$client" ]; then
   bash scripts/setup.sh
   cmake -S . -B build -G Ninja >/dev/null
-  cmake --build build -j "$(nproc)" --target zq_client zq_gameserver_peer zq_serve_content zq_chain_content
+  cmake --build build -j "$(nproc)" --target zq_client zq_gameserver_peer zq_chat_peer_main zq_serve_content zq_chain_content
   client=build/app/zq_client
 fi
 work=$(mktemp -d)
@@ -58,6 +60,13 @@ port_of() {
   echo "run-client: the peer behind $1 did not start" >&2
   return 1
 }
+
+chat_peer=build/tools/chat_peer/zq_chat_peer
+if [ -z "${ZQ_CHAT_SERVER:-}" ] && [ -x "$chat_peer" ]; then
+  "$chat_peer" --service --port-file "$work/chat.port" >/dev/null &
+  pids+=($!)
+  export ZQ_CHAT_SERVER="ws://127.0.0.1:$(port_of "$work/chat.port" "${pids[-1]}")/"
+fi
 
 peer=build/tools/gameserver/zq_gameserver
 if [ -z "${ZQ_GAME_SERVER:-}" ] && [ -x "$peer" ]; then
