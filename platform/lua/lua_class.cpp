@@ -105,6 +105,13 @@ int staticNewIndex(lua_State* L) {
         return 0;
     }
     lua_pop(L, 1);
+    // A static property without a setter is read-only: a plain value stored
+    // under its name would hide the property from every later read.
+    lua_pushvalue(L, 2);
+    lua_rawget(L, lua_upvalueindex(2));
+    if (lua_isfunction(L, -1))
+        return luaL_error(L, "'%s' is read-only", lua_tostring(L, 2) ? lua_tostring(L, 2) : "?");
+    lua_pop(L, 1);
     lua_rawset(L, 1);
     return 0;
 }
@@ -385,7 +392,8 @@ ClassInfo& ClassRegistry::add(const std::string& name, std::type_index type, con
     lua_pushcclosure(L, staticIndex, 3);
     lua_setfield(L, -2, "__index");
     table(5);
-    lua_pushcclosure(L, staticNewIndex, 1);
+    table(4);
+    lua_pushcclosure(L, staticNewIndex, 2);
     lua_setfield(L, -2, "__newindex");
     lua_pushcfunction(L, classCall);
     lua_setfield(L, -2, "__call");

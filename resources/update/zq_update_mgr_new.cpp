@@ -8,6 +8,7 @@
 #include "core/util/zq_util.h"
 #include "platform/base/log.h"
 #include "platform/base/relative_path.h"
+#include "platform/content/content_system.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "resources/codec/zq_zlib_util.h"
@@ -120,12 +121,20 @@ void ZqUpdateMgrNew::GATrack(const std::string& gaEventName, const std::string& 
 std::string ZqUpdateMgrNew::InflateCatalogText(const std::string& url, const std::string& received) {
     if (url.find("catalog") == std::string::npos || url.find(".json") == std::string::npos) return received;
     try {
+        // The bytes come from the network: a catalog inflating past this is refused, not held in memory.
+        constexpr std::size_t kCatalogInflateLimit = std::size_t{64} << 20;
         auto bytes = ZqZLibUtil::deCompressBytes(
-            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(received.data()), received.size()));
+            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(received.data()), received.size()),
+            kCatalogInflateLimit);
         return std::string(bytes.begin(), bytes.end());
     } catch (const std::exception&) {
         return received;
     }
+}
+
+void ZqUpdateMgrNew::InstallCatalogTextHook() {
+    if (content::ContentSystem* cs = content::ContentSystem::current())
+        cs->catalogTextTransform = [](const std::string& url, std::string text) { return InflateCatalogText(url, text); };
 }
 
 void ZqUpdateMgrNew::ResetForTests() {
@@ -164,6 +173,7 @@ void ZqUpdateMgrNew::PreInit() {
     screen.autorotateToLandscapeRight = false;
     screen.autorotateToPortrait = true;
     screen.autorotateToPortraitUpsideDown = false;
+    InstallCatalogTextHook();
     http_ = std::make_unique<HttpClient>(Engine::current());
     _unzipSuccess = true;
 }
@@ -717,6 +727,7 @@ void ZqUpdateMgrNew::handOver() {
     ContentStage stage = persistentFileExists(IniFileName) ? ContentStage::AddressableInit : ContentStage::ExtractResource;
     const char* name = stage == ContentStage::AddressableInit ? "AddressableInitCor" : "ExtractResourceCor";
     info(std::string("InitGame hand-over: ") + name);
+    InstallCatalogTextHook();
     if (contentStage_) startRoutine(contentStage_(stage));
     else info(std::string("InitGame: ") + name + " is not part of this build");
 }

@@ -118,6 +118,10 @@ public:
     // address names "catalog") is stored compressed; anything that does not
     // inflate is kept as received.
     static std::string InflateCatalogText(const std::string& url, const std::string& received);
+    // Puts InflateCatalogText on the current content system, when there is
+    // one; done at creation and again before the hand-over, since the content
+    // stage may make its system after this controller.
+    static void InstallCatalogTextHook();
 
     // The chain's routines.
     Routine InitGame();
