@@ -206,8 +206,9 @@ struct Bound {
     std::string name; // for the messages about self
 };
 
+// Inlined into the entry points; also taken as Overload::call.
 template <class F, class D, class R, class Args>
-int staticCall(lua_State* L, int nargs, void*, void* target) {
+[[gnu::always_inline]] inline int staticCall(lua_State* L, int nargs, void*, void* target) {
     auto& b = *static_cast<Bound<F, D>*>(target);
     ArgContext c{1, nargs};
     return invoke<R, Args>(L, c, b.f, b.defs, std::make_index_sequence<std::tuple_size_v<Args>>{});
@@ -216,7 +217,7 @@ int staticCall(lua_State* L, int nargs, void*, void* target) {
 // Member: f is a member function pointer; else a callable taking the object
 // (by pointer when SelfArg is one) and then the parameters.
 template <class C, class F, class D, class R, class Args, bool Member, class SelfArg>
-int methodCall(lua_State* L, int nargs, void* resolved, void* target) {
+[[gnu::always_inline]] inline int methodCall(lua_State* L, int nargs, void* resolved, void* target) {
     auto& b = *static_cast<Bound<F, D>*>(target);
     Self<C> self;
     if (resolved) self.p = static_cast<C*>(resolved);
@@ -248,6 +249,53 @@ inline int finishEntry(lua_State* L, int r) {
     if (r == kTakeCheckedPath) return dispatchEntry(L);
     if (r < 0) return lua_error(L);
     return r;
+}
+
+// A parameter whose type the caller has already checked: numbers are read
+// directly; everything else as always (range checks and all).
+template <class A>
+decltype(auto) checkedParam(lua_State* L, int i) {
+    using P = Plain<A>;
+    if constexpr (std::is_floating_point_v<P>) {
+        return static_cast<P>(lua_tonumber(L, i));
+    } else {
+        try {
+            return Param<A>::get(L, i);
+        } catch (const LuaArgError& e) {
+            throwBadArgument(i, e);
+        }
+    }
+}
+
+template <class R, class Args, auto Fn, std::size_t... I>
+[[gnu::always_inline]] inline int invokeChecked(lua_State* L, std::index_sequence<I...>) {
+    if constexpr (std::is_void_v<R>) {
+        Fn(checkedParam<std::tuple_element_t<I, Args>>(L, static_cast<int>(I) + 1)...);
+        return 0;
+    } else {
+        return pushResult<R>(L, static_cast<R>(Fn(checkedParam<std::tuple_element_t<I, Args>>(L, static_cast<int>(I) + 1)...)));
+    }
+}
+
+// The entry point of a function bound with its pointer as a template
+// argument: it needs nothing from its closure on the common call. It checks
+// the argument count and types first, so whatever overloads the name has
+// (this one comes first), the call it makes is the one the overload choice
+// would make; anything else goes to dispatchEntry.
+template <auto Fn>
+int staticFnEntry(lua_State* L) {
+    using T = FnTraits<decltype(Fn)>;
+    using Args = typename T::Args;
+    constexpr int N = static_cast<int>(std::tuple_size_v<Args>);
+    const int n = lua_gettop(L);
+    if (n != N || !Matcher<Args, 1>::run(L, n)) return dispatchEntry(L);
+    int r;
+    try {
+        r = invokeChecked<typename T::Ret, Args, Fn>(L, std::make_index_sequence<N>{});
+    } catch (...) {
+        r = pushCaught(L, *static_cast<FunctionEntry*>(lua_touserdata(L, lua_upvalueindex(1))));
+    }
+    return finishEntry(L, r);
 }
 
 template <class F, class D, class R, class Args, int Min, int Max>
@@ -366,6 +414,15 @@ public:
     template <class F, class D = Defaults<>>
     ClassBuilder& staticFunction(const std::string& name, F f, D defs = {}) {
         add(statics_[name], name, detail::makeStatic(f, defs), kStatics);
+        return *this;
+    }
+    // The same for a function known at compile time, staticFunction<&Foo::make>("Make"):
+    // its calls go straight to it.
+    template <auto Fn>
+    ClassBuilder& staticFunction(const std::string& name) {
+        Overload o = detail::makeStatic(Fn, Defaults<>{});
+        o.entry = &detail::staticFnEntry<Fn>;
+        add(statics_[name], name, std::move(o), kStatics);
         return *this;
     }
 
@@ -490,6 +547,16 @@ template <class F, class D = Defaults<>>
 void bindFunction(LuaState& state, const std::string& name, F f, D defs = {}) {
     lua_State* L = state.L();
     Overload o = detail::makeStatic(f, defs);
+    FunctionEntry* e = pushFunctionEntry(L, name, o.entry);
+    e->overloads.push_back(std::move(o));
+    setGlobalPath(L, name);
+}
+// The same for a function known at compile time: bindFunction<&f>(state, "f").
+template <auto Fn>
+void bindFunction(LuaState& state, const std::string& name) {
+    lua_State* L = state.L();
+    Overload o = detail::makeStatic(Fn, Defaults<>{});
+    o.entry = &detail::staticFnEntry<Fn>;
     FunctionEntry* e = pushFunctionEntry(L, name, o.entry);
     e->overloads.push_back(std::move(o));
     setGlobalPath(L, name);
