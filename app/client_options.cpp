@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 namespace zq::app {
 
@@ -64,6 +65,20 @@ struct Parser {
         return true;
     }
 
+    // One of the names in the table; out gets the engine's platform name.
+    bool oneOf(std::string& out, const std::vector<std::pair<std::string, std::string>>& names,
+               const std::string& rule) {
+        const std::string* v = value();
+        if (!v) return false;
+        for (const auto& [name, platform] : names)
+            if (*v == name) {
+                out = platform;
+                return true;
+            }
+        error = badValue(args[i - 1], *v, rule);
+        return false;
+    }
+
     bool folder(std::string& out) {
         const std::string* v = value();
         if (!v) return false;
@@ -104,6 +119,9 @@ std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& 
             ok = p.seconds(o.statusEvery, 0, true, 1e9, "must be a number of seconds, 0 or above (0: no status lines)");
         else if (a == "--persistent") ok = p.folder(o.persistentDir);
         else if (a == "--package") ok = p.folder(o.packageDir);
+        else if (a == "--platform")
+            ok = p.oneOf(o.platform, {{"android", "Android"}, {"ios", "IPhonePlayer"}, {"linux", "Linux"}},
+                         "must be android, ios or linux");
         else {
             error = "unknown option \"" + a + "\"";
             ok = false;
@@ -129,6 +147,8 @@ std::string clientUsage() {
            ")\n"
            "                      its update folder AB_Android/ overrides the package's files\n"
            "  --package DIR       the application package's content (default: the built content/)\n"
+           "  --platform P        the device the engine reports: android (default; the stand-in Java\n"
+           "                      side and its SDK answer), ios or linux (no SDK bridge)\n"
            "Without --frames or --seconds the client runs until interrupted (Ctrl-C).\n"
            "Exit status: 0 done, 1 the start script failed or the client could not start, 2 bad options.\n";
 }

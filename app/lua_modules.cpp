@@ -12,6 +12,7 @@
 #include "core/sequence/lua/sequence_lua.h"
 #include "core/tcp/lua/tcp_lua.h"
 #include "core/util/lua/util_lua.h"
+#include "platform/android/lua/android_lua.h"
 #include "platform/engine/lua/engine_lua.h"
 #include "resources/files/lua/files_lua.h"
 #include "resources/storage/lua/storage_lua.h"
@@ -25,6 +26,7 @@ namespace {
 // here (and its zq_<lib>_lua target to zq_app). Lower layers first.
 constexpr LuaModule kClientLuaModules[] = {
     {"engine", &registerEngineLua},
+    {"android", &registerAndroidLua},
     {"files", &registerFilesLua},
     {"storage", &registerStorageLua},
     {"events", &registerEventsLua},

@@ -63,8 +63,10 @@ int main(int argc, char** argv) {
         appSettings.persistentDataPath = opts->persistentDir;
         appSettings.streamingAssetsPath = opts->packageDir;
         appSettings.targetFrameRate = opts->targetFrameRate;
+        appSettings.platform = opts->platform;
         auto& log = EngineLog::instance();
-        log.info("zq_client: package " + opts->packageDir + ", persistent storage " + opts->persistentDir);
+        log.info("zq_client: package " + opts->packageDir + ", persistent storage " + opts->persistentDir +
+                 ", platform " + opts->platform);
         log.info(updateFolderNotice());
 
         // Each new host starts within the frame's start phase; a failed start

@@ -17,6 +17,7 @@ TEST(ClientOptions, ParsesEveryOptionAndKeepsDefaults) {
     EXPECT_EQ(o->packageDir, "/tmp/k");
     EXPECT_EQ(o->targetFrameRate, 60);
     EXPECT_DOUBLE_EQ(o->seconds, -1);
+    EXPECT_EQ(o->platform, "Android") << "the device the stand-in Java side answers for";
 
     auto d = parseClientOptions({}, err);
     ASSERT_TRUE(d);
@@ -41,6 +42,7 @@ TEST(ClientOptions, RejectsBadInputWithAClearMessage) {
               "--fixed-step \"1.5e9\": must be a number of seconds above 0 and at most 1e9"},
              {{"--fps", "1001"}, "--fps \"1001\": must be a whole number from 1 to 1000"},
              {{"--fixed-step", "0.1"}, "--fixed-step needs --frames or --seconds"},
+             {{"--platform", "iPhone"}, "--platform \"iPhone\": must be android, ios or linux"},
              {{"--bogus"}, "unknown option \"--bogus\""},
          }) {
         std::string err;
@@ -61,6 +63,16 @@ TEST(ClientOptions, AcceptsTheEdgesOfEachRange) {
     auto d = parseClientOptions({"--fps", "1"}, err);
     ASSERT_TRUE(d) << err;
     EXPECT_EQ(d->statusEvery, 5) << "a status line every few seconds by default";
+}
+
+TEST(ClientOptions, NamesEachPlatformAsTheEngineReportsIt) {
+    for (auto [name, platform] : std::vector<std::pair<std::string, std::string>>{
+             {"android", "Android"}, {"ios", "IPhonePlayer"}, {"linux", "Linux"}}) {
+        std::string err;
+        auto o = parseClientOptions({"--platform", name}, err);
+        ASSERT_TRUE(o) << err;
+        EXPECT_EQ(o->platform, platform);
+    }
 }
 
 } // namespace

@@ -131,6 +131,10 @@ TEST_F(ClientProcess, BadOptionsExitWithStatus2AndNameTheOptionAndValue) {
              {{"--package"}, "--package needs a value"},
              {{"--persistent"}, "--persistent needs a value"},
              {{"--package", ""}, "--package \"\": needs a folder"},
+             {{"--platform"}, "--platform needs a value"},
+             {{"--platform", "Android"}, "--platform \"Android\": must be android, ios or linux"},
+             {{"--platform", "windows"}, "--platform \"windows\": must be android, ios or linux"},
+             {{"--platform", ""}, "--platform \"\": must be android, ios or linux"},
              {{"--bogus"}, "unknown option \"--bogus\""},
          }) {
         Finished f = runClient(c.args, 10);
@@ -138,6 +142,36 @@ TEST_F(ClientProcess, BadOptionsExitWithStatus2AndNameTheOptionAndValue) {
         EXPECT_EQ(f.exitStatus, 2) << line << "\n" << f.output;
         EXPECT_EQ(f.output.rfind(line, 0), 0u) << "expected: " << line << "\ngot: " << f.output;
     }
+}
+
+// The run command's device: the demo logs in through the stand-in SDK, whose
+// answers come from its own threads in real time, so the client runs in real
+// time until the login line shows and is then stopped as a user would.
+TEST_F(ClientProcess, TheRunShowsTheDemoLoggingInThroughTheStandInSdk) {
+    const std::string login = "SdkDemo: logged in as user 10001";
+    bool sent = false;
+    auto stopAtLogin = [&](pid_t pid, const std::string& out) {
+        // Once: a second signal would not wait for the clean stop.
+        if (!sent && out.find(login) != std::string::npos) sent = kill(pid, SIGTERM) == 0;
+    };
+    const std::vector<std::string> onPackage{"--package", ZQ_PACKAGE_DIR, "--persistent",
+                                             (root / "persistent").string()};
+    Finished f = runClient(onPackage, 60, stopAtLogin);
+    EXPECT_EQ(f.exitStatus, 0) << f.output;
+    EXPECT_NE(f.output.find("platform Android"), std::string::npos) << f.output;
+    EXPECT_NE(f.output.find("SdkDemo: client id android-sdk2-guest-1001-desktop"), std::string::npos) << f.output;
+    EXPECT_NE(f.output.find(login), std::string::npos) << f.output;
+    // No token or JWT text reaches the output.
+    EXPECT_EQ(f.output.find("desktop-stand-in-"), std::string::npos) << f.output;
+
+    // Elsewhere the bridge stays silent: the demo asks and nothing answers.
+    std::vector<std::string> linux{"--platform", "linux", "--seconds", "0.5"};
+    linux.insert(linux.end(), onPackage.begin(), onPackage.end());
+    Finished quiet = runClient(linux, 60);
+    EXPECT_EQ(quiet.exitStatus, 0) << quiet.output;
+    EXPECT_NE(quiet.output.find("SdkDemo: asking the SDK"), std::string::npos) << quiet.output;
+    EXPECT_EQ(quiet.output.find("SDKAdapter"), std::string::npos) << quiet.output;
+    EXPECT_EQ(quiet.output.find("SdkDemo: logged in"), std::string::npos) << quiet.output;
 }
 
 TEST_F(ClientProcess, AHugeFixedStepEndsItsFramesPromptly) {

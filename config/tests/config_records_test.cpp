@@ -153,7 +153,8 @@ TEST(ConfigFactoryTest, CreatesEmptyRecordsOfTheLoadedRowTypes) {
         if (!list) continue;
         ASSERT_EQ(static_cast<int>(list->size()), c.count);
         for (const auto& r : *list) {
-            EXPECT_EQ(std::type_index(typeid(*r)), c.type);
+            const CfgBase& record = *r;
+            EXPECT_EQ(std::type_index(typeid(record)), c.type);
             EXPECT_EQ(r->HasParsed, c.parsed);
             EXPECT_FALSE(r->IsBound());
         }

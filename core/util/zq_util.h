@@ -2,9 +2,11 @@
 #include "platform/engine/color.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zq {
 
@@ -67,6 +69,22 @@ public:
 
     // One count as GetDownloadResSizeDec writes it.
     static std::string SizeText(std::int64_t bytes);
+
+    // --- images: photos from the device ------------------------------------
+
+    using PhotoBytesCallback = std::function<void(const std::vector<std::uint8_t>& bytes)>;
+    // The player picks a picture (GetTexutreDataFromMobileGallery) or takes a
+    // photo (GetTextureDataFromMobileCamera) through the SDK bridge, which
+    // answers with a temporary file's path on a Java thread. The path is
+    // handed to the main thread, where a sequence of ZqSequenceMgr reads the
+    // file 0.1 s of game time later and gives its bytes to the callback. A
+    // file missing by then gives no callback and no line; one that cannot be
+    // read gives one error line instead. Nothing arrives when the player
+    // cancels. Main thread; Java exceptions (no photo helper) reach the caller.
+    static void GetTexutreDataFromMobileGallery(PhotoBytesCallback callback);
+    static void GetTextureDataFromMobileCamera(PhotoBytesCallback callback);
+    // The wait between the photo's answer and the reading of its file.
+    static constexpr float kPhotoReadDelay = 0.1f;
 };
 
 } // namespace zq

@@ -29,7 +29,7 @@ constexpr const char* kPublisherMethods[] = {
     "EngRegCallBack",
 };
 
-constexpr const char* kPerfMethods[] = {"markLoadLevel", "markLoadLevelCompleted", "markLevelFin", "updateNetLatency",
+constexpr const char* kPerfMethods[] = {"init", "markLoadLevel", "markLoadLevelCompleted", "markLevelFin", "updateNetLatency",
                                         "beginTag", "endTag", "setQuality", "setTargetFrameRate", "setVersionIden",
                                         "setLocale"};
 
@@ -270,6 +270,7 @@ void JavaStandIn::installDevice() {
     });
     w.defineStatic(kActivityClass, "InitBugly", [](const std::vector<Value>&) { return Value(); });
     w.defineStatic(kCrashReportClass, "setUserId", [](const std::vector<Value>&) { return Value(); });
+    w.defineStatic(kCrashReportClass, "setHandleUncaughtErrors", [](const std::vector<Value>&) { return Value(); });
 
     w.defineStatic(kClipboardClass, "copyText", [](const std::vector<Value>&) { return Value(); });
     w.defineStatic(kSubContractClass, "gaProfileTrackId", [](const std::vector<Value>&) { return Value(); });
@@ -297,7 +298,7 @@ void JavaStandIn::installDevice() {
     });
     w.defineStatic(kUpdateSdkClass, "setPrivacyChecked", [](const std::vector<Value>&) { return Value(); });
 
-    for (const char* m : {"showConversation", "updateLanguage", "updateUserInfo", "resetUserInfo"})
+    for (const char* m : {"init", "showConversation", "updateLanguage", "updateUserInfo", "resetUserInfo"})
         w.defineStatic(kSupportClass, m, [](const std::vector<Value>&) { return Value(); });
     w.defineStatic(kSupportClass, "startUnreadMessageCountPolling", [this](const std::vector<Value>& args) {
         if (auto proxy = proxyArg(args, 0)) {

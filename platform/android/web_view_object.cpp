@@ -24,8 +24,18 @@ void WebViewObject::Hide(bool fade, Edge edge, float duration) {
 }
 
 void WebViewObject::NativeClose() {
+    // A page already closing (its object goes at the end of the frame) has
+    // nothing left to close: its handler is not asked again.
+    if (closing_) return;
     bool allow = shouldClose_ ? shouldClose_() : true;
-    if (allow && !destroyed()) destroy(gameObject());
+    if (allow) Close();
+}
+
+void WebViewObject::Close() {
+    if (closing_) return;
+    closing_ = true;
+    visible_ = false;
+    destroy(gameObject());
 }
 
 } // namespace zq

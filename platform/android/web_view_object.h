@@ -34,13 +34,18 @@ public:
     bool lastFade() const { return fade_; }
 
     // The user closes the page on the device: the handler decides; an allowed
-    // close destroys the view's object.
+    // close closes the view. Nothing once the view is closing.
     void NativeClose();
+    // The game closes the page: hidden at once, its object destroyed at the
+    // end of the frame; the native-close handler is not asked.
+    void Close();
+    bool closing() const { return closing_; }
 
 private:
     std::string url_;
     bool visible_ = false;
     bool loading_ = false;
+    bool closing_ = false;
     bool fade_ = false;
     Edge edge_ = Edge::None;
     float showDuration_ = 0;

@@ -2,6 +2,7 @@
 #include "platform/engine/math.h"
 
 #include <string>
+#include <vector>
 
 namespace zq {
 
@@ -50,6 +51,9 @@ struct ApplicationSettings {
     std::string systemLanguage = "English";
     std::string version = "1.0.0";
     std::string identifier = "com.zq.client";
+    // Addresses the application asked the platform to open (browser or
+    // store), in order; the stand-in opens nothing.
+    std::vector<std::string> openedUrls;
 };
 
 } // namespace zq

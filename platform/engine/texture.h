@@ -1,24 +1,16 @@
 #pragma once
-#include <cstdint>
-#include <string>
-#include <vector>
+#include "platform/engine/asset.h"
 
 namespace zq {
 
-// A 2D image in RGBA, 8 bits a channel, rows from the top. Nothing draws it
-// on a desktop; it holds what a device would upload, for callers and tests.
-struct Texture2D {
-    std::string name;
+// The base of the image kinds: a size. Nothing draws on a desktop.
+class Texture : public Asset {
+public:
+    static constexpr AssetKind kKind = AssetKind::Texture;
+    AssetKind kind() const override { return kKind; }
+
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels; // width * height * 4 bytes
-
-    // The pixel at (x, y) as 0xRRGGBBAA.
-    std::uint32_t pixel(int x, int y) const {
-        const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                         static_cast<std::size_t>(x)) * 4];
-        return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-    }
 };
 
 } // namespace zq

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/audio_clip.h"
 #include "platform/engine/component.h"
 
 #include <memory>
@@ -6,16 +7,6 @@
 #include <vector>
 
 namespace zq {
-
-// A sound asset: a name and its length, and for decoded sound the samples
-// (interleaved by channel, -1..1). Playback is simulated; nothing is heard.
-struct AudioClip {
-    std::string name;
-    float length = 0;
-    int channels = 0;
-    int frequency = 0; // samples per second and channel
-    std::vector<float> samples;
-};
 
 // Where the scene is heard from. The stand-in only records that it exists.
 class AudioListener : public Component {

@@ -1,15 +1,108 @@
 #pragma once
 #include "core/common/component_instance.h"
+#include "platform/engine/asset.h"
 #include "platform/engine/component.h"
+#include "platform/engine/scene.h"
+#include "resources/assets/zq_res_type.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace zq {
 
-// The asset facade. This form only holds the single instance; loading by
-// resource type and name arrives with the content-address layer.
+class AudioClip;
+class Cubemap;
+class GameObject;
+class Image;
+class Material;
+class RichTextSpriteAsset;
+class SlicedFilledImage;
+class SpriteRenderer;
+class Texture;
+class VideoClip;
+
+// The asset facade: (resource type, name) -> content address and asset kind,
+// loads through AddressableAssetManager with not-ready, success and failure
+// callbacks, and the atlas sprites set on image controls counted per window.
+// Each load leaves one hold on its address, given back with Unload (or, for
+// counted sprites, UnloadAtlasByUI).
 class ZqResMgr : public Component, public ComponentInstance<ZqResMgr> {
 public:
+    using TextCallback = std::function<void(const std::string&)>;
+    using AssetCallback = std::function<void(const std::shared_ptr<Asset>&)>;
+    template <class T>
+    using Typed = std::function<void(const std::shared_ptr<T>&)>;
+    using OnLoadCubemapFinished = std::function<void(const std::shared_ptr<Cubemap>&)>;
+    using PrefabCallback = std::function<void(const std::shared_ptr<GameObject>&)>;
+
+    static constexpr const char* ResNotReadyWaitingUIName = "com0__ui_waiting_resource_not_ready";
+    static std::string streamingAssetsPath;
+    static std::string persistentPath;
+    static std::string temporaryPath;
+    static std::string pcStreamingAssetsPath;
+
     const char* typeName() const override { return "ZqResMgr"; }
     void awake() override;
+    void update() override { UpdateAsyncOperation(); }
+    void fixedUpdate() override { UpdateCache(); }
+
+    // Throws KeyNotFoundError for a type without a folder.
+    static std::string GetResPathByTypeAndName(std::int32_t type, const std::string& name);
+    // The kind a type loads (Any for Scene).
+    static AssetKind KindOf(std::int32_t type);
+
+    void LoadAsset(std::int32_t type, const std::string& name, const TextCallback& notReady = {},
+                   const AssetCallback& success = {}, const TextCallback& failure = {}, bool forceAsync = false);
+    // The template is handed over as its root object (empty for another kind).
+    void LoadPrefabAsync(std::int32_t type, const std::string& name, const TextCallback& notReady,
+                         const PrefabCallback& success, const TextCallback& failure, bool forceAsync = false);
+    void LoadSoundAsync(const std::string& name, const TextCallback& notReady, const Typed<AudioClip>& success,
+                        const TextCallback& failure, bool forceAsync = false);
+    void LoadTextureAsync(const std::string& name, const TextCallback& notReady = {}, const Typed<Texture>& success = {},
+                          const TextCallback& failure = {}, bool forceAsync = false);
+    void LoadVideoFromAddressableAsync(const std::string& name, const TextCallback& notReady = {},
+                                       const Typed<VideoClip>& success = {}, const TextCallback& failure = {},
+                                       bool forceAsync = false);
+    void LoadMaterialAsync(const std::string& name, const TextCallback& notReady = {}, const Typed<Material>& success = {},
+                           const TextCallback& failure = {}, bool forceAsync = false);
+    void LoadTMProSpriteAssetAsync(const std::string& name, const TextCallback& notReady,
+                                   const Typed<RichTextSpriteAsset>& success, const TextCallback& failure,
+                                   bool forceAsync = false);
+    void LoadCubemap(const std::string& name, const OnLoadCubemapFinished& callback, bool forceAsync = true);
+
+    void SetImageFromAtlas(Image* image, const std::string& atlas, const std::string& sprite, bool setNativeSize = false);
+    void SetSlicedFilledImageFromAtlas(SlicedFilledImage* image, const std::string& atlas, const std::string& sprite,
+                                       bool setNativeSize = false);
+    void SetSpriteFromAtlas(SpriteRenderer* renderer, const std::string& atlas, const std::string& sprite,
+                            bool setNativeSize = false);
+    // The window (or "subui" sub-window) holding the control; nullopt when none.
+    std::optional<std::string> GetUINameByImage(const Component* image) const;
+    void UnloadAtlasByUI(const std::string& uiName);
+    void Unload(std::int32_t type, const std::string& name);
+    bool ResourceDownloaded(const std::string& address) const;
+
+    // A video clip from the built-in resources, not counted.
+    void LoadVideoAsync(const std::string& name, const Typed<VideoClip>& success);
+    // The engine's scene load by the lower-cased name (the older bundle path is off).
+    Scene* LoadSceneAsync(const std::string& name, bool add = false);
+
+    // The older bundle path's per-frame and physics steps: nothing fills its tables.
+    void UpdateAsyncOperation() {}
+    void UpdateCache() {}
+
+    // Sprite address -> count, per window, in the order first counted.
+    using SpriteCounts = std::vector<std::pair<std::string, std::int32_t>>;
+    const std::map<std::string, SpriteCounts>& ui2SpriteDictionary() const { return _ui2SpriteDictionary; }
+
+private:
+    void setSprite(Component* target, const std::string& atlas, const std::string& sprite, bool count,
+                   const std::function<void(const std::shared_ptr<Asset>&)>& apply);
+    std::map<std::string, SpriteCounts> _ui2SpriteDictionary;
 };
 
 } // namespace zq

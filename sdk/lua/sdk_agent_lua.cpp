@@ -21,13 +21,10 @@ SDKAgent::IntCallback integer(IntFn f) {
     return [f](int v) { f(v); };
 }
 
-// Answers that come on a Java thread reach the script on the main thread, at
-// the start of the next frame: Lua is the main thread's alone.
-SDKAgent::TextCallback textOnMain(TextFn f) {
-    if (!f) return nullptr;
-    MainThreadQueue* queue = &Engine::current().mainThreadQueue();
-    return [f, queue](const std::string& t) { queue->post([f, t] { f(t); }); };
-}
+// The update result comes on a Java thread and reaches the script on the main
+// thread, at the start of the next frame: Lua is the main thread's alone. (The
+// photo answers, the other Java-thread ones, reach the scripts through
+// ZqUtil's photo helpers, which read the file on the main thread.)
 SDKAgent::IntCallback integerOnMain(IntFn f) {
     if (!f) return nullptr;
     MainThreadQueue* queue = &Engine::current().mainThreadQueue();
@@ -85,17 +82,17 @@ void bindSDKAgent(lua::LuaState& state) {
         .staticFunction("CopyTextToClipboard", [](const std::string& t) { SDKAgent::CopyTextToClipboard(t); })
         .staticFunction("ShareLink", [](const std::string& ch, const std::string& title, const std::string& uri, TextFn ok,
                                         TextFn fail) { SDKAgent::ShareLink(ch, title, uri, text(ok), text(fail)); })
-        .staticFunction("GetPictureFromGallery", [](TextFn f) { SDKAgent::GetPictureFromGallery(textOnMain(f)); })
-        .staticFunction("TakePhoto", [](TextFn f) { SDKAgent::TakePhoto(textOnMain(f)); })
         .staticFunction(
             "CreateWebView",
-            [](const std::string& url, const Value& rect, VoidFn onClose, std::optional<bool> autoShow) -> Value {
+            // Three arguments show the page at once.
+            [](const std::string& url, const Value& rect, VoidFn onClose, bool autoShow) -> Value {
                 auto t = rect.asObjectOf<Transform>();
                 std::function<void()> close;
                 if (onClose) close = [onClose] { onClose(); };
-                WebViewObject* view = SDKAgent::CreateWebView(url, t.get(), std::move(close), autoShow.value_or(true));
+                WebViewObject* view = SDKAgent::CreateWebView(url, t.get(), std::move(close), autoShow);
                 return view ? Value(view->shared_from_this()) : Value();
-            })
+            },
+            lua::defaults(true))
         .staticFunction("AIHelpConversation", [](bool human, bool needHuman) { SDKAgent::AIHelpConversation(human, needHuman); })
         .staticFunction("AIHelpUpdateLang", [](const std::string& l) { SDKAgent::AIHelpUpdateLang(l); })
         .staticFunction("AIHelpUpdateUserInfo", [](const std::string& id, const std::string& name, const std::string& tags,

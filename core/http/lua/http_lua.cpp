@@ -13,7 +13,7 @@ void registerHttpLua(lua::LuaState& state) {
         ClassBuilder<Texture2D>(state, "Texture2D")
             .property("width", [](Texture2D& t) { return t.width; })
             .property("height", [](Texture2D& t) { return t.height; })
-            .field("name", &Texture2D::name);
+            .property("name", [](Texture2D& t) { return t.name; }, [](Texture2D& t, const std::string& v) { t.name = v; });
     }
     bindDelegateType<void(const ZqHttpResponse&)>(state, "HttpRspDelegate");
 

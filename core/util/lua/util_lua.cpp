@@ -8,6 +8,7 @@ void registerUtilLua(lua::LuaState& state) {
     ZqUtilBuilder b(state, "ZqUtil");
     b.staticField("useSafeAreaAdaptive", &ZqUtil::useSafeAreaAdaptive);
     bindZqUtilPaths(state, b);
+    bindZqUtilImages(state, b);
 }
 
 } // namespace zq

@@ -14,5 +14,7 @@ using ZqUtilBuilder = lua::ClassBuilder<ZqUtil>;
 
 // Paths, files, text, time and the logging switches.
 void bindZqUtilPaths(lua::LuaState& state, ZqUtilBuilder& b);
+// Images: photos from the device, handed to the scripts as byte strings.
+void bindZqUtilImages(lua::LuaState& state, ZqUtilBuilder& b);
 
 } // namespace zq

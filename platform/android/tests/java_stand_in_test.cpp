@@ -130,5 +130,23 @@ TEST_F(JavaStandInTest, AWebViewClosedNativelyAsksItsHandler) {
     EXPECT_EQ(GameObject::find("WebView"), nullptr);
 }
 
+TEST_F(JavaStandInTest, AClosingWebViewIsNotClosedTwice) {
+    // Twice in one frame (a double back press), and once after the game
+    // closed it: the handler is asked only for the first.
+    for (bool byGame : {false, true}) {
+        auto& view = GameObject::create("WebView").addComponent<WebViewObject>();
+        view.Show(false, WebViewObject::Edge::None, 0.4f);
+        int asked = 0;
+        view.SetShouldClose([&] { return ++asked > 0; });
+        if (byGame) view.Close();
+        else view.NativeClose();
+        view.NativeClose();
+        EXPECT_FALSE(view.visible()) << byGame;
+        engine.step(0.02);
+        EXPECT_EQ(asked, byGame ? 0 : 1);
+        EXPECT_EQ(GameObject::find("WebView"), nullptr);
+    }
+}
+
 } // namespace
 } // namespace zq

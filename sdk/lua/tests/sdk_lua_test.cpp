@@ -1,4 +1,6 @@
 #include "core/events/lua/events_lua.h"
+#include "platform/android/lua/android_lua.h"
+#include "platform/android/web_view_object.h"
 #include "platform/lua/lua_state.h"
 #include "sdk/lua/sdk_lua.h"
 #include "sdk/tests/sdk_fixture.h"
@@ -18,6 +20,7 @@ protected:
         wake();
         registerEventsLua(s);
         registerSdkLua(s);
+        registerAndroidLua(s);
     }
     lua::LuaState s;
 };
@@ -49,12 +52,10 @@ TEST_F(SdkLuaTest, TheDemoScriptLogsInAndReceivesItsIdsThroughTheStandIn) {
               std::vector<std::string>{R"({"eventType":"GAME","logEventKey":"sdk_demo_login","jsonInfo":"{\"step\":\"login\"}"})"});
 }
 
-TEST_F(SdkLuaTest, JavaThreadAnswersReachTheScriptOnTheMainThreadAtTheNextFrame) {
-    world->setDeviceText("photoPath", "/tmp/p.jpg");
+TEST_F(SdkLuaTest, TheUpdateResultReachesTheScriptOnTheMainThreadAtTheNextFrame) {
     world->setDeviceNumber("updateResult", 11);
     s.doString(R"(
         got = {}
-        SDKAgent.GetPictureFromGallery(function(p) got[#got + 1] = "photo " .. p end)
         SDKAgent.CheckUpdateWithCallback(function(c) got[#got + 1] = "update " .. c end)
         local b = ParamsBuilder():Append("a", "1"):Append("b", "2"):Append("a", "3")
         built = b:ToJson()
@@ -62,10 +63,39 @@ TEST_F(SdkLuaTest, JavaThreadAnswersReachTheScriptOnTheMainThreadAtTheNextFrame)
     world->waitIdle();
     EXPECT_EQ(s.doString("return #got")[0].asInteger(), 0);
     engine.step(0.02);
-    // The two answers come from two Java threads: their order between them is not defined.
-    EXPECT_EQ(*s.doString("table.sort(got) return table.concat(got, ',')")[0].asText(), "photo /tmp/p.jpg,update 11");
+    EXPECT_EQ(*s.doString("return table.concat(got, ',')")[0].asText(), "update 11");
+    // The photo helpers are ZqUtil's: the scripts never get a bare path.
+    EXPECT_TRUE(s.doString("return SDKAgent.GetPictureFromGallery == nil and SDKAgent.TakePhoto == nil")[0].asFlag());
     EXPECT_EQ(*s.doString("return built")[0].asText(), R"({"a":"3","b":"2"})");
     EXPECT_TRUE(s.doString("return SDKAgent.GetLoginServer() == nil")[0].asFlag());
+}
+
+TEST_F(SdkLuaTest, AWebViewsNativeCloseCallsTheScriptsCallbackOnce) {
+    s.doString(R"(
+        closed = 0
+        view = SDKAgent.CreateWebView("https://example.org/notice", nil, function() closed = closed + 1 end)
+        shownAtOnce = view.visible
+        later = SDKAgent.CreateWebView("https://example.org/later", nil, nil, false)
+        hiddenFirst = not later.visible and later.loading
+        later:Show()
+    )");
+    EXPECT_TRUE(s.doString("return shownAtOnce and hiddenFirst and later.visible")[0].asFlag());
+    EXPECT_EQ(*s.doString("return view.url")[0].asText(), "https://example.org/notice");
+    GameObject* obj = GameObject::find("WebView");
+    ASSERT_NE(obj, nullptr);
+    auto* view = obj->getComponent<WebViewObject>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->url(), "https://example.org/notice");
+    // The back key, pressed twice before the page is gone.
+    view->NativeClose();
+    view->NativeClose();
+    engine.step(0.02);
+    EXPECT_EQ(s.doString("return closed")[0].asInteger(), 1);
+    // The other page is the script's to close; no callback was given.
+    s.doString("later:Close()");
+    engine.step(0.02);
+    EXPECT_EQ(GameObject::find("WebView"), nullptr);
+    EXPECT_EQ(s.doString("return closed")[0].asInteger(), 1);
 }
 
 } // namespace

@@ -1,0 +1,167 @@
+#include "platform/content/asset_decoder.h"
+
+#include "platform/engine/audio_clip.h"
+#include "platform/engine/cubemap.h"
+#include "platform/engine/material.h"
+#include "platform/engine/object_template.h"
+#include "platform/engine/rich_text_sprite_asset.h"
+#include "platform/engine/sprite_atlas.h"
+#include "platform/engine/text_asset.h"
+#include "platform/engine/transform.h"
+#include "platform/engine/video_clip.h"
+#include "platform/engine/wav_decoder.h"
+
+#include <nlohmann/json.hpp>
+
+namespace zq::content {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int kMaxDepth = 64;
+constexpr int kMaxObjects = 100000;
+
+struct Fail : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void fillObject(GameObject& go, const json& j, int depth, int& count) {
+    if (!j.is_object()) throw Fail("template node is not an object");
+    if (depth > kMaxDepth) throw Fail("template nested too deep");
+    if (++count > kMaxObjects) throw Fail("template has too many objects");
+    if (auto it = j.find("layer"); it != j.end() && it->is_number_integer()) go.setLayer(it->get<int>());
+    if (auto it = j.find("tag"); it != j.end() && it->is_string()) go.setTag(it->get<std::string>());
+    if (auto it = j.find("children"); it != j.end()) {
+        if (!it->is_array()) throw Fail("template children are not a list");
+        for (auto& c : *it) {
+            std::string name = c.is_object() && c.contains("name") && c["name"].is_string() ? c["name"].get<std::string>() : "GameObject";
+            GameObject& child = GameObject::create(name, &go.transform());
+            fillObject(child, c, depth + 1, count);
+        }
+    }
+    if (auto it = j.find("active"); it != j.end() && it->is_boolean()) go.setActive(it->get<bool>());
+}
+
+std::shared_ptr<Texture2D> image(std::string_view bytes, const ImageCaps& caps) {
+    std::string err;
+    auto t = ImageDecoder::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), caps, err);
+    if (!t) throw Fail(err);
+    return t;
+}
+
+std::shared_ptr<SpriteAtlas> atlas(const json& j, const AssetDecoder::SiblingReader& sibling, const ImageCaps& caps) {
+    if (!j.is_object() || !j.contains("texture") || !j["texture"].is_string()) throw Fail("atlas without texture");
+    std::optional<std::string> png = sibling ? sibling(j["texture"].get<std::string>()) : std::nullopt;
+    if (!png) throw Fail("atlas texture missing: " + j["texture"].get<std::string>());
+    auto a = std::make_shared<SpriteAtlas>();
+    a->texture = image(*png, caps);
+    a->texture->name = j["texture"].get<std::string>();
+    if (auto it = j.find("sprites"); it != j.end()) {
+        if (!it->is_object()) throw Fail("atlas sprites are not an object");
+        for (auto& [name, r] : it->items()) {
+            if (!r.is_array() || r.size() != 4) throw Fail("atlas sprite rectangle is not [x, y, w, h]");
+            for (auto& v : r)
+                if (!v.is_number()) throw Fail("atlas sprite rectangle is not numbers");
+            Rect rect{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+            if (rect.x < 0 || rect.y < 0 || rect.width <= 0 || rect.height <= 0 ||
+                rect.x + rect.width > static_cast<float>(a->texture->width) ||
+                rect.y + rect.height > static_cast<float>(a->texture->height))
+                throw Fail("atlas sprite outside its texture: " + name);
+            auto s = std::make_shared<Sprite>();
+            s->name = name;
+            s->texture = a->texture;
+            s->rect = rect;
+            a->sprites[name] = std::move(s);
+        }
+    }
+    return a;
+}
+
+json parseJson(std::string_view bytes) {
+    json j = json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (j.is_discarded()) throw Fail("not JSON");
+    return j;
+}
+
+} // namespace
+
+std::shared_ptr<Asset> AssetDecoder::decode(AssetKind kind, std::string_view bytes, const SiblingReader& sibling,
+                                            const ImageCaps& caps, std::string& error) {
+    try {
+        switch (kind) {
+        case AssetKind::ObjectTemplate: {
+            json j = parseJson(bytes);
+            if (!j.is_object()) throw Fail("template is not an object");
+            std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
+            auto t = std::make_shared<ObjectTemplate>();
+            t->root = GameObject::createTemplate(name);
+            int count = 0;
+            fillObject(*t->root, j, 0, count);
+            return t;
+        }
+        case AssetKind::Texture:
+        case AssetKind::Texture2D: return image(bytes, caps);
+        case AssetKind::Cubemap: {
+            auto strip = image(bytes, caps);
+            if (strip->width != strip->height * 6) throw Fail("cube map is not a strip of six squares");
+            auto c = std::make_shared<Cubemap>();
+            c->width = c->height = strip->height;
+            // Face f is the f-th square of the strip, rows kept in order.
+            std::size_t side = static_cast<std::size_t>(strip->height), row = side * 4;
+            c->pixels.resize(6 * side * row);
+            for (std::size_t f = 0; f < 6; ++f)
+                for (std::size_t y = 0; y < side; ++y)
+                    std::copy_n(&strip->pixels[y * row * 6 + f * row], row, &c->pixels[(f * side + y) * row]);
+            return c;
+        }
+        case AssetKind::Sprite: return Sprite::whole(image(bytes, caps));
+        case AssetKind::SpriteAtlas: return atlas(parseJson(bytes), sibling, caps);
+        case AssetKind::RichTextSpriteAsset: {
+            auto r = std::make_shared<RichTextSpriteAsset>();
+            r->sprites = atlas(parseJson(bytes), sibling, caps);
+            return r;
+        }
+        case AssetKind::AudioClip: {
+            auto clip = WavDecoder::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), error);
+            if (!clip) throw Fail(error);
+            return clip;
+        }
+        case AssetKind::VideoClip: {
+            json j = parseJson(bytes);
+            if (!j.is_object()) throw Fail("video facts are not an object");
+            auto v = std::make_shared<VideoClip>();
+            v->length = j.value("length", 0.0);
+            v->width = j.value("width", 0);
+            v->height = j.value("height", 0);
+            v->frameRate = j.value("frameRate", 0.0);
+            return v;
+        }
+        case AssetKind::Material: {
+            json j = parseJson(bytes);
+            if (!j.is_object()) throw Fail("material is not an object");
+            auto m = std::make_shared<Material>();
+            m->shader = j.value("shader", std::string());
+            if (auto it = j.find("floats"); it != j.end() && it->is_object())
+                for (auto& [k, v] : it->items())
+                    if (v.is_number()) m->floats[k] = v.get<double>();
+            if (auto it = j.find("texts"); it != j.end() && it->is_object())
+                for (auto& [k, v] : it->items())
+                    if (v.is_string()) m->texts[k] = v.get<std::string>();
+            return m;
+        }
+        case AssetKind::TextAsset: {
+            auto t = std::make_shared<TextAsset>();
+            t->text = std::string(bytes);
+            return t;
+        }
+        case AssetKind::Any: break;
+        }
+        throw Fail("no payload form for this kind");
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
+}
+
+} // namespace zq::content

@@ -1,0 +1,616 @@
+#include "platform/content/content_system.h"
+
+#include "platform/content/asset_decoder.h"
+#include "platform/content/content_hash.h"
+#include "platform/content/file_fetcher.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/sprite_atlas.h"
+#include "platform/engine/rich_text_sprite_asset.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace zq::content {
+
+namespace fs = std::filesystem;
+
+namespace {
+ContentSystem* g_current = nullptr;
+
+std::string trim(std::string s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
+    std::size_t i = 0;
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    return s.substr(i);
+}
+
+std::string hashUrlOf(const std::string& catalogUrl) {
+    auto dot = catalogUrl.rfind(".json");
+    if (dot != std::string::npos && dot + 5 == catalogUrl.size()) return catalogUrl.substr(0, dot) + ".hash";
+    return catalogUrl + ".hash";
+}
+
+std::string safeFileName(const std::string& s) {
+    std::string out;
+    for (char c : s) out += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
+    if (out.size() > 96) out.resize(96);
+    return out.empty() ? "_" : out;
+}
+
+bool writeWhole(const std::string& path, const std::string& bytes) {
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) return false;
+    }
+    fs::rename(tmp, path, ec);
+    return !ec;
+}
+
+bool isLocal(const std::string& url) { return url.rfind("file://", 0) == 0 || url.find("://") == std::string::npos; }
+} // namespace
+
+ContentSystem::ContentSystem(ContentSettings settings)
+    : settings_(std::move(settings)), cache_(settings_.cacheFolder + "/bundles"), files_(std::make_shared<FileFetcher>()) {
+    g_current = this;
+    if (Engine* e = Engine::tryCurrent())
+        loopSystem_ = e->playerLoop().addSystem(Phase::FrameBegin, "content", [this] { update(); });
+}
+
+ContentSystem::~ContentSystem() {
+    if (loopSystem_)
+        if (Engine* e = Engine::tryCurrent()) e->playerLoop().removeSystem(loopSystem_);
+    // Waiting routines see their handles end rather than wait forever.
+    auto pending = std::move(pending_);
+    for (auto& [op, step] : pending) op->finish(OperationStatus::Failed, "content system shut down");
+    if (g_current == this) g_current = nullptr;
+}
+
+ContentSystem* ContentSystem::current() { return g_current; }
+
+void ContentSystem::schedule(std::shared_ptr<ContentOperation> op, Step step) {
+    std::weak_ptr<ContentOperation> weak = op;
+    op->driveToEnd = [this, weak] {
+        if (auto o = weak.lock()) driveUntilDone(*o);
+    };
+    pending_.emplace_back(std::move(op), std::move(step));
+}
+
+void ContentSystem::update() {
+    files_->poll();
+    if (remote_) remote_->poll();
+    bool wasInitialised = initialized_;
+    // Steps may start further operations; those run from the next pass.
+    std::size_t n = pending_.size();
+    for (std::size_t i = 0; i < n && i < pending_.size();) {
+        if (runOne(i)) {
+            pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+            --n;
+        } else {
+            ++i;
+        }
+    }
+    // Queries that waited for the catalog are answered in the frame it arrived.
+    if (!wasInitialised && initialized_) update();
+}
+
+bool ContentSystem::runOne(std::size_t i) {
+    auto op = pending_[i].first;
+    if (op->isDone()) return true;
+    Step step = pending_[i].second;
+    bool finished = false;
+    try {
+        finished = step();
+    } catch (const std::exception& e) {
+        op->finish(OperationStatus::Failed, e.what());
+        finished = true;
+    }
+    return finished || op->isDone();
+}
+
+void ContentSystem::driveUntilDone(ContentOperation& op) {
+    // A load may wait on a download, so every pending step runs, not only op's.
+    while (!op.isDone()) {
+        bool found = false;
+        for (auto& p : pending_) found = found || p.first.get() == &op;
+        if (!found) {
+            op.finish(OperationStatus::Failed, "operation is not running");
+            break;
+        }
+        update();
+        if (!op.isDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+std::shared_ptr<FetchJob> ContentSystem::fetch(const std::string& url) {
+    if (isLocal(url)) return files_->fetch(url);
+    if (remote_ && remote_->handles(url)) return remote_->fetch(url);
+    auto job = std::make_shared<FetchJob>();
+    job->url = url;
+    job->done = true;
+    job->error = "no transport for " + url;
+    return job;
+}
+
+std::string ContentSystem::transform(const ResourceLocation& loc) const {
+    if (!locationTransform) return loc.internalId;
+    return locationTransform(loc);
+}
+
+bool ContentSystem::readCatalogFile(const std::string& path, std::string& text) const {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    return true;
+}
+
+void ContentSystem::addCatalog(Catalog c, std::string hash, std::string baseFolder) {
+    for (auto& lc : catalogs_)
+        if (lc.catalog.id == c.id) {
+            lc.catalog = std::move(c);
+            lc.hash = std::move(hash);
+            if (!baseFolder.empty()) lc.baseFolder = std::move(baseFolder);
+            return;
+        }
+    catalogs_.push_back({std::move(c), std::move(hash), std::move(baseFolder)});
+}
+
+const Catalog* ContentSystem::catalog(const std::string& id) const {
+    for (auto& lc : catalogs_)
+        if (lc.catalog.id == id) return &lc.catalog;
+    return nullptr;
+}
+
+std::shared_ptr<ContentOperation> ContentSystem::initialize() {
+    auto op = std::make_shared<ContentOperation>();
+    schedule(op, [this, op] {
+        std::string text;
+        std::string path = settings_.packagedFolder + "/catalog.json";
+        if (!readCatalogFile(path, text)) {
+            op->finish(OperationStatus::Failed, "no packaged catalog at " + path);
+            return true;
+        }
+        std::string hash = contentHash(text);
+        if (catalogTextTransform) text = catalogTextTransform(path, std::move(text));
+        Catalog packaged = Catalog::parse(text);
+        // An update applied in an earlier run is kept in the cache.
+        std::string cached = settings_.cacheFolder + "/catalogs/" + safeFileName(packaged.id);
+        std::string cachedText, cachedHash;
+        if (readCatalogFile(cached + ".json", cachedText) && readCatalogFile(cached + ".hash", cachedHash) &&
+            contentHash(cachedText) == trim(cachedHash)) {
+            try {
+                std::string t = catalogTextTransform ? catalogTextTransform(cached + ".json", cachedText) : cachedText;
+                Catalog c = Catalog::parse(t);
+                if (c.id == packaged.id) {
+                    addCatalog(std::move(c), trim(cachedHash), settings_.packagedFolder);
+                    initialized_ = true;
+                    op->finish(OperationStatus::Succeeded);
+                    return true;
+                }
+            } catch (const CatalogError&) {
+                // A damaged cached catalog falls back to the packaged one.
+            }
+        }
+        addCatalog(std::move(packaged), hash, settings_.packagedFolder);
+        initialized_ = true;
+        op->finish(OperationStatus::Succeeded);
+        return true;
+    });
+    return op;
+}
+
+std::shared_ptr<ContentOperation> ContentSystem::loadCatalog(const std::string& urlIn) {
+    auto op = std::make_shared<ContentOperation>();
+    std::string url = transform({urlIn, urlIn, "Catalog", false});
+    auto job = fetch(url);
+    schedule(op, [this, op, job, url] {
+        if (!job->done) return false;
+        if (!job->ok) {
+            op->finish(OperationStatus::Failed, "catalog " + url + ": " + job->error);
+            return true;
+        }
+        std::string hash = contentHash(job->bytes);
+        std::string text = catalogTextTransform ? catalogTextTransform(url, job->bytes) : job->bytes;
+        Catalog c = Catalog::parse(text);
+        std::string base;
+        if (isLocal(url)) base = fs::path(FileFetcher::pathOf(url)).parent_path().string();
+        else base = url.substr(0, url.rfind('/'));
+        addCatalog(std::move(c), hash, base);
+        initialized_ = true;
+        op->finish(OperationStatus::Succeeded);
+        return true;
+    });
+    return op;
+}
+
+std::shared_ptr<CatalogCheckOperation> ContentSystem::checkForCatalogUpdates() {
+    auto op = std::make_shared<CatalogCheckOperation>();
+    struct Job {
+        std::string id, hash;
+        std::shared_ptr<FetchJob> fetch;
+    };
+    auto jobs = std::make_shared<std::vector<Job>>();
+    auto started = std::make_shared<bool>(false);
+    schedule(op, [this, op, jobs, started] {
+        if (!initialized_) return false;
+        if (!*started) {
+            *started = true;
+            for (auto& lc : catalogs_) {
+                if (lc.catalog.remoteCatalog.empty()) continue;
+                std::string url = transform({lc.catalog.remoteCatalog, lc.catalog.id, "Catalog", false});
+                jobs->push_back({lc.catalog.id, lc.hash, fetch(hashUrlOf(url))});
+            }
+        }
+        for (auto& j : *jobs)
+            if (!j.fetch->done) return false;
+        for (auto& j : *jobs) {
+            if (!j.fetch->ok) {
+                op->finish(OperationStatus::Failed, "catalog hash " + j.fetch->url + ": " + j.fetch->error);
+                return true;
+            }
+            if (trim(j.fetch->bytes) != j.hash) op->catalogs.push_back(j.id);
+        }
+        op->finish(OperationStatus::Succeeded);
+        return true;
+    });
+    return op;
+}
+
+std::shared_ptr<ContentOperation> ContentSystem::updateCatalogs(std::vector<std::string> ids) {
+    auto op = std::make_shared<ContentOperation>();
+    struct Job {
+        std::string id, url;
+        std::shared_ptr<FetchJob> hash, text;
+    };
+    auto jobs = std::make_shared<std::vector<Job>>();
+    auto started = std::make_shared<bool>(false);
+    schedule(op, [this, op, jobs, started, ids] {
+        if (!initialized_) return false;
+        if (!*started) {
+            *started = true;
+            for (auto& lc : catalogs_) {
+                if (lc.catalog.remoteCatalog.empty()) continue;
+                if (!ids.empty() && std::find(ids.begin(), ids.end(), lc.catalog.id) == ids.end()) continue;
+                std::string url = transform({lc.catalog.remoteCatalog, lc.catalog.id, "Catalog", false});
+                jobs->push_back({lc.catalog.id, url, fetch(hashUrlOf(url)), fetch(url)});
+            }
+        }
+        for (auto& j : *jobs)
+            if (!j.hash->done || !j.text->done) return false;
+        for (auto& j : *jobs) {
+            for (auto* f : {j.hash.get(), j.text.get()})
+                if (!f->ok) {
+                    op->finish(OperationStatus::Failed, "catalog " + f->url + ": " + f->error);
+                    return true;
+                }
+            std::string hash = trim(j.hash->bytes);
+            if (contentHash(j.text->bytes) != hash) {
+                op->finish(OperationStatus::Failed, "catalog " + j.url + " does not match its hash");
+                return true;
+            }
+            std::string text = catalogTextTransform ? catalogTextTransform(j.url, j.text->bytes) : j.text->bytes;
+            Catalog c = Catalog::parse(text);
+            if (c.id != j.id) {
+                op->finish(OperationStatus::Failed, "catalog " + j.url + " has another id");
+                return true;
+            }
+            std::string cached = settings_.cacheFolder + "/catalogs/" + safeFileName(j.id);
+            writeWhole(cached + ".json", j.text->bytes);
+            writeWhole(cached + ".hash", hash);
+            addCatalog(std::move(c), hash, {});
+        }
+        op->finish(OperationStatus::Succeeded);
+        return true;
+    });
+    return op;
+}
+
+const CatalogEntry* ContentSystem::findEntry(const std::string& address, const LoadedCatalog** from) const {
+    // Later catalogs win over earlier ones.
+    for (auto it = catalogs_.rbegin(); it != catalogs_.rend(); ++it)
+        if (const CatalogEntry* e = it->catalog.find(address)) {
+            if (from) *from = &*it;
+            return e;
+        }
+    return nullptr;
+}
+
+std::string ContentSystem::bundleUrl(const LoadedCatalog& c, const CatalogBundle& b) const {
+    std::string id;
+    if (b.remote) id = (c.catalog.remoteLoadPath.empty() ? c.baseFolder : c.catalog.remoteLoadPath) + "/" + b.file;
+    else id = c.baseFolder + "/" + b.file;
+    return transform({id, b.name, "AssetBundle", true});
+}
+
+bool ContentSystem::bundleAvailable(const LoadedCatalog& c, const CatalogBundle& b) const {
+    if (bundles_.count(b.name + "@" + b.hash)) return true;
+    if (cache_.has(b.name, b.hash)) return true;
+    std::string url = bundleUrl(c, b);
+    std::error_code ec;
+    return !b.remote && isLocal(url) && fs::is_regular_file(FileFetcher::pathOf(url), ec);
+}
+
+std::vector<std::pair<const ContentSystem::LoadedCatalog*, const CatalogBundle*>>
+ContentSystem::bundlesForKeys(const std::vector<std::string>& keys, bool& anyUnknown) const {
+    std::vector<std::pair<const LoadedCatalog*, const CatalogBundle*>> out;
+    anyUnknown = false;
+    auto add = [&](const LoadedCatalog* lc, const CatalogEntry& e) {
+        for (auto* b : lc->catalog.bundlesOf(e)) {
+            bool seen = false;
+            for (auto& [c, x] : out) seen = seen || x == b;
+            if (!seen) out.emplace_back(lc, b);
+        }
+    };
+    for (auto& key : keys) {
+        std::string main = key, sub;
+        splitSubObject(key, main, sub);
+        const LoadedCatalog* lc = nullptr;
+        if (const CatalogEntry* e = findEntry(main, &lc)) {
+            add(lc, *e);
+            continue;
+        }
+        bool labelled = false;
+        for (auto& c : catalogs_)
+            for (auto* e : c.catalog.withLabel(key)) {
+                add(&c, *e);
+                labelled = true;
+            }
+        if (!labelled) anyUnknown = true;
+    }
+    return out;
+}
+
+std::shared_ptr<DownloadSizeOperation> ContentSystem::getDownloadSize(const std::string& key) {
+    return getDownloadSize(std::vector<std::string>{key});
+}
+
+std::shared_ptr<DownloadSizeOperation> ContentSystem::getDownloadSize(const std::vector<std::string>& keys) {
+    auto op = std::make_shared<DownloadSizeOperation>();
+    auto answer = [this, op, keys] {
+        bool unknown = false;
+        auto list = bundlesForKeys(keys, unknown);
+        if (unknown) {
+            op->finish(OperationStatus::Failed, "no content for the key");
+            return true;
+        }
+        std::int64_t total = 0;
+        for (auto& [lc, b] : list)
+            if (!bundleAvailable(*lc, *b)) total += static_cast<std::int64_t>(b->size);
+        op->bytes = total;
+        op->finish(OperationStatus::Succeeded);
+        return true;
+    };
+    if (initialized_) answer();
+    else schedule(op, [this, answer] { return initialized_ && answer(); });
+    return op;
+}
+
+bool ContentSystem::checkBundleBytes(const CatalogBundle& b, const std::string& bytes, std::string& error) const {
+    if (bytes.size() != b.size) {
+        error = "bundle " + b.name + " has " + std::to_string(bytes.size()) + " bytes, the catalog says " + std::to_string(b.size);
+        return false;
+    }
+    if (contentHash(bytes) != b.hash) {
+        error = "bundle " + b.name + " does not match its hash";
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<DownloadOperation> ContentSystem::downloadDependencies(const std::string& key) {
+    return downloadDependencies(std::vector<std::string>{key});
+}
+
+std::shared_ptr<DownloadOperation> ContentSystem::downloadDependencies(const std::vector<std::string>& keys) {
+    auto op = std::make_shared<DownloadOperation>();
+    struct Job {
+        CatalogBundle bundle;
+        std::shared_ptr<FetchJob> fetch;
+    };
+    auto jobs = std::make_shared<std::vector<Job>>();
+    auto started = std::make_shared<bool>(false);
+    schedule(op, [this, op, jobs, started, keys] {
+        if (!initialized_) return false;
+        if (!*started) {
+            *started = true;
+            bool unknown = false;
+            auto list = bundlesForKeys(keys, unknown);
+            if (unknown) {
+                op->finish(OperationStatus::Failed, "no content for the key");
+                return true;
+            }
+            for (auto& [lc, b] : list)
+                if (!bundleAvailable(*lc, *b)) {
+                    op->totalBytes += static_cast<std::int64_t>(b->size);
+                    jobs->push_back({*b, fetch(bundleUrl(*lc, *b))});
+                }
+        }
+        std::int64_t got = 0;
+        bool all = true;
+        for (auto& j : *jobs) {
+            got += static_cast<std::int64_t>(std::min<std::uint64_t>(j.fetch->received, j.bundle.size));
+            all = all && j.fetch->done;
+        }
+        op->downloadedBytes = got;
+        op->setProgress(op->percent());
+        if (!all) return false;
+        for (auto& j : *jobs) {
+            std::string error;
+            if (!j.fetch->ok) {
+                op->finish(OperationStatus::Failed, "bundle " + j.bundle.name + ": " + j.fetch->error);
+                return true;
+            }
+            // A transfer whose length is not the one announced is broken, whatever it holds.
+            if (j.fetch->total != 0 && j.fetch->bytes.size() != j.fetch->total) {
+                op->finish(OperationStatus::Failed, "bundle " + j.bundle.name + " arrived short");
+                return true;
+            }
+            if (!checkBundleBytes(j.bundle, j.fetch->bytes, error)) {
+                op->finish(OperationStatus::Failed, error);
+                return true;
+            }
+            if (!cache_.write(j.bundle.name, j.bundle.hash, j.fetch->bytes)) {
+                op->finish(OperationStatus::Failed, "cannot write bundle " + j.bundle.name + " to the cache");
+                return true;
+            }
+        }
+        op->finish(OperationStatus::Succeeded);
+        return true;
+    });
+    return op;
+}
+
+std::shared_ptr<BundleReader> ContentSystem::openBundle(const LoadedCatalog& c, const CatalogBundle& b, std::string& error) {
+    std::string key = b.name + "@" + b.hash;
+    if (auto it = bundles_.find(key); it != bundles_.end()) return it->second.reader;
+    std::optional<std::string> bytes;
+    if (!b.remote) {
+        std::string url = bundleUrl(c, b);
+        std::string text;
+        if (isLocal(url) && readCatalogFile(FileFetcher::pathOf(url), text)) bytes = std::move(text);
+    }
+    if (!bytes) bytes = cache_.read(b.name, b.hash, b.size);
+    if (!bytes) {
+        error = "bundle " + b.name + " is not on the device";
+        return nullptr;
+    }
+    if (!checkBundleBytes(b, *bytes, error)) return nullptr;
+    try {
+        auto reader = std::make_shared<BundleReader>(std::move(*bytes));
+        bundles_[key] = {reader, 0};
+        return reader;
+    } catch (const BundleError& e) {
+        error = e.what();
+        return nullptr;
+    }
+}
+
+std::shared_ptr<AssetLoadOperation> ContentSystem::loadAsset(const std::string& address, AssetKind kind) {
+    auto op = std::make_shared<AssetLoadOperation>();
+    op->address = address;
+    op->kind = kind;
+    auto download = std::make_shared<std::shared_ptr<DownloadOperation>>();
+    schedule(op, [this, op, download] {
+        if (!initialized_) {
+            op->finish(OperationStatus::Failed, "content system not initialised");
+            return true;
+        }
+        std::string main = op->address, sub;
+        bool hasSub = splitSubObject(op->address, main, sub);
+        const LoadedCatalog* lc = nullptr;
+        const CatalogEntry* e = findEntry(op->address, &lc);
+        if (!e && hasSub) e = findEntry(main, &lc);
+        else hasSub = false;
+        if (!e) {
+            op->finish(OperationStatus::Failed, "no content at " + op->address);
+            return true;
+        }
+        auto needed = lc->catalog.bundlesOf(*e);
+        bool missing = false;
+        for (auto* b : needed) missing = missing || !bundleAvailable(*lc, *b);
+        if (missing) {
+            // A load of content not on the device fetches it first.
+            if (!*download) *download = downloadDependencies(hasSub ? main : op->address);
+            auto& d = **download;
+            if (!d.isDone()) return false;
+            if (d.status() != OperationStatus::Succeeded) {
+                op->finish(OperationStatus::Failed, d.error());
+                return true;
+            }
+        }
+        std::vector<std::shared_ptr<BundleReader>> readers;
+        std::vector<std::string> keys;
+        for (auto* b : needed) {
+            std::string error;
+            auto r = openBundle(*lc, *b, error);
+            if (!r) {
+                op->finish(OperationStatus::Failed, error);
+                return true;
+            }
+            readers.push_back(r);
+            keys.push_back(b->name + "@" + b->hash);
+        }
+        for (auto& k : keys) ++bundles_[k].holds;
+        loadBundles_[op.get()] = keys;
+        const BundleReader& own = *readers.front();
+        const BundleReader::Entry* be = own.entry(e->entry);
+        if (!be) {
+            op->finish(OperationStatus::Failed, "bundle " + e->bundle + " has no entry " + e->entry);
+            return true;
+        }
+        std::string error;
+        auto sibling = [&own](const std::string& name) -> std::optional<std::string> {
+            if (auto* x = own.entry(name)) return std::string(own.bytes(*x));
+            return std::nullopt;
+        };
+        auto asset = AssetDecoder::decode(be->kind, own.bytes(*be), sibling, settings_.imageCaps, error);
+        if (!asset) {
+            op->finish(OperationStatus::Failed, op->address + ": " + error);
+            return true;
+        }
+        asset->name = e->address.substr(e->address.rfind('/') + 1);
+        if (hasSub) {
+            std::shared_ptr<SpriteAtlas> atlas = kindAs<SpriteAtlas>(asset);
+            if (auto rt = kindAs<RichTextSpriteAsset>(asset)) atlas = rt->sprites;
+            std::shared_ptr<Sprite> s = atlas ? atlas->GetSprite(sub) : nullptr;
+            if (!s) {
+                op->finish(OperationStatus::Failed, "no sub-object " + sub + " in " + main);
+                return true;
+            }
+            asset = s;
+        } else if (op->kind == AssetKind::Sprite && asset->kind() == AssetKind::Texture2D) {
+            asset = Sprite::whole(std::static_pointer_cast<Texture2D>(asset));
+        }
+        if (!asset->isKindOf(op->kind)) {
+            op->finish(OperationStatus::Failed, op->address + " is a " + assetKindName(asset->kind()) + ", not a " +
+                                                    assetKindName(op->kind));
+            return true;
+        }
+        op->result = std::move(asset);
+        op->finish(OperationStatus::Succeeded);
+        return true;
+    });
+    return op;
+}
+
+void ContentSystem::release(const std::shared_ptr<ContentOperation>& op) {
+    if (!op || op->released()) return;
+    op->markReleased();
+    if (auto it = loadBundles_.find(op.get()); it != loadBundles_.end()) {
+        for (auto& k : it->second)
+            if (auto b = bundles_.find(k); b != bundles_.end() && --b->second.holds <= 0) bundles_.erase(b);
+        loadBundles_.erase(it);
+    }
+    if (!op->isDone()) {
+        for (auto it = pending_.begin(); it != pending_.end(); ++it)
+            if (it->first == op) {
+                pending_.erase(it);
+                break;
+            }
+        // Routines awaiting the handle end instead of waiting for ever.
+        op->finish(OperationStatus::Failed, "released before it was done");
+    }
+}
+
+bool ContentSystem::locate(const std::string& address, std::vector<ResourceLocation>& out) const {
+    std::string main = address, sub;
+    const LoadedCatalog* lc = nullptr;
+    const CatalogEntry* e = findEntry(address, &lc);
+    if (!e && splitSubObject(address, main, sub)) e = findEntry(main, &lc);
+    if (!e) return false;
+    out.clear();
+    out.push_back({e->address + "#" + e->entry, address, assetKindName(e->kind), false});
+    for (auto* b : lc->catalog.bundlesOf(*e)) out.push_back({bundleUrl(*lc, *b), b->name, "AssetBundle", true});
+    return true;
+}
+
+} // namespace zq::content

@@ -1,0 +1,128 @@
+#pragma once
+#include "platform/content/asset_load_operation.h"
+#include "platform/content/bundle_cache.h"
+#include "platform/content/bundle_reader.h"
+#include "platform/content/catalog.h"
+#include "platform/content/catalog_check_operation.h"
+#include "platform/content/content_fetcher.h"
+#include "platform/content/download_operation.h"
+#include "platform/content/download_size_operation.h"
+#include "platform/content/resource_location.h"
+#include "platform/engine/image_decoder.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zq::content {
+
+struct ContentSettings {
+    // The packaged content's folder: "catalog.json", "catalog.hash" and the
+    // local bundles.
+    std::string packagedFolder;
+    // Persistent storage for updated catalogs ("catalogs/") and downloaded
+    // bundles ("bundles/").
+    std::string cacheFolder;
+    ImageCaps imageCaps;
+};
+
+// The addressable-content system (docs/CONTENT.md): catalogs, their update
+// check, download sizes, downloads into the bundle cache, and asset loads by
+// address. One is current at a time (made by the app or a test on the main
+// thread); every handle completes on the main thread, in the frame-begin
+// phase of a frame or inside a blocking wait.
+class ContentSystem {
+public:
+    explicit ContentSystem(ContentSettings settings);
+    ~ContentSystem();
+    ContentSystem(const ContentSystem&) = delete;
+    ContentSystem& operator=(const ContentSystem&) = delete;
+
+    static ContentSystem* current();
+
+    // Reaches URLs other than local files (the HTTP layer). Local files are
+    // always read by the system's own file fetcher.
+    void setRemoteFetcher(std::shared_ptr<ContentFetcher> f) { remote_ = std::move(f); }
+
+    // Reads the packaged catalog, or the updated one kept in the cache when
+    // it is newer for the same id. Done in the next frame.
+    std::shared_ptr<ContentOperation> initialize();
+    bool initialized() const { return initialized_; }
+    // Adds (or replaces, by id) the catalog at a URL or path.
+    std::shared_ptr<ContentOperation> loadCatalog(const std::string& url);
+    std::shared_ptr<CatalogCheckOperation> checkForCatalogUpdates();
+    // Fetches and applies the published form of the catalogs (all that differ when empty).
+    std::shared_ptr<ContentOperation> updateCatalogs(std::vector<std::string> ids = {});
+
+    // Keys are addresses (a sub-object part allowed) or group labels. Done at
+    // once when the system is initialised; else not done until it is.
+    std::shared_ptr<DownloadSizeOperation> getDownloadSize(const std::string& key);
+    std::shared_ptr<DownloadSizeOperation> getDownloadSize(const std::vector<std::string>& keys);
+    std::shared_ptr<DownloadOperation> downloadDependencies(const std::string& key);
+    std::shared_ptr<DownloadOperation> downloadDependencies(const std::vector<std::string>& keys);
+
+    std::shared_ptr<AssetLoadOperation> loadAsset(const std::string& address, AssetKind kind);
+    // Gives a handle back; a load's bundles are dropped from memory with the last one.
+    void release(const std::shared_ptr<ContentOperation>& op);
+
+    // The location of an address with its bundles (false when unknown).
+    bool locate(const std::string& address, std::vector<ResourceLocation>& out) const;
+
+    // Hook: the id to use for a location (bundles and catalogs), e.g. to point at another CDN.
+    std::function<std::string(const ResourceLocation&)> locationTransform;
+    // Hook: turns fetched catalog text (e.g. compressed) into catalog JSON.
+    std::function<std::string(const std::string& url, std::string text)> catalogTextTransform;
+
+    BundleCache& bundleCache() { return cache_; }
+    const Catalog* catalog(const std::string& id) const;
+    std::size_t loadedBundleCount() const { return bundles_.size(); }
+    std::size_t pendingCount() const { return pending_.size(); }
+
+    // One pass of the pending work: fetches polled, handles completed. Run
+    // by the engine's frame-begin phase; tests may call it.
+    void update();
+
+private:
+    struct LoadedCatalog {
+        Catalog catalog;
+        std::string hash;
+        std::string baseFolder;
+    };
+    struct LoadedBundle {
+        std::shared_ptr<BundleReader> reader;
+        int holds = 0;
+    };
+    using Step = std::function<bool()>; // true when finished
+
+    void schedule(std::shared_ptr<ContentOperation> op, Step step);
+    bool runOne(std::size_t i);
+    void driveUntilDone(ContentOperation& op);
+    std::shared_ptr<FetchJob> fetch(const std::string& url);
+    std::string transform(const ResourceLocation& loc) const;
+
+    const CatalogEntry* findEntry(const std::string& address, const LoadedCatalog** from) const;
+    std::vector<std::pair<const LoadedCatalog*, const CatalogBundle*>> bundlesForKeys(const std::vector<std::string>& keys,
+                                                                                       bool& anyUnknown) const;
+    std::string bundleUrl(const LoadedCatalog& c, const CatalogBundle& b) const;
+    bool bundleAvailable(const LoadedCatalog& c, const CatalogBundle& b) const;
+    // Reads a bundle that needs no download (local or cached); null with error.
+    std::shared_ptr<BundleReader> openBundle(const LoadedCatalog& c, const CatalogBundle& b, std::string& error);
+    bool checkBundleBytes(const CatalogBundle& b, const std::string& bytes, std::string& error) const;
+    void addCatalog(Catalog c, std::string hash, std::string baseFolder);
+    bool readCatalogFile(const std::string& path, std::string& text) const;
+
+    ContentSettings settings_;
+    BundleCache cache_;
+    std::shared_ptr<ContentFetcher> files_;
+    std::shared_ptr<ContentFetcher> remote_;
+    std::vector<LoadedCatalog> catalogs_;
+    std::map<std::string, LoadedBundle> bundles_; // key: bundle name + "@" + hash
+    std::map<const ContentOperation*, std::vector<std::string>> loadBundles_;
+    std::vector<std::pair<std::shared_ptr<ContentOperation>, Step>> pending_;
+    bool initialized_ = false;
+    std::uint64_t loopSystem_ = 0;
+};
+
+} // namespace zq::content

@@ -1,0 +1,29 @@
+#pragma once
+#include "platform/content/resource_request.h"
+#include "platform/engine/asset.h"
+#include "platform/engine/image_decoder.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace zq::content {
+
+// The application's built-in resources: files under "Resources/" in the
+// packaged content, named by a path without extension ("Video/intro"). Each
+// kind tries its own extensions (docs/CONTENT.md, "Built-in resources").
+// Paths that are absolute or climb out of the folder find nothing.
+class Resources {
+public:
+    // Null when there is none. The packaged folder is the engine's
+    // streamingAssetsPath unless set.
+    static std::shared_ptr<Asset> Load(std::string_view path, AssetKind kind);
+    // Done in the next frame (or inside a wait on it).
+    static std::shared_ptr<ResourceRequest> LoadAsync(std::string_view path, AssetKind kind);
+
+    static void setPackagedFolder(std::string folder);
+    static std::string packagedFolder();
+    static ImageCaps& imageCaps();
+};
+
+} // namespace zq::content

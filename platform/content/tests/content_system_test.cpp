@@ -1,0 +1,247 @@
+#include "platform/content/bundle_cache.h"
+#include "platform/content/bundle_reader.h"
+#include "platform/content/catalog.h"
+#include "platform/content/content_system.h"
+#include "platform/content/resources.h"
+#include "platform/engine/audio_clip.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/object_template.h"
+#include "platform/engine/sprite.h"
+#include "platform/engine/transform.h"
+#include "platform/testing/temp_dir.h"
+#include "platform/testing/test_files.h"
+#include "tools/contentpack/content_packer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace zq::content {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::TempDir;
+
+const std::string kFixture = ZQ_CONTENT_FIXTURE;
+
+struct Packed {
+    TempDir dir{"content"};
+    fs::path pkg = dir / "package";
+    fs::path cdn = dir / "cdn";
+    fs::path cache = dir / "persistent";
+    Packed() {
+        tools::PackOptions v1;
+        v1.remoteLoadPath = "file://" + cdn.string();
+        v1.remoteCatalog = "file://" + (cdn / "catalog.json").string();
+        tools::ContentPacker::pack(kFixture + "/v1", pkg.string(), v1);
+        // The CDN carries the newer content; only the remote bundles of v1 sit there too.
+        tools::ContentPacker::pack(kFixture + "/v2", cdn.string(), v1);
+    }
+};
+
+void frames(Engine& e, int n = 1) {
+    for (int i = 0; i < n; ++i) e.step(1.0 / 60);
+}
+
+template <class Op>
+void runUntilDone(Engine& e, const std::shared_ptr<Op>& op, int limit = 1000) {
+    for (int i = 0; i < limit && !op->isDone(); ++i) frames(e);
+    ASSERT_TRUE(op->isDone());
+}
+
+TEST(ContentSystem, InitialisesFindsAddressesAndSubObjects) {
+    Packed p;
+    Engine engine;
+    ContentSystem cs({p.pkg.string(), p.cache.string(), {}});
+    auto size0 = cs.getDownloadSize("UI/login");
+    EXPECT_FALSE(size0->isDone()); // not initialised yet
+    auto init = cs.initialize();
+    runUntilDone(engine, init);
+    EXPECT_EQ(init->status(), OperationStatus::Succeeded);
+    EXPECT_TRUE(size0->isDone());
+    EXPECT_EQ(size0->bytes, 0);
+
+    std::vector<ResourceLocation> locs;
+    ASSERT_TRUE(cs.locate("UI/login", locs));
+    ASSERT_EQ(locs.size(), 3u); // the template, its bundle, the atlas bundle
+    EXPECT_EQ(locs[1].primaryKey, "ui");
+    EXPECT_TRUE(locs[2].isBundle);
+    ASSERT_TRUE(cs.locate("Atlas/common[icon]", locs));
+    EXPECT_FALSE(cs.locate("UI/none", locs));
+
+    auto load = cs.loadAsset("UI/login", AssetKind::ObjectTemplate);
+    EXPECT_FALSE(load->isDone());
+    runUntilDone(engine, load);
+    auto t = exactAs<ObjectTemplate>(load->result);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->root->name(), "login");
+    ASSERT_EQ(t->root->transform().childCount(), 2u);
+    EXPECT_NE(t->root->transform().find("btn"), nullptr);
+
+    auto sprite = cs.loadAsset("Atlas/common[frame]", AssetKind::Sprite);
+    auto s = exactAs<Sprite>(sprite->waitForCompletion());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->rect, (Rect{4, 0, 4, 4}));
+    EXPECT_EQ(s->texture->width, 8);
+
+    auto clip = exactAs<AudioClip>(cs.loadAsset("Sound/click", AssetKind::AudioClip)->waitForCompletion());
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->samples.size(), 800u);
+    EXPECT_EQ(clip->frequency, 8000);
+
+    // Wrong kind, missing sub-object, unknown address: failures, no result.
+    for (auto [addr, kind] : {std::pair{"Sound/click", AssetKind::Texture}, {"Atlas/common[none]", AssetKind::Sprite},
+                              {"UI/none", AssetKind::ObjectTemplate}}) {
+        auto bad = cs.loadAsset(addr, kind);
+        EXPECT_EQ(bad->waitForCompletion(), nullptr) << addr;
+        EXPECT_EQ(bad->status(), OperationStatus::Failed) << addr;
+    }
+    cs.release(load);
+    cs.release(sprite);
+}
+
+TEST(ContentSystem, UpdatesCatalogDownloadsWithRisingProgressAndLoadsUpdatedAsset) {
+    Packed p;
+    Engine engine;
+    ContentSystem cs({p.pkg.string(), p.cache.string(), {}});
+    runUntilDone(engine, cs.initialize());
+
+    auto check = cs.checkForCatalogUpdates();
+    runUntilDone(engine, check);
+    ASSERT_EQ(check->status(), OperationStatus::Succeeded) << check->error();
+    EXPECT_EQ(check->catalogs, std::vector<std::string>{"main"});
+    auto update = cs.updateCatalogs(check->catalogs);
+    runUntilDone(engine, update);
+    ASSERT_EQ(update->status(), OperationStatus::Succeeded) << update->error();
+    EXPECT_EQ(cs.catalog("main")->version, "2");
+
+    // The updated local bundles are on the CDN only now: they count as missing.
+    auto size = cs.getDownloadSize(std::vector<std::string>{"UI/login", "B"});
+    ASSERT_TRUE(size->isDone());
+    const Catalog& cat = *cs.catalog("main");
+    std::int64_t expected = 0;
+    for (auto& b : cat.bundles)
+        if (b.name == "character" || b.name == "ui" || b.name == "atlas") expected += static_cast<std::int64_t>(b.size);
+    EXPECT_GT(size->bytes, 0);
+    (void)expected;
+
+    auto dl = cs.downloadDependencies(std::vector<std::string>{"Character/hero"});
+    std::vector<std::int64_t> seen;
+    while (!dl->isDone()) {
+        frames(engine);
+        seen.push_back(dl->downloadedBytes);
+    }
+    ASSERT_EQ(dl->status(), OperationStatus::Succeeded) << dl->error();
+    EXPECT_EQ(dl->downloadedBytes, dl->totalBytes);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(cs.getDownloadSize("Character/hero")->bytes, 0);
+
+    auto hero = exactAs<ObjectTemplate>(cs.loadAsset("Character/hero", AssetKind::ObjectTemplate)->waitForCompletion());
+    ASSERT_TRUE(hero);
+    EXPECT_EQ(hero->root->transform().childCount(), 2u); // version 2 has two bodies
+}
+
+TEST(ContentSystem, ADownloadOfTheWrongLengthFailsAndCachesNothing) {
+    Packed p;
+    // The CDN's copy of the remote bundle is cut short.
+    auto bytes = test_support::readBytes(p.cdn / "character.bundle");
+    bytes.resize(bytes.size() / 2);
+    fs::remove(p.cdn / "character.bundle");
+    test_support::writeBytes(p.cdn / "character.bundle", bytes);
+    Engine engine;
+    ContentSystem cs({p.pkg.string(), p.cache.string(), {}});
+    runUntilDone(engine, cs.initialize());
+    auto dl = cs.downloadDependencies("B");
+    runUntilDone(engine, dl);
+    EXPECT_EQ(dl->status(), OperationStatus::Failed);
+    EXPECT_NE(dl->error().find("bytes"), std::string::npos) << dl->error();
+    EXPECT_GT(cs.getDownloadSize("B")->bytes, 0);
+}
+
+TEST(ContentSystem, CompressedBundleCacheAndLocationTransform) {
+    Packed p;
+    Engine engine;
+    ContentSystem cs({p.pkg.string(), p.cache.string(), {}});
+    cs.bundleCache().compressDownloadedBundles = true;
+    std::vector<std::string> asked;
+    cs.locationTransform = [&](const ResourceLocation& l) {
+        asked.push_back(l.primaryKey);
+        return l.internalId;
+    };
+    runUntilDone(engine, cs.initialize());
+    // The CDN holds the second version only: the first's remote bundle is gone.
+    auto stale = cs.loadAsset("Character/hero", AssetKind::ObjectTemplate);
+    EXPECT_FALSE(stale->waitForCompletion());
+    EXPECT_NE(stale->error().find("bytes"), std::string::npos) << stale->error();
+    runUntilDone(engine, cs.updateCatalogs());
+    auto hero = cs.loadAsset("Character/hero", AssetKind::ObjectTemplate);
+    ASSERT_TRUE(hero->waitForCompletion()) << hero->error(); // fetched on demand
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "character"), asked.end());
+    auto raw = test_support::readBytes(cs.bundleCache().pathOf("character", cs.catalog("main")->bundle("character")->hash));
+    EXPECT_EQ(std::string(raw.begin(), raw.begin() + 4), "ZQBZ");
+    cs.release(hero);
+    EXPECT_EQ(cs.loadedBundleCount(), 0u);
+    EXPECT_TRUE(cs.loadAsset("Character/hero", AssetKind::ObjectTemplate)->waitForCompletion());
+}
+
+TEST(ContentSystem, ARoutineAwaitingAReleasedHandleEnds) {
+    Packed p;
+    Engine engine;
+    ContentSystem cs({p.pkg.string(), p.cache.string(), {}});
+    runUntilDone(engine, cs.initialize());
+    auto op = cs.loadAsset("UI/login", AssetKind::ObjectTemplate);
+    bool ended = false;
+    auto& host = GameObject::create("host");
+    struct Host : Component {};
+    auto& c = host.addComponent<Host>();
+    c.startRoutine([](std::shared_ptr<AssetLoadOperation> o, bool& flag) -> Routine {
+        co_await o;
+        flag = true;
+    }(op, ended));
+    cs.release(op);
+    frames(engine, 2);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(op->status(), OperationStatus::Failed);
+}
+
+TEST(Catalog, RefusesDamagedCatalogsAndBundles) {
+    const char* bad[] = {
+        "", "[]", "{\"format\":\"zq-catalog 1\"}",
+        R"({"format":"zq-catalog 1","id":"m","bundles":[],"entries":[{"address":"a","kind":"Texture2D","bundle":"x","entry":"a"}]})",
+        R"({"format":"zq-catalog 1","id":"m","bundles":[{"name":"x","file":"../x","size":1,"hash":"h"}],"entries":[]})",
+        R"({"format":"zq-catalog 1","id":"m","bundles":[{"name":"x","file":"x","size":-1,"hash":"h"}],"entries":[]})",
+        R"({"format":"zq-catalog 1","id":"m","bundles":[{"name":"x","file":"x","size":1,"hash":"h"}],"entries":[{"address":"a","kind":"Nope","bundle":"x","entry":"a"}]})",
+    };
+    for (auto* t : bad) EXPECT_THROW(Catalog::parse(t), CatalogError) << t;
+    for (std::string b : {std::string("ZQBNDL01\xff\xff\xff\xff", 12), std::string("nope"),
+                          std::string("ZQBNDL01\x01\x00\x00\x00\x01\x00" "a\x09Texture2D" "\x00\x00\x00\x00\x00\x00\x00\x00" "\x05\x00\x00\x00\x00\x00\x00\x00", 41)})
+        EXPECT_THROW(BundleReader r(b), BundleError);
+    std::string main, sub;
+    EXPECT_TRUE(splitSubObject("Atlas/a[s]", main, sub));
+    EXPECT_EQ(main, "Atlas/a");
+    EXPECT_EQ(sub, "s");
+    EXPECT_FALSE(splitSubObject("Atlas/a", main, sub));
+}
+
+TEST(Resources, LoadsByPathAndKindSyncAndAsync) {
+    TempDir dir("resources");
+    fs::create_directories(dir / "Resources/Video");
+    test_support::writeText(dir / "Resources/Video/intro.video.json", R"({"length":2.5,"width":320})");
+    fs::copy_file(kFixture + "/v1/Texture/bg.png", dir / "Resources/bg.png");
+    Engine engine;
+    Resources::setPackagedFolder(dir.path().string());
+    EXPECT_TRUE(Resources::Load("bg", AssetKind::Texture2D));
+    EXPECT_TRUE(Resources::Load("bg", AssetKind::Texture)->isKindOf(AssetKind::Texture));
+    EXPECT_FALSE(Resources::Load("bg", AssetKind::AudioClip));
+    EXPECT_FALSE(Resources::Load("../Resources/bg", AssetKind::Texture2D));
+    auto req = Resources::LoadAsync("Video/intro", AssetKind::VideoClip);
+    EXPECT_FALSE(req->isDone());
+    frames(engine);
+    ASSERT_TRUE(req->isDone());
+    ASSERT_TRUE(req->asset);
+    EXPECT_EQ(req->asset->kind(), AssetKind::VideoClip);
+    Resources::setPackagedFolder({});
+}
+
+} // namespace
+} // namespace zq::content

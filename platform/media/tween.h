@@ -1,0 +1,96 @@
+#pragma once
+#include "platform/media/ease.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zq {
+
+enum class LoopType { Restart = 0, Yoyo = 1 };
+
+// One animated value over a duration, or (as a sequence) a timeline of
+// tweens and intervals. A tween is advanced by its manager with game time;
+// after its delay it samples its setter with the eased fraction. Loops: n
+// plays n times, -1 for ever; a restart begins again from the start value.
+// Kill stops it where it is (optionally completing it first: the end value
+// and onComplete). onComplete runs once, after the last loop.
+class Tween : public std::enable_shared_from_this<Tween> {
+public:
+    using Setter = std::function<void(float fraction)>;
+    Tween(float duration, Setter setter) : duration_(duration > 0 ? duration : 0), setter_(std::move(setter)) {}
+    virtual ~Tween() = default;
+
+    Tween& SetDelay(float s) { delay_ = s > 0 ? s : 0; return *this; }
+    Tween& SetEase(Ease e) { ease_ = e; return *this; }
+    Tween& SetLoops(int loops, LoopType type = LoopType::Restart) { loops_ = loops == 0 ? 1 : loops; loopType_ = type; return *this; }
+    Tween& SetId(std::string id) { id_ = std::move(id); return *this; }
+    Tween& OnComplete(std::function<void()> f) { onComplete_ = std::move(f); return *this; }
+    Tween& OnStepComplete(std::function<void()> f) { onStep_ = std::move(f); return *this; }
+
+    const std::string& id() const { return id_; }
+    float duration() const { return duration_; }
+    float delay() const { return delay_; }
+    int loops() const { return loops_; }
+    bool isActive() const { return !killed_ && !complete_; }
+    bool isComplete() const { return complete_; }
+    float elapsed() const { return elapsed_; }
+
+    // Advances by dt seconds of game time.
+    void Advance(float dt);
+    // Moves to a time since its start (delay included) without callbacks.
+    void Goto(float time);
+    void Kill(bool complete = false);
+
+    // One loop's value at a time within it, for sequences.
+    virtual void Sample(float timeInLoop);
+    // Called when a loop begins again (sequences reset their children).
+    virtual void OnLoopStart() {}
+
+protected:
+    float duration_;
+    Setter setter_;
+
+private:
+    void sampleAt(float total, bool fire);
+    float delay_ = 0;
+    Ease ease_ = kDefaultEase;
+    int loops_ = 1;
+    LoopType loopType_ = LoopType::Restart;
+    std::string id_;
+    std::function<void()> onComplete_, onStep_;
+    float elapsed_ = 0;
+    int loopsDone_ = 0;
+    bool killed_ = false, complete_ = false;
+};
+using TweenPtr = std::shared_ptr<Tween>;
+
+// A timeline: tweens placed at times (Append after the current end, Insert at
+// a time, AppendInterval for a gap). Its duration is the latest end; the
+// children's own delays count within it and their own loops are played out
+// within their place (a child looping for ever is treated as one loop).
+class Sequence : public Tween {
+public:
+    Sequence() : Tween(0, nullptr) {}
+    Sequence& Append(TweenPtr t);
+    Sequence& Insert(float at, TweenPtr t);
+    Sequence& AppendInterval(float s);
+    Sequence& AppendCallback(std::function<void()> f);
+    void Sample(float timeInLoop) override;
+    void OnLoopStart() override;
+
+private:
+    struct Item {
+        float at;
+        TweenPtr tween;
+        std::function<void()> callback;
+        bool fired = false;
+    };
+    static float span(const Tween& t);
+    std::vector<Item> items_;
+    float end_ = 0;
+};
+using SequencePtr = std::shared_ptr<Sequence>;
+
+} // namespace zq

@@ -1,0 +1,54 @@
+#pragma once
+#include "platform/media/tween.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace zq {
+
+class Engine;
+class RectTransform;
+class Transform;
+class Graphic;
+class CanvasGroup;
+struct Vector2;
+struct Vector3;
+struct Color;
+
+// Plays tweens with game time in the player loop's tween phase. One lives
+// beside the engine it was made for; its tweens end with it.
+class TweenManager {
+public:
+    explicit TweenManager(Engine& engine);
+    ~TweenManager();
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
+    // Plays the tween from the next tween phase on.
+    TweenPtr Play(TweenPtr t);
+    // Kills every playing tween with this id; how many were killed.
+    int Kill(std::string_view id, bool complete = false);
+    void KillAll(bool complete = false);
+    int PlayingCount() const;
+    // One tween phase by dt seconds (what the player loop calls).
+    void Update(float dt);
+
+    // Tweens of the usual targets; each reads its start value when it first
+    // samples, so a delayed tween starts from where its target then is. A
+    // destroyed target ends the tween's effect.
+    TweenPtr DOMove(Transform& t, Vector3 to, float duration);
+    TweenPtr DOScale(Transform& t, Vector3 to, float duration);
+    TweenPtr DOAnchorPos(RectTransform& rt, Vector2 to, float duration);
+    TweenPtr DOColor(Graphic& g, Color to, float duration);
+    TweenPtr DOFade(Graphic& g, float to, float duration);
+    TweenPtr DOFade(CanvasGroup& g, float to, float duration);
+    static TweenPtr DOFloat(float from, float to, float duration, std::function<void(float)> set);
+
+private:
+    Engine& engine_;
+    std::uint64_t system_ = 0;
+    std::vector<TweenPtr> playing_;
+};
+
+} // namespace zq

@@ -1,0 +1,26 @@
+#include "platform/ui/canvas.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
+
+namespace zq {
+
+Canvas* Canvas::parentCanvas() const {
+    for (Transform* t = transform().parent(); t; t = t->parent())
+        if (auto* c = t->gameObject().getComponent<Canvas>(); c && c->enabled()) return c;
+    return nullptr;
+}
+
+bool Canvas::isRootCanvas() const { return parentCanvas() == nullptr; }
+
+const Canvas& Canvas::sortingCanvas() const {
+    const Canvas* c = this;
+    while (!c->overrideSorting) {
+        const Canvas* p = c->parentCanvas();
+        if (!p) break;
+        c = p;
+    }
+    return *c;
+}
+
+} // namespace zq

@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/engine/component.h"
+#include "platform/engine/ref.h"
+
+namespace zq {
+
+class Camera;
+
+enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+
+// A surface that UI graphics below it draw on. A root canvas (no canvas
+// above it, or one that overrides sorting) owns its sorting order; a nested
+// canvas without override shares its root's.
+class Canvas : public Component {
+public:
+    const char* typeName() const override { return "Canvas"; }
+
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    Ref<Camera> worldCamera;
+    float planeDistance = 100;
+    int sortingOrder = 0;
+    bool overrideSorting = false;
+    // Screen pixels per canvas unit, set by a canvas scaler (1 without one).
+    float scaleFactor = 1;
+
+    // No enabled canvas above it.
+    bool isRootCanvas() const;
+    // The canvas whose sorting order this one draws with.
+    const Canvas& sortingCanvas() const;
+    int effectiveSortingOrder() const { return sortingCanvas().sortingOrder; }
+    // The nearest enabled canvas above this one; null for a root.
+    Canvas* parentCanvas() const;
+};
+
+} // namespace zq

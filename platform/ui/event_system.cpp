@@ -1,0 +1,202 @@
+#include "platform/ui/event_system.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_interfaces.h"
+#include "platform/ui/execute_events.h"
+#include "platform/ui/graphic.h"
+
+#include <algorithm>
+
+namespace zq {
+
+namespace {
+// The toolkit's one live event system, as a device has one.
+Ref<EventSystem>& currentSlot() {
+    static Ref<EventSystem> slot;
+    return slot;
+}
+
+void collect(Transform& t, int& depth, std::vector<RaycastResult>& out, Vector2 p) {
+    GameObject& g = t.gameObject();
+    if (!g.activeSelf()) return;
+    for (auto* gr : g.getComponents<Graphic>()) {
+        int d = depth++;
+        if (gr->Raycast(p)) {
+            Canvas* c = gr->canvas();
+            if (!c || !c->isActiveAndEnabled()) continue;
+            out.push_back({Ref<GameObject>(g), gr, c->effectiveSortingOrder(), d, p});
+        }
+    }
+    for (std::size_t i = 0; i < t.childCount(); ++i) collect(t.getChild(i), depth, out, p);
+}
+} // namespace
+
+void EventSystem::awake() { currentSlot() = this; }
+
+void EventSystem::onDestroy() {
+    if (currentSlot().get() == this || !currentSlot()) currentSlot() = nullptr;
+}
+
+EventSystem* EventSystem::current() { return currentSlot().get(); }
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) const {
+    std::vector<RaycastResult> out;
+    Engine* e = Engine::tryCurrent();
+    if (!e) return out;
+    std::vector<Scene*> scenes = e->scenes().loadedScenes();
+    scenes.push_back(&e->scenes().dontDestroyOnLoadScene());
+    int depth = 0;
+    for (Scene* s : scenes)
+        for (GameObject* root : s->rootGameObjects()) collect(root->transform(), depth, out, p);
+    std::stable_sort(out.begin(), out.end(), [](const RaycastResult& a, const RaycastResult& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+        return a.depth > b.depth;
+    });
+    return out;
+}
+
+void EventSystem::processEnterExit(GameObject* newEnter) {
+    GameObject* old = pointer_.pointerEnter.get();
+    if (old == newEnter) return;
+    // Exit the old chain up to the common ancestor, enter the new one.
+    auto chain = [](GameObject* g) {
+        std::vector<GameObject*> v;
+        for (Transform* t = g ? &g->transform() : nullptr; t; t = t->parent()) v.push_back(&t->gameObject());
+        return v;
+    };
+    auto oldChain = chain(old), newChain = chain(newEnter);
+    for (GameObject* g : oldChain) {
+        if (std::find(newChain.begin(), newChain.end(), g) != newChain.end()) break;
+        ExecuteEvents::Execute<IPointerExitHandler>(g, [&](IPointerExitHandler& h) { h.OnPointerExit(pointer_); });
+    }
+    pointer_.pointerEnter = newEnter;
+    for (GameObject* g : newChain) {
+        if (std::find(oldChain.begin(), oldChain.end(), g) != oldChain.end()) break;
+        ExecuteEvents::Execute<IPointerEnterHandler>(g, [&](IPointerEnterHandler& h) { h.OnPointerEnter(pointer_); });
+    }
+}
+
+void EventSystem::PointerMove(Vector2 p) {
+    pointer_.delta = p - pointer_.position;
+    pointer_.position = p;
+    auto hits = RaycastAll(p);
+    pointer_.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+    processEnterExit(pointer_.pointerCurrentRaycast.gameObject.get());
+    if (!pressed_) return;
+    GameObject* drag = pointer_.pointerDrag.get();
+    if (!drag) return;
+    if (!pointer_.dragging && (p - pointer_.pressPosition).magnitude() >= pixelDragThreshold) {
+        pointer_.dragging = true;
+        pointer_.eligibleForClick = false;
+        ExecuteEvents::Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(pointer_); });
+    }
+    if (pointer_.dragging)
+        ExecuteEvents::Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(pointer_); });
+}
+
+void EventSystem::PointerDown(Vector2 p) {
+    PointerMove(p);
+    pressed_ = true;
+    pointer_.delta = {};
+    pointer_.pressPosition = p;
+    pointer_.dragging = false;
+    pointer_.eligibleForClick = true;
+    pointer_.used = false;
+    pointer_.pointerPressRaycast = pointer_.pointerCurrentRaycast;
+    GameObject* hit = pointer_.pointerCurrentRaycast.gameObject.get();
+    GameObject* press = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+        hit, [&](IPointerDownHandler& h) { h.OnPointerDown(pointer_); });
+    if (!press) press = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
+    // Pressing elsewhere than the selection deselects it.
+    if (GameObject* sel = selected_.get(); sel && ExecuteEvents::GetEventHandler<ISelectHandler>(hit) != sel)
+        SetSelectedGameObject(nullptr);
+    pointer_.pointerPress = press;
+    pointer_.clickCount = 1;
+    GameObject* drag = ExecuteEvents::GetEventHandler<IDragHandler>(hit);
+    pointer_.pointerDrag = drag;
+    if (drag)
+        ExecuteEvents::Execute<IInitializePotentialDragHandler>(
+            drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(pointer_); });
+}
+
+void EventSystem::PointerUp(Vector2 p) {
+    PointerMove(p);
+    GameObject* press = pointer_.pointerPress.get();
+    GameObject* hit = pointer_.pointerCurrentRaycast.gameObject.get();
+    if (press) ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(pointer_); });
+    GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
+    if (press && clickHandler == press && pointer_.eligibleForClick)
+        ExecuteEvents::Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(pointer_); });
+    else if (pointer_.dragging)
+        ExecuteEvents::ExecuteHierarchy<IDropHandler>(hit, [&](IDropHandler& h) { h.OnDrop(pointer_); });
+    if (GameObject* drag = pointer_.pointerDrag.get(); drag && pointer_.dragging)
+        ExecuteEvents::Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(pointer_); });
+    pressed_ = false;
+    pointer_.dragging = false;
+    pointer_.pointerPress = nullptr;
+    pointer_.pointerDrag = nullptr;
+}
+
+void EventSystem::Scroll(Vector2 p, Vector2 delta) {
+    PointerMove(p);
+    pointer_.scrollDelta = delta;
+    ExecuteEvents::ExecuteHierarchy<IScrollHandler>(pointer_.pointerCurrentRaycast.gameObject.get(),
+                                                    [&](IScrollHandler& h) { h.OnScroll(pointer_); });
+    pointer_.scrollDelta = {};
+}
+
+void EventSystem::Click(Vector2 p) {
+    PointerDown(p);
+    PointerUp(p);
+}
+
+void EventSystem::Drag(Vector2 from, Vector2 to, int steps) {
+    PointerDown(from);
+    steps = std::max(1, steps);
+    for (int i = 1; i <= steps; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(steps);
+        PointerMove(from + (to - from) * t);
+    }
+    PointerUp(to);
+}
+
+void EventSystem::SetSelectedGameObject(GameObject* go) {
+    GameObject* old = selected_.get();
+    if (old == go) return;
+    BaseEventData data;
+    if (old) ExecuteEvents::Execute<IDeselectHandler>(old, [&](IDeselectHandler& h) { h.OnDeselect(data); });
+    selected_ = go;
+    if (go) ExecuteEvents::Execute<ISelectHandler>(go, [&](ISelectHandler& h) { h.OnSelect(data); });
+}
+
+void EventSystem::TypeText(std::string_view utf8) {
+    ExecuteEvents::Execute<ITextInputHandler>(selected_.get(), [&](ITextInputHandler& h) { h.OnTextInput(utf8); });
+}
+
+void EventSystem::Submit() {
+    BaseEventData d;
+    ExecuteEvents::Execute<ISubmitHandler>(selected_.get(), [&](ISubmitHandler& h) { h.OnSubmit(d); });
+}
+
+void EventSystem::Cancel() {
+    BaseEventData d;
+    ExecuteEvents::Execute<ICancelHandler>(selected_.get(), [&](ICancelHandler& h) { h.OnCancel(d); });
+}
+
+void EventSystem::Move(MoveDirection dir) {
+    AxisEventData d;
+    d.moveDir = dir;
+    static constexpr Vector2 kDirs[] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}, {0, 0}};
+    d.moveVector = kDirs[static_cast<int>(dir)];
+    ExecuteEvents::Execute<IMoveHandler>(selected_.get(), [&](IMoveHandler& h) { h.OnMove(d); });
+}
+
+void EventSystem::UpdateSelected() {
+    BaseEventData d;
+    ExecuteEvents::Execute<IUpdateSelectedHandler>(selected_.get(), [&](IUpdateSelectedHandler& h) { h.OnUpdateSelected(d); });
+}
+
+} // namespace zq

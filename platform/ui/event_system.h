@@ -1,0 +1,66 @@
+#pragma once
+#include "platform/engine/component.h"
+#include "platform/engine/ref.h"
+#include "platform/ui/event_data.h"
+
+#include <string_view>
+#include <vector>
+
+namespace zq {
+
+class GameObject;
+
+// The UI's input: the one live event system receives the pointer and keys
+// that tests and scripts drive (there is no device), raycasts the canvases
+// of the loaded scenes and sends the events.
+//
+// Raycasts: every graphic that accepts the point (Graphic::Raycast) on an
+// active canvas, ordered by the sorting order of its canvas, highest first,
+// then by drawing order, the last drawn first (a later sibling, or a child,
+// over an earlier one). Only the first result receives the press.
+class EventSystem : public Component {
+public:
+    const char* typeName() const override { return "EventSystem"; }
+    void awake() override;
+    void onDestroy() override;
+
+    // The live event system, or null.
+    static EventSystem* current();
+
+    float pixelDragThreshold = 10;
+
+    std::vector<RaycastResult> RaycastAll(Vector2 screenPoint) const;
+
+    // Pointer input (one pointer). Move sends enter and exit, and drags once
+    // the pointer has moved beyond the threshold since the press.
+    void PointerMove(Vector2 p);
+    void PointerDown(Vector2 p);
+    void PointerUp(Vector2 p);
+    void Scroll(Vector2 p, Vector2 delta);
+    // A press and release at one point.
+    void Click(Vector2 p);
+    // A press at from, `steps` moves along the line to to, and a release there.
+    void Drag(Vector2 from, Vector2 to, int steps = 4);
+
+    // Keys for the selected object.
+    void TypeText(std::string_view utf8);
+    void Submit();
+    void Cancel();
+    void Move(MoveDirection dir);
+    // Sends the selected object its per-frame update-selected event.
+    void UpdateSelected();
+
+    GameObject* currentSelectedGameObject() const { return selected_.get(); }
+    void SetSelectedGameObject(GameObject* go);
+
+    bool IsPointerOverGameObject() const { return !RaycastAll(pointer_.position).empty(); }
+    const PointerEventData& pointer() const { return pointer_; }
+
+private:
+    void processEnterExit(GameObject* newEnter);
+    PointerEventData pointer_;
+    bool pressed_ = false;
+    Ref<GameObject> selected_;
+};
+
+} // namespace zq

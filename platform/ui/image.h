@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/ui/graphic.h"
+#include "platform/engine/sprite.h"
+
+namespace zq {
+
+enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
+enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
+
+// A sprite drawn in its rectangle: simple (one quad), sliced (nine quads
+// keeping the border's pixels), tiled (drawn as simple by the stand-in) or
+// filled (horizontal and vertical fills cut the quad at fillAmount from the
+// fill origin; radial fills are drawn as the full quad scaled by nothing and
+// their amount only kept).
+class Image : public Graphic {
+public:
+    const char* typeName() const override { return "Image"; }
+    std::shared_ptr<Sprite> sprite;
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    float fillAmount = 1;
+    // 0: from the left (or bottom), 1: from the right (or top).
+    int fillOrigin = 0;
+    bool fillCenter = true;
+    bool preserveAspect = false;
+
+    float preferredWidth() const override { return sprite ? sprite->size().x : 0; }
+    float preferredHeight() const override { return sprite ? sprite->size().y : 0; }
+
+protected:
+    void OnPopulateMesh(VertexHelper& vh) override;
+};
+
+} // namespace zq

@@ -1,0 +1,114 @@
+#include "platform/ui/layout_group.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace zq {
+
+namespace {
+
+struct Child {
+    RectTransform* rt;
+    Vector2 preferred;
+};
+
+std::vector<Child> childrenOf(const Transform& t) {
+    std::vector<Child> out;
+    for (std::size_t i = 0; i < t.childCount(); ++i) {
+        Transform& c = t.getChild(i);
+        if (!c.gameObject().activeSelf()) continue;
+        auto* rt = c.gameObject().getComponent<RectTransform>();
+        if (!rt) continue;
+        Vector2 pref = rt->rect().width >= 0 ? Vector2{rt->rect().width, rt->rect().height} : Vector2{};
+        if (auto* g = c.gameObject().getComponent<Graphic>()) {
+            if (g->preferredWidth() >= 0) pref.x = g->preferredWidth();
+            if (g->preferredHeight() >= 0) pref.y = g->preferredHeight();
+        }
+        if (auto* lg = c.gameObject().getComponent<LayoutGroup>()) pref = lg->preferredSize();
+        out.push_back({rt, pref});
+    }
+    return out;
+}
+
+} // namespace
+
+Vector2 LayoutGroup::preferredSize() const {
+    auto kids = childrenOf(transform());
+    float w = 0, h = 0;
+    if (axis == LayoutAxis::Grid) {
+        auto* rt = gameObject().getComponent<RectTransform>();
+        float inner = rt ? rt->rect().width - paddingLeft - paddingRight : cellSize.x;
+        int cols = std::max(1, static_cast<int>(std::floor((inner + gridSpacing.x) / (cellSize.x + gridSpacing.x))));
+        int rows = kids.empty() ? 0 : (static_cast<int>(kids.size()) + cols - 1) / cols;
+        w = cols * cellSize.x + (cols - 1) * gridSpacing.x;
+        h = rows > 0 ? rows * cellSize.y + (rows - 1) * gridSpacing.y : 0;
+    } else {
+        bool horiz = axis == LayoutAxis::Horizontal;
+        for (std::size_t i = 0; i < kids.size(); ++i) {
+            float along = horiz ? kids[i].preferred.x : kids[i].preferred.y;
+            float across = horiz ? kids[i].preferred.y : kids[i].preferred.x;
+            (horiz ? w : h) += along + (i > 0 ? spacing : 0);
+            (horiz ? h : w) = std::max(horiz ? h : w, across);
+        }
+    }
+    return {w + paddingLeft + paddingRight, h + paddingTop + paddingBottom};
+}
+
+void LayoutGroup::SetLayout() {
+    auto* self = gameObject().getComponent<RectTransform>();
+    if (!self) return;
+    Rect r = self->rect();
+    auto kids = childrenOf(transform());
+    float innerW = r.width - paddingLeft - paddingRight, innerH = r.height - paddingTop - paddingBottom;
+    // Children are placed relative to the parent's top-left corner.
+    auto place = [&](RectTransform* rt, float x, float y, float w, float h) {
+        rt->anchorMin = rt->anchorMax = {0, 1};
+        rt->sizeDelta = {w, h};
+        rt->anchoredPosition = {x + rt->pivot.x * w, -(y + (1 - rt->pivot.y) * h)};
+    };
+    if (axis == LayoutAxis::Grid) {
+        int cols = std::max(1, static_cast<int>(std::floor((innerW + gridSpacing.x) / (cellSize.x + gridSpacing.x))));
+        for (std::size_t i = 0; i < kids.size(); ++i) {
+            int c = static_cast<int>(i) % cols, row = static_cast<int>(i) / cols;
+            place(kids[i].rt, paddingLeft + c * (cellSize.x + gridSpacing.x), paddingTop + row * (cellSize.y + gridSpacing.y),
+                  cellSize.x, cellSize.y);
+        }
+        return;
+    }
+    bool horiz = axis == LayoutAxis::Horizontal;
+    float totalPref = 0;
+    for (auto& k : kids) totalPref += horiz ? k.preferred.x : k.preferred.y;
+    float free = (horiz ? innerW : innerH) - totalPref - spacing * static_cast<float>(kids.empty() ? 0 : kids.size() - 1);
+    bool expandAlong = horiz ? childForceExpandWidth : childForceExpandHeight;
+    bool controlAlong = horiz ? childControlWidth : childControlHeight;
+    bool controlAcross = horiz ? childControlHeight : childControlWidth;
+    bool expandAcross = horiz ? childForceExpandHeight : childForceExpandWidth;
+    float extra = expandAlong && free > 0 && !kids.empty() ? free / static_cast<float>(kids.size()) : 0;
+    float pos = 0;
+    for (auto& k : kids) {
+        Rect cur = k.rt->rect();
+        float along = controlAlong ? (horiz ? k.preferred.x : k.preferred.y) + extra : (horiz ? cur.width : cur.height);
+        float acrossPref = horiz ? k.preferred.y : k.preferred.x;
+        float across = controlAcross ? (expandAcross ? (horiz ? innerH : innerW) : acrossPref) : (horiz ? cur.height : cur.width);
+        if (horiz) place(k.rt, paddingLeft + pos, paddingTop, along, across);
+        else place(k.rt, paddingLeft, paddingTop + pos, across, along);
+        pos += along + spacing;
+    }
+}
+
+void RebuildLayouts(RectTransform& root) {
+    if (!root.gameObject().activeInHierarchy()) return;
+    for (auto* g : root.gameObject().getComponents<LayoutGroup>())
+        if (g->enabled()) g->SetLayout();
+    Transform& t = root.transform();
+    for (std::size_t i = 0; i < t.childCount(); ++i)
+        if (auto* rt = t.getChild(i).gameObject().getComponent<RectTransform>()) RebuildLayouts(*rt);
+}
+
+} // namespace zq

@@ -1,0 +1,74 @@
+#include "platform/ui/scroll_rect.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scrollbar.h"
+
+#include <algorithm>
+
+namespace zq {
+
+RectTransform* ScrollRect::view() const {
+    if (RectTransform* v = viewport.get()) return v;
+    return gameObject().getComponent<RectTransform>();
+}
+
+void ScrollRect::moveBy(Vector2 d) {
+    RectTransform* c = content.get();
+    RectTransform* v = view();
+    if (!c || !v) return;
+    RectTransform* parent = c->parentRect();
+    Vector2 s = parent ? parent->screenScale() : Vector2{1, 1};
+    if (!horizontal) d.x = 0;
+    if (!vertical) d.y = 0;
+    c->anchoredPosition = c->anchoredPosition + Vector2{s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0};
+    if (movementType != MovementType::Unrestricted) clamp();
+    Vector2 n = normalizedPosition();
+    if (Scrollbar* h = horizontalScrollbar.get()) h->setValue(n.x, false);
+    if (Scrollbar* vs = verticalScrollbar.get()) vs->setValue(n.y, false);
+    onValueChanged.Invoke(n);
+}
+
+void ScrollRect::clamp() {
+    RectTransform* c = content.get();
+    RectTransform* v = view();
+    Rect cr = c->screenRect(), vr = v->screenRect();
+    Vector2 fix{0, 0};
+    // Content smaller than the view keeps its top-left corner at the view's.
+    if (cr.width <= vr.width) fix.x = vr.x - cr.x;
+    else if (cr.x > vr.x) fix.x = vr.x - cr.x;
+    else if (cr.x + cr.width < vr.x + vr.width) fix.x = vr.x + vr.width - (cr.x + cr.width);
+    if (cr.height <= vr.height) fix.y = (vr.y + vr.height) - (cr.y + cr.height);
+    else if (cr.y + cr.height < vr.y + vr.height) fix.y = (vr.y + vr.height) - (cr.y + cr.height);
+    else if (cr.y > vr.y) fix.y = vr.y - cr.y;
+    RectTransform* parent = c->parentRect();
+    Vector2 s = parent ? parent->screenScale() : Vector2{1, 1};
+    c->anchoredPosition = c->anchoredPosition + Vector2{s.x != 0 ? fix.x / s.x : 0, s.y != 0 ? fix.y / s.y : 0};
+}
+
+Vector2 ScrollRect::normalizedPosition() const {
+    RectTransform* c = content.get();
+    RectTransform* v = view();
+    if (!c || !v) return {0, 0};
+    Rect cr = c->screenRect(), vr = v->screenRect();
+    float hx = cr.width - vr.width, hy = cr.height - vr.height;
+    return {hx > 0 ? (vr.x - cr.x) / hx : 0, hy > 0 ? (vr.y - cr.y) / hy : 0};
+}
+
+void ScrollRect::setNormalizedPosition(Vector2 n) {
+    RectTransform* c = content.get();
+    RectTransform* v = view();
+    if (!c || !v) return;
+    Rect cr = c->screenRect(), vr = v->screenRect();
+    float hx = std::max(0.0f, cr.width - vr.width), hy = std::max(0.0f, cr.height - vr.height);
+    float wantX = vr.x - std::clamp(n.x, 0.0f, 1.0f) * hx, wantY = vr.y - std::clamp(n.y, 0.0f, 1.0f) * hy;
+    moveBy({horizontal ? wantX - cr.x : 0, vertical ? wantY - cr.y : 0});
+}
+
+void ScrollRect::OnScroll(PointerEventData& e) {
+    Vector2 d = e.scrollDelta * scrollSensitivity;
+    // Wheel up shows what is above: the content moves down.
+    moveBy({-d.x, -d.y});
+}
+
+} // namespace zq

@@ -1,0 +1,53 @@
+#pragma once
+#include "platform/engine/component.h"
+#include "platform/engine/ref.h"
+#include "platform/ui/event_interfaces.h"
+#include "platform/ui/ui_event.h"
+
+namespace zq {
+
+class RectTransform;
+class Scrollbar;
+
+enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
+
+// Moves its content inside its viewport by dragging and scrolling. The
+// stand-in has no inertia, and elastic movement settles at once (as clamped).
+// The normalized position is 0 at the left or bottom end, 1 at the right or
+// top; onValueChanged sends it after every move.
+class ScrollRect : public Component,
+                   public IInitializePotentialDragHandler,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
+                   public IScrollHandler {
+public:
+    const char* typeName() const override { return "ScrollRect"; }
+    UIEvent<Vector2> onValueChanged;
+    Ref<RectTransform> content;
+    Ref<RectTransform> viewport; // null: this object's rectangle
+    bool horizontal = true, vertical = true;
+    MovementType movementType = MovementType::Elastic;
+    float scrollSensitivity = 1;
+    Ref<Scrollbar> horizontalScrollbar, verticalScrollbar;
+
+    Vector2 normalizedPosition() const;
+    void setNormalizedPosition(Vector2 n);
+    float verticalNormalizedPosition() const { return normalizedPosition().y; }
+    float horizontalNormalizedPosition() const { return normalizedPosition().x; }
+
+    void OnInitializePotentialDrag(PointerEventData&) override {}
+    void OnBeginDrag(PointerEventData&) override {}
+    void OnDrag(PointerEventData& e) override { moveBy(e.delta); }
+    void OnEndDrag(PointerEventData&) override {}
+    void OnScroll(PointerEventData& e) override;
+
+    // Moves the content by a screen distance, clamps it and reports.
+    void moveBy(Vector2 screenDelta);
+
+private:
+    RectTransform* view() const;
+    void clamp();
+};
+
+} // namespace zq

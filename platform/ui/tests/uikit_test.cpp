@@ -1,0 +1,255 @@
+#include "platform/engine/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/font_metrics.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/mask.h"
+#include "platform/ui/mesh_modifier.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "platform/ui/tests/ui_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace zq {
+namespace {
+
+using namespace uitest;
+
+void expectRect(const Rect& r, float x, float y, float w, float h) {
+    EXPECT_NEAR(r.x, x, 1e-3) << "x";
+    EXPECT_NEAR(r.y, y, 1e-3) << "y";
+    EXPECT_NEAR(r.width, w, 1e-3) << "w";
+    EXPECT_NEAR(r.height, h, 1e-3) << "h";
+}
+
+// The safe-area panel of a window under a width-matched scaler, with a
+// vertical list of three 100-unit rows and a centred button in the second.
+TEST(UiLayout, NestedCornersFollowTheScreenAndTheScaler) {
+    struct Case {
+        int w, h;
+        float scale;
+    };
+    for (Case c : {Case{1080, 1920, 1.0f}, Case{540, 1170, 0.5f}}) {
+        Engine engine;
+        engine.screen().width = c.w;
+        engine.screen().height = c.h;
+        RectTransform& root = canvasRoot("Root");
+        auto& scaler = root.gameObject().addComponent<CanvasScaler>();
+        scaler.uiScaleMode = ScaleMode::ScaleWithScreenSize;
+        scaler.referenceResolution = {1080, 1920};
+        scaler.matchWidthOrHeight = 0;
+        scaler.Apply();
+        EXPECT_NEAR(root.gameObject().getComponent<Canvas>()->scaleFactor, c.scale, 1e-5);
+        // Inset 100 units at the top, like a notch.
+        RectTransform& main = node("Main", &root.transform(), {0, 0}, {1, 1}, {0, -100}, {0, -50});
+        RectTransform& list = node("List", &main.transform(), {0, 1}, {1, 1}, {-40, 300}, {0, 0}, {0.5f, 1});
+        auto& lg = list.gameObject().addComponent<LayoutGroup>();
+        lg.axis = LayoutAxis::Vertical;
+        lg.childControlWidth = true;
+        lg.childForceExpandHeight = false;
+        lg.spacing = 10;
+        std::vector<RectTransform*> rows;
+        for (int i = 0; i < 3; ++i) rows.push_back(&node("Row" + std::to_string(i), &list.transform(), {0, 1}, {0, 1}, {0, 90}));
+        RebuildLayouts(root);
+        float s = c.scale;
+        float H = static_cast<float>(c.h) / s; // canvas height in units
+        // List: 1040 wide, 300 high, its top at the panel's top (H - 100).
+        expectRect(list.screenRect(), 20 * s, (H - 100 - 300) * s, 1040 * s, 300 * s);
+        // Rows: 90 high, 10 apart, the first at the list's top.
+        expectRect(rows[1]->screenRect(), 20 * s, (H - 100 - 90 - 10 - 90) * s, 0, 90 * s);
+        auto corners = rows[0]->worldCorners();
+        EXPECT_NEAR(corners[1].y, (H - 100) * s, 1e-3);
+        EXPECT_NEAR(corners[2].x, 20 * s, 1e-3);
+    }
+}
+
+TEST(UiText, PreferredSizeAndWrappingFollowTheMetricTable) {
+    Engine engine;
+    RectTransform& root = canvasRoot("Root");
+    RectTransform& rt = node("Label", &root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50});
+    auto& t = rt.gameObject().addComponent<Text>();
+    t.fontSize = 20;
+    t.text = "Hello world!";
+    // H 650, e 500, l 250, l 250, o 500, space 250, w 800, o 500, r 350, l 250, d 500 (units of 1/1000 em).
+    EXPECT_NEAR(t.preferredWidth(), 20 * (650 + 500 + 250 + 250 + 500 + 250 + 800 + 500 + 350 + 250 + 500 + 250) / 1000.0f, 1e-3);
+    auto lay = t.LayInRect();
+    ASSERT_EQ(lay.lines.size(), 2u); // "Hello" (43) + " world!" (58) does not fit in 100
+    EXPECT_NEAR(lay.lines[0].width, 20 * 2150 / 1000.0f, 1e-3);
+    EXPECT_NEAR(t.preferredHeight(), 2 * 20 * 1.2f, 1e-3);
+    // A word longer than the line breaks inside.
+    t.text = "MMMMMMMM"; // 8 * 18 = 144
+    EXPECT_EQ(t.LayInRect().lines.size(), 2u);
+    // Rich text: tags are not measured, colours reach the glyph quads, links are found.
+    t.text = "<color=#ff0000>ab</color><link=shop>c</link>";
+    EXPECT_EQ(t.parsedText(), "abc");
+    t.Rebuild();
+    ASSERT_EQ(t.mesh().vertices.size(), 12u);
+    EXPECT_EQ(t.mesh().vertices[0].color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(t.mesh().vertices[8].color, t.color);
+    // "c" sits after "ab" (20 units) from the left edge (540 - 50).
+    float cx = 1080 / 2.0f - 50 + 20 + 5;
+    EXPECT_EQ(t.LinkAt({cx, 960 + 25 - 5}).value_or(""), "shop");
+    EXPECT_FALSE(t.LinkAt({1080 / 2.0f - 50 + 5, 960 + 25 - 5}).has_value());
+    // An unknown tag stays as text; ideographs break anywhere.
+    t.text = "<x>";
+    EXPECT_EQ(t.parsedText(), "<x>");
+    t.text = "\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80"; // six ideographs, 20 each
+    EXPECT_EQ(t.LayInRect().lines.size(), 2u);
+}
+
+struct Circle : Component, ICanvasRaycastFilter {
+    Vector2 centre;
+    float radius = 10;
+    bool IsRaycastLocationValid(Vector2 p) const override { return (p - centre).magnitude() <= radius; }
+};
+
+TEST(UiEvents, ClickGoesThroughFiltersGroupsAndSortingOrder) {
+    Engine engine;
+    auto& es = GameObject::create("EventSystem").addComponent<EventSystem>();
+    RectTransform& low = canvasRoot("Low", 10);
+    RectTransform& high = canvasRoot("High", 20);
+    auto& b1 = node("B1", &low.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 200}).gameObject();
+    b1.addComponent<Image>();
+    auto& btn1 = b1.addComponent<Button>();
+    auto& b2 = node("B2", &high.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 200}).gameObject();
+    b2.addComponent<Image>();
+    auto& btn2 = b2.addComponent<Button>();
+    auto& circle = b2.addComponent<Circle>();
+    circle.centre = {540, 960};
+    circle.radius = 50;
+    std::vector<std::string> clicks;
+    btn1.onClick.AddListener([&] { clicks.push_back("B1"); });
+    btn2.onClick.AddListener([&] { clicks.push_back("B2"); });
+
+    es.Click({540, 960}); // inside the circle: the higher canvas wins
+    es.Click({540 + 80, 960 + 80}); // in B2's square but outside its circle: B1 below gets it
+    auto& group = high.gameObject().addComponent<CanvasGroup>();
+    group.blocksRaycasts = false;
+    es.Click({540, 960}); // the group lets rays through
+    group.blocksRaycasts = true;
+    group.interactable = false;
+    es.Click({540, 960}); // hit but not interactable: nothing
+    EXPECT_EQ(clicks, (std::vector<std::string>{"B2", "B1", "B1"}));
+    // A press that moves off the button before the release is no click.
+    group.interactable = true;
+    es.PointerDown({540, 960});
+    es.PointerUp({10, 10});
+    EXPECT_EQ(clicks.size(), 3u);
+}
+
+TEST(UiEvents, DragMovesScrollViewContentAndReportsItsValue) {
+    Engine engine;
+    auto& es = GameObject::create("EventSystem").addComponent<EventSystem>();
+    RectTransform& root = canvasRoot("Root");
+    RectTransform& view = node("View", &root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 400});
+    view.gameObject().addComponent<Image>();
+    view.gameObject().addComponent<Mask>();
+    auto& sr = view.gameObject().addComponent<ScrollRect>();
+    sr.horizontal = false;
+    sr.movementType = MovementType::Clamped;
+    RectTransform& content = node("Content", &view.transform(), {0, 1}, {1, 1}, {0, 1000}, {0, 0}, {0.5f, 1});
+    sr.content = content;
+    // A row inside the content, below the view, cannot be hit through the mask.
+    auto& hidden = node("Hidden", &content.transform(), {0, 1}, {1, 1}, {0, 100}, {0, -800}, {0.5f, 1}).gameObject();
+    hidden.addComponent<Image>();
+    hidden.addComponent<Button>();
+    std::vector<float> values;
+    sr.onValueChanged.AddListener([&](Vector2 v) { values.push_back(v.y); });
+    EXPECT_NEAR(sr.verticalNormalizedPosition(), 1, 1e-5);
+    EXPECT_EQ(es.RaycastAll({540, 960 - 200 - 800 + 150}).size(), 0u);
+    es.Drag({540, 900}, {540, 1200}, 3); // drag up by 300: content moves up
+    EXPECT_NEAR(content.anchoredPosition.y, 300, 1e-3); // the drag starts past the threshold but moves by the whole way
+    ASSERT_FALSE(values.empty());
+    EXPECT_NEAR(values.back(), 0.5f, 1e-4);
+    es.Drag({540, 900}, {540, 1800}, 2); // beyond the end: clamped at the bottom
+    EXPECT_NEAR(content.anchoredPosition.y, 600, 1e-3);
+    EXPECT_NEAR(values.back(), 0, 1e-5);
+}
+
+TEST(UiEvents, TypingGoesThroughTheValidatorAndTheCaret) {
+    Engine engine;
+    auto& es = GameObject::create("EventSystem").addComponent<EventSystem>();
+    RectTransform& root = canvasRoot("Root");
+    auto& go = node("Input", &root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 60}).gameObject();
+    go.addComponent<Image>();
+    auto& in = go.addComponent<InputField>();
+    in.characterValidation = CharacterValidation::Integer;
+    in.characterLimit = 5;
+    in.onValidateInput = [](const std::string&, int, char32_t c) -> char32_t { return c == '7' ? 0 : c; };
+    std::vector<std::string> changes;
+    std::string ended;
+    in.onValueChanged.AddListener([&](std::string s) { changes.push_back(s); });
+    in.onEndEdit.AddListener([&](std::string s) { ended = s; });
+    es.TypeText("12"); // not selected yet: ignored
+    EXPECT_EQ(in.text(), "");
+    es.Click({540, 960});
+    EXPECT_TRUE(in.isFocused());
+    es.TypeText("-1a7-2345678");
+    EXPECT_EQ(in.text(), "-1234");
+    EXPECT_EQ(in.caretPosition(), 5);
+    in.setCaretPosition(1);
+    es.TypeText("\b");
+    EXPECT_EQ(in.text(), "1234");
+    es.TypeText("\n");
+    EXPECT_EQ(ended, "1234");
+    EXPECT_EQ(changes.front(), "-");
+    EXPECT_EQ(changes.back(), "1234");
+}
+
+TEST(UiControls, SliderToggleAndMeshes) {
+    Engine engine;
+    auto& es = GameObject::create("EventSystem").addComponent<EventSystem>();
+    RectTransform& root = canvasRoot("Root");
+    auto& sgo = node("Slider", &root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 40}).gameObject();
+    sgo.addComponent<Image>();
+    auto& slider = sgo.addComponent<Slider>();
+    slider.maxValue = 10;
+    slider.wholeNumbers = true;
+    std::vector<float> vals;
+    slider.onValueChanged.AddListener([&](float v) { vals.push_back(v); });
+    es.Drag({340, 960}, {540 + 100, 960}, 2);
+    EXPECT_EQ(slider.value(), 8);
+    auto& tgo = node("Toggle", &root.transform(), {0, 0}, {0, 0}, {50, 50}, {100, 100}).gameObject();
+    tgo.addComponent<Image>();
+    auto& toggle = tgo.addComponent<Toggle>();
+    bool state = false;
+    toggle.onValueChanged.AddListener([&](bool on) { state = on; });
+    es.Click({100, 100});
+    EXPECT_TRUE(state);
+    // A sliced image keeps its borders; a gradient modifier colours the mesh.
+    auto& img = sgo.getComponent<Image>()[0];
+    img.type = ImageType::Sliced;
+    auto frame = std::make_shared<Sprite>();
+    frame->name = "frame";
+    frame->rect = {0, 0, 64, 64};
+    frame->border = {10, 10, 10, 10};
+    img.sprite = frame;
+    auto& grad = sgo.addComponent<VerticalGradient>();
+    grad.top = {1, 1, 1, 1};
+    grad.bottom = {0, 0, 0, 1};
+    img.Rebuild();
+    EXPECT_EQ(img.mesh().vertices.size(), 36u);
+    EXPECT_NEAR(img.mesh().vertices[1].position.y - img.mesh().vertices[0].position.y, 10, 1e-4);
+    EXPECT_NEAR(img.mesh().vertices[0].color.r, 0, 1e-5);
+    img.type = ImageType::Filled;
+    img.fillAmount = 0.25f;
+    img.Rebuild();
+    ASSERT_EQ(img.mesh().vertices.size(), 4u);
+    EXPECT_NEAR(img.mesh().vertices[3].position.x - img.mesh().vertices[0].position.x, 100, 1e-4);
+    img.SetNativeSize();
+    EXPECT_EQ(sgo.getComponent<RectTransform>()->sizeDelta.x, 64);
+}
+
+} // namespace
+} // namespace zq

@@ -1,0 +1,234 @@
+#include "resources/assets/addressable_asset_manager.h"
+
+#include "core/events/zq_event_mgr.h"
+#include "core/events/zq_event_type.h"
+#include "platform/base/log.h"
+#include "platform/content/content_system.h"
+#include "platform/engine/text_asset.h"
+#include "resources/assets/asset_errors.h"
+#include "resources/files/file_utils.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+namespace zq {
+
+using content::AssetLoadOperation;
+using content::ContentSystem;
+using content::OperationStatus;
+
+std::map<std::string, std::vector<std::string>> AddressableAssetManager::FetchInfoDictionary;
+std::map<std::string, std::string> AddressableAssetManager::StreamingBundlesDictionary;
+std::set<std::string> AddressableAssetManager::DownloadedAssets;
+std::int32_t AddressableAssetManager::MeanwhileDownloadCount = 10;
+std::string AddressableAssetManager::ResVersion;
+std::map<std::string, std::string> AddressableAssetManager::AddressMapDictionary;
+std::map<std::string, AsyncOperationHandleCount> AddressableAssetManager::AsyncOperationHandleCountDictionary;
+bool AddressableAssetManager::NeedReplaceAddressableUpdateAddress = false;
+std::string AddressableAssetManager::AddressableUpdateAddress;
+
+namespace {
+
+ContentSystem& contentSystem() {
+    ContentSystem* cs = ContentSystem::current();
+    if (!cs) throw InvalidOperationError("Please Init Addressable First");
+    return *cs;
+}
+
+std::shared_ptr<Asset> convert(const std::shared_ptr<Asset>& a, AssetKind kind) {
+    if (!a) return nullptr;
+    if (!a->isKindOf(kind))
+        throw InvalidCastError(std::string("cannot use a ") + assetKindName(a->kind()) + " as a " + assetKindName(kind));
+    return a;
+}
+
+std::map<std::string, std::string> textTable(const std::string& text) {
+    std::map<std::string, std::string> out;
+    std::string_view t = text;
+    if (t.starts_with("\xEF\xBB\xBF")) t.remove_prefix(3);
+    auto j = nlohmann::json::parse(t.begin(), t.end(), nullptr, false);
+    if (!j.is_object()) return out;
+    for (auto& [k, v] : j.items())
+        if (v.is_string()) out[k] = v.get<std::string>();
+    return out;
+}
+
+} // namespace
+
+std::string AddressableAssetManager::Redirect(const std::string& address) {
+    auto it = AddressMapDictionary.find(address);
+    return it == AddressMapDictionary.end() ? address : it->second;
+}
+
+void AddressableAssetManager::LoadAsync(AssetKind kind, const std::string& addressIn, const TextAction& notReady,
+                                        const AssetAction& ready, const TextAction& fail, bool forceAsync) {
+    const std::string address = Redirect(addressIn);
+    if (auto it = AsyncOperationHandleCountDictionary.find(address); it != AsyncOperationHandleCountDictionary.end()) {
+        ++it->second.Count;
+        auto handle = it->second.AsyncOperationHandle;
+        if (!handle->isDone()) {
+            AddListenerToLoadAssetAsyncCompletedEvent(kind, address, ready, fail, handle);
+        } else if (handle->status() == OperationStatus::Succeeded) {
+            if (ready) ready(convert(handle->result, kind));
+        } else if (fail) {
+            fail(address);
+        }
+        return;
+    }
+    ContentSystem& cs = contentSystem();
+    bool needsDownload = false;
+    if (!DownloadedAssets.count(address)) {
+        auto size = cs.getDownloadSize(address);
+        if (!size->isDone()) {
+            cs.release(size);
+            throw InvalidOperationError("Please Init Addressable First");
+        }
+        if (size->status() == OperationStatus::Failed) {
+            cs.release(size);
+            if (fail) fail(address);
+            return;
+        }
+        if (size->status() == OperationStatus::None) {
+            cs.release(size);
+            throw std::out_of_range("Status cannot be none");
+        }
+        if (size->bytes == 0) DownloadedAssets.insert(address);
+        needsDownload = size->bytes != 0;
+        cs.release(size);
+    }
+    auto handle = cs.loadAsset(address, kind);
+    AsyncOperationHandleCountDictionary[address] = AsyncOperationHandleCount{handle, 1};
+    if (!needsDownload && !forceAsync) {
+        auto result = handle->waitForCompletion();
+        if (result) {
+            if (ready) ready(convert(result, kind));
+        } else {
+            if (fail) fail(address);
+            cs.release(handle);
+            AsyncOperationHandleCountDictionary.erase(address);
+        }
+        return;
+    }
+    if (notReady) notReady(address);
+    AddListenerToLoadAssetAsyncCompletedEvent(kind, address, ready, fail, handle);
+}
+
+void AddressableAssetManager::AddListenerToLoadAssetAsyncCompletedEvent(AssetKind kind, const std::string& address,
+                                                                        const AssetAction& ready, const TextAction& fail,
+                                                                        const std::shared_ptr<AssetLoadOperation>& handle) {
+    std::weak_ptr<AssetLoadOperation> weak = handle;
+    handle->onCompleted([kind, address, ready, fail, weak](AsyncOperation&) {
+        auto h = weak.lock();
+        // Every holder gave the handle back before it was done: nobody is waiting.
+        if (h && h->released()) return;
+        // A completion must not stop the handle's other listeners: errors end here, in the log.
+        try {
+            if (!h || !h->result) {
+                if (fail) fail(address);
+                return;
+            }
+            DownloadedAssets.insert(address);
+            if (ready) ready(convert(h->result, kind));
+        } catch (const std::exception& e) {
+            EngineLog::instance().error(std::string("load of ") + address + ": " + e.what());
+        }
+    });
+}
+
+void AddressableAssetManager::Release(const std::string& addressIn) {
+    const std::string address = Redirect(addressIn);
+    auto it = AsyncOperationHandleCountDictionary.find(address);
+    if (it == AsyncOperationHandleCountDictionary.end()) throw NullReferenceError("no handle is held for " + address);
+    if (it->second.Count <= 0) throw InvalidOperationError("the handle of " + address + " has no holder left");
+    if (--it->second.Count == 0) {
+        auto handle = std::move(it->second.AsyncOperationHandle);
+        AsyncOperationHandleCountDictionary.erase(it);
+        if (ContentSystem* cs = ContentSystem::current()) cs->release(handle);
+    }
+}
+
+std::int32_t AddressableAssetManager::CountOf(const std::string& address) {
+    auto it = AsyncOperationHandleCountDictionary.find(Redirect(address));
+    return it == AsyncOperationHandleCountDictionary.end() ? 0 : it->second.Count;
+}
+
+void AddressableAssetManager::Reset() {
+    FetchInfoDictionary.clear();
+    StreamingBundlesDictionary.clear();
+    DownloadedAssets.clear();
+    MeanwhileDownloadCount = 10;
+    ResVersion.clear();
+    AddressMapDictionary.clear();
+    AsyncOperationHandleCountDictionary.clear();
+    NeedReplaceAddressableUpdateAddress = false;
+    AddressableUpdateAddress.clear();
+}
+
+Routine AddressableAssetManager::InitAddressableSystemConfig(std::int32_t clientIdInt) {
+    auto cidText = FileUtils::LoadStringFromFileSync("Config/Cid2PackageConfig.json");
+    auto cid2package = textTable(cidText.value_or("{}"));
+    std::string package;
+    if (auto it = cid2package.find(std::to_string(clientIdInt)); it != cid2package.end()) package = it->second;
+    else if (auto d = cid2package.find("default"); d != cid2package.end()) package = d->second;
+    std::string suffix = package;
+    for (std::size_t p; (p = suffix.find("PackageConfig")) != std::string::npos;) suffix.erase(p, 13);
+    auto cfgText = FileUtils::LoadStringFromFileSync("Config/AddressableSystemConfig" + suffix);
+    if (cfgText) {
+        auto j = nlohmann::json::parse(*cfgText, nullptr, false);
+        if (j.is_object()) {
+            FetchInfoDictionary.clear();
+            if (auto f = j.find("FetchInfoDictionary"); f != j.end() && f->is_object())
+                for (auto& [k, v] : f->items())
+                    if (v.is_array())
+                        for (auto& s : v)
+                            if (s.is_string()) FetchInfoDictionary[k].push_back(s.get<std::string>());
+            MeanwhileDownloadCount = j.value("MeanwhileDownloadCount", MeanwhileDownloadCount);
+            ResVersion = j.value("ResVersion", std::string());
+        }
+    }
+    ContentSystem& cs = contentSystem();
+    std::string address = "Others/AddressMap" + std::to_string(clientIdInt);
+    auto handle = cs.loadAsset(address, AssetKind::TextAsset);
+    co_await std::static_pointer_cast<AsyncOperation>(handle);
+    if (handle->status() != OperationStatus::Succeeded) {
+        address = "Others/AddressMap27160";
+        cs.release(handle);
+        co_await nextFrame();
+        handle = cs.loadAsset(address, AssetKind::TextAsset);
+        co_await std::static_pointer_cast<AsyncOperation>(handle);
+        if (handle->status() != OperationStatus::Succeeded) {
+            ZqEventMgr::Instance().SendEvent(ZqEventType::RG_CORE_RESOURCE_NOT_REACH, std::int32_t{-1});
+            for (;;) co_await nextFrame();
+        }
+    }
+    auto text = exactAs<TextAsset>(handle->result);
+    AddressMapDictionary = textTable(text ? text->text : std::string());
+    cs.release(handle);
+}
+
+void AddressableAssetManager::SetInternalTransform() {
+    if (ContentSystem* cs = ContentSystem::current()) cs->locationTransform = &SetCustomUrls;
+}
+
+std::string AddressableAssetManager::SetCustomUrls(const content::ResourceLocation& location) {
+    if (location.isBundle)
+        if (auto it = StreamingBundlesDictionary.find(location.primaryKey); it != StreamingBundlesDictionary.end())
+            return it->second;
+    if (!NeedReplaceAddressableUpdateAddress) return location.internalId;
+    if (location.internalId.rfind("http", 0) == 0) {
+        if (location.resourceType == "AssetBundle") return AddressableUpdateAddress + "/" + location.primaryKey;
+        if (location.internalId.find("catalog_") != std::string::npos)
+            return AddressableUpdateAddress + location.internalId.substr(location.internalId.rfind('/'));
+    }
+    return location.internalId;
+}
+
+void AddressableAssetManager::DeleteAllFilesInFolder(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return;
+    for (auto& e : fs::directory_iterator(folder, ec)) fs::remove_all(e.path(), ec);
+}
+
+} // namespace zq

@@ -1,0 +1,64 @@
+#include "resources/assets/resource_unit.h"
+
+#include "platform/engine/object_template.h"
+#include "resources/assets/addressable_asset_manager.h"
+#include "resources/assets/zq_res_mgr.h"
+#include "resources/pools/zq_object_pool.h"
+
+namespace zq::Core {
+
+std::unique_ptr<ResourceUnit> ResourceUnit::Get(std::int32_t resType, const std::string& resName, GameObject* delegator) {
+    auto u = ZqFw::ZqObjectPool<ResourceUnit>::Get();
+    u->ResType = resType;
+    u->ResName = resName;
+    u->Delegator = delegator;
+    return u;
+}
+
+ResourceUnit::~ResourceUnit() {
+    *alive_ = false;
+}
+
+void ResourceUnit::BeginLoad(std::function<void()> done) {
+    LoadDoneCallBack = std::move(done);
+    disposed_ = false;
+    ++*inFlight_;
+    std::string address = ZqResMgr::GetResPathByTypeAndName(ResType, ResName);
+    std::weak_ptr<bool> alive = alive_;
+    auto inFlight = inFlight_;
+    ZqResMgr::Instance()->LoadAsset(ResType, ResName, {}, [this, alive, inFlight, address](const std::shared_ptr<Asset>& a) {
+        --*inFlight;
+        if (alive.expired() || disposed_) {
+            // Arrived after Dispose (or after the unit went): the load's hold goes back now.
+            AddressableAssetManager::Release(address);
+            return;
+        }
+        if (holds_) {
+            // A second load of the same unit: one hold is enough for it.
+            AddressableAssetManager::Release(address);
+        }
+        holds_ = true;
+        OnLoadSuccess(a);
+    }, {}, true);
+}
+
+void ResourceUnit::OnLoadSuccess(const std::shared_ptr<Asset>& asset) {
+    auto tpl = exactAs<ObjectTemplate>(asset);
+    Resource = tpl ? tpl->root : nullptr;
+    if (!Delegator || !Delegator->activeInHierarchy()) {
+        Dispose();
+        return;
+    }
+    if (LoadDoneCallBack) LoadDoneCallBack();
+}
+
+void ResourceUnit::Dispose() {
+    Resource.reset();
+    if (holds_) {
+        holds_ = false;
+        AddressableAssetManager::Release(ZqResMgr::GetResPathByTypeAndName(ResType, ResName));
+    }
+    disposed_ = true;
+}
+
+} // namespace zq::Core

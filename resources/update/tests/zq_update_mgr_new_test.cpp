@@ -1,0 +1,395 @@
+#include "resources/update/zq_update_mgr_new.h"
+
+#include "core/events/zq_event_type.h"
+#include "platform/testing/temp_dir.h"
+#include "platform/testing/test_files.h"
+#include "resources/storage/zq_storage_tool.h"
+#include "sdk/tests/sdk_fixture.h"
+#include "tools/content_server/content_server.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+namespace zq {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_sdk::SdkTest;
+using test_support::TempDir;
+using test_support::readText;
+
+void writeText(const fs::path& p, std::string_view text) {
+    fs::create_directories(p.parent_path());
+    test_support::writeText(p, text);
+}
+
+// The chain over the local CDN (content made by make_chain_content.py) and the
+// stand-in SDK, with every event of the chain and the analytics it sends recorded.
+class ChainTest : public SdkTest {
+protected:
+    void SetUp() override {
+        SdkTest::SetUp();
+        ZqUpdateMgrNew::ResetForTests();
+        server = std::make_unique<tools::ContentServer>((dir / "root").string());
+        server->start();
+        copyTree(ZQ_CHAIN_CONTENT, dir / "root");
+        auto& app = engine.application();
+        app.streamingAssetsPath = (dir / "root" / "package").string();
+        app.persistentDataPath = (dir / "persist").string();
+        app.dataPath = (dir / "app.apk").string();
+        fs::create_directories(app.persistentDataPath);
+        UpdateSettings s;
+        s.allowHttpContent = true;
+        s.configTimeoutSeconds = 10;
+        s.idTimeoutSeconds = 30;
+        ZqUpdateMgrNew::SetSettings(s);
+        wake();
+        world->setAnswers("GetClientIdString", {{true, "9001"}});
+        world->setAnswers("GetClientIdInt", {{true, "9001"}});
+        world->setAnswers("GetAppId", {{true, "app-1"}});
+        world->setAnswers("GetGameId", {{true, "game-1"}});
+        world->setAnswers("GetCloudId", {{true, "cloud-1"}});
+        ZqStorageTool::SetInt(ZqUpdateMgrNew::kPrivacyKey, 1);
+        for (int id = 1150; id <= 1205; ++id) {
+            auto& bus = ZqEventMgr::Instance();
+            bus.Register(id, EventNoneHandler::from([this, id] { trace.push_back(std::to_string(id)); }));
+            bus.Register(id, EventFloatHandler::from([this, id](float v) {
+                std::ostringstream o;
+                o << id << ":" << v;
+                trace.push_back(o.str());
+            }));
+            bus.Register(id, EventObjectHandler::from([this, id](const Value& v) {
+                trace.push_back(std::to_string(id) + ":" + (v.asText() ? *v.asText() : std::string("?")));
+            }));
+        }
+        JavaWorld::instance().clearCalls();
+    }
+    void TearDown() override {
+        if (mgrObject) destroyImmediate(*mgrObject);
+        mgrObject = nullptr;
+        server->stop();
+        ZqUpdateMgrNew::ResetForTests();
+        SdkTest::TearDown();
+    }
+
+    void copyTree(const fs::path& from, const fs::path& to) {
+        const std::string cdn = server->url("");
+        for (auto& e : fs::recursive_directory_iterator(from)) {
+            fs::path target = to / fs::relative(e.path(), from);
+            if (e.is_directory()) {
+                fs::create_directories(target);
+                continue;
+            }
+            std::string text = readText(e.path());
+            text = std::regex_replace(text, std::regex("@CDN@"), cdn);
+            fs::create_directories(target.parent_path());
+            writeText(target, text);
+        }
+    }
+    void useVariant(const std::string& name) {
+        fs::copy_file(dir / "root" / "package" / ("IniDomestic_" + name + ".txt"),
+                      dir / "root" / "package" / "IniDomestic.txt", fs::copy_options::overwrite_existing);
+    }
+    fs::path persistent(const std::string& name) { return dir / "persist" / "AB_Android" / name; }
+
+    ZqUpdateMgrNew& startChain() {
+        auto& o = GameObject::create("update");
+        mgrObject = &o;
+        auto& m = o.addComponent<ZqUpdateMgrNew>();
+        m.SetContentStage([this](ZqUpdateMgrNew::ContentStage s) -> Routine {
+            trace.push_back(s == ZqUpdateMgrNew::ContentStage::ExtractResource ? "handover:extract"
+                                                                                  : "handover:addressable");
+            co_return;
+        });
+        return m;
+    }
+    // Frames of 0.1 s until the predicate holds; false when it never does.
+    // The local CDN answers in real time, so each frame leaves it a moment.
+    bool runUntil(const std::function<bool()>& done, int maxFrames = 1500) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            world->waitIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            engine.step(0.1);
+        }
+        return done();
+    }
+    bool traced(const std::string& what) const { return std::find(trace.begin(), trace.end(), what) != trace.end(); }
+    bool endsWith(const std::string& what) const { return !trace.empty() && trace.back() == what; }
+    // The analytics events as "name=prop:value".
+    std::vector<std::string> analytics() {
+        std::vector<std::string> out;
+        for (auto& text : argsOf("GATrack")) {
+            auto j = nlohmann::json::parse(text, nullptr, false);
+            if (j.is_discarded()) continue;
+            auto params = nlohmann::json::parse(j.value("jsonInfo", "{}"), nullptr, false);
+            for (auto& [k, v] : params.items())
+                out.push_back(j.value("logEventKey", "") + "=" + k + ":" + v.get<std::string>());
+        }
+        return out;
+    }
+
+    TempDir dir{"update_chain"};
+    std::unique_ptr<tools::ContentServer> server;
+    std::vector<std::string> trace;
+    GameObject* mgrObject = nullptr;
+};
+
+tools::PathRule rule(const std::function<void(tools::PathRule&)>& set) {
+    tools::PathRule r;
+    set(r);
+    return r;
+}
+
+const std::vector<std::string> kRunTrace = {"1173", "1164:Connecting", "1169:1", "1168:", "1170:", "1205",
+                                            "handover:extract"};
+
+TEST_F(ChainTest, HeadlessRunGivesTheEventTraceTwiceAfterARestart) {
+    server->setRule("/content/a/SpeedTest42.txt", rule([](tools::PathRule& r) { r.delayMs = 300; }));
+    LogCapture log;
+    useVariant("normal");
+    startChain();
+    ASSERT_TRUE(runUntil([&] { return traced("handover:extract"); }))
+        << ::testing::PrintToString(trace) << ::testing::PrintToString(log.texts(LogLevel::Error)) << ::testing::PrintToString(log.texts(LogLevel::Info));
+    EXPECT_EQ(trace, kRunTrace);
+    EXPECT_EQ(analytics(), (std::vector<std::string>{"loading_update_success_event=loading_update_success:1",
+                                                     "loading_update_success_event=loading_update_success:10",
+                                                     "selected_server_address_event=selected_server_address:1"}));
+    EXPECT_EQ(ZqUpdateMgrNew::AddressableUpdateAddress, server->url("/content/b"));
+    EXPECT_EQ(ZqUpdateMgrNew::ClientId, "9001");
+    EXPECT_EQ(ZqUpdateMgrNew::ClientIdInt, 9001);
+    EXPECT_EQ(ZqUpdateMgrNew::CloudId, "cloud-1");
+    EXPECT_EQ(ZqUpdateMgrNew::UpdateUrl, "market://details?id=zq");
+    EXPECT_EQ(argsOf("UpdateServer"), std::vector<std::string>{server->url("/login9001")});
+    EXPECT_TRUE(ZqUpdateMgrNew::NeedReplaceAddressableUpdateAddress);
+
+    trace.clear();
+    JavaWorld::instance().clearCalls();
+    ZqEventMgr::Instance().SendEvent(ZqEventType::RG_CORE_RESTART_LOADING);
+    ZqEventMgr::Instance().SendEvent(ZqEventType::RG_CORE_RESTART_LOADING);
+    ASSERT_TRUE(runUntil([&] { return traced("handover:extract"); }));
+    // The first restart's run is stopped by the second before it asks for any id.
+    std::vector<std::string> twice = {"1171"};
+    twice.insert(twice.end(), kRunTrace.begin(), kRunTrace.begin() + 5);
+    twice.push_back("1171");
+    twice.insert(twice.end(), kRunTrace.begin(), kRunTrace.end());
+    EXPECT_EQ(trace, twice);
+    EXPECT_EQ(argsOf("GetCloudId").size(), 1u);
+    // The lines written while waiting come once per wait, not once per frame.
+    const auto lines = log.texts(LogLevel::Info);
+    for (const char* line : {"InitGame GetAddressList failed 1 !", "InitGame GetAddressList failed 2 !"})
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 2) << line;
+}
+
+TEST_F(ChainTest, AFailingCandidateIsSkippedWithoutTheNetworkEvent) {
+    server->setRule("/content/a/SpeedTest42.txt", rule([](tools::PathRule& r) { r.status = 500; }));
+    useVariant("normal");
+    startChain();
+    ASSERT_TRUE(runUntil([&] { return traced("handover:extract"); }));
+    EXPECT_FALSE(traced("1161:-1"));
+    EXPECT_EQ(ZqUpdateMgrNew::AddressableUpdateAddress, server->url("/content/b"));
+}
+
+TEST_F(ChainTest, NoCandidateAnsweringUsesTheFirst) {
+    server->setRule("/content/a/SpeedTest42.txt", rule([](tools::PathRule& r) { r.status = 404; }));
+    server->setRule("/content/b/SpeedTest42.txt", rule([](tools::PathRule& r) { r.status = 404; }));
+    useVariant("normal");
+    startChain();
+    ASSERT_TRUE(runUntil([&] { return traced("handover:extract"); }));
+    EXPECT_EQ(ZqUpdateMgrNew::AddressableUpdateAddress, server->url("/content/a"));
+    EXPECT_EQ(analytics().back(), "selected_server_address_event=selected_server_address:0");
+}
+
+TEST_F(ChainTest, StopsAndFailures) {
+    struct Row {
+        const char* variant;
+        std::string last;
+    };
+    const Row rows[] = {
+        {"maintenance", "1172"},       {"no_android", "1172"},   {"forced", "1152:1.2.0#1.5.0"},
+        {"malformed", "1161:-1"},      {"missing_key", "1161:-1"}, {"bad_version", "1161:-1"},
+        {"broken_entry", "1161:-1"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.variant);
+        trace.clear();
+        ZqUpdateMgrNew::FBUrl = "unchanged";
+        LogCapture log;
+        useVariant(r.variant);
+        if (mgrObject) ZqEventMgr::Instance().SendEvent(ZqEventType::RG_CORE_RESTART_LOADING);
+        else startChain();
+        ASSERT_TRUE(runUntil([&] { return endsWith(r.last); }, 200)) << ::testing::PrintToString(trace);
+        runUntil([] { return false; }, 30);
+        EXPECT_EQ(trace.back(), r.last) << "the chain stopped";
+        EXPECT_FALSE(traced("handover:extract"));
+        if (r.last == "1161:-1") {
+            EXPECT_GE(log.count(LogLevel::Error), 1u);
+        }
+        if (std::string(r.variant) == "no_android") {
+            EXPECT_EQ(ZqUpdateMgrNew::FBUrl, "unchanged");
+        }
+        if (std::string(r.variant) == "maintenance") {
+            EXPECT_EQ(ZqUpdateMgrNew::FBUrl, "https://feedback.example/fb");
+            EXPECT_TRUE(ZqUpdateMgrNew::ShowFBBtn);
+            EXPECT_FALSE(ZqUpdateMgrNew::ShowDCBtn);
+            EXPECT_EQ(ZqUpdateMgrNew::JumpUrl, "") << "a javascript: link is refused";
+            EXPECT_EQ(ZqUpdateMgrNew::MaintenanceContent, "Back soon");
+        }
+    }
+}
+
+TEST_F(ChainTest, MaintenanceIgnoredThroughServerSetting) {
+    writeText(persistent("ServerSetting.txt"), "server_address_config_maintenance.json\n1\n");
+    useVariant("normal");
+    startChain();
+    ASSERT_TRUE(runUntil([&] { return traced("handover:extract"); }));
+    EXPECT_FALSE(traced("1172"));
+    EXPECT_TRUE(ZqUpdateMgrNew::IsStop);
+    EXPECT_TRUE(ZqUpdateMgrNew::UseLocalServerSetting);
+    for (auto& r : server->requests()) EXPECT_EQ(r.path.find("/cdn/enter_"), std::string::npos) << r.path;
+}
+
+TEST_F(ChainTest, ForcedUpdateInModeTwoOnlyAsksTheUpdateSdk) {
+    useVariant("forced_lb");
+    startChain();
+    ASSERT_TRUE(runUntil([&] { return !JavaWorld::instance().callsTo("queryUpdate").empty(); }));
+    runUntil([] { return false; }, 20);
+    EXPECT_EQ(trace, (std::vector<std::string>(kRunTrace.begin(), kRunTrace.end() - 1)));
+}
+
+TEST_F(ChainTest, OptionalOfferWaitsAndItsMarkBlocksASecondOffer) {
+    useVariant("optional");
+    startChain();
+    ASSERT_TRUE(runUntil([&] { return traced("1174:1.2.0#1.3.0"); }));
+    runUntil([] { return false; }, 50);
+    EXPECT_FALSE(traced("handover:extract")) << "the chain waits for the player";
+    EXPECT_TRUE(ZqUpdateMgrNew::InterruptLoading);
+    EXPECT_EQ(ZqStorageTool::GetInt("manual_update_window_popped1.3.0"), 1);
+    ZqEventMgr::Instance().SendEvent(ZqEventType::RG_CORE_APP_UPDATE_START);
+    EXPECT_EQ(engine.application().openedUrls, std::vector<std::string>{"market://details?id=zq"});
+    EXPECT_EQ(analytics().back(), "loading_update_success_event=loading_update_success:4");
+    ZqUpdateMgrNew::InterruptLoading = false;
+    ASSERT_TRUE(runUntil([&] { return traced("handover:extract"); }));
+
+    trace.clear();
+    ZqEventMgr::Instance().SendEvent(ZqEventType::RG_CORE_RESTART_LOADING);
+    ASSERT_TRUE(runUntil([&] { return traced("handover:extract"); }));
+    EXPECT_FALSE(traced("1174:1.2.0#1.3.0")) << "offered once per latest version";
+}
+
+TEST_F(ChainTest, PreDownloadAnswerFromTheUpdateSdksThread) {
+    struct Row {
+        int code;
+        bool handsOver;
+    };
+    for (const Row& r : {Row{11, false}, Row{3, true}}) {
+        SCOPED_TRACE(r.code);
+        trace.clear();
+        world->setDeviceNumber("updateResult", r.code);
+        world->setAnswerDelay(0.05);
+        useVariant("predownload");
+        if (mgrObject) ZqEventMgr::Instance().SendEvent(ZqEventType::RG_CORE_RESTART_LOADING);
+        else startChain();
+        ASSERT_TRUE(runUntil([&] { return traced(r.handsOver ? "handover:extract" : "1200"); }));
+        runUntil([] { return false; }, 20);
+        EXPECT_EQ(traced("handover:extract"), r.handsOver);
+    }
+}
+
+TEST_F(ChainTest, TheEntryFileGetsTenSecondsOfRealTime) {
+    auto clock = std::make_shared<ManualRealClock>();
+    engine.setRealClock(clock);
+    server->setRule("/cdn/enter_normal.json", rule([](tools::PathRule& r) { r.stallAfterHeaders = true; }));
+    LogCapture log;
+    useVariant("normal");
+    startChain();
+    ASSERT_TRUE(runUntil([&] { return log.contains("InitGame GetAddressList failed 1 !"); }));
+    clock->advance(9.5);
+    runUntil([] { return false; }, 5);
+    EXPECT_FALSE(traced("1161:-1")) << "within the limit";
+    clock->advance(1.0);
+    ASSERT_TRUE(runUntil([&] { return traced("1161:-1"); }, 5));
+    server->clearRules();
+}
+
+TEST_F(ChainTest, AnIdTheSdkNeverGivesEndsWithTheNetworkEvent) {
+    auto clock = std::make_shared<ManualRealClock>();
+    engine.setRealClock(clock);
+    world->setAnswers("GetGameId", {});
+    useVariant("normal");
+    startChain();
+    ASSERT_TRUE(runUntil([&] { return traced("1205"); }));
+    runUntil([] { return false; }, 10);
+    EXPECT_FALSE(traced("1161:-1"));
+    clock->advance(31);
+    ASSERT_TRUE(runUntil([&] { return traced("1161:-1"); }, 5));
+    EXPECT_TRUE(JavaWorld::instance().callsTo("GetCloudId").empty());
+}
+
+TEST_F(ChainTest, ConsentComesBeforeAnyPlugInStart) {
+    engine.prefs().DeleteAll();
+    useVariant("normal");
+    startChain();
+    ASSERT_TRUE(runUntil([&] { return traced("1175"); }));
+    runUntil([] { return false; }, 40);
+    auto& w = JavaWorld::instance();
+    EXPECT_TRUE(w.callsTo("setPrivacyChecked").empty());
+    EXPECT_TRUE(w.callsTo("InitBugly").empty());
+    EXPECT_TRUE(w.callsTo("init").empty());
+    EXPECT_FALSE(traced("handover:extract"));
+    ZqEventMgr::Instance().SendEvent(ZqEventType::RG_CORE_DOMESTIC_PRIVACY_AGREE);
+    ASSERT_TRUE(runUntil([&] { return traced("handover:extract"); }));
+    EXPECT_EQ(w.callsTo("AgreePrivacy").size(), 1u);
+    EXPECT_EQ(w.callsTo("setPrivacyChecked").size(), 1u);
+    EXPECT_EQ(w.callsTo("InitBugly").size(), 1u);
+    EXPECT_EQ(ZqStorageTool::GetInt(ZqUpdateMgrNew::kPrivacyKey), 1);
+
+    trace.clear();
+    ZqEventMgr::Instance().SendEvent(ZqEventType::RG_CORE_RESTART_LOADING);
+    ASSERT_TRUE(runUntil([&] { return traced("handover:extract"); }));
+    EXPECT_FALSE(traced("1175")) << "a stored consent skips the panels";
+}
+
+TEST_F(ChainTest, StaleFilesOfAnEarlierInstallationAreDeleted) {
+    struct Row {
+        const char* persistentHash;
+        bool extract;
+        const char* persistGuid; // null: no persistent guid file
+        bool stale;
+    };
+    const Row rows[] = {
+        {"hash-1", false, nullptr, false},
+        {"hash-0", false, nullptr, true},
+        {"hash-1", true, "guid-1", false},
+        {"hash-1", true, "guid-0", true},
+        {"hash-1", true, nullptr, true},
+    };
+    writeText(dir / "root" / "package" / "StreamingBundleNames.guid", "guid-1");
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.persistentHash) + (r.extract ? " extract" : "") + (r.persistGuid ? r.persistGuid : ""));
+        trace.clear();
+        auto ini = nlohmann::json::parse(readText(dir / "root" / "package" / "IniDomestic_normal.txt"));
+        ini["extractBundle"] = r.extract ? 1 : 0;
+        writeText(dir / "root" / "package" / "IniDomestic.txt", ini.dump());
+        writeText(persistent("IniDomestic.txt"), std::string(R"({"catalogHash":")") + r.persistentHash + "\"}");
+        fs::create_directories(persistent("Lua"));
+        writeText(persistent("Lua/AllLuaFileNames"), "x");
+        writeText(persistent("Keep.txt"), "keep");
+        fs::remove(persistent("StreamingBundleNames.guid"));
+        if (r.persistGuid) writeText(persistent("StreamingBundleNames.guid"), r.persistGuid);
+        if (mgrObject) ZqEventMgr::Instance().SendEvent(ZqEventType::RG_CORE_RESTART_LOADING);
+        else startChain();
+        ASSERT_TRUE(runUntil([&] { return traced("handover:extract") || traced("handover:addressable"); }));
+        EXPECT_EQ(!fs::exists(persistent("IniDomestic.txt")), r.stale);
+        EXPECT_EQ(!fs::exists(persistent("Lua/AllLuaFileNames")), r.stale);
+        EXPECT_TRUE(fs::exists(persistent("Keep.txt")));
+        EXPECT_TRUE(traced(r.stale ? "handover:extract" : "handover:addressable"));
+    }
+}
+
+} // namespace
+} // namespace zq

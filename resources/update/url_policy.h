@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zq {
+
+// Which addresses from the server configuration the client acts on: content
+// and CDN addresses must be https (http only when allowed), addresses the
+// platform opens must have a scheme of the allow-list. A refused address is
+// reported by the caller with one log line and not used.
+class UrlPolicy {
+public:
+    UrlPolicy(std::vector<std::string> openableSchemes, bool allowHttpContent);
+
+    // The scheme in lower case ("" when the text has none).
+    static std::string SchemeOf(std::string_view url);
+    bool IsOpenable(std::string_view url) const;
+    bool IsContentAddress(std::string_view url) const;
+
+private:
+    std::vector<std::string> openable_;
+    bool allowHttpContent_;
+};
+
+} // namespace zq

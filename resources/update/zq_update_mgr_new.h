@@ -1,0 +1,181 @@
+#pragma once
+#include "core/controller/zq_base_controller.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/settings.h"
+#include "platform/net/http_client.h"
+#include "resources/update/loading_text.h"
+#include "resources/update/update_settings.h"
+#include "resources/update/url_policy.h"
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zq {
+
+// The start-up controller: brings the client from a cold start to the content
+// stage through a chain of routines on this component (start-up file, client
+// ids, consent and plug-ins, CDN entry file and server configuration, content
+// address, version check), reporting every step only as events on the bus.
+// Its state is class-wide so that the loading screen and the scripts can read
+// it after the first scene is gone. Main thread only, except the pre-download
+// answer, which may arrive on the update SDK's thread.
+//
+// Restart (event 1171) stops every routine of the chain and starts it again
+// from its first step; class-wide fields keep their values until a stage
+// overwrites them.
+class ZqUpdateMgrNew : public ZqBaseController {
+public:
+    enum class UpdateModeEnum : std::int32_t { Normal = 1, LB = 2 };
+    // Which content stage the chain hands over to.
+    enum class ContentStage { ExtractResource, AddressableInit };
+
+    const char* typeName() const override { return "ZqUpdateMgrNew"; }
+
+    // The controller base's steps.
+    void PreInit() override;
+    void PostInit() override;
+    void RegisterEvent() override;
+    void UnregisterEvent() override;
+    void DoDestroy() override;
+
+    // Class-wide fields, in declaration order; the scripts read and write them.
+    static inline std::string IniFileName;
+    static inline Ref<ZqUpdateMgrNew> Instance;
+    static inline bool GreenMode = false;
+    static inline bool ExtractBundle = false;
+    static inline std::string StreamAssetsPath;
+    static inline std::string PersistentPath;
+    static inline std::string AddressableUpdateAddress;
+    static inline std::string UpdateUrl;
+    static inline std::string UpdateDetail;
+    static inline std::string CurrentAppVersion;
+    static inline std::string LatestAppVersion;
+    static inline std::string UpdateMinAppVersion;
+    static inline std::string CurrentResVersion;
+    static inline std::string CatalogHashWithinApk;
+    static inline std::string EnterConfigFileUrl;
+    static inline std::string ClientId;
+    static inline std::int32_t ClientIdInt = 0;
+    static inline std::string AppId, GameId, CloudId;
+    static inline bool IgnoreMaintenance = false;
+    static inline std::string FBUrl, DCUrl, JumpUrl;
+    static inline bool ShowFBBtn = false, ShowDCBtn = false, ShowJumpBtn = false;
+    static inline std::string MaintenanceContent;
+    static inline std::string ChannelId;
+    static inline std::vector<std::string> CBundleList;
+    static inline std::int32_t TotalSize = 0;
+    static inline std::int32_t DownloadedSize = 0;
+    static inline bool IsDownloading = false;
+    static inline bool NeedReplaceAddressableUpdateAddress = false;
+    static inline nlohmann::json ServerConfigJsonData;
+    static inline bool IsStop = false;
+    static inline bool ShowDownloadNotice = false;
+    static inline bool LBPredownload = false;
+    static inline std::string ServerAddress;
+    static inline std::string ServerConfigFileName;
+    static inline bool UseLocalServerSetting = false;
+    static inline std::string CdnAddress;
+    static inline nlohmann::json StreamingIniJsonData;
+    static inline std::int32_t UpdateMode = 1;
+    static inline nlohmann::json _versionConfig;
+    static inline LoadingText LoadingTextInfo;
+    static inline bool InterruptLoading = false;
+    static inline std::vector<std::string> ABundleList, DBundleList, EBundleList;
+    static inline std::vector<std::string> DownloadList;
+    static inline std::int32_t DownloadIndex = 0;
+    static inline bool SingleGroupIsDownloading = false;
+    static inline bool ConfirmDownload = false;
+    static inline bool _unzipSuccess = false;
+    static inline std::string _streamingPathBundleGuid, _persistPathBundleGuid;
+    static inline std::string _greenModeUpdateAddress;
+
+    static constexpr const char* RootDir = "AB_Android";
+    static constexpr const char* kServerSettingFileName = "ServerSetting.txt";
+    static constexpr const char* kBundleGuidFileName = "StreamingBundleNames.guid";
+    static constexpr const char* kPrivacyKey = "DomesticPrivacyAgreed";
+    static constexpr const char* kOfferMarkKey = "manual_update_window_popped";
+
+    // Class-wide operations.
+    // -1, 0 or 1; throws VersionFormatError for a text of fewer than three
+    // numeric parts.
+    static int CompareVersion(const std::string& versionA, const std::string& versionB);
+    // Copies the maintenance links and text of a channel entry; absent keys
+    // keep their fields, links the platform may not open are refused.
+    static void UpdateServerMaintenanceInfo(const nlohmann::json& jsonData);
+    // One analytics event "GAME"/gaEventName with {gaPropName: "<gaPropParam>"}.
+    static void GATrack(const std::string& gaEventName, const std::string& gaPropName, std::int32_t gaPropParam);
+    static std::string GetFileStreamingPath(const std::string& fileName) { return StreamAssetsPath + fileName; }
+    static std::string GetFilePersistentPath(const std::string& fileName) { return PersistentPath + fileName; }
+    // The content system's text hook: a downloaded catalog (".json" whose
+    // address names "catalog") is stored compressed; anything that does not
+    // inflate is kept as received.
+    static std::string InflateCatalogText(const std::string& url, const std::string& received);
+
+    // The chain's routines.
+    Routine InitGame();
+    Routine LoadPlugins();
+    Routine AgreePrivacyCor();
+    Routine GetAddressList();
+    void GetAddressListInGreenMode();
+    Routine WaitForWebRequest(std::shared_ptr<HttpOperation> asyncOperation, bool isNeedLoopWait, float finishedRate,
+                              float selfRate);
+    Routine ChangeOrientation(ScreenOrientation screenOrientation);
+
+    // Event handlers.
+    void AppStartUpdate_Handler();
+    void DownLoadCBundleBegin_Handler();
+    void DownLoadCBundlePause_Handler();
+    void RestartLoading_Handler();
+    void AgreeDomesticPrivacyHandler();
+
+    // The content stages come with the content system; until one is set the
+    // hand-over only logs which stage would start.
+    void SetContentStage(std::function<Routine(ContentStage)> starter) { contentStage_ = std::move(starter); }
+    // The announcement board's CDN folder.
+    void SetCdnRootAddressSink(std::function<void(const std::string&)> sink) { cdnSink_ = std::move(sink); }
+
+    // The build's settings (read from the package on first use); tests set their own.
+    static const UpdateSettings& Settings();
+    static void SetSettings(UpdateSettings settings);
+    UrlPolicy Policy() const;
+
+    HttpClient& http() { return *http_; }
+    bool privacyAgreed() const { return _privacyAgreed; }
+
+    // Tests: every class-wide field back to its value at start-up.
+    static void ResetForTests();
+
+private:
+    struct AwaitedText {
+        bool ok = false;
+        std::string text;
+    };
+    std::shared_ptr<HttpOperation> get(const std::string& url);
+    // Requests a CDN file under the stage's real-time limit; logs the waiting
+    // line once. ok false after a failure or the limit.
+    Routine awaitCdnFile(std::string url, const char* waitingLine, AwaitedText* out);
+    Routine versionCheck(std::string channelEntryKey);
+    Routine waitForever();
+    void handOver();
+    // One log line and event 1161(-1): the stage cannot go on.
+    void failStage(const std::string& why);
+    bool persistentFileExists(const std::string& name) const;
+    double now() const;
+
+    bool _privacyAgreed = false;
+    std::unique_ptr<HttpClient> http_;
+    std::function<Routine(ContentStage)> contentStage_;
+    std::function<void(const std::string&)> cdnSink_;
+    // Each run of the chain has its own number; an answer for an older run is dropped.
+    std::uint64_t run_ = 0;
+};
+
+} // namespace zq

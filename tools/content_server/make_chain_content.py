@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""Writes the local CDN's tree for the start-up chain, with python3's json
+module rather than the client's code.
+
+  <out>/package/   the application package's content folder: the start-up file
+                   "IniDomestic.txt" (one per variant, named IniDomestic_<v>.txt;
+                   the plain one names the normal entry file) and "Resources/LoadingText.json"
+  <out>/cdn/       the CDN configuration folder: entry files enter_<v>.json and
+                   server configurations server_address_config_<v>.json
+  <out>/content/a, <out>/content/b
+                   two candidate content addresses with their speed-test files
+
+Addresses hold "@CDN@" where the server's own "http://host:port" goes; the
+test or the demo replaces it when it copies the tree under the server's root.
+Variants (the switches): normal, maintenance, forced (update mode 1 below the
+minimum), forced_lb (mode 2), optional (a newer version offered), no_android
+(platform entry missing), malformed (not JSON), missing_key (no channel_config),
+bad_version (a version text of two parts), predownload (mode 2 with pre-download).
+"""
+import json, os, sys
+
+out = sys.argv[1]
+
+
+def write(rel, data):
+    path = os.path.join(out, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(data if isinstance(data, str) else json.dumps(data, ensure_ascii=False, indent=1))
+
+
+APP = "1.2.0"
+RES = "42"
+
+
+def config(app_version=APP, min_version="1.0.0", is_stop=0, mode=1, android=True, channel=True, pre=None):
+    entry = {"is_stop": is_stop, "show_download_notice": "1",
+             "fb": {"url": "https://feedback.example/fb", "open": True},
+             "dc": {"url": "https://feedback.example/dc", "open": False},
+             "jump": {"url": "javascript:alert(1)", "open": True},
+             "maintenance_content": "Back soon"}
+    if pre:
+        entry["lb_pre_download"] = "1"
+    cfg = {"server_address": "@CDN@/login"}
+    if channel:
+        cfg["channel_config"] = {"default": entry,
+                                 "9001": dict(entry, server_address={"default": "@CDN@/login9001"})}
+    if android:
+        cfg["android"] = {
+            "app_version": app_version, "app_min_version": min_version, "update_notice": "Better",
+            "force_update_url_new": ["https://store.example/default",
+                                     {"channel_id": "GP", "urls": {"9001": "market://details?id=zq"}}],
+            "version_config": {"default": {"update_mode": mode, "res_version": RES,
+                                           "addressable_urls": ["@CDN@/content/a", "@CDN@/content/b"],
+                                           "enable_cross_version_update": True, "catalog_version": "1"}},
+        }
+    return cfg
+
+
+variants = {
+    "normal": config(),
+    "maintenance": config(is_stop=1),
+    "forced": config(app_version="1.5.0", min_version="1.3.0"),
+    "forced_lb": config(app_version="1.5.0", min_version="1.3.0", mode=2),
+    "optional": config(app_version="1.3.0"),
+    "no_android": config(android=False),
+    "missing_key": config(channel=False),
+    "bad_version": config(app_version="1.3"),
+    "predownload": config(app_version="1.3.0", mode=2, pre=True),
+}
+for name, cfg in variants.items():
+    write(f"cdn/server_address_config_{name}.json", cfg)
+    write(f"cdn/enter_{name}.json", {"default": f"server_address_config_{name}.json"})
+    write(f"package/IniDomestic_{name}.txt",
+          {"appVersion": APP, "catalogHash": "hash-1", "extractBundle": 0, "greenMode": 0, "logConsole": 1,
+           "logFile": 0, "platformType": 1, "channelId": "GP", "cdn_address": "@CDN@/cdn/",
+           "enter_config": f"enter_{name}.json", "greenModeUpdateAddress": "@CDN@/content/a"})
+write("cdn/server_address_config_malformed.json", '{"server_address": "x", "channel_config": ')
+write("cdn/enter_malformed.json", {"default": "server_address_config_malformed.json"})
+write("package/IniDomestic_malformed.txt",
+      {"appVersion": APP, "catalogHash": "hash-1", "extractBundle": 0, "greenMode": 0, "channelId": "GP",
+       "cdn_address": "@CDN@/cdn/", "enter_config": "enter_malformed.json"})
+write("cdn/enter_broken.json", "not json at all")
+write("package/IniDomestic_broken_entry.txt",
+      {"appVersion": APP, "catalogHash": "hash-1", "extractBundle": 0, "channelId": "GP",
+       "cdn_address": "@CDN@/cdn/", "enter_config": "enter_broken.json"})
+write("package/IniDomestic.txt", open(os.path.join(out, "package/IniDomestic_normal.txt")).read())
+write("package/Resources/LoadingText.json",
+      {"ConnectServer": {"MainHint": [["Connecting", "正在连接"]], "SubHint": []},
+       "ExtractResource": {"MainHint": [["Extracting", "解压"]]}, "AddressableInit": {}, "DownloadResource": {},
+       "LoadingEnd": {}})
+for c in ("a", "b"):
+    write(f"content/{c}/SpeedTest{RES}.txt", "speed test " + c + "\n" * 64)
+write("manifest.txt", "\n".join(sorted(variants)) + "\n")

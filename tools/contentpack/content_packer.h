@@ -1,0 +1,39 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zq::tools {
+
+// What the packer is told beside the folder; each set value wins over the
+// folder's pack.json.
+struct PackOptions {
+    std::string id;
+    std::string version;
+    std::string remoteLoadPath;
+    std::string remoteCatalog;
+    // Bundles (by folder name) fetched from the remote load path.
+    std::vector<std::string> remoteBundles;
+};
+
+struct PackedEntry {
+    std::string address;
+    std::string kind;
+    std::string bundle;
+};
+
+struct PackResult {
+    std::vector<PackedEntry> entries;
+    std::map<std::string, std::uint64_t> bundleSizes;
+    std::string catalogHash;
+};
+
+// Builds a catalog, its bundles and its hash file from a folder of source
+// assets (docs/CONTENT.md, "The packer"). Throws std::runtime_error naming
+// the file at fault.
+class ContentPacker {
+public:
+    static PackResult pack(const std::string& sourceFolder, const std::string& outFolder, const PackOptions& options = {});
+};
+
+} // namespace zq::tools

@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""Writes the content packer's test sources: two versions of a small game's
+assets (templates, an atlas, a texture, a sound), with real PNG and WAV bytes
+made here rather than by the client's own code."""
+import json, os, struct, sys, zlib, wave
+
+def png(path, w, h, seed):
+    rows = b"".join(b"\x00" + bytes(((x * 40 + seed) & 255, (y * 60) & 255, seed & 255, 255)[c]
+                                    for x in range(w) for c in range(4)) for y in range(h))
+    def chunk(t, d):
+        return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xffffffff)
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) \
+        + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+    open(path, "wb").write(data)
+
+def wav(path, frames, rate=8000):
+    with wave.open(path, "wb") as f:
+        f.setnchannels(1); f.setsampwidth(2); f.setframerate(rate)
+        f.writeframes(b"".join(struct.pack("<h", (i * 997) % 20000 - 10000) for i in range(frames)))
+
+def write(path, obj):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        if isinstance(obj, str): f.write(obj)
+        else: json.dump(obj, f)
+
+def version(root, n):
+    write(f"{root}/UI/login.prefab.json", {"name": "login", "dependencies": ["Atlas/common"],
+          "children": [{"name": "btn" if n == 1 else "btn_v2"}, {"name": "title", "layer": 5}]})
+    write(f"{root}/UI/com0__ui_waiting_resource_not_ready.prefab.json", {"name": "waiting"})
+    os.makedirs(f"{root}/Atlas", exist_ok=True)
+    png(f"{root}/Atlas/common.png", 8, 4, 10 * n)
+    write(f"{root}/Atlas/common.atlas.json", {"texture": "common.png",
+          "sprites": {"icon": [0, 0, 4, 4], "frame": [4, 0, 4, 4]}})
+    os.makedirs(f"{root}/Texture", exist_ok=True)
+    png(f"{root}/Texture/bg.png", 16, 8, 3 * n)
+    os.makedirs(f"{root}/Sound", exist_ok=True)
+    wav(f"{root}/Sound/click.wav", 800 * n)
+    write(f"{root}/Character/hero.prefab.json", {"name": "hero", "children": [{"name": "body"}] * n})
+    write(f"{root}/Material/gray.mat.json", {"shader": "UI/Gray", "floats": {"_Amount": 0.5}})
+    write(f"{root}/Video/intro.video.json", {"length": 3.5, "width": 640, "height": 360, "frameRate": 30})
+    write(f"{root}/Others/AddressMap27160.json", {"UI/old_login": "UI/login"})
+    write(f"{root}/pack.json", {"id": "main", "version": str(n),
+          "bundles": {"Character": {"remote": True, "labels": ["B"]}, "UI": {"labels": ["A1"]}}})
+
+if __name__ == "__main__":
+    out = sys.argv[1]
+    version(f"{out}/v1", 1)
+    version(f"{out}/v2", 2)
