@@ -1,3 +1,4 @@
+#include "app/client_content.h"
 #include "app/client_options.h"
 #include "app/folding_console.h"
 #include "app/game_scene.h"
@@ -6,6 +7,7 @@
 #include "platform/android/java_stand_in.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
+#include "resources/assets/addressable_asset_manager.h"
 #include "resources/files/file_utils.h"
 
 #include <csignal>
@@ -75,6 +77,10 @@ int main(int argc, char** argv) {
             if (auto* host = LuaManager::Instance(); host && host->StartFailed() && app::stopSignal() == 0) startFailed = true;
         });
 
+        // The addressable content, ready before the scripts start; it goes
+        // before the engine, whose frames drive it.
+        auto content = app::startPackagedContent(opts->packageDir, opts->persistentDir);
+
         // The device's Java side as this build carries it; it goes before the
         // engine, its threads with it.
         JavaStandIn javaSide(engine);
@@ -120,6 +126,9 @@ int main(int argc, char** argv) {
                       static_cast<long long>(engine.time().frameCount()), engine.time().time(),
                       startFailed ? " (the start script failed: exit status 1)" : "");
         log.info(line);
+        // The held load handles go back while their system and the scripts
+        // whose callbacks they carry are still there.
+        AddressableAssetManager::Reset();
     }
     return startFailed ? 1 : 0;
 }

@@ -7,5 +7,6 @@ require("game/server_demo")
 require("game/chat_demo")
 require("game/lang_demo")
 require("game/sdk_demo")
+require("game/content_demo")
 
 MGameMgr:Init()

@@ -24,6 +24,14 @@ void bindSceneObjects(lua::LuaState& state) {
     ClassBuilder<GameObject>(state, "GameObject")
         .base<Object>()
         .staticFunction("Find", [](const std::string& path) { return GameObject::find(path); })
+        // A copy of a template (or of any object) in the active scene, or under parent.
+        .staticFunction("Instantiate", [](GameObject* original, Transform* parent) -> GameObject* {
+            if (!original) throw LuaArgError("Instantiate needs an object");
+            return &instantiate(*original, parent);
+        }, defaults(static_cast<Transform*>(nullptr)))
+        .staticFunction("Destroy", [](GameObject* obj) {
+            if (obj) destroy(*obj);
+        })
         .property("activeSelf", &GameObject::activeSelf)
         .property("activeInHierarchy", [](GameObject& g) { return g.activeInHierarchy(); })
         .property("transform", [](GameObject& g) { return &g.transform(); })

@@ -33,8 +33,17 @@ void registerAssetsLua(lua::LuaState& state) {
         ClassBuilder<Asset>(state, "Asset")
             .property("name", [](Asset& a) { return a.name; })
             .property("kind", [](Asset& a) { return std::string(assetKindName(a.kind())); });
+    // A host without the scene graph's face still instantiates what it loads.
     if (!state.classes().find(typeid(GameObject)))
-        ClassBuilder<GameObject>(state, "GameObject").property("name", [](GameObject& g) { return g.name(); });
+        ClassBuilder<GameObject>(state, "GameObject")
+            .property("name", [](GameObject& g) { return g.name(); })
+            .staticFunction("Instantiate", [](GameObject* original) -> GameObject* {
+                if (!original) throw LuaArgError("Instantiate needs an object");
+                return &instantiate(*original);
+            })
+            .staticFunction("Destroy", [](GameObject* obj) {
+                if (obj) destroy(*obj);
+            });
     // Another module may have bound a handler of the same shape already (under its own name).
     if (!state.classes().find(typeid(TextFn))) bindDelegateType<void(const std::string&)>(state, "ZqResTextCallback");
     if (!state.classes().find(typeid(AssetFn))) bindDelegateType<void(std::shared_ptr<Asset>)>(state, "ZqResAssetCallback");

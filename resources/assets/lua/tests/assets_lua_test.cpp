@@ -29,7 +29,13 @@ TEST(AssetsLua, AScriptLoadsATemplateByAddressAndReleasesIt) {
         got = {}
         local res = ZqResMgr.Instance
         got[#got + 1] = ZqResMgr.GetResPathByTypeAndName(1, "login")
-        res:LoadPrefabAsync(1, "login", nil, function(go) got[#got + 1] = "loaded " .. go.name end, nil)
+        res:LoadPrefabAsync(1, "login", nil, function(go)
+            got[#got + 1] = "loaded " .. go.name
+            local copy = GameObject.Instantiate(go)
+            got[#got + 1] = "copy " .. copy.name
+            GameObject.Destroy(copy)
+        end, nil)
+        got[#got + 1] = tostring(pcall(GameObject.Instantiate, nil))
         got[#got + 1] = "count " .. AddressableAssetManager.CountOf("UI/login")
         res:Unload(1, "login")
         got[#got + 1] = "count " .. AddressableAssetManager.CountOf("UI/login")
@@ -42,8 +48,9 @@ TEST(AssetsLua, AScriptLoadsATemplateByAddressAndReleasesIt) {
         got[#got + 1] = tostring(list.AllResourcesLoadDone)
     )");
     engine.step(1.0 / 60);
+    EXPECT_EQ(GameObject::find("login(Clone)"), nullptr) << "the script's copy went with its Destroy";
     auto r = lua.doString("return table.concat(got, '|')");
-    EXPECT_EQ(*r[0].asText(), "UI/login|loaded login|count 1|count 0|failed UI/none|false|false");
+    EXPECT_EQ(*r[0].asText(), "UI/login|loaded login|copy login(Clone)|false|count 1|count 0|failed UI/none|false|false");
     AddressableAssetManager::Reset();
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/content/content_system.h"
+
+#include <memory>
+#include <string>
+
+namespace zq::app {
+
+// The client's content system over the packaged catalog ("<package>/Content")
+// with its cache in persistent storage ("<persistent>/content"), made current
+// and initialised before the scripts start, so that their first loads find
+// their addresses. A package without a catalog still gets a system (loads
+// fail with their callbacks) and one warning line.
+std::unique_ptr<content::ContentSystem> startPackagedContent(const std::string& packageDir,
+                                                             const std::string& persistentDir);
+
+} // namespace zq::app
