@@ -164,7 +164,13 @@ Routine ZqUpdateMgrNew::CopyBundleFromStreamingAssetToPersistent() {
     std::vector<std::uint8_t> bytes;
     if (auto& h = op->request()->downloadHandler()) bytes = h->data();
     UnzipResult result;
-    co_await unzipBytes(UnzipJob{fs::path(PersistentPath), "Bundles.zip", 0.5f, 2.0f, {}}, std::move(bytes), &result);
+    // A named job: temporaries inside a co_await expression are not safe with every compiler.
+    UnzipJob job;
+    job.persistentRoot = fs::path(PersistentPath);
+    job.zipFileName = "Bundles.zip";
+    job.unzipedRate = 0.5f;
+    job.currentUnzipRate = 2.0f;
+    co_await unzipBytes(std::move(job), std::move(bytes), &result);
     if (!result.ok) {
         failStage("InitGame ExtractResource: " + result.error);
         co_await waitForever();
