@@ -2,6 +2,8 @@
 
 #include "app/stop_request.h"
 
+#include "chat/client/lua/chat_lua.h"
+#include "core/behavior/lua/behavior_lua.h"
 #include "core/config/lua/cfgmgr_lua.h"
 #include "core/controller/lua/controller_lua.h"
 #include "core/events/lua/events_lua.h"
@@ -14,9 +16,11 @@
 #include "core/util/lua/util_lua.h"
 #include "platform/android/lua/android_lua.h"
 #include "platform/engine/lua/engine_lua.h"
+#include "platform/ui/lua/uikit_lua.h"
 #include "resources/files/lua/files_lua.h"
 #include "resources/storage/lua/storage_lua.h"
 #include "sdk/lua/sdk_lua.h"
+#include "ui/lua/ui_lua.h"
 
 namespace zq::app {
 
@@ -27,6 +31,7 @@ namespace {
 constexpr LuaModule kClientLuaModules[] = {
     {"engine", &registerEngineLua},
     {"android", &registerAndroidLua},
+    {"uikit", &registerUikitLua},
     {"files", &registerFilesLua},
     {"storage", &registerStorageLua},
     {"events", &registerEventsLua},
@@ -37,7 +42,10 @@ constexpr LuaModule kClientLuaModules[] = {
     {"util", &registerUtilLua},
     {"language", &registerLanguageLua},
     {"cfgmgr", &registerCfgmgrLua},
+    {"ui", &registerUiLua},
+    {"behavior", &registerBehaviorLua},
     {"http", &registerHttpLua},
+    {"chat", &registerChatLua},
     {"luahost", &registerLuahostLua},
     {"main", &registerMainLua},
     // Not a binding: lets a stop request end scripts that do not return.

@@ -1,5 +1,8 @@
 #include "core/main/zq_main.h"
 
+#include "platform/media/tween_manager.h"
+#include "resources/assets/zq_res_template_source.h"
+
 #include "battle/gs.h"
 #include "chat/client/parlo_ctrl.h"
 #include "core/config/zq_cfg_mgr.h"
@@ -57,6 +60,10 @@ std::vector<ZqMainStep> ZqMain::DefaultSteps() {
                  return false;
              }
              m.uiMgr_ = uiRoot->gameObject().addComponent<ZqUIMgr>();
+             // Window templates are content: they come through the asset facade.
+             m.uiMgr_->SetTemplateSource(std::make_shared<ZqResTemplateSource>(m.resMgr_.get()));
+             // The windows' tweens play in the tween phase of this engine.
+             if (!m.tweens_) m.tweens_ = std::make_shared<TweenManager>(Engine::current());
              return true;
          }},
         {"ZqSoundMgr", [](ZqMain& m) { m.soundMgr_ = m.gameObject().addComponent<ZqSoundMgr>(); return true; }},

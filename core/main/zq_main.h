@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace zq {
 
 class ZqResMgr;
 class ZqUIMgr;
+class TweenManager;
 class ZqSoundMgr;
 class ZqSceneMgr;
 class ZqCacheMgr;
@@ -47,7 +49,11 @@ public:
 
     std::int32_t frameCount() const { return frameCount_; }
 
+    // The tweens of the windows (made with the window manager's step).
+    TweenManager* tweens() const { return tweens_.get(); }
+
 private:
+    std::shared_ptr<TweenManager> tweens_;
     std::vector<ZqMainStep> steps_ = DefaultSteps();
     // Kept for reference; nothing reads them again.
     Ref<ZqResMgr> resMgr_;

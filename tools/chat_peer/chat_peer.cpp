@@ -19,6 +19,8 @@
 #include <nettle/md5.h>
 
 #include <condition_variable>
+#include <deque>
+#include <future>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -129,6 +131,61 @@ public:
         co_await session(ws);
     }
 
+    // What one open session sends: written in order by its writer routine.
+    struct Outbox {
+        std::deque<std::string> queue;
+        std::unique_ptr<asio::steady_timer> wake;
+        bool closed = false;
+        bool writerDone = false;
+        std::function<void()> drop;
+    };
+
+    template <class Ws>
+    asio::awaitable<void> writer(Ws& ws, std::shared_ptr<Outbox> box)
+    {
+        while (!box->closed) {
+            while (!box->queue.empty() && !box->closed) {
+                auto bytes = std::move(box->queue.front());
+                box->queue.pop_front();
+                if (!co_await sendFragmented(ws, bytes)) box->closed = true;
+            }
+            if (box->closed) break;
+            beast::error_code ec;
+            box->wake->expires_after(std::chrono::hours(24));
+            co_await box->wake->async_wait(asio::redirect_error(use_awaitable, ec));
+        }
+        box->writerDone = true;
+        co_return;
+    }
+
+    void enqueue(const std::shared_ptr<Outbox>& box, std::string bytes)
+    {
+        box->queue.push_back(std::move(bytes));
+        box->wake->cancel();
+    }
+
+    asio::awaitable<void> answerHttp(beast::tcp_stream& stream, const http::request<http::string_body>& req)
+    {
+        http::response<http::string_body> res{http::status::not_found, req.version()};
+        if (options_.http) {
+            auto [status, body] = options_.http(std::string(req.target()), req.body());
+            res.result(static_cast<http::status>(status));
+            res.body() = body;
+        }
+        res.set(http::field::content_type, "application/json");
+        res.keep_alive(false);
+        res.prepare_payload();
+        beast::error_code ec;
+        co_await http::async_write(stream, res, asio::redirect_error(use_awaitable, ec));
+        stream.socket().shutdown(tcp::socket::shutdown_both, ec);
+        co_return;
+    }
+    template <class Stream>
+    asio::awaitable<void> answerHttp(Stream&, const http::request<http::string_body>&)
+    {
+        co_return;
+    }
+
     template <class Ws>
     asio::awaitable<void> session(Ws& ws)
     {
@@ -140,6 +197,10 @@ public:
         Upgrade up;
         for (const auto& f : req) up.headers.emplace_back(std::string(f.name_string()), std::string(f.value()));
         auto get = [&](const char* name) { return std::string(req[name]); };
+        if (!websocket::is_upgrade(req)) {
+            co_await answerHttp(ws.next_layer(), req);
+            co_return;
+        }
         up.signOk = !get("sign").empty() &&
                     get("sign") == expectedSign(get("appId"), get("roleId"), get("signTime"));
         {
@@ -163,34 +224,52 @@ public:
         login.set_appid(std::atoi(get("appId").c_str()));
         login.set_uid(std::atoll(get("roleId").c_str()));
         login.set_clientid("peer-" + std::to_string(port_));
-        if (!co_await sendFragmented(ws, envelope("LoginResultPush", login.SerializeAsString(), -1))) co_return;
-        if (options_.garbageAfterLogin) {
-            std::string junk = "\x0A\xFF\xFF\xFF\xFF\x0F garbage";
-            if (!co_await sendFragmented(ws, junk)) co_return;
+        auto box = std::make_shared<Outbox>();
+        box->wake = std::make_unique<asio::steady_timer>(ioc_);
+        box->drop = [&ws] {
+            beast::error_code e;
+            beast::get_lowest_layer(ws).socket().close(e);
+        };
+        boxes_.push_back(box);
+        asio::co_spawn(ioc_, writer(ws, box), asio::detached);
+        enqueue(box, envelope("LoginResultPush", login.SerializeAsString(), -1));
+        if (options_.garbageAfterLogin) enqueue(box, "\x0A\xFF\xFF\xFF\xFF\x0F garbage");
+        std::vector<Step> steps = options_.onLogin ? options_.onLogin() : options_.script;
+        for (const auto& step : steps) {
+            if (step.delay.count()) {
+                co_await drain(box);
+                co_await pause(step.delay);
+            }
+            enqueue(box, envelope(step.msgId, step.msgData, step.reqId));
         }
-        for (const auto& step : options_.script) {
-            if (step.delay.count()) co_await pause(step.delay);
-            if (!co_await sendFragmented(ws, envelope(step.msgId, step.msgData, step.reqId))) co_return;
-        }
+        if (options_.dropAfterScript || options_.closeAfterScript) co_await drain(box);
         if (options_.dropAfterScript) {
             beast::get_lowest_layer(ws).socket().close(ec);
+            co_await finish(box);
             co_return;
         }
         if (options_.closeAfterScript) {
+            box->closed = true;
+            box->wake->cancel();
+            co_await waitWriter(box);
             co_await ws.async_close(websocket::close_reason(websocket::close_code::normal, "peer closes"),
                                     asio::redirect_error(use_awaitable, ec));
+            eraseBox(box);
             co_return;
         }
         for (;;) {
             beast::flat_buffer in;
             co_await ws.async_read(in, asio::redirect_error(use_awaitable, ec));
             if (ec) {
-                std::lock_guard lk(mu_);
-                if (ec == websocket::error::closed)
-                    closes_.push_back({ws.reason().code, std::string(ws.reason().reason.c_str())});
-                else
-                    closes_.push_back({-1, ec.message()});
-                cv_.notify_all();
+                {
+                    std::lock_guard lk(mu_);
+                    if (ec == websocket::error::closed)
+                        closes_.push_back({ws.reason().code, std::string(ws.reason().reason.c_str())});
+                    else
+                        closes_.push_back({-1, ec.message()});
+                    cv_.notify_all();
+                }
+                co_await finish(box);
                 co_return;
             }
             std::string bytes = beast::buffers_to_string(in.data());
@@ -203,11 +282,45 @@ public:
                 received_.push_back(r);
                 cv_.notify_all();
             }
-            if (options_.echo) {
-                if (options_.replyDelay.count()) co_await pause(options_.replyDelay);
-                if (!co_await sendFragmented(ws, bytes)) co_return;
+            if (options_.respond) {
+                for (const auto& step : options_.respond(r.msgId, r.msgData, r.reqId)) {
+                    if (step.delay.count()) {
+                        co_await drain(box);
+                        co_await pause(step.delay);
+                    }
+                    enqueue(box, envelope(step.msgId, step.msgData, step.reqId));
+                }
+            } else if (options_.echo) {
+                if (options_.replyDelay.count()) {
+                    co_await drain(box);
+                    co_await pause(options_.replyDelay);
+                }
+                enqueue(box, bytes);
             }
         }
+    }
+
+    asio::awaitable<void> drain(std::shared_ptr<Outbox> box)
+    {
+        while (!box->queue.empty() && !box->closed) co_await pause(std::chrono::milliseconds(1));
+        co_return;
+    }
+    asio::awaitable<void> waitWriter(std::shared_ptr<Outbox> box)
+    {
+        while (!box->writerDone) co_await pause(std::chrono::milliseconds(1));
+        co_return;
+    }
+    asio::awaitable<void> finish(std::shared_ptr<Outbox> box)
+    {
+        box->closed = true;
+        box->wake->cancel();
+        co_await waitWriter(box);
+        eraseBox(box);
+        co_return;
+    }
+    void eraseBox(const std::shared_ptr<Outbox>& box)
+    {
+        boxes_.remove(box);
     }
 
     asio::awaitable<void> pause(std::chrono::milliseconds d)
@@ -240,6 +353,7 @@ public:
     ssl::context sslContext_;
     tcp::acceptor acceptor_;
     std::list<tcp::socket> hung_;
+    std::list<std::shared_ptr<Outbox>> boxes_; // open sessions; touched on the peer's thread only
     bool tls_ = false;
     std::uint16_t port_ = 0;
     mutable std::mutex mu_;
@@ -282,6 +396,32 @@ int ChatPeer::connections() const
 {
     std::lock_guard lk(impl_->mu_);
     return impl_->connections_;
+}
+
+void ChatPeer::push(const Step& step)
+{
+    auto bytes = envelope(step.msgId, step.msgData, step.reqId);
+    asio::post(impl_->ioc_, [this, bytes] {
+        for (auto& b : impl_->boxes_)
+            if (!b->closed) impl_->enqueue(b, bytes);
+    });
+}
+
+void ChatPeer::dropAll()
+{
+    std::promise<void> done;
+    asio::post(impl_->ioc_, [this, &done] {
+        for (auto& b : impl_->boxes_) b->drop();
+        done.set_value();
+    });
+    done.get_future().wait();
+}
+
+int ChatPeer::openSessions() const
+{
+    std::promise<int> n;
+    asio::post(impl_->ioc_, [this, &n] { n.set_value(static_cast<int>(impl_->boxes_.size())); });
+    return n.get_future().get();
 }
 
 bool ChatPeer::waitReceived(std::size_t n, std::chrono::milliseconds timeout) const

@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,6 +31,13 @@ public:
         bool dropAfterScript = false;  // the TCP connection cut, no close frame
         bool garbageAfterLogin = false; // one frame that is no envelope
         bool hangHandshake = false;     // accept TCP and never answer the upgrade
+        // A scripted service: what to push after the login (replaces script
+        // when set), and the answers to each received envelope (replaces echo).
+        std::function<std::vector<Step>()> onLogin;
+        std::function<std::vector<Step>(const std::string& msgId, const std::string& msgData, int reqId)> respond;
+        // Plain HTTP requests that are no upgrade (a POST to /translate):
+        // target and body in, status and body out. Unset: 404.
+        std::function<std::pair<int, std::string>(const std::string& target, const std::string& body)> http;
     };
     struct Upgrade {
         std::vector<std::pair<std::string, std::string>> headers; // in arrival order
@@ -60,6 +68,11 @@ public:
     bool waitReceived(std::size_t n, std::chrono::milliseconds timeout) const;
     bool waitClose(std::chrono::milliseconds timeout) const;
     int connections() const;
+    // Sends an envelope to every open session (after what is queued).
+    void push(const Step& step);
+    // Cuts every open session's TCP connection, no close frame.
+    void dropAll();
+    int openSessions() const;
 
     // The sign the service expects for these header values.
     static std::string expectedSign(const std::string& appId, const std::string& roleId, const std::string& signTime);

@@ -239,6 +239,50 @@ TEST_F(UiMgrTest, HiddenWhileLoadingStaysHiddenAndOverrideSorting) {
     EXPECT_EQ(r->sortingOrder, 20);
 }
 
+TEST_F(UiMgrTest, RemoveAllInHideModeThenClearTheMarks) {
+    mgr->CreateUI("S1", Value());
+    mgr->CreateUI("T", Value());
+    std::vector<std::string> keep{"T"};
+    mgr->RemoveAllUI(&keep, true, true, false);
+    EXPECT_TRUE(mgr->GetUIByName("S1")->markAsAlwaysHide);
+    EXPECT_FALSE(mgr->GetUIByName("T")->markAsAlwaysHide);
+    EXPECT_FALSE(mgr->IsUIActive("S1"));
+    EXPECT_TRUE(mgr->IsUIActive("T"));
+    EXPECT_EQ(mgr->listCachedUI().size(), 2u); // hidden, not removed
+    mgr->ClearAlwaysHideSign();
+    for (auto& r : mgr->listCachedUI()) EXPECT_FALSE(r->markAsAlwaysHide);
+}
+
+TEST_F(UiMgrTest, SubWindowsLoadUnderTheirParentAndReleaseOnce) {
+    mgr->CreateUI("S1", Value());
+    Transform* parent = mgr->GetUIByName("S1")->transRoot.get();
+    auto sub = mgr->CreateSubUI("B", Value(3), parent);
+    ASSERT_TRUE(sub->transRoot.get());
+    EXPECT_EQ(sub->transRoot->parent(), parent);
+    EXPECT_EQ(sub->transRoot->gameObject().name(), "B");
+    EXPECT_FALSE(mgr->ContainsUI("B")); // sub-windows are not on the stack
+    mgr->RemoveSubUI(sub);
+    mgr->RemoveSubUI(sub);
+    EXPECT_EQ(source->unloads["B"], 1);
+    // Removed while loading: the template that arrives later is released, once.
+    source->modes["T"] = FakeSource::Mode::Deferred;
+    auto late = mgr->CreateSubUI("T", Value(), parent, [](const std::string&) {});
+    mgr->RemoveSubUI(late);
+    source->Deliver("T");
+    EXPECT_FALSE(late->transRoot.get());
+    EXPECT_EQ(source->unloads["T"], 1);
+}
+
+TEST(UiBase, ClearPreloadResourceTwiceReturnsTheListOnce) {
+    Engine engine;
+    auto& b = GameObject::create("w").addComponent<ZqUIBase>();
+    ASSERT_TRUE(b.PreloadResourceList);
+    b.ClearPreloadResource();
+    b.ClearPreloadResource();
+    EXPECT_EQ(b.preloadListsReturned(), 1);
+    EXPECT_FALSE(b.PreloadResourceList);
+}
+
 TEST(UiConfig, DefaultsTruncationAndReplacement) {
     resetSingletons();
     ZqUIConfigEntry only;

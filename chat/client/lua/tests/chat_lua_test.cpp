@@ -1,0 +1,112 @@
+#include "chat/client/data/setting_info.h"
+#include "chat/client/data/time_event_mgr.h"
+#include "chat/client/data/event_manage.h"
+#include "chat/client/extend_hook.h"
+#include "chat/client/lua/chat_lua.h"
+#include "core/common/singleton_registry.h"
+#include "core/events/lua/events_lua.h"
+#include "core/events/zq_event_mgr.h"
+#include "platform/base/log.h"
+#include "platform/base/main_thread.h"
+#include "platform/lua/lua_state.h"
+#include "tools/chat_peer/chat_service.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace zq {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ChatLuaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetSingletons();
+        parlo::EventManage::Clear();
+        parlo::TimeEventMgr::Clear();
+        parlo::ExtendHook::Reset();
+        parlo::SettingInfo::Reset();
+        MainThread::bindCurrent();
+        registerEventsLua(*s);
+        registerChatLua(*s);
+    }
+    void TearDown() override
+    {
+        s->doString("ParloCtrl.Exit()");
+        // The client's network thread finishes its close before the service goes.
+        if (service) service->peer().waitClose(5s);
+        std::this_thread::sleep_for(100ms);
+        s.reset();
+        service.reset();
+        parlo::ExtendHook::Reset();
+        parlo::EventManage::Clear();
+        parlo::TimeEventMgr::Clear();
+        resetSingletons();
+    }
+    std::string str(const std::string& expr)
+    {
+        auto r = s->doString("return tostring(" + expr + ")");
+        return *r[0].asText();
+    }
+    // Frames of the game: the bus's timers, then the chat window's tick.
+    bool pumpUntil(const std::string& condition)
+    {
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < end) {
+            ZqEventMgr::Instance().Update(0.02f);
+            parlo::TimeEventMgr::Update(0.02f);
+            if (str(condition) == "true") return true;
+            std::this_thread::sleep_for(2ms);
+        }
+        return false;
+    }
+
+    LogCapture log;
+    std::unique_ptr<tools::ChatService> service;
+    std::unique_ptr<lua::LuaState> s = std::make_unique<lua::LuaState>();
+};
+
+TEST_F(ChatLuaTest, PushesOnTheNetworkThreadReachTheScriptsOnTheMainThread)
+{
+    tools::ChatService::Options o;
+    o.channels = {{"C9_1", 1, "world", 0}, {"C9_g", 2, "guild", 0}};
+    o.users = {{5, "Ann", "a"}};
+    service = std::make_unique<tools::ChatService>(o);
+    parlo::SettingInfo::Endpoints e;
+    e.chatSerUrlTest = service->url();
+    parlo::SettingInfo::SetEndpoints(e);
+    s->doString(R"(
+        finished = nil reports = {} pushes = {}
+        local user = UserInfo(42, "Me", "pic", Language.EN, 1, "", 3, "", 0, UserExtraInfo(7, 2, false))
+        ParloCtrl.RegisterRedDotEvent(function(red, blue) reports[#reports + 1] = red .. "/" .. blue end)
+        ParloCtrl.RegisterMessagePushEvent(function(m) pushes[#pushes + 1] = m.sendName .. ":" .. m.content end)
+        ParloCtrl.Init(9, user, GameConfigInfo(0, 0), function(ok) finished = ok end)
+    )");
+    ASSERT_TRUE(pumpUntil("finished == true"));
+    std::thread::id mainThread = std::this_thread::get_id();
+    (void)mainThread;
+    service->PushMessage("C9_g", 5, "one");
+    service->PushMessage("C9_g", 5, "two");
+    service->PushMessage("C9_1", 5, "<b>three</b>");
+    ASSERT_TRUE(pumpUntil("reports[#reports] == '2/1'"));
+    EXPECT_EQ(str("#pushes"), "3");
+    EXPECT_EQ(str("pushes[1]"), "Ann:one");
+    EXPECT_EQ(str("pushes[3]:find('<b>') == nil"), "true"); // another user's tags are escaped
+    EXPECT_EQ(str("ParloCtrl.GetChannelLastMessage(ChannelType.GUILD).content"), "two");
+    // The callbacks never ran on the network thread: they wait for the bus.
+    auto before = str("#reports");
+    service->PushMessage("C9_g", 5, "four");
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(str("#reports"), before);
+    ASSERT_TRUE(pumpUntil("reports[#reports] == '3/1'"));
+    // A black list entry that is no number fails the call.
+    EXPECT_THROW(s->doString("ParloCtrl.SetBlackList({'12', 'x'})"), std::exception);
+    s->doString("ParloCtrl.SetBlackList({})");
+}
+
+} // namespace
+} // namespace zq

@@ -1,0 +1,50 @@
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
+#include "platform/lua/lua_bind.h"
+#include "platform/ui/lua/uikit_lua_classes.h"
+
+namespace zq {
+
+namespace {
+
+// The first component of the object whose type name is typeName (engine
+// objects cross as their nearest bound class).
+Value componentByName(const GameObject& go, const std::string& typeName) {
+    for (Component* c : go.getComponents<Component>())
+        if (typeName == c->typeName()) return Value(c->shared_from_this());
+    return Value();
+}
+
+} // namespace
+
+void bindSceneObjects(lua::LuaState& state) {
+    using namespace lua;
+    // Another face may have bound the scene graph's classes already.
+    if (state.classes().find(typeid(GameObject))) return;
+    ClassBuilder<GameObject>(state, "GameObject")
+        .base<Object>()
+        .staticFunction("Find", [](const std::string& path) { return GameObject::find(path); })
+        .property("activeSelf", &GameObject::activeSelf)
+        .property("activeInHierarchy", [](GameObject& g) { return g.activeInHierarchy(); })
+        .property("transform", [](GameObject& g) { return &g.transform(); })
+        .method("SetActive", [](GameObject& g, bool on) { g.setActive(on); })
+        .method("GetComponent", [](GameObject& g, const std::string& type) { return componentByName(g, type); });
+    ClassBuilder<Component>(state, "Component")
+        .base<Object>()
+        .property("gameObject", [](Component& c) { return &c.gameObject(); })
+        .property("transform", [](Component& c) { return &c.transform(); })
+        .property("enabled", &Component::enabled, [](Component& c, bool on) { c.setEnabled(on); })
+        .method("GetComponent", [](Component& c, const std::string& type) { return componentByName(c.gameObject(), type); });
+    ClassBuilder<Transform>(state, "Transform")
+        .base<Component>()
+        .property("parent", &Transform::parent)
+        .property("childCount", [](Transform& t) { return static_cast<int>(t.childCount()); })
+        .method("GetChild",
+                [](Transform& t, int i) -> Transform* {
+                    if (i < 0 || static_cast<std::size_t>(i) >= t.childCount()) return nullptr;
+                    return &t.getChild(static_cast<std::size_t>(i));
+                })
+        .method("Find", [](Transform& t, const std::string& path) { return t.find(path); });
+}
+
+} // namespace zq

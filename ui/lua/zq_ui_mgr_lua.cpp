@@ -1,0 +1,126 @@
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
+#include "platform/lua/lua_bind.h"
+#include "ui/lua/ui_lua_classes.h"
+#include "ui/zq_ui_config.h"
+#include "ui/zq_ui_mgr.h"
+
+#include <lua.hpp>
+
+namespace zq {
+
+namespace {
+
+using PathFn = Delegate<void(std::string)>;
+using DoneFn = Delegate<void(ZqUIInstancePtr)>;
+
+ZqUIInstance::PathCallback path(PathFn f) {
+    if (!f) return nullptr;
+    return [f](const std::string& p) { f(p); };
+}
+ZqUIInstance::LoadDone done(DoneFn f) {
+    if (!f) return nullptr;
+    return [f](const ZqUIInstancePtr& r) { f(r); };
+}
+
+// One entry of the scripts' window list: each key is absent unless it holds
+// a value of its kind.
+ZqUIConfigEntry readEntry(lua_State* L, int t) {
+    ZqUIConfigEntry e;
+    lua_getfield(L, t, "name");
+    if (lua_type(L, -1) == LUA_TSTRING) e.name = lua_tostring(L, -1);
+    lua_pop(L, 1);
+    auto num = [&](const char* key, ZqUIConfigEntry::Num& out) {
+        lua_getfield(L, t, key);
+        if (lua_type(L, -1) == LUA_TNUMBER) out = {true, lua_tonumber(L, -1)};
+        lua_pop(L, 1);
+    };
+    auto flag = [&](const char* key, ZqUIConfigEntry::Flag& out) {
+        lua_getfield(L, t, key);
+        if (lua_type(L, -1) == LUA_TBOOLEAN) out = {true, lua_toboolean(L, -1) != 0};
+        lua_pop(L, 1);
+    };
+    num("uiSize", e.uiSize);
+    num("layer", e.layer);
+    num("effectIn", e.effectIn);
+    num("effectOut", e.effectOut);
+    num("overrideSortingOrder", e.overrideSortingOrder);
+    flag("hideOtherWhenOpen", e.hideOtherWhenOpen);
+    flag("forbidOtherUITouch", e.forbidOtherUITouch);
+    flag("needBlurBg", e.needBlurBg);
+    flag("openUIAdaptive", e.openUIAdaptive);
+    flag("asyncLoad", e.asyncLoad);
+    return e;
+}
+
+std::vector<ZqUIConfigEntry> readConfig(const Value& table) {
+    auto ref = std::dynamic_pointer_cast<lua::LuaValueRef>(table.asLua());
+    if (!ref) throw lua::LuaArgError("InitConfig needs the window list as a table");
+    lua_State* L = ref->push();
+    if (!L) throw lua::LuaArgError("the window list's state is closed");
+    struct Pop {
+        lua_State* L;
+        int top;
+        ~Pop() { lua_settop(L, top); }
+    } pop{L, lua_gettop(L) - 1};
+    int t = lua_gettop(L);
+    if (!lua_istable(L, t)) throw lua::LuaArgError("InitConfig needs the window list as a table");
+    std::vector<ZqUIConfigEntry> out;
+    int n = static_cast<int>(lua_objlen(L, t));
+    for (int i = 1; i <= n; ++i) {
+        lua_rawgeti(L, t, i);
+        if (lua_istable(L, -1)) out.push_back(readEntry(L, lua_gettop(L)));
+        lua_pop(L, 1);
+    }
+    return out;
+}
+
+} // namespace
+
+void bindZqUIMgr(lua::LuaState& state) {
+    using namespace lua;
+    bindDelegateType<void(std::string)>(state, "ZqUIPathCallback");
+    bindDelegateType<void(ZqUIInstancePtr)>(state, "ZqUILoadDone");
+    using M = ZqUIMgr;
+    ClassBuilder<M>(state, "ZqUIMgr")
+        .base<Component>()
+        .staticProperty("instance", []() { return M::Instance(); })
+        .staticProperty("Instance", []() { return M::Instance(); })
+        .staticFunction("Get_TOP_SORTING_ORDER", &M::Get_TOP_SORTING_ORDER)
+        .property("transUIRoot", &M::transUIRoot, &M::setTransUIRoot)
+        .property("uiCamera", &M::uiCamera, &M::setUICamera)
+        .property("clickFx", &M::clickFx, &M::setClickFx)
+        .field("isOpenUIAdaptive", &M::isOpenUIAdaptive)
+        .method("InitConfig", [](M& m, Value table) { m.InitConfig(readConfig(table)); })
+        .method(
+            "CreateUI",
+            [](M& m, const std::string& name, Value param, PathFn notReady, DoneFn ok, PathFn fail) {
+                m.CreateUI(name, param, path(notReady), done(ok), path(fail));
+            },
+            defaults(Value(), PathFn(), DoneFn(), PathFn()))
+        .method(
+            "CreateSubUI",
+            [](M& m, const std::string& name, Value param, Transform* parent, PathFn notReady, DoneFn ok, PathFn fail) {
+                return m.CreateSubUI(name, param, parent, path(notReady), done(ok), path(fail));
+            },
+            defaults(Value(), static_cast<Transform*>(nullptr), PathFn(), DoneFn(), PathFn()))
+        .method("RemoveSubUI", [](M& m, ZqUIInstancePtr r) { m.RemoveSubUI(r); })
+        .method("RemoveSubUI", [](M& m, const std::string& name, GameObject* go) { m.RemoveSubUI(name, go); })
+        .method("RemoveUI", &M::RemoveUI, defaults(false, true))
+        .method(
+            "RemoveAllUI",
+            [](M& m, std::optional<std::vector<std::string>> exclude, bool alwaysHide, bool updateStack, bool force) {
+                m.RemoveAllUI(exclude ? &*exclude : nullptr, alwaysHide, updateStack, force);
+            },
+            defaults(std::optional<std::vector<std::string>>(), false, true, false))
+        .method("ClearAlwaysHideSign", &M::ClearAlwaysHideSign)
+        .method("SetAllCacheUIClickState", &M::SetAllCacheUIClickState)
+        .method("GetUIByName", &M::GetUIByName)
+        .method("GetStackUICount", &M::GetStackUICount)
+        .method("IsUIActive", &M::IsUIActive)
+        .method("IsUISleep", &M::IsUISleep)
+        .method("GetTopUI", &M::GetTopUI)
+        .method("GetBottomUI", &M::GetBottomUI);
+}
+
+} // namespace zq
