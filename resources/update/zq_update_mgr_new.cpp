@@ -147,12 +147,12 @@ void ZqUpdateMgrNew::ResetForTests() {
     ClientId.clear(); ClientIdInt = 0; AppId.clear(); GameId.clear(); CloudId.clear();
     IgnoreMaintenance = false;
     FBUrl.clear(); DCUrl.clear(); JumpUrl.clear(); ShowFBBtn = ShowDCBtn = ShowJumpBtn = false;
-    MaintenanceContent.clear(); ChannelId.clear(); CBundleList.clear();
+    MaintenanceContent.clear(); ChannelId.clear(); CBundleList.reset();
     TotalSize = DownloadedSize = 0; IsDownloading = false; NeedReplaceAddressableUpdateAddress = false;
     ServerConfigJsonData = nullptr; IsStop = ShowDownloadNotice = LBPredownload = false;
     ServerAddress.clear(); ServerConfigFileName.clear(); UseLocalServerSetting = false; CdnAddress.clear();
     StreamingIniJsonData = nullptr; UpdateMode = 1; _versionConfig = nullptr; LoadingTextInfo = {};
-    InterruptLoading = false; ABundleList.clear(); DBundleList.clear(); EBundleList.clear(); DownloadList.clear();
+    InterruptLoading = false; ABundleList.clear(); DBundleList.reset(); EBundleList.reset(); DownloadList.clear();
     DownloadIndex = 0; SingleGroupIsDownloading = ConfirmDownload = false; _unzipSuccess = false;
     _streamingPathBundleGuid.clear(); _persistPathBundleGuid.clear(); _greenModeUpdateAddress.clear();
     settingsSlot().reset();
@@ -231,9 +231,21 @@ void ZqUpdateMgrNew::AppStartUpdate_Handler() {
     Engine::current().application().openedUrls.push_back(UpdateUrl);
 }
 
-// The background group download comes with the content stage.
-void ZqUpdateMgrNew::DownLoadCBundleBegin_Handler() { info("ZqUpdateMgrNew: no background group download in this build"); }
-void ZqUpdateMgrNew::DownLoadCBundlePause_Handler() {}
+// The background group download: the scripts fill DownloadList, ask for its
+// size and raise 1165; 1166 pauses it, and the next 1165 goes on at DownloadIndex.
+void ZqUpdateMgrNew::DownLoadCBundleBegin_Handler() {
+    if (TotalSize == 0 || DownloadedSize >= TotalSize) return;
+    if (_downloadBundleCor) ProcessDownloadFail();
+    downloadFailed_ = false;
+    _downloadBundleCor = startRoutine(DownloadDependenciesNew(true, false));
+}
+
+void ZqUpdateMgrNew::DownLoadCBundlePause_Handler() {
+    _needUpdateBundleDownloadInfo = false;
+    if (_downloadBundleCor) stopRoutine(_downloadBundleCor);
+    _downloadBundleCor = {};
+    IsDownloading = false;
+}
 
 void ZqUpdateMgrNew::RestartLoading_Handler() {
     stopAllRoutines();
