@@ -17,6 +17,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
+#include "platform/ui/templates/ui_component_readers.h"
 #include "resources/assets/zq_res_mgr.h"
 #include "resources/cache/zq_cache_mgr.h"
 #include "resources/prefabs/zq_pool_mgr.h"
@@ -60,7 +61,9 @@ std::vector<ZqMainStep> ZqMain::DefaultSteps() {
                  return false;
              }
              m.uiMgr_ = uiRoot->gameObject().addComponent<ZqUIMgr>();
-             // Window templates are content: they come through the asset facade.
+             // Window templates are content: they come through the asset facade,
+             // their UI components read by the toolkit's readers.
+             UiComponentReaders::registerAll();
              m.uiMgr_->SetTemplateSource(std::make_shared<ZqResTemplateSource>(m.resMgr_.get()));
              // The windows' tweens play in the tween phase of this engine.
              if (!m.tweens_) m.tweens_ = std::make_shared<TweenManager>(Engine::current());
