@@ -12,7 +12,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <thread>
 
 namespace zq {
@@ -86,7 +85,8 @@ protected:
                 continue;
             }
             std::string text = readText(e.path());
-            text = std::regex_replace(text, std::regex("@CDN@"), cdn);
+            for (std::size_t at = text.find("@CDN@"); at != std::string::npos; at = text.find("@CDN@", at + cdn.size()))
+                text.replace(at, 5, cdn);
             fs::create_directories(target.parent_path());
             writeText(target, text);
         }
