@@ -10,6 +10,7 @@
 #include "core/events/zq_event_type.h"
 #include "core/http/zq_http_mgr.h"
 #include "core/lua/lua_manager.h"
+#include "core/ombrel/ombrel_meta_reader.h"
 #include "core/scheduler/zq_coroutine_manager.h"
 #include "core/sequence/zq_sequence_mgr.h"
 #include "core/tcp/zq_tcp_mgr.h"
@@ -17,6 +18,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
+#include "platform/ui/templates/ui_component_readers.h"
 #include "resources/assets/zq_res_mgr.h"
 #include "resources/cache/zq_cache_mgr.h"
 #include "resources/prefabs/zq_pool_mgr.h"
@@ -60,7 +62,10 @@ std::vector<ZqMainStep> ZqMain::DefaultSteps() {
                  return false;
              }
              m.uiMgr_ = uiRoot->gameObject().addComponent<ZqUIMgr>();
-             // Window templates are content: they come through the asset facade.
+             // Window templates are content: they come through the asset facade,
+             // their UI components read by the toolkit's readers.
+             UiComponentReaders::registerAll();
+             OmbrelMetaReader::registerInto(content::TemplateComponentReaders::Instance());
              m.uiMgr_->SetTemplateSource(std::make_shared<ZqResTemplateSource>(m.resMgr_.get()));
              // The windows' tweens play in the tween phase of this engine.
              if (!m.tweens_) m.tweens_ = std::make_shared<TweenManager>(Engine::current());

@@ -1,5 +1,6 @@
 #include "platform/content/asset_decoder.h"
 
+#include "platform/content/template_component_readers.h"
 #include "platform/engine/audio_clip.h"
 #include "platform/engine/cubemap.h"
 #include "platform/engine/material.h"
@@ -32,6 +33,13 @@ void fillObject(GameObject& go, const json& j, int depth, int& count) {
     if (++count > kMaxObjects) throw Fail("template has too many objects");
     if (auto it = j.find("layer"); it != j.end() && it->is_number_integer()) go.setLayer(it->get<int>());
     if (auto it = j.find("tag"); it != j.end() && it->is_string()) go.setTag(it->get<std::string>());
+    if (auto it = j.find("components"); it != j.end()) {
+        if (!it->is_array()) throw Fail("template components are not a list");
+        const auto& readers = TemplateComponentReaders::Instance();
+        std::string err;
+        for (auto& c : *it)
+            if (!readers.read(go, c, err)) throw Fail(err);
+    }
     if (auto it = j.find("children"); it != j.end()) {
         if (!it->is_array()) throw Fail("template children are not a list");
         for (auto& c : *it) {

@@ -2,6 +2,8 @@
 #include "core/events/zq_event_mgr.h"
 #include "core/events/zq_event_type.h"
 #include "core/util/zq_util.h"
+#include "platform/android/java_stand_in.h"
+#include "platform/android/java_world.h"
 #include "platform/base/main_thread.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -9,6 +11,9 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/rect_transform.h"
+#include "sdk/sdk_adapter.h"
+#include "sdk/sdk_agent.h"
+#include "sdk/sdk_interface.h"
 #include "ui/zq_safe_area_adapter.h"
 #include "ui/zq_ui_base.h"
 #include "ui/zq_ui_mgr.h"
@@ -148,6 +153,34 @@ TEST_F(UiMgrTest, SortingOrdersByLayer) {
     EXPECT_TRUE(r->canvasGroupRoot->blocksRaycasts);
     EXPECT_EQ(mgr->GetTopUI()->uiName, "T2");
     EXPECT_EQ(mgr->GetBottomUI().value_or(""), "B");
+}
+
+TEST_F(UiMgrTest, StackWindowsGoUnderTheTopWindowThatTookAStackWindowAsReference) {
+    struct Step {
+        const char* name;
+        int order;
+        std::vector<std::string> list;
+    };
+    const Step steps[] = {
+        {"B", 10, {"B"}},
+        {"S1", 30, {"B", "S1"}},
+        // No TOP or FLOAT window is listed: the last window, S1, is the reference.
+        {"T", 50, {"B", "S1", "T"}},
+        // The last window that is neither TOP nor FLOAT is S1: S2 goes after it, before T.
+        {"S2", 50, {"B", "S1", "S2", "T"}},
+        // The last TOP window is the reference now.
+        {"T2", 70, {"B", "S1", "S2", "T", "T2"}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        mgr->CreateUI(s.name, Value());
+        EXPECT_EQ(order(s.name), s.order);
+        EXPECT_EQ(canvasOrder(s.name), s.order);
+        std::vector<std::string> names;
+        for (auto& r : mgr->listCachedUI()) names.push_back(r->uiName);
+        EXPECT_EQ(names, s.list);
+    }
+    EXPECT_EQ(mgr->GetTopUI()->uiName, "T2");
 }
 
 TEST_F(UiMgrTest, HideSleepWakeAndEventOrder) {
@@ -380,6 +413,53 @@ TEST(UiAdapters, SafeAreaExampleAndAnchorEvents) {
     destroyImmediate(p2);
     ZqEventMgr::Instance().SendEvent(ZqEventType::UPDATE_ANCHOR_MIN_Y, 0.07f);
     EXPECT_NEAR(rt1.anchorMin.y, 0.07f, 1e-6);
+    resetSingletons();
+}
+
+
+// Each opening reaches the publisher's SDK through the Java side as one
+// "create_ui" analytics call, an unconfigured name included, a second
+// opening of a window on the list too.
+TEST(UiMgrAnalytics, EveryOpeningIsSentToTheSdkAsCreateUi) {
+    SDKFramework::SDKAdapter::ResetForTests();
+    SDKFramework::SDKInterface::ResetSlotsForTests();
+    PXSDK::SDKAgent::ResetForTests();
+    PXSDK::SDKAgent::SetSettings({});
+    resetSingletons();
+    {
+        Engine engine;
+        MainThread::bindCurrent();
+        engine.application().platform = "Android";
+        JavaStandIn world(engine, JavaStandIn::Options{true, "/nonexistent/java_world.json"});
+        world.setAnswerDelay(0);
+        GameObject::create("sdk").addComponent<SDKFramework::SDKInterface>();
+        auto source = std::make_shared<FakeSource>();
+        source->templates["S1"] = makeTemplate("S1", nullptr);
+        auto& main = GameObject::create("main");
+        auto& uiRoot = GameObject::create("ui_root", &main.transform());
+        auto& mgr = uiRoot.addComponent<ZqUIMgr>();
+        mgr.SetTemplateSource(source);
+        mgr.InitConfig({entry("S1", STACK)});
+        JavaWorld::instance().clearCalls();
+
+        mgr.CreateUI("S1", Value());
+        mgr.CreateUI("Nowhere", Value());
+        mgr.CreateUI("S1", Value());
+        world.waitIdle();
+        engine.step(0.02);
+
+        std::vector<std::string> sent;
+        for (auto& c : JavaWorld::instance().callsTo("GATrack")) {
+            ASSERT_FALSE(c.args.empty());
+            ASSERT_TRUE(c.args[0].asText());
+            sent.push_back(*c.args[0].asText());
+        }
+        auto call = [](const char* name) {
+            return std::string(R"({"eventType":"GAME","logEventKey":"create_ui","jsonInfo":"{\"ui_name\":\")") + name +
+                   R"(\"}"})";
+        };
+        EXPECT_EQ(sent, (std::vector<std::string>{call("S1"), call("Nowhere"), call("S1")}));
+    }
     resetSingletons();
 }
 

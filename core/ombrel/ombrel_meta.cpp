@@ -1,0 +1,12 @@
+#include "core/ombrel/ombrel_meta.h"
+
+namespace zq {
+
+std::optional<OmbrelMetaUserData> OmbrelMeta::FindUserData(std::string_view key) const {
+    if (!userData) return std::nullopt;
+    for (const auto& d : *userData)
+        if (d.key == key) return d;
+    return std::nullopt;
+}
+
+} // namespace zq
