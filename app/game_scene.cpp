@@ -1,11 +1,15 @@
 #include "app/game_scene.h"
 
 #include "app/lua_modules.h"
+#include "app/startup_chain_console.h"
 #include "core/lua/lua_module_list.h"
 #include "core/main/zq_main.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
+#include "resources/update/zq_update_mgr_new.h"
 #include "sdk/sdk_interface.h"
+
+#include <filesystem>
 
 namespace zq::app {
 
@@ -19,6 +23,16 @@ void registerGameScene(Engine& engine) {
         // Before the entry component, whose start adds the Lua host here.
         root.addComponent<LuaModuleList>(clientLuaModules());
         root.addComponent<ZqMain>();
+        // A package with a start-up file runs the start-up chain on its own
+        // object; its lines come through the console stand-in for the loading screen.
+        std::error_code ec;
+        const std::filesystem::path startupFile =
+            std::filesystem::path(Engine::current().application().streamingAssetsPath) / "IniDomestic.txt";
+        if (std::filesystem::is_regular_file(startupFile, ec)) {
+            GameObject& chain = GameObject::create("ZqUpdateMgrNew");
+            chain.addComponent<StartupChainConsole>();
+            chain.addComponent<ZqUpdateMgrNew>();
+        }
     });
 }
 

@@ -22,6 +22,7 @@
 #include "resources/cache/lua/cache_lua.h"
 #include "resources/files/lua/files_lua.h"
 #include "resources/storage/lua/storage_lua.h"
+#include "resources/update/lua/update_lua.h"
 #include "sdk/lua/sdk_lua.h"
 #include "ui/lua/ui_lua.h"
 
@@ -40,6 +41,7 @@ constexpr LuaModule kClientLuaModules[] = {
     {"events", &registerEventsLua},
     {"sequence", &registerSequenceLua},
     {"controller", &registerControllerLua},
+    {"update", &registerUpdateLua},
     {"sdk", &registerSdkLua},
     {"tcp", &registerTcpLua},
     {"util", &registerUtilLua},

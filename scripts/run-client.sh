@@ -8,12 +8,18 @@
 # named in ZQ_GAME_SERVER=host:port is used instead. The chat service peer
 # (tools/chat_peer --service) is started the same way for the chat demo,
 # unless ZQ_CHAT_SERVER=ws://host:port/ names one.
+# Unless --package is given (or ZQ_NO_CDN=1), the local CDN (tools/content_server)
+# serves the start-up chain's tree (build/chain_content) on loopback, and the
+# client runs on a copy of the package that holds the start-up file naming it,
+# so that the chain's stages and events show as "start-up: ..." lines.
 set -euo pipefail
 caller_dir=$PWD
 args=()
+own_package=
 while [ $# -gt 0 ]; do
   case $1 in
     --package|--persistent)
+      [ "$1" = --package ] && own_package=1
       args+=("$1")
       if [ $# -gt 1 ]; then
         shift
@@ -33,31 +39,59 @@ client=${ZQ_CLIENT:-}
 if [ -z "$client" ]; then
   bash scripts/setup.sh
   cmake -S . -B build -G Ninja >/dev/null
-  cmake --build build -j "$(nproc)" --target zq_client zq_gameserver_peer zq_chat_peer_main
+  cmake --build build -j "$(nproc)" --target zq_client zq_gameserver_peer zq_chat_peer_main zq_serve_content zq_chain_content
   client=build/app/zq_client
 fi
-chat_peer=build/tools/chat_peer/zq_chat_peer
+work=$(mktemp -d)
 pids=()
 cleanup() {
   for p in ${pids[@]+"${pids[@]}"}; do kill "$p" 2>/dev/null || true; done
-  rm -f "${chat_portfile:-}" "${portfile:-}"
+  rm -rf "$work"
 }
 trap cleanup EXIT
+
+# Waits for a peer's port file; the peer's pid is $2.
+port_of() {
+  for _ in $(seq 100); do
+    [ -s "$1" ] && { cat "$1"; return 0; }
+    kill -0 "$2" 2>/dev/null || break
+    sleep 0.05
+  done
+  echo "run-client: the peer behind $1 did not start" >&2
+  return 1
+}
+
+chat_peer=build/tools/chat_peer/zq_chat_peer
 if [ -z "${ZQ_CHAT_SERVER:-}" ] && [ -x "$chat_peer" ]; then
-  chat_portfile=$(mktemp)
-  "$chat_peer" --service --port-file "$chat_portfile" >/dev/null &
+  "$chat_peer" --service --port-file "$work/chat.port" >/dev/null &
   pids+=($!)
-  for _ in $(seq 100); do [ -s "$chat_portfile" ] && break; sleep 0.05; done
-  export ZQ_CHAT_SERVER="ws://127.0.0.1:$(cat "$chat_portfile")/"
+  export ZQ_CHAT_SERVER="ws://127.0.0.1:$(port_of "$work/chat.port" "${pids[-1]}")/"
 fi
+
 peer=build/tools/gameserver/zq_gameserver
 if [ -z "${ZQ_GAME_SERVER:-}" ] && [ -x "$peer" ]; then
-  portfile=$(mktemp)
-  "$peer" --port 0 --port-file "$portfile" --heartbeat 3000 &
+  "$peer" --port 0 --port-file "$work/game.port" --heartbeat 3000 &
   pids+=($!)
-  for _ in $(seq 100); do [ -s "$portfile" ] && break; sleep 0.05; done
-  export ZQ_GAME_SERVER="127.0.0.1:$(cat "$portfile")"
-  "$client" ${args[@]+"${args[@]}"}
-  exit
+  export ZQ_GAME_SERVER="127.0.0.1:$(port_of "$work/game.port" "${pids[-1]}")"
+fi
+
+cdn=build/tools/content_server/zq_serve_content
+chain=build/chain_content
+if [ -z "$own_package" ] && [ -z "${ZQ_NO_CDN:-}" ] && [ -x "$cdn" ] && [ -f "$chain/manifest.txt" ] \
+   && [ -d build/package ]; then
+  cp -r "$chain" "$work/cdn"
+  "$cdn" --root "$work/cdn" --port 0 --port-file "$work/cdn.port" --threads 4 >/dev/null &
+  pids+=($!)
+  address="http://127.0.0.1:$(port_of "$work/cdn.port" "${pids[-1]}")"
+  # The tree names its server as @CDN@; files are served from disk, so they can be filled in now.
+  grep -rlF --null '@CDN@' "$work/cdn" | xargs -0 -r sed -i "s#@CDN@#$address#g"
+  cp -r build/package "$work/package"
+  cp "$work/cdn/package/IniDomestic.txt" "$work/package/"
+  mkdir -p "$work/package/Resources" "$work/package/Settings"
+  cp "$work/cdn/package/Resources/LoadingText.json" "$work/package/Resources/"
+  # The loopback CDN speaks plain http, which a release build refuses.
+  echo '{"allowHttpContent": true}' > "$work/package/Settings/update_settings.json"
+  echo "run-client: local CDN $address/cdn/ for the start-up chain"
+  args=(--package "$work/package" ${args[@]+"${args[@]}"})
 fi
 "$client" ${args[@]+"${args[@]}"}

@@ -153,17 +153,23 @@ void ZqUIMgr::Release(const std::string& name) {
     source_->UnloadAtlasByUI(name);
 }
 
-void ZqUIMgr::OnTemplate(const ZqUIInstancePtr& r, const GameObject* tmpl, bool needBlurBg) {
+GameObject* ZqUIMgr::TakeTemplate(const ZqUIInstancePtr& r, const GameObject* tmpl) {
     // The waiting window goes whether the load succeeded or failed: a failed
     // load would otherwise leave it over the screen for good.
     CloseWaitingFor(r);
-    if (!tmpl) return;
+    if (!tmpl) return nullptr;
     if (r->isDestroying) {
         Release(r->uiName);
-        return;
+        return nullptr;
     }
     r->holdsTemplate = true;
-    GameObject& root = instantiate(*tmpl);
+    return &instantiate(*tmpl);
+}
+
+void ZqUIMgr::OnTemplate(const ZqUIInstancePtr& r, const GameObject* tmpl, bool needBlurBg) {
+    GameObject* made = TakeTemplate(r, tmpl);
+    if (!made) return;
+    GameObject& root = *made;
     r->OnLoadDone(root.transform(), true);
     OnFinishedCreateUI(r);
     (void)needBlurBg; // the request is in blurRequests(); the blur comes with the render work
@@ -188,14 +194,9 @@ ZqUIInstancePtr ZqUIMgr::CreateSubUI(const std::string& uiName, const Value& uiP
 }
 
 void ZqUIMgr::OnSubTemplate(const ZqUIInstancePtr& r, const GameObject* tmpl, const Ref<Transform>& parent) {
-    CloseWaitingFor(r);
-    if (!tmpl) return;
-    if (r->isDestroying) {
-        Release(r->uiName);
-        return;
-    }
-    r->holdsTemplate = true;
-    GameObject& root = instantiate(*tmpl);
+    GameObject* made = TakeTemplate(r, tmpl);
+    if (!made) return;
+    GameObject& root = *made;
     root.setName(r->uiName);
     if (Transform* p = parent.get()) {
         root.transform().setParent(p, true);

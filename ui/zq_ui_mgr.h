@@ -80,6 +80,8 @@ private:
     int GetTopUIIndex() const;
     void DoCreateUIAsync(const ZqUIInstancePtr& r, bool needBlurBg);
     void LoadUIAsync(const ZqUIInstancePtr& r, UITemplateSource::Done done);
+    // The loaded template's copy for `r`; null when the load failed or `r` went meanwhile.
+    GameObject* TakeTemplate(const ZqUIInstancePtr& r, const GameObject* tmpl);
     void OnTemplate(const ZqUIInstancePtr& r, const GameObject* tmpl, bool needBlurBg);
     void OnSubTemplate(const ZqUIInstancePtr& r, const GameObject* tmpl, const Ref<Transform>& parent);
     void OnFinishedCreateUI(const ZqUIInstancePtr& r);

@@ -1,5 +1,6 @@
 // The built client as a user runs it: options, start-script failures and
 // signals, seen from outside through its output and exit status.
+#include "platform/testing/temp_dir.h"
 #include "resources/files/file_utils.h"
 
 #include <gtest/gtest.h>
@@ -79,13 +80,7 @@ Finished runClient(const std::vector<std::string>& args, double deadlineSeconds 
 
 class ClientProcess : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("zq_client_test_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root / "package");
-    }
-    void TearDown() override { fs::remove_all(root); }
+    void SetUp() override { fs::create_directories(root / "package"); }
 
     // Writes Lua/Main.lua into the test's package as given (scrambled or not).
     void mainLua(const std::string& stored) {
@@ -102,7 +97,8 @@ protected:
         return args;
     }
 
-    fs::path root;
+    zq::test_support::TempDir tmp{"zq_client_test"};
+    const fs::path& root = tmp.path();
 };
 
 TEST_F(ClientProcess, BadOptionsExitWithStatus2AndNameTheOptionAndValue) {

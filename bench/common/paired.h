@@ -108,23 +108,30 @@ private:
     std::vector<std::string> order_;
 };
 
-// main() for these programs: five interleaved repetitions reported as
-// aggregates unless the command line says otherwise (its flags come later and
-// win), then the ratios.
-inline int pairedMain(int argc, char** argv) {
+// Runs the registered benchmarks into `reporter`: five interleaved
+// repetitions reported as aggregates, and `moreDefaults`, unless the command
+// line says otherwise (its flags come later and win).
+inline int runWithDefaults(int argc, char** argv, benchmark::BenchmarkReporter& reporter,
+                           std::vector<std::string> moreDefaults = {}) {
+    std::vector<std::string> defaults{"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true",
+                                      "--benchmark_report_aggregates_only=true"};
+    defaults.insert(defaults.end(), moreDefaults.begin(), moreDefaults.end());
     std::vector<char*> args{argv[0]};
-    std::string defaults[] = {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true",
-                              "--benchmark_report_aggregates_only=true"};
     for (std::string& d : defaults) args.push_back(d.data());
     args.insert(args.end(), argv + 1, argv + argc);
     int n = static_cast<int>(args.size());
     args.push_back(nullptr);
     benchmark::Initialize(&n, args.data());
     if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
-    PairedReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
+}
+
+// main() for these programs: the defaults above, then the ratios.
+inline int pairedMain(int argc, char** argv) {
+    PairedReporter reporter;
+    return runWithDefaults(argc, argv, reporter);
 }
 
 } // namespace zq::bench

@@ -112,19 +112,49 @@ void BM_EngineShutdown(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineShutdown)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Destroying N root objects one by one through the destroy queue (as a
+// script's loop over them does), carried out in one frame.
+void BM_DestroyQueuedRoots(benchmark::State& state) {
+    zq::Engine engine(manualClock());
+    const int n = static_cast<int>(state.range(0));
+    std::vector<zq::GameObject*> roots;
+    for (auto _ : state) {
+        state.PauseTiming();
+        roots.clear();
+        for (int i = 0; i < n; ++i) {
+            auto& g = zq::GameObject::create("o");
+            g.addComponent<Idle>();
+            roots.push_back(&g);
+        }
+        state.ResumeTiming();
+        for (auto* g : roots) zq::destroy(*g);
+        engine.step(0.016);
+    }
+    state.counters["ns_per_object"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DestroyQueuedRoots)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Prints the table, then each teardown's time at 100,000 and 1,000,000
 // objects over its time at 10,000 (linear: 10 and 100).
 class TeardownReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                times_[r.run_name.function_name][std::stol(r.run_name.args)].push_back(r.GetAdjustedRealTime());
+        // The runs themselves, or with aggregates only, their medians.
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            const long n = std::stol(r.run_name.args);
+            if (r.run_type == Run::RT_Iteration)
+                times_[r.run_name.function_name][n].push_back(r.GetAdjustedRealTime());
+            else if (r.aggregate_name == "median")
+                medians_[r.run_name.function_name][n].push_back(r.GetAdjustedRealTime());
+        }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\nTeardown time over the time at 10,000 objects (linear: 10x, 100x):\n");
+        for (auto& [name, byN] : medians_) times_.try_emplace(name, byN);
         for (auto& [name, byN] : times_) {
             const auto base = byN.find(10000);
             if (base == byN.end()) continue;
@@ -141,6 +171,7 @@ private:
         return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
     }
     std::map<std::string, std::map<long, std::vector<double>>> times_;
+    std::map<std::string, std::map<long, std::vector<double>>> medians_;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // the client's HttpClient, stepped by engine frames run back to back, against
 // the curl command-line tool fetching the same 100 addresses in parallel
 // (curl --parallel, one process). The figure is the ratio of the wall times.
+#include "bench/common/paired.h"
 #include "platform/engine/engine.h"
 #include "platform/net/http_client.h"
 #include "tools/content_server/content_server.h"
@@ -125,17 +126,6 @@ int main(int argc, char** argv) {
     zq::tools::ContentServer server(ZQ_HTTP_TEST_CONTENT);
     server.start("127.0.0.1", 0, 128);
     gServer = &server;
-    std::vector<char*> args{argv[0]};
-    std::string defaults[] = {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true",
-                              "--benchmark_min_time=0.5", "--benchmark_report_aggregates_only=true"};
-    for (std::string& d : defaults) args.push_back(d.data());
-    args.insert(args.end(), argv + 1, argv + argc);
-    int n = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&n, args.data());
-    if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return zq::bench::runWithDefaults(argc, argv, reporter, {"--benchmark_min_time=0.5"});
 }

@@ -59,7 +59,7 @@ struct Fixture {
     Counter counter;
     Fixture() {
         zq::lua::ClassBuilder<Counter>(s, "Counter")
-            .staticFunction("Twice", &Counter::twice)
+            .staticFunction<&Counter::twice>("Twice")
             .method("Add", &Counter::add)
             .property("Value", &Counter::value);
         lua_State* L = s.L();

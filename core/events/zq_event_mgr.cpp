@@ -33,16 +33,6 @@ void callAll(const HandlerList<H>& list, const A&... args) {
     for (const H& h : *keep) h(args...);
 }
 
-// The same for the bus's own lists during a send: a list that a handler
-// replaces or drops is kept by the bus until the send ends (retired_), so the
-// walk needs no reference count of its own.
-template <class H, class... A>
-void callEach(const HandlerList<H>& list, const A&... args) {
-    const std::vector<H>* handlers = list.get();
-    if (!handlers) return;
-    for (const H& h : *handlers) h(args...);
-}
-
 std::unique_ptr<TimerEvent> newTimerEvent(int eventType, float delayTime, int times) {
     auto ev = ZqObjectPool<TimerEvent>::Get();
     ev->Set(eventType, delayTime, times, true);
@@ -56,27 +46,14 @@ HandlerList<H> single(H handler) {
 
 } // namespace
 
-// Keeps a bus that a reset forgot during one of its own calls alive until
-// the outermost call returns. Must be the first local of the call.
-class ZqEventMgr::BusyScope {
-public:
-    explicit BusyScope(ZqEventMgr& mgr) : mgr_(mgr) { ++mgr_.busy_; }
-    ~BusyScope() {
-        if (--mgr_.busy_ == 0) {
-            if (!mgr_.retired_.empty()) {
-                auto retired = std::move(mgr_.retired_);
-            }
-            if (mgr_.selfWhileBusy_) {
-                auto dying = std::move(mgr_.selfWhileBusy_);
-            }
-        }
+void ZqEventMgr::settleAfterBusy() {
+    if (!retired_.empty()) {
+        auto retired = std::move(retired_);
     }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    ZqEventMgr& mgr_;
-};
+    if (selfWhileBusy_) {
+        auto dying = std::move(selfWhileBusy_); // may be this bus: the last thing done
+    }
+}
 
 ZqEventMgr::~ZqEventMgr() = default;
 
@@ -95,7 +72,10 @@ void ZqEventMgr::add(int eventType, HandlerList<H> ZqEventCallback::*slot, H han
     HandlerList<H> old;
     std::lock_guard lock(lockTimerEvent);
     auto& set = allEventHandler[eventType];
-    if (!set) set = ZqObjectPool<ZqEventCallback>::Get();
+    if (!set) {
+        set = ZqObjectPool<ZqEventCallback>::Get();
+        sendIndex_.put(eventType, set.get());
+    }
     HandlerList<H>& list = (*set).*slot;
     auto next = std::make_shared<std::vector<H>>();
     if (list) {
@@ -152,6 +132,7 @@ void ZqEventMgr::remove(int eventType, HandlerList<H> ZqEventCallback::*slot, co
             std::lock_guard lock(lockTimerEvent);
             freed = std::move(found->second);
             allEventHandler.erase(found);
+            sendIndex_.erase(eventType);
         }
         if (busy_ > 0)
             for (std::shared_ptr<const void> list : {std::shared_ptr<const void>(freed->handlerNone),
@@ -197,50 +178,16 @@ void ZqEventMgr::Unregister(int eventType, const EventLuaHandler& handler) {
     remove(eventType, &ZqEventCallback::handlerLua, handler);
 }
 
-// ---- immediate sends ----
-// The set is looked up once. Each later kind first checks that the set was
-// not freed by an earlier handler (a freed set counts as empty).
-
-void ZqEventMgr::SendEvent(int eventType) {
-    BusyScope busy(*this);
-    auto found = allEventHandler.find(eventType);
-    if (found == allEventHandler.end()) return;
-    ZqEventCallback* set = found->second.get();
-    const auto gen = set->generation();
-    callEach(set->handlerNone);
-    if (set->generation() == gen && set->handlerLua) callEach(set->handlerLua, Value());
-}
-
-void ZqEventMgr::SendEvent(int eventType, std::int32_t param) {
-    BusyScope busy(*this);
-    auto found = allEventHandler.find(eventType);
-    if (found == allEventHandler.end()) return;
-    ZqEventCallback* set = found->second.get();
-    const auto gen = set->generation();
-    callEach(set->handlerInt, param);
-    if (set->generation() == gen) callEach(set->handlerFloat, static_cast<float>(param));
-    if (set->generation() == gen && set->handlerLua) callEach(set->handlerLua, Value(param));
-}
+// ---- immediate sends (the others are inline) ----
 
 void ZqEventMgr::SendEvent(int eventType, float param) {
+    ZqEventCallback* set = sendIndex_.find(eventType);
+    if (!set) return;
     BusyScope busy(*this);
-    auto found = allEventHandler.find(eventType);
-    if (found == allEventHandler.end()) return;
-    ZqEventCallback* set = found->second.get();
     const auto gen = set->generation();
     callEach(set->handlerFloat, param);
     if (set->generation() == gen) callEach(set->handlerInt, truncateToInt(param));
     if (set->generation() == gen && set->handlerLua) callEach(set->handlerLua, Value(param));
-}
-
-void ZqEventMgr::SendEvent(int eventType, const Value& param) {
-    BusyScope busy(*this);
-    auto found = allEventHandler.find(eventType);
-    if (found == allEventHandler.end()) return;
-    ZqEventCallback* set = found->second.get();
-    const auto gen = set->generation();
-    callEach(set->handlerObject, param);
-    if (set->generation() == gen) callEach(set->handlerLua, param);
 }
 
 // ---- posting timer events ----

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/common/zq_singleton.h"
+#include "core/events/event_set_index.h"
 #include "core/events/timer_event.h"
 #include "core/events/zq_cached_event.h"
 #include "core/events/zq_event_callback.h"
@@ -126,7 +127,36 @@ public:
 
 private:
     using TimerList = std::list<std::unique_ptr<TimerEvent>>;
-    class BusyScope;
+
+    // Keeps a bus that a reset forgot during one of its own calls alive until
+    // the outermost call returns, and frees the lists retired meanwhile. Must
+    // be the first local of the call.
+    class BusyScope {
+    public:
+        explicit BusyScope(ZqEventMgr& mgr) : mgr_(mgr) { ++mgr_.busy_; }
+        ~BusyScope() {
+            if (--mgr_.busy_ == 0 && (!mgr_.retired_.empty() || mgr_.selfWhileBusy_)) mgr_.settleAfterBusy();
+        }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        ZqEventMgr& mgr_;
+    };
+    // The end of the outermost call: frees the retired lists, then the bus
+    // itself when a reset forgot it.
+    void settleAfterBusy();
+
+    // Calls every handler of one of the bus's own lists during a send. A list
+    // that a handler replaces or drops is kept by the bus until the send ends
+    // (retired_), so the walk needs no reference count of its own; a list
+    // swapped in by a handler takes effect for the next send, not this one.
+    template <class H, class... A>
+    static void callEach(const HandlerList<H>& list, const A&... args) {
+        const std::vector<H>* handlers = list.get();
+        if (!handlers) return;
+        for (const H& h : *handlers) h(args...);
+    }
 
     template <class H>
     void add(int eventType, HandlerList<H> ZqEventCallback::*slot, H handler);
@@ -145,6 +175,8 @@ private:
     static void release(TimerList& events);
 
     std::unordered_map<int, std::unique_ptr<ZqEventCallback>> allEventHandler;
+    // The same sets by id for the sends (main thread only).
+    EventSetIndex sendIndex_;
     mutable std::mutex lockTimerEvent;
     TimerList listTimerEvent;
     TimerList listBuffTimerEvent;
@@ -163,5 +195,39 @@ private:
     // here until the outermost call returns (registration is main-thread).
     std::vector<std::shared_ptr<const void>> retired_;
 };
+
+// ---- immediate sends ----
+// Inline: a send is mostly a lookup and a loop. The set is looked up once;
+// each later kind first checks that the set was not freed by an earlier
+// handler (a freed set counts as empty; it may be reused at once).
+
+inline void ZqEventMgr::SendEvent(int eventType) {
+    ZqEventCallback* set = sendIndex_.find(eventType);
+    if (!set) return;
+    BusyScope busy(*this);
+    const auto gen = set->generation();
+    callEach(set->handlerNone);
+    if (set->generation() == gen && set->handlerLua) callEach(set->handlerLua, Value());
+}
+
+inline void ZqEventMgr::SendEvent(int eventType, std::int32_t param) {
+    ZqEventCallback* set = sendIndex_.find(eventType);
+    if (!set) return;
+    BusyScope busy(*this);
+    const auto gen = set->generation();
+    callEach(set->handlerInt, param);
+    if (set->generation() != gen) return;
+    callEach(set->handlerFloat, static_cast<float>(param));
+    if (set->generation() == gen && set->handlerLua) callEach(set->handlerLua, Value(param));
+}
+
+inline void ZqEventMgr::SendEvent(int eventType, const Value& param) {
+    ZqEventCallback* set = sendIndex_.find(eventType);
+    if (!set) return;
+    BusyScope busy(*this);
+    const auto gen = set->generation();
+    callEach(set->handlerObject, param);
+    if (set->generation() == gen) callEach(set->handlerLua, param);
+}
 
 } // namespace zq

@@ -1,11 +1,12 @@
 #include "platform/content/bundle_cache.h"
 
+#include "platform/base/file_text.h"
+
 #include <zlib.h>
 
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace zq::content {
 
@@ -23,14 +24,6 @@ std::string safeName(const std::string& s) {
     if (out.empty() || out[0] == '.') out.insert(out.begin(), '_');
     return out;
 }
-
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 } // namespace
 
 std::string BundleCache::pathOf(const std::string& name, const std::string& hash) const {
@@ -43,7 +36,7 @@ bool BundleCache::has(const std::string& name, const std::string& hash) const {
 }
 
 std::optional<std::string> BundleCache::read(const std::string& name, const std::string& hash, std::uint64_t maxBytes) const {
-    auto raw = readFile(pathOf(name, hash));
+    auto raw = readFileText(pathOf(name, hash));
     if (!raw) return std::nullopt;
     if (raw->compare(0, kDeflated.size(), kDeflated) != 0) return raw;
     if (raw->size() < kDeflated.size() + 8) return std::nullopt;

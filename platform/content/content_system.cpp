@@ -164,6 +164,10 @@ void ContentSystem::addCatalog(Catalog c, std::string hash, std::string baseFold
     catalogs_.push_back({std::move(c), std::move(hash), std::move(baseFolder)});
 }
 
+std::string ContentSystem::cachedCatalogPath(const std::string& id) const {
+    return settings_.cacheFolder + "/catalogs/" + safeFileName(id);
+}
+
 const Catalog* ContentSystem::catalog(const std::string& id) const {
     for (auto& lc : catalogs_)
         if (lc.catalog.id == id) return &lc.catalog;
@@ -183,7 +187,7 @@ std::shared_ptr<ContentOperation> ContentSystem::initialize() {
         if (catalogTextTransform) text = catalogTextTransform(path, std::move(text));
         Catalog packaged = Catalog::parse(text);
         // An update applied in an earlier run is kept in the cache.
-        std::string cached = settings_.cacheFolder + "/catalogs/" + safeFileName(packaged.id);
+        std::string cached = cachedCatalogPath(packaged.id);
         std::string cachedText, cachedHash;
         if (readCatalogFile(cached + ".json", cachedText) && readCatalogFile(cached + ".hash", cachedHash) &&
             contentHash(cachedText) == trim(cachedHash)) {
@@ -303,7 +307,7 @@ std::shared_ptr<ContentOperation> ContentSystem::updateCatalogs(std::vector<std:
                 op->finish(OperationStatus::Failed, "catalog " + j.url + " has another id");
                 return true;
             }
-            std::string cached = settings_.cacheFolder + "/catalogs/" + safeFileName(j.id);
+            std::string cached = cachedCatalogPath(j.id);
             writeWhole(cached + ".json", j.text->bytes);
             writeWhole(cached + ".hash", hash);
             addCatalog(std::move(c), hash, {});

@@ -75,6 +75,13 @@ public:
     // Hook: turns fetched catalog text (e.g. compressed) into catalog JSON.
     std::function<std::string(const std::string& url, std::string text)> catalogTextTransform;
 
+    // Drops every registered catalog (and so every locator it gives).
+    void removeAllCatalogs() { catalogs_.clear(); }
+    // Where an updated catalog of this id is kept, without ".json" or ".hash";
+    // initialize() prefers that copy when its text matches its hash.
+    std::string cachedCatalogPath(const std::string& id) const;
+    const ContentSettings& settings() const { return settings_; }
+
     BundleCache& bundleCache() { return cache_; }
     const Catalog* catalog(const std::string& id) const;
     std::size_t loadedBundleCount() const { return bundles_.size(); }

@@ -1,12 +1,11 @@
 #include "platform/content/resources.h"
 
+#include "platform/base/file_text.h"
 #include "platform/base/relative_path.h"
 #include "platform/content/asset_decoder.h"
 #include "platform/engine/engine.h"
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 namespace zq::content {
@@ -34,14 +33,6 @@ std::vector<const char*> extensionsOf(AssetKind k) {
     }
     return {};
 }
-
-std::optional<std::string> readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 } // namespace
 
 void Resources::setPackagedFolder(std::string folder) { folderOverride() = std::move(folder); }
@@ -62,12 +53,12 @@ std::shared_ptr<Asset> Resources::Load(std::string_view path, AssetKind kind) {
     std::string base = packagedFolder() + "/Resources/" + std::string(path);
     std::string folder = base.substr(0, base.rfind('/') + 1);
     for (const char* ext : extensionsOf(kind)) {
-        auto bytes = readAll(base + ext);
+        auto bytes = readFileText(base + ext);
         if (!bytes) continue;
         // An atlas names its picture beside it.
         auto sibling = [&folder](const std::string& name) -> std::optional<std::string> {
             if (!isSafeRelativePath(name)) return std::nullopt;
-            return readAll(folder + name);
+            return readFileText(folder + name);
         };
         std::string error;
         AssetKind stored = kind == AssetKind::Texture ? AssetKind::Texture2D : kind;

@@ -23,7 +23,7 @@ GameObject& GameObject::create(std::string name, Transform* parent) {
     } else {
         Scene& s = Engine::current().scenes().activeScene();
         g->scene_ = &s;
-        s.roots_.push_back(std::move(g));
+        Lifecycle::addRoot(s, std::move(g));
     }
     return ref;
 }
@@ -180,7 +180,7 @@ GameObject& Lifecycle::instantiate(const GameObject& original, Transform* parent
         parent->children_.push_back(std::move(copy));
     } else {
         scene = &Engine::current().scenes().activeScene();
-        scene->roots_.push_back(std::move(copy));
+        Lifecycle::addRoot(*scene, std::move(copy));
     }
     Lifecycle::setScene(ref, scene);
     if (worldPositionStays) {

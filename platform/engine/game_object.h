@@ -148,6 +148,8 @@ private:
     bool destroying_ = false;
     bool template_ = false;
     Scene* scene_ = nullptr;
+    // While it is a root: its slot in the scene's list (checked before use).
+    std::size_t rootSlot_ = 0;
     Transform* transform_ = nullptr;
     // [0] is the Transform.
     std::vector<std::shared_ptr<Component>> components_;

@@ -98,6 +98,14 @@ private:
     std::size_t deadCount_ = 0;
 };
 
+// The lists Lifecycle::destroyObject works in, kept between calls so that
+// destroying many objects does not allocate them anew for each.
+struct DestroyScratch {
+    std::vector<std::shared_ptr<GameObject>> all, batch, arrived;
+    std::vector<std::shared_ptr<Component>> comps;
+    void clear();
+};
+
 class DestroyQueue {
 public:
     void push(Ref<GameObject> g) { items_.emplace_back(std::move(g)); }
@@ -106,8 +114,15 @@ public:
     void clear() { items_.clear(); }
     std::size_t size() const { return items_.size(); }
 
+    // One set of scratch lists per nesting level of destroyObject (the
+    // callbacks of dying objects may destroy others).
+    DestroyScratch& takeScratch();
+    void returnScratch();
+
 private:
     std::vector<std::variant<Ref<GameObject>, Ref<Component>>> items_;
+    std::vector<std::unique_ptr<DestroyScratch>> scratch_;
+    std::size_t scratchInUse_ = 0;
 };
 
 // Activation, deactivation and destruction rules, in one place.
@@ -130,6 +145,15 @@ struct Lifecycle {
     // Takes g out of that container and gives its owning reference (null when
     // it is in none).
     static std::shared_ptr<GameObject> detach(GameObject& g);
+    // Appends g to the scene's roots.
+    static void addRoot(Scene& s, std::shared_ptr<GameObject> g);
+    // Drops the scene's empty root slots, order kept (not while it is
+    // destroying all its objects), and tells each root its slot.
+    static void compactRoots(Scene& s);
+    static void renumberRoots(Scene& s);
+    // owner(g), with a root's list compacted first: sibling indices count
+    // the live roots only.
+    static std::vector<std::shared_ptr<GameObject>>* siblings(GameObject& g);
     static void destroyObject(GameObject& g);
     static void destroyComponent(Component& c);
 };

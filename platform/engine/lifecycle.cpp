@@ -124,22 +124,49 @@ std::vector<std::shared_ptr<GameObject>>* Lifecycle::owner(GameObject& g) {
     return nullptr;
 }
 
+std::vector<std::shared_ptr<GameObject>>* Lifecycle::siblings(GameObject& g) {
+    if (!g.transform_->parent_ && g.scene_ && g.scene_->released_ && !g.scene_->clearing_) compactRoots(*g.scene_);
+    return owner(g);
+}
+
+void Lifecycle::addRoot(Scene& s, std::shared_ptr<GameObject> g) {
+    g->rootSlot_ = s.roots_.size();
+    s.roots_.push_back(std::move(g));
+}
+
+void Lifecycle::renumberRoots(Scene& s) {
+    for (std::size_t i = 0; i < s.roots_.size(); ++i)
+        if (s.roots_[i]) s.roots_[i]->rootSlot_ = i;
+}
+
+void Lifecycle::compactRoots(Scene& s) {
+    if (s.released_) {
+        std::erase(s.roots_, nullptr);
+        s.released_ = 0;
+    }
+    renumberRoots(s);
+}
+
 std::shared_ptr<GameObject> Lifecycle::detach(GameObject& g) {
     std::shared_ptr<GameObject> owned;
     auto* v = owner(g);
     if (!v) return owned;
-    Scene* s = g.transform_->parent_ ? nullptr : g.scene_;
-    if (s && s->clearing_) {
-        // The scene is destroying all its roots: the slot is emptied, and the
-        // list compacted once when it is done.
+    if (Scene* s = g.transform_->parent_ ? nullptr : g.scene_) {
+        // A root's slot is emptied in place; see Scene::roots_.
         auto& roots = s->roots_;
-        std::size_t i = s->clearingAt_;
+        std::size_t i = g.rootSlot_;
         if (i >= roots.size() || roots[i].get() != &g)
             for (i = 0; i < roots.size() && roots[i].get() != &g; ++i) {
             }
-        if (i < roots.size()) {
-            owned = std::move(roots[i]);
-            ++s->released_;
+        if (i == roots.size()) return owned;
+        owned = std::move(roots[i]);
+        ++s->released_;
+        if (!s->clearing_) {
+            while (!roots.empty() && !roots.back()) {
+                roots.pop_back();
+                --s->released_;
+            }
+            if (s->released_ * 2 > roots.size()) compactRoots(*s);
         }
         return owned;
     }
@@ -152,36 +179,87 @@ std::shared_ptr<GameObject> Lifecycle::detach(GameObject& g) {
     return owned;
 }
 
+namespace {
+
+// The scratch lists of one destroyObject call: the engine's, one set per
+// nesting level, or the call's own when no engine is live.
+class ScratchLease {
+public:
+    ScratchLease() : queue_(Engine::tryCurrent() ? &Engine::current().destroyQueue() : nullptr) {
+        if (queue_) lists_ = &queue_->takeScratch();
+        else lists_ = &own_;
+    }
+    ~ScratchLease() {
+        if (queue_) queue_->returnScratch();
+    }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+    DestroyScratch* operator->() const { return lists_; }
+
+private:
+    DestroyQueue* queue_;
+    DestroyScratch own_;
+    DestroyScratch* lists_;
+};
+
+} // namespace
+
+void DestroyScratch::clear() {
+    // Kept for the next call unless one huge teardown made them large.
+    constexpr std::size_t kKeep = 1 << 14;
+    auto reset = [](auto& v) {
+        v.clear();
+        if (v.capacity() > kKeep) v.shrink_to_fit();
+    };
+    reset(all);
+    reset(batch);
+    reset(arrived);
+    reset(comps);
+}
+
+DestroyScratch& DestroyQueue::takeScratch() {
+    if (scratchInUse_ == scratch_.size()) scratch_.push_back(std::make_unique<DestroyScratch>());
+    return *scratch_[scratchInUse_++];
+}
+
+void DestroyQueue::returnScratch() { scratch_[--scratchInUse_]->clear(); }
+
 void Lifecycle::destroyObject(GameObject& g) {
     if (g.destroyed_ || g.destroying_) return;
     auto keep = std::static_pointer_cast<GameObject>(g.shared_from_this());
     // The callbacks below may create objects under the dying ones or move
     // them in from elsewhere; those are ended with them, pass by pass, so
     // that nothing that woke up is freed without its ending.
-    std::vector<std::shared_ptr<GameObject>> all;
-    std::vector<std::shared_ptr<GameObject>> batch;
+    ScratchLease scratch;
+    auto& all = scratch->all;
+    auto& batch = scratch->batch;
+    auto& arrived = scratch->arrived;
+    // A copy of each object's components, as callbacks may change the list.
+    auto& comps = scratch->comps;
     collect(g, false, batch);
     while (!batch.empty()) {
         for (auto& o : batch) o->destroying_ = true;
         for (auto& o : batch) {
-            auto comps = o->components_;
+            comps.assign(o->components_.begin(), o->components_.end());
             for (auto& c : comps) {
                 if (c->gameObject_ != o.get()) continue;
                 deactivate(*c);
                 c->stopAllRoutines();
             }
+            comps.clear();
         }
         for (auto& o : batch) {
-            auto comps = o->components_;
+            comps.assign(o->components_.begin(), o->components_.end());
             for (auto& c : comps) {
                 c->stopAllRoutines();
                 if (c->awoken_ && !c->destroyed_ && c->gameObject_ == o.get() && (c->hooks_ & kHookOnDestroy))
                     guarded(c.get(), "onDestroy", [&] { c->onDestroy(); });
             }
+            comps.clear();
         }
         all.insert(all.end(), batch.begin(), batch.end());
         batch.clear();
-        std::vector<std::shared_ptr<GameObject>> arrived;
+        arrived.clear();
         for (auto& o : all)
             for (auto& child : o->transform_->children_)
                 if (!child->destroying_) collect(*child, false, arrived);

@@ -108,12 +108,9 @@ void SceneManager::destroySceneObjects(Scene& s) {
             ++i;
             continue;
         }
-        s.clearingAt_ = i;
         detail::Lifecycle::destroyObject(root); // empties its slot
     }
-    --s.clearing_;
-    std::erase(s.roots_, nullptr);
-    s.released_ = 0;
+    if (--s.clearing_ == 0) detail::Lifecycle::compactRoots(s);
 }
 
 bool SceneManager::unloadScene(std::string_view name) {
@@ -170,7 +167,7 @@ Scene& SceneManager::dontDestroyOnLoadScene() { return *keep_; }
 void SceneManager::dontDestroyOnLoad(GameObject& obj) {
     GameObject& root = obj.transform().root().gameObject();
     if (root.isTemplate() || root.destroyed() || root.scene_ == keep_.get() || !root.scene_) return;
-    if (auto owned = detail::Lifecycle::detach(root)) keep_->roots_.push_back(std::move(owned));
+    if (auto owned = detail::Lifecycle::detach(root)) detail::Lifecycle::addRoot(*keep_, std::move(owned));
     detail::Lifecycle::setScene(root, keep_.get());
 }
 

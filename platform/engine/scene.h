@@ -40,13 +40,14 @@ private:
     std::string name_;
     int handle_;
     bool loaded_ = true;
-    // While the scene destroys all its objects, a destroyed root's slot is
-    // emptied in place (null) rather than erased, and the list is compacted
-    // once at the end: erasing each from the front made teardown quadratic.
+    // A root that leaves the scene empties its slot in place (null) rather
+    // than being erased, and each root knows its slot: erasing each of many
+    // roots from the front made teardown and queued destroys quadratic. The
+    // list is compacted, order kept, once half of it is empty, and when the
+    // scene has destroyed all its objects (not while it does).
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::size_t released_ = 0; // null slots in roots_
     int clearing_ = 0;
-    std::size_t clearingAt_ = 0; // the slot of the root being destroyed
 };
 
 // The loaded scenes. Loads and unloads happen inside the call: the objects

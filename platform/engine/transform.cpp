@@ -26,7 +26,7 @@ bool Transform::isChildOf(const Transform& ancestor) const {
 Transform& Transform::getChild(std::size_t i) const { return *children_.at(i)->transform_; }
 
 int Transform::siblingIndex() const {
-    auto* v = Lifecycle::owner(*gameObject_);
+    auto* v = Lifecycle::siblings(*gameObject_);
     if (!v) return 0;
     for (std::size_t i = 0; i < v->size(); ++i)
         if ((*v)[i].get() == gameObject_) return static_cast<int>(i);
@@ -34,7 +34,7 @@ int Transform::siblingIndex() const {
 }
 
 void Transform::setSiblingIndex(int index) {
-    auto* v = Lifecycle::owner(*gameObject_);
+    auto* v = Lifecycle::siblings(*gameObject_);
     if (!v) return;
     int from = siblingIndex();
     int last = static_cast<int>(v->size()) - 1;
@@ -43,10 +43,11 @@ void Transform::setSiblingIndex(int index) {
     auto item = std::move((*v)[static_cast<std::size_t>(from)]);
     v->erase(v->begin() + from);
     v->insert(v->begin() + to, std::move(item));
+    if (!parent_ && gameObject_->scene_) Lifecycle::renumberRoots(*gameObject_->scene_);
 }
 
 void Transform::setAsLastSibling() {
-    if (auto* v = Lifecycle::owner(*gameObject_)) setSiblingIndex(static_cast<int>(v->size()) - 1);
+    if (auto* v = Lifecycle::siblings(*gameObject_)) setSiblingIndex(static_cast<int>(v->size()) - 1);
 }
 
 Transform* Transform::find(std::string_view path) const {
@@ -97,7 +98,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent)
         parent->children_.push_back(self);
     else
-        target->roots_.push_back(self);
+        detail::Lifecycle::addRoot(*target, self);
     if (target != g.scene_) Lifecycle::setScene(g, target);
 
     if (worldPositionStays) {

@@ -50,6 +50,11 @@ struct Overload {
     // null (it is then read from argument 1, with its checks and messages).
     int (*call)(lua_State* L, int nargs, void* self, void* target) = nullptr;
     std::shared_ptr<void> target; // the callable and its defaults
+    // A C entry point made for this callable alone: the closure's function
+    // while this is the first overload of its name. It calls straight
+    // through when it is the only one and the call is the common one, and
+    // hands anything else to dispatchEntry.
+    lua_CFunction entry = nullptr;
 };
 
 // Lives in a userdata that is the upvalue of the function's closure.
@@ -62,7 +67,16 @@ struct FunctionEntry {
 };
 
 // Pushes the closure of a new entry and returns it (owned by the closure).
-FunctionEntry* pushFunctionEntry(lua_State* L, std::string name);
+// fn: the closure's C function (an overload's entry), else dispatchEntry.
+FunctionEntry* pushFunctionEntry(lua_State* L, std::string name, lua_CFunction fn = nullptr);
+
+// The closure function that chooses among the entry's overloads, with every
+// check and message.
+int dispatchEntry(lua_State* L);
+// Called from a catch-all handler: leaves the caught exception's message on
+// the stack as dispatchEntry would and gives -1; lets LuaJIT's own errors
+// (foreign exceptions) pass.
+int pushCaught(lua_State* L, const FunctionEntry& e);
 
 // --- callable traits -------------------------------------------------------
 
@@ -138,6 +152,9 @@ struct ArgContext {
     int given; // Lua arguments given for the parameters
 };
 
+// "bad argument #<index> (<reason>)", out of line.
+[[noreturn, gnu::cold]] void throwBadArgument(int index, const LuaArgError& reason);
+
 template <class Tuple, std::size_t I, class D>
 decltype(auto) arg(lua_State* L, const ArgContext& c, const D& defs) {
     using A = std::tuple_element_t<I, Tuple>;
@@ -152,7 +169,7 @@ decltype(auto) arg(lua_State* L, const ArgContext& c, const D& defs) {
         try {
             return Param<A>::get(L, c.first + static_cast<int>(I));
         } catch (const LuaArgError& e) {
-            throw LuaArgError("bad argument #" + std::to_string(c.first + static_cast<int>(I)) + " (" + e.what() + ")");
+            throwBadArgument(c.first + static_cast<int>(I), e);
         }
     }
 }
@@ -186,11 +203,12 @@ template <class F, class D>
 struct Bound {
     F f;
     D defs;
-    const char* name = nullptr; // for the messages about self
+    std::string name; // for the messages about self
 };
 
+// Inlined into the entry points; also taken as Overload::call.
 template <class F, class D, class R, class Args>
-int staticCall(lua_State* L, int nargs, void*, void* target) {
+[[gnu::always_inline]] inline int staticCall(lua_State* L, int nargs, void*, void* target) {
     auto& b = *static_cast<Bound<F, D>*>(target);
     ArgContext c{1, nargs};
     return invoke<R, Args>(L, c, b.f, b.defs, std::make_index_sequence<std::tuple_size_v<Args>>{});
@@ -199,11 +217,11 @@ int staticCall(lua_State* L, int nargs, void*, void* target) {
 // Member: f is a member function pointer; else a callable taking the object
 // (by pointer when SelfArg is one) and then the parameters.
 template <class C, class F, class D, class R, class Args, bool Member, class SelfArg>
-int methodCall(lua_State* L, int nargs, void* resolved, void* target) {
+[[gnu::always_inline]] inline int methodCall(lua_State* L, int nargs, void* resolved, void* target) {
     auto& b = *static_cast<Bound<F, D>*>(target);
     Self<C> self;
     if (resolved) self.p = static_cast<C*>(resolved);
-    else self = getSelf<C>(L, 1, b.name);
+    else self = getSelf<C>(L, 1, b.name.c_str());
     ArgContext c{2, nargs - 1};
     auto call = [&](auto&&... a) -> R {
         if constexpr (Member) return (self.p->*b.f)(std::forward<decltype(a)>(a)...);
@@ -211,6 +229,104 @@ int methodCall(lua_State* L, int nargs, void* resolved, void* target) {
         else return b.f(*self.p, std::forward<decltype(a)>(a)...);
     };
     return invoke<R, Args>(L, c, call, b.defs, std::make_index_sequence<std::tuple_size_v<Args>>{});
+}
+
+// The object at index 1 when its metatable is exactly the entry's class's
+// (then it is one of our handles); null for anything else, which the checked
+// path then explains.
+inline void* exactSelf(lua_State* L, const FunctionEntry& e, std::shared_ptr<void>& pin) {
+    if (!e.cls || lua_type(L, 1) != LUA_TUSERDATA || !lua_getmetatable(L, 1)) return nullptr;
+    const void* mt = lua_topointer(L, -1);
+    lua_pop(L, 1);
+    if (mt != e.cls->metatable) return nullptr;
+    return static_cast<Handle*>(lua_touserdata(L, 1))->get(pin);
+}
+
+// -2 from a call: not the common case, take the checked path.
+constexpr int kTakeCheckedPath = -2;
+
+inline int finishEntry(lua_State* L, int r) {
+    if (r == kTakeCheckedPath) return dispatchEntry(L);
+    if (r < 0) return lua_error(L);
+    return r;
+}
+
+// A parameter whose type the caller has already checked: numbers are read
+// directly; everything else as always (range checks and all).
+template <class A>
+decltype(auto) checkedParam(lua_State* L, int i) {
+    using P = Plain<A>;
+    if constexpr (std::is_floating_point_v<P>) {
+        return static_cast<P>(lua_tonumber(L, i));
+    } else {
+        try {
+            return Param<A>::get(L, i);
+        } catch (const LuaArgError& e) {
+            throwBadArgument(i, e);
+        }
+    }
+}
+
+template <class R, class Args, auto Fn, std::size_t... I>
+[[gnu::always_inline]] inline int invokeChecked(lua_State* L, std::index_sequence<I...>) {
+    if constexpr (std::is_void_v<R>) {
+        Fn(checkedParam<std::tuple_element_t<I, Args>>(L, static_cast<int>(I) + 1)...);
+        return 0;
+    } else {
+        return pushResult<R>(L, static_cast<R>(Fn(checkedParam<std::tuple_element_t<I, Args>>(L, static_cast<int>(I) + 1)...)));
+    }
+}
+
+// The entry point of a function bound with its pointer as a template
+// argument: it needs nothing from its closure on the common call. It checks
+// the argument count and types first, so whatever overloads the name has
+// (this one comes first), the call it makes is the one the overload choice
+// would make; anything else goes to dispatchEntry.
+template <auto Fn>
+int staticFnEntry(lua_State* L) {
+    using T = FnTraits<decltype(Fn)>;
+    using Args = typename T::Args;
+    constexpr int N = static_cast<int>(std::tuple_size_v<Args>);
+    const int n = lua_gettop(L);
+    if (n != N || !Matcher<Args, 1>::run(L, n)) return dispatchEntry(L);
+    int r;
+    try {
+        r = invokeChecked<typename T::Ret, Args, Fn>(L, std::make_index_sequence<N>{});
+    } catch (...) {
+        r = pushCaught(L, *static_cast<FunctionEntry*>(lua_touserdata(L, lua_upvalueindex(1))));
+    }
+    return finishEntry(L, r);
+}
+
+template <class F, class D, class R, class Args, int Min, int Max>
+int staticEntry(lua_State* L) {
+    auto* e = static_cast<FunctionEntry*>(lua_touserdata(L, lua_upvalueindex(1)));
+    const int n = lua_gettop(L);
+    if (e->overloads.size() != 1 || n < Min || n > Max) return dispatchEntry(L);
+    int r;
+    try {
+        r = staticCall<F, D, R, Args>(L, n, nullptr, e->overloads.front().target.get());
+    } catch (...) {
+        r = pushCaught(L, *e);
+    }
+    return finishEntry(L, r);
+}
+
+template <class C, class F, class D, class R, class Args, bool Member, class SelfArg, int Min, int Max>
+int methodEntry(lua_State* L) {
+    auto* e = static_cast<FunctionEntry*>(lua_touserdata(L, lua_upvalueindex(1)));
+    const int n = lua_gettop(L);
+    if (e->overloads.size() != 1 || n < Min || n > Max) return dispatchEntry(L);
+    int r;
+    try {
+        std::shared_ptr<void> pin;
+        void* self = exactSelf(L, *e, pin);
+        r = self ? methodCall<C, F, D, R, Args, Member, SelfArg>(L, n, self, e->overloads.front().target.get())
+                 : kTakeCheckedPath;
+    } catch (...) {
+        r = pushCaught(L, *e);
+    }
+    return finishEntry(L, r);
 }
 
 // A free callable: parameters start at stack index 1.
@@ -228,13 +344,14 @@ Overload makeStatic(F f, D defs) {
     o.maxArgs = N;
     o.matches = &Matcher<Args, 1>::run;
     o.call = &staticCall<Fd, D, R, Args>;
-    o.target = std::make_shared<Bound<Fd, D>>(Bound<Fd, D>{std::move(f), std::move(defs)});
+    o.entry = &staticEntry<Fd, D, R, Args, N - K, N>;
+    o.target = std::make_shared<Bound<Fd, D>>(Bound<Fd, D>{std::move(f), std::move(defs), {}});
     return o;
 }
 
 // A member function (or a callable taking the object first): self at 1.
 template <class C, class F, class D>
-Overload makeMethod(F f, D defs, const char* name) {
+Overload makeMethod(F f, D defs, std::string name) {
     using Fd = std::decay_t<F>;
     using T = FnTraits<Fd>;
     constexpr int K = static_cast<int>(std::tuple_size_v<decltype(defs.values)>);
@@ -247,6 +364,7 @@ Overload makeMethod(F f, D defs, const char* name) {
         o.maxArgs = N + 1;
         o.matches = &Matcher<Args, 2>::run;
         o.call = &methodCall<C, Fd, D, typename T::Ret, Args, true, void>;
+        o.entry = &methodEntry<C, Fd, D, typename T::Ret, Args, true, void, N - K + 1, N + 1>;
     } else {
         using All = typename T::Args;
         using Args = typename Tail<All>::type;
@@ -255,8 +373,10 @@ Overload makeMethod(F f, D defs, const char* name) {
         o.maxArgs = N + 1;
         o.matches = &Matcher<Args, 2>::run;
         o.call = &methodCall<C, Fd, D, typename T::Ret, Args, false, std::tuple_element_t<0, All>>;
+        o.entry = &methodEntry<C, Fd, D, typename T::Ret, Args, false, std::tuple_element_t<0, All>, N - K + 1,
+                               N + 1>;
     }
-    o.target = std::make_shared<Bound<Fd, D>>(Bound<Fd, D>{std::move(f), std::move(defs), name});
+    o.target = std::make_shared<Bound<Fd, D>>(Bound<Fd, D>{std::move(f), std::move(defs), std::move(name)});
     return o;
 }
 
@@ -296,12 +416,19 @@ public:
         add(statics_[name], name, detail::makeStatic(f, defs), kStatics);
         return *this;
     }
+    // The same for a function known at compile time, staticFunction<&Foo::make>("Make"):
+    // its calls go straight to it.
+    template <auto Fn>
+    ClassBuilder& staticFunction(const std::string& name) {
+        Overload o = detail::makeStatic(Fn, Defaults<>{});
+        o.entry = &detail::staticFnEntry<Fn>;
+        add(statics_[name], name, std::move(o), kStatics);
+        return *this;
+    }
 
     template <class F, class D = Defaults<>>
     ClassBuilder& method(const std::string& name, F f, D defs = {}) {
-        FunctionEntry*& e = methods_[name];
-        add(e, name, Overload{}, kMethods);
-        e->overloads.push_back(detail::makeMethod<T>(f, defs, e->name.c_str()));
+        add(methods_[name], name, detail::makeMethod<T>(f, defs, entryName(name)), kMethods);
         return *this;
     }
 
@@ -309,12 +436,9 @@ public:
     // given: a member function or a callable taking the object and the value.
     template <class G, class S = std::nullptr_t>
     ClassBuilder& property(const std::string& name, G get, S set = nullptr) {
-        FunctionEntry* g = entry(kGetters, name);
-        g->overloads.push_back(detail::makeMethod<T>(get, Defaults<>{}, g->name.c_str()));
-        if constexpr (!std::is_same_v<S, std::nullptr_t>) {
-            FunctionEntry* s = entry(kSetters, name);
-            s->overloads.push_back(detail::makeMethod<T>(set, Defaults<>{}, s->name.c_str()));
-        }
+        entry(kGetters, name, detail::makeMethod<T>(get, Defaults<>{}, entryName(name)));
+        if constexpr (!std::is_same_v<S, std::nullptr_t>)
+            entry(kSetters, name, detail::makeMethod<T>(set, Defaults<>{}, entryName(name)));
         return *this;
     }
 
@@ -326,9 +450,9 @@ public:
     // Read-only unless a setter is given.
     template <class G, class S = std::nullptr_t>
     ClassBuilder& staticProperty(const std::string& name, G get, S set = nullptr) {
-        entry(kStaticGetters, name)->overloads.push_back(detail::makeStatic(get, Defaults<>{}));
+        entry(kStaticGetters, name, detail::makeStatic(get, Defaults<>{}));
         if constexpr (!std::is_same_v<S, std::nullptr_t>)
-            entry(kStaticSetters, name)->overloads.push_back(detail::makeStatic(set, Defaults<>{}));
+            entry(kStaticSetters, name, detail::makeStatic(set, Defaults<>{}));
         return *this;
     }
 
@@ -369,23 +493,21 @@ private:
     // Pushes one of the class's tables.
     void pushTable(int slot);
 
+    std::string entryName(const std::string& name) const { return name_ + "." + name; }
+
     void add(FunctionEntry*& e, const std::string& name, Overload o, int slot) {
         info();
         lua_State* L = state_.L();
         if (!e) {
             pushTable(slot);
-            e = pushFunctionEntry(L, name_ + "." + name);
+            e = pushFunctionEntry(L, entryName(name), o.entry);
             if (slot == kMethods || slot == kGetters || slot == kSetters) e->cls = info_;
             lua_setfield(L, -2, name.c_str());
             lua_pop(L, 1);
         }
-        if (o.call) e->overloads.push_back(std::move(o));
+        e->overloads.push_back(std::move(o));
     }
-    FunctionEntry* entry(int slot, const std::string& name) {
-        FunctionEntry*& e = accessors_[slot][name];
-        add(e, name, Overload{}, slot);
-        return e;
-    }
+    void entry(int slot, const std::string& name, Overload o) { add(accessors_[slot][name], name, std::move(o), slot); }
 
     LuaState& state_;
     std::string name_;
@@ -424,8 +546,19 @@ void setGlobalPath(lua_State* L, const std::string& path);
 template <class F, class D = Defaults<>>
 void bindFunction(LuaState& state, const std::string& name, F f, D defs = {}) {
     lua_State* L = state.L();
-    FunctionEntry* e = pushFunctionEntry(L, name);
-    e->overloads.push_back(detail::makeStatic(f, defs));
+    Overload o = detail::makeStatic(f, defs);
+    FunctionEntry* e = pushFunctionEntry(L, name, o.entry);
+    e->overloads.push_back(std::move(o));
+    setGlobalPath(L, name);
+}
+// The same for a function known at compile time: bindFunction<&f>(state, "f").
+template <auto Fn>
+void bindFunction(LuaState& state, const std::string& name) {
+    lua_State* L = state.L();
+    Overload o = detail::makeStatic(Fn, Defaults<>{});
+    o.entry = &detail::staticFnEntry<Fn>;
+    FunctionEntry* e = pushFunctionEntry(L, name, o.entry);
+    e->overloads.push_back(std::move(o));
     setGlobalPath(L, name);
 }
 

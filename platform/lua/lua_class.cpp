@@ -105,6 +105,13 @@ int staticNewIndex(lua_State* L) {
         return 0;
     }
     lua_pop(L, 1);
+    // A static property without a setter is read-only: a plain value stored
+    // under its name would hide the property from every later read.
+    lua_pushvalue(L, 2);
+    lua_rawget(L, lua_upvalueindex(2));
+    if (lua_isfunction(L, -1))
+        return luaL_error(L, "'%s' is read-only", lua_tostring(L, 2) ? lua_tostring(L, 2) : "?");
+    lua_pop(L, 1);
     lua_rawset(L, 1);
     return 0;
 }
@@ -164,43 +171,11 @@ void pushError(lua_State* L, const FunctionEntry& e, const char* what) {
 int guardedCall(lua_State* L, FunctionEntry& e) {
     int n = lua_gettop(L);
     try {
-        if (e.overloads.size() == 1) {
-            // The common call: one way of calling, the argument count it
-            // takes, and for a method an object of exactly its class, known
-            // by its metatable. Anything else takes the checked path below.
-            const Overload& o = e.overloads.front();
-            if (n >= o.minArgs && n <= o.maxArgs) {
-                if (!o.method) return o.call(L, n, nullptr, o.target.get());
-                if (e.cls && lua_type(L, 1) == LUA_TUSERDATA && lua_getmetatable(L, 1)) {
-                    const void* mt = lua_topointer(L, -1);
-                    lua_pop(L, 1);
-                    if (mt == e.cls->metatable) {
-                        std::shared_ptr<void> pin;
-                        if (void* self = static_cast<Handle*>(lua_touserdata(L, 1))->get(pin))
-                            return o.call(L, n, self, o.target.get());
-                    }
-                }
-            }
-        }
         const Overload& o = choose(L, e, n);
         return o.call(L, n, nullptr, o.target.get());
-    } catch (const LuaError& err) {
-        lua_pushstring(L, err.what());
-    } catch (const std::exception& err) {
-        pushError(L, e, err.what());
     } catch (...) {
-        // LuaJIT's own errors unwind as foreign exceptions: let them pass.
-        if (!abi::__cxa_current_exception_type()) throw;
-        pushError(L, e, "unknown C++ exception");
+        return pushCaught(L, e);
     }
-    return -1;
-}
-
-int dispatch(lua_State* L) {
-    auto* e = static_cast<FunctionEntry*>(lua_touserdata(L, lua_upvalueindex(1)));
-    int r = guardedCall(L, *e);
-    if (r < 0) return lua_error(L);
-    return r;
 }
 
 const char kSharedKey = 0;
@@ -223,7 +198,29 @@ Handle* newHandle(lua_State* L, const ClassInfo* cls) {
 
 } // namespace
 
-FunctionEntry* pushFunctionEntry(lua_State* L, std::string name) {
+int pushCaught(lua_State* L, const FunctionEntry& e) {
+    try {
+        throw;
+    } catch (const LuaError& err) {
+        lua_pushstring(L, err.what());
+    } catch (const std::exception& err) {
+        pushError(L, e, err.what());
+    } catch (...) {
+        // LuaJIT's own errors unwind as foreign exceptions: let them pass.
+        if (!abi::__cxa_current_exception_type()) throw;
+        pushError(L, e, "unknown C++ exception");
+    }
+    return -1;
+}
+
+int dispatchEntry(lua_State* L) {
+    auto* e = static_cast<FunctionEntry*>(lua_touserdata(L, lua_upvalueindex(1)));
+    int r = guardedCall(L, *e);
+    if (r < 0) return lua_error(L);
+    return r;
+}
+
+FunctionEntry* pushFunctionEntry(lua_State* L, std::string name, lua_CFunction fn) {
     void* mem = lua_newuserdata(L, sizeof(FunctionEntry));
     auto* e = new (mem) FunctionEntry();
     e->name = std::move(name);
@@ -231,7 +228,7 @@ FunctionEntry* pushFunctionEntry(lua_State* L, std::string name) {
     lua_pushcfunction(L, entryGc);
     lua_setfield(L, -2, "__gc");
     lua_setmetatable(L, -2);
-    lua_pushcclosure(L, dispatch, 1);
+    lua_pushcclosure(L, fn ? fn : dispatchEntry, 1);
     return e;
 }
 
@@ -282,6 +279,16 @@ std::string className(lua_State* L, std::type_index t) {
                                                     std::free);
     return status == 0 && readable ? std::string(readable.get()) : std::string(t.name());
 }
+
+void throwExpected(lua_State* L, int i, const char* what) {
+    throw LuaArgError(std::string(what) + " expected, got " + luaTypeName(L, i));
+}
+
+namespace detail {
+void throwBadArgument(int index, const LuaArgError& reason) {
+    throw LuaArgError("bad argument #" + std::to_string(index) + " (" + reason.what() + ")");
+}
+} // namespace detail
 
 void throwDestroyed(const Handle& h) {
     throw LuaArgError("the " + h.cls->name + " has been destroyed");
@@ -385,7 +392,8 @@ ClassInfo& ClassRegistry::add(const std::string& name, std::type_index type, con
     lua_pushcclosure(L, staticIndex, 3);
     lua_setfield(L, -2, "__index");
     table(5);
-    lua_pushcclosure(L, staticNewIndex, 1);
+    table(4);
+    lua_pushcclosure(L, staticNewIndex, 2);
     lua_setfield(L, -2, "__newindex");
     lua_pushcfunction(L, classCall);
     lua_setfield(L, -2, "__call");

@@ -127,6 +127,9 @@ const char* luaTypeName(lua_State* L, int idx);
 std::string className(lua_State* L, std::type_index t);
 // "destroyed GameObject" style message for a handle whose object is gone.
 [[noreturn]] void throwDestroyed(const Handle& h);
+// "<what> expected, got <type of the value at i>"; kept out of line so that
+// the readers stay small.
+[[noreturn, gnu::cold]] void throwExpected(lua_State* L, int i, const char* what);
 
 // ---------------------------------------------------------------------------
 // Stack<T>: is (for overload choice), get (throws LuaArgError), push.
@@ -138,7 +141,7 @@ template <>
 struct Stack<bool> {
     static bool is(lua_State* L, int i) { return lua_type(L, i) == LUA_TBOOLEAN; }
     static bool get(lua_State* L, int i) {
-        if (!is(L, i)) throw LuaArgError(std::string("boolean expected, got ") + luaTypeName(L, i));
+        if (!is(L, i)) throwExpected(L, i, "boolean");
         return lua_toboolean(L, i) != 0;
     }
     static void push(lua_State* L, bool v) { lua_pushboolean(L, v ? 1 : 0); }
@@ -148,7 +151,7 @@ template <class T>
 struct Stack<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static bool is(lua_State* L, int i) { return lua_type(L, i) == LUA_TNUMBER; }
     static T get(lua_State* L, int i) {
-        if (!is(L, i)) throw LuaArgError(std::string("number expected, got ") + luaTypeName(L, i));
+        if (!is(L, i)) throwExpected(L, i, "number");
         lua_Number n = lua_tonumber(L, i);
         if constexpr (std::is_integral_v<T>) {
             // Integers truncate toward zero, as the scripts' numbers are
@@ -179,7 +182,7 @@ struct Stack<std::string_view> {
     static bool is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
     // Valid while the argument stays on the stack, which covers the call.
     static std::string_view get(lua_State* L, int i) {
-        if (!is(L, i)) throw LuaArgError(std::string("string expected, got ") + luaTypeName(L, i));
+        if (!is(L, i)) throwExpected(L, i, "string");
         std::size_t n = 0;
         const char* s = lua_tolstring(L, i, &n);
         return std::string_view(s, n);
@@ -229,7 +232,7 @@ template <class T>
 struct Stack<std::vector<T>, std::enable_if_t<!std::is_same_v<T, bool>>> {
     static bool is(lua_State* L, int i) { return lua_type(L, i) == LUA_TTABLE; }
     static std::vector<T> get(lua_State* L, int i) {
-        if (!is(L, i)) throw LuaArgError(std::string("table expected, got ") + luaTypeName(L, i));
+        if (!is(L, i)) throwExpected(L, i, "table");
         std::vector<T> out;
         int n = static_cast<int>(lua_objlen(L, i));
         out.reserve(static_cast<std::size_t>(n));

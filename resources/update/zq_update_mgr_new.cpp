@@ -8,6 +8,7 @@
 #include "core/util/zq_util.h"
 #include "platform/base/log.h"
 #include "platform/base/relative_path.h"
+#include "platform/content/content_system.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "resources/codec/zq_zlib_util.h"
@@ -120,12 +121,20 @@ void ZqUpdateMgrNew::GATrack(const std::string& gaEventName, const std::string& 
 std::string ZqUpdateMgrNew::InflateCatalogText(const std::string& url, const std::string& received) {
     if (url.find("catalog") == std::string::npos || url.find(".json") == std::string::npos) return received;
     try {
+        // The bytes come from the network: a catalog inflating past this is refused, not held in memory.
+        constexpr std::size_t kCatalogInflateLimit = std::size_t{64} << 20;
         auto bytes = ZqZLibUtil::deCompressBytes(
-            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(received.data()), received.size()));
+            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(received.data()), received.size()),
+            kCatalogInflateLimit);
         return std::string(bytes.begin(), bytes.end());
     } catch (const std::exception&) {
         return received;
     }
+}
+
+void ZqUpdateMgrNew::InstallCatalogTextHook() {
+    if (content::ContentSystem* cs = content::ContentSystem::current())
+        cs->catalogTextTransform = [](const std::string& url, std::string text) { return InflateCatalogText(url, text); };
 }
 
 void ZqUpdateMgrNew::ResetForTests() {
@@ -138,12 +147,12 @@ void ZqUpdateMgrNew::ResetForTests() {
     ClientId.clear(); ClientIdInt = 0; AppId.clear(); GameId.clear(); CloudId.clear();
     IgnoreMaintenance = false;
     FBUrl.clear(); DCUrl.clear(); JumpUrl.clear(); ShowFBBtn = ShowDCBtn = ShowJumpBtn = false;
-    MaintenanceContent.clear(); ChannelId.clear(); CBundleList.clear();
+    MaintenanceContent.clear(); ChannelId.clear(); CBundleList.reset();
     TotalSize = DownloadedSize = 0; IsDownloading = false; NeedReplaceAddressableUpdateAddress = false;
     ServerConfigJsonData = nullptr; IsStop = ShowDownloadNotice = LBPredownload = false;
     ServerAddress.clear(); ServerConfigFileName.clear(); UseLocalServerSetting = false; CdnAddress.clear();
     StreamingIniJsonData = nullptr; UpdateMode = 1; _versionConfig = nullptr; LoadingTextInfo = {};
-    InterruptLoading = false; ABundleList.clear(); DBundleList.clear(); EBundleList.clear(); DownloadList.clear();
+    InterruptLoading = false; ABundleList.clear(); DBundleList.reset(); EBundleList.reset(); DownloadList.clear();
     DownloadIndex = 0; SingleGroupIsDownloading = ConfirmDownload = false; _unzipSuccess = false;
     _streamingPathBundleGuid.clear(); _persistPathBundleGuid.clear(); _greenModeUpdateAddress.clear();
     settingsSlot().reset();
@@ -164,6 +173,7 @@ void ZqUpdateMgrNew::PreInit() {
     screen.autorotateToLandscapeRight = false;
     screen.autorotateToPortrait = true;
     screen.autorotateToPortraitUpsideDown = false;
+    InstallCatalogTextHook();
     http_ = std::make_unique<HttpClient>(Engine::current());
     _unzipSuccess = true;
 }
@@ -221,9 +231,21 @@ void ZqUpdateMgrNew::AppStartUpdate_Handler() {
     Engine::current().application().openedUrls.push_back(UpdateUrl);
 }
 
-// The background group download comes with the content stage.
-void ZqUpdateMgrNew::DownLoadCBundleBegin_Handler() { info("ZqUpdateMgrNew: no background group download in this build"); }
-void ZqUpdateMgrNew::DownLoadCBundlePause_Handler() {}
+// The background group download: the scripts fill DownloadList, ask for its
+// size and raise 1165; 1166 pauses it, and the next 1165 goes on at DownloadIndex.
+void ZqUpdateMgrNew::DownLoadCBundleBegin_Handler() {
+    if (TotalSize == 0 || DownloadedSize >= TotalSize) return;
+    if (_downloadBundleCor) ProcessDownloadFail();
+    downloadFailed_ = false;
+    _downloadBundleCor = startRoutine(DownloadDependenciesNew(true, false));
+}
+
+void ZqUpdateMgrNew::DownLoadCBundlePause_Handler() {
+    _needUpdateBundleDownloadInfo = false;
+    if (_downloadBundleCor) stopRoutine(_downloadBundleCor);
+    _downloadBundleCor = {};
+    IsDownloading = false;
+}
 
 void ZqUpdateMgrNew::RestartLoading_Handler() {
     stopAllRoutines();
@@ -717,6 +739,7 @@ void ZqUpdateMgrNew::handOver() {
     ContentStage stage = persistentFileExists(IniFileName) ? ContentStage::AddressableInit : ContentStage::ExtractResource;
     const char* name = stage == ContentStage::AddressableInit ? "AddressableInitCor" : "ExtractResourceCor";
     info(std::string("InitGame hand-over: ") + name);
+    InstallCatalogTextHook();
     if (contentStage_) startRoutine(contentStage_(stage));
     else info(std::string("InitGame: ") + name + " is not part of this build");
 }

@@ -3,6 +3,8 @@
 #include "platform/engine/ref.h"
 #include "platform/engine/settings.h"
 #include "platform/net/http_client.h"
+#include "resources/hotupdate/archive_unpacker.h"
+#include "resources/hotupdate/zip_update_step.h"
 #include "resources/update/loading_text.h"
 #include "resources/update/update_settings.h"
 #include "resources/update/url_policy.h"
@@ -19,6 +21,11 @@
 #include <vector>
 
 namespace zq {
+
+namespace content {
+class ContentOperation;
+class DownloadOperation;
+} // namespace content
 
 // The start-up controller: brings the client from a cold start to the content
 // stage through a chain of routines on this component (start-up file, client
@@ -70,9 +77,12 @@ public:
     static inline bool ShowFBBtn = false, ShowDCBtn = false, ShowJumpBtn = false;
     static inline std::string MaintenanceContent;
     static inline std::string ChannelId;
-    static inline std::vector<std::string> CBundleList;
-    static inline std::int32_t TotalSize = 0;
-    static inline std::int32_t DownloadedSize = 0;
+    // Groups "C", "D" and "E": none when the system configuration lacks the group.
+    static inline std::optional<std::vector<std::string>> CBundleList;
+    // Bytes left and done of the running download; 64-bit so that large
+    // groups are never truncated (the scripts read them as numbers).
+    static inline std::int64_t TotalSize = 0;
+    static inline std::int64_t DownloadedSize = 0;
     static inline bool IsDownloading = false;
     static inline bool NeedReplaceAddressableUpdateAddress = false;
     static inline nlohmann::json ServerConfigJsonData;
@@ -88,7 +98,8 @@ public:
     static inline nlohmann::json _versionConfig;
     static inline LoadingText LoadingTextInfo;
     static inline bool InterruptLoading = false;
-    static inline std::vector<std::string> ABundleList, DBundleList, EBundleList;
+    static inline std::vector<std::string> ABundleList;
+    static inline std::optional<std::vector<std::string>> DBundleList, EBundleList;
     static inline std::vector<std::string> DownloadList;
     static inline std::int32_t DownloadIndex = 0;
     static inline bool SingleGroupIsDownloading = false;
@@ -118,6 +129,13 @@ public:
     // address names "catalog") is stored compressed; anything that does not
     // inflate is kept as received.
     static std::string InflateCatalogText(const std::string& url, const std::string& received);
+    // Puts InflateCatalogText on the current content system, when there is
+    // one; done at creation and again before the hand-over, since the content
+    // stage may make its system after this controller.
+    static void InstallCatalogTextHook();
+
+    // The engine's frame step: at most one queued unzip progress action.
+    void update() override;
 
     // The chain's routines.
     Routine InitGame();
@@ -128,6 +146,44 @@ public:
     Routine WaitForWebRequest(std::shared_ptr<HttpOperation> asyncOperation, bool isNeedLoopWait, float finishedRate,
                               float selfRate);
     Routine ChangeOrientation(ScreenOrientation screenOrientation);
+
+    // The content stages. A failure raises 1161 and the stage never goes on:
+    // the loading screen's retry restarts the chain.
+    Routine ExtractResourceCor();
+    Routine ExtractCatalogAndHash();
+    Routine CopyBundleFromStreamingAssetToPersistent();
+    bool CopyFileFromAsset(const std::string& fileName);
+    Routine AddressableInitCor();
+    Routine ConfirmCatalogIsLatest();
+    Routine WaitForAsyncOperation(std::shared_ptr<content::ContentOperation> asyncOperationHandle);
+    Routine WaitForAsyncOperationAndUpdateProgress(std::shared_ptr<content::ContentOperation> asyncOperationHandle,
+                                                   float finishedRate, float selfRate);
+    Routine ConfirmLuaAndConfigUpdate();
+    Routine ConfirmLuaUpdateByZip();
+    Routine ConfirmConfigUpdateByZip();
+
+    // Bundle group downloads (sizes 64-bit inside).
+    static void UpdateTotalDownloadSize();
+    Routine DownloadDependenciesNew(bool needUpdateBundleDownloadInfo, bool needUpdateBundleDownloadInfoForLoadingView);
+    Routine ObserveDownloadStatusCor(std::shared_ptr<content::DownloadOperation> handle);
+    static void SplitDownloadList(const std::vector<std::string>& assetsList,
+                                  std::vector<std::vector<std::string>>& processedList);
+    void UpdateLoadingViewAndCBundleInfo(std::int64_t downloadedSize, std::int64_t totalSize);
+    void ProcessDownloadFail();
+    // Consecutive failures of one batch before the download ends with 1161.
+    static constexpr int kBatchAttempts = 3;
+    static constexpr double kStallSeconds = 10.0;
+
+    // Called after the Lua or configuration archive replaced its folder, so
+    // that the new scripts and tables are taken into use (the app restarts
+    // the Lua host; the tables are loaded again by default).
+    void SetScriptsReplacedSink(std::function<void()> sink) { scriptsReplaced_ = std::move(sink); }
+    void SetTablesReplacedSink(std::function<void()> sink) { tablesReplaced_ = std::move(sink); }
+    // Tests: runs on the unzip worker between unpacking and the swap.
+    void SetUnzipHook(ArchiveUnpacker::WorkerHook hook) { unzipHook_ = std::move(hook); }
+    ArchiveUnpacker& unpacker();
+    // The folder where the content system keeps catalogs it has cached ("catalogs/" of its cache).
+    static std::string CatalogCacheFolder();
 
     // Event handlers.
     void AppStartUpdate_Handler();
@@ -169,6 +225,31 @@ private:
     void failStage(const std::string& why);
     bool persistentFileExists(const std::string& name) const;
     double now() const;
+
+    // One archive step: three hash texts, the download, the unzip; true when
+    // the folder was replaced. A failure raises 1161 and never returns.
+    Routine confirmZipUpdate(const ZipUpdateStep& step, bool* replaced);
+    // Unpacks bytes through the worker once no other unzip runs; result in *out.
+    Routine unzipBytes(UnzipJob job, std::vector<std::uint8_t> bytes, UnzipResult* out);
+    void progress(float bar, const std::string& text);
+    // One download of some keys with its observer; *outcome 0 done, 1 failed, 2 abandoned.
+    Routine downloadPart(std::vector<std::string> keys, bool video, std::int64_t* base, int* outcome);
+    void reportDownloadFailure(const std::string& what);
+    // Set when a download ended in failure: the start-up chain stops there.
+    bool downloadFailed_ = false;
+
+    std::function<void()> scriptsReplaced_;
+    std::function<void()> tablesReplaced_;
+    ArchiveUnpacker::WorkerHook unzipHook_;
+    std::unique_ptr<ArchiveUnpacker> unpacker_;
+    bool _needUpdateBundleDownloadInfo = false;
+    bool _needUpdateBundleDownloadInfoForLoadingView = false;
+    std::vector<std::vector<std::string>> _splitDownloadList;
+    RoutineHandle _downloadBundleCor;
+    // Set by the observer when it abandons the awaited download.
+    std::shared_ptr<bool> abandoned_;
+    // The background download's routine is running this very moment.
+    bool inDownloadCor_ = false;
 
     bool _privacyAgreed = false;
     std::unique_ptr<HttpClient> http_;

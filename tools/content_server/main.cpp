@@ -1,10 +1,13 @@
 // Serves a folder over HTTP on this machine, with per-path misbehaviour:
 //   zq_serve_content --root DIR [--host 127.0.0.1] [--port 8080] [--threads 16]
-//                    [--rule /path=delay=500,status=503,stall,bps=1000,drop=100 ...]
+//                    [--port-file FILE] [--rule /path=delay=500,status=503,stall,bps=1000,drop=100 ...]
+// --port 0 takes a free port; --port-file then receives its number once the server listens.
 #include "tools/content_server/content_server.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -15,7 +18,7 @@ volatile std::sig_atomic_t gStop = 0;
 void onSignal(int) { gStop = 1; }
 
 int usage() {
-    std::cerr << "usage: zq_serve_content --root DIR [--host H] [--port P] [--threads N] [--rule PATH=RULE ...]\n"
+    std::cerr << "usage: zq_serve_content --root DIR [--host H] [--port P] [--threads N] [--port-file FILE] [--rule PATH=RULE ...]\n"
                  "  RULE: comma-separated delay=MS, status=CODE, stall, bps=BYTES_PER_SECOND, drop=BYTES\n";
     return 2;
 }
@@ -23,7 +26,7 @@ int usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string root, host = "127.0.0.1";
+    std::string root, host = "127.0.0.1", portFile;
     int port = 8080, threads = 16;
     std::vector<std::pair<std::string, zq::tools::PathRule>> rules;
     for (int i = 1; i < argc; ++i) {
@@ -35,6 +38,7 @@ int main(int argc, char** argv) {
             else if (a == "--host") host = v;
             else if (a == "--port") port = std::stoi(v);
             else if (a == "--threads") threads = std::stoi(v);
+            else if (a == "--port-file") portFile = v;
             else if (a == "--rule") {
                 auto eq = v.find('=');
                 if (eq == std::string::npos || v.empty() || v[0] != '/') return usage();
@@ -58,6 +62,16 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     std::cout << "serving " << root << " on " << server.url("/") << std::endl;
+    if (!portFile.empty()) {
+        // Written whole beside the target and moved over it, so a reader never sees half a number.
+        const std::string part = portFile + ".part";
+        std::ofstream(part) << server.port() << "\n";
+        if (std::rename(part.c_str(), portFile.c_str()) != 0) {
+            std::cerr << "cannot write " << portFile << "\n";
+            server.stop();
+            return 1;
+        }
+    }
     while (!gStop) pause();
     server.stop();
     return 0;

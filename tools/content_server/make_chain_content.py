@@ -15,9 +15,11 @@ test or the demo replaces it when it copies the tree under the server's root.
 Variants (the switches): normal, maintenance, forced (update mode 1 below the
 minimum), forced_lb (mode 2), optional (a newer version offered), no_android
 (platform entry missing), malformed (not JSON), missing_key (no channel_config),
-bad_version (a version text of two parts), predownload (mode 2 with pre-download).
+bad_version (a version text of two parts), predownload (mode 2 with pre-download),
+green (green mode: no server configuration). The content addresses also hold a
+catalog stored zlib-compressed (catalog_42.json) and its plain form (catalog_42.plain.json).
 """
-import json, os, sys
+import json, os, sys, zlib
 
 out = sys.argv[1]
 
@@ -26,7 +28,9 @@ def write(rel, data):
     path = os.path.join(out, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
-        f.write(data if isinstance(data, str) else json.dumps(data, ensure_ascii=False, indent=1))
+        # The start-up file is logged whole by the client: one line there.
+        indent = None if rel.startswith("package/") else 1
+        f.write(data if isinstance(data, str) else json.dumps(data, ensure_ascii=False, indent=indent))
 
 
 APP = "1.2.0"
@@ -84,11 +88,19 @@ write("cdn/enter_broken.json", "not json at all")
 write("package/IniDomestic_broken_entry.txt",
       {"appVersion": APP, "catalogHash": "hash-1", "extractBundle": 0, "channelId": "GP",
        "cdn_address": "@CDN@/cdn/", "enter_config": "enter_broken.json"})
+write("package/IniDomestic_green.txt",
+      {"appVersion": APP, "catalogHash": "hash-1", "extractBundle": 0, "greenMode": 1, "channelId": "GP",
+       "cdn_address": "@CDN@/cdn/", "enter_config": "enter_normal.json", "greenModeUpdateAddress": "@CDN@/content/b"})
 write("package/IniDomestic.txt", open(os.path.join(out, "package/IniDomestic_normal.txt")).read())
 write("package/Resources/LoadingText.json",
       {"ConnectServer": {"MainHint": [["Connecting", "正在连接"]], "SubHint": []},
        "ExtractResource": {"MainHint": [["Extracting", "解压"]]}, "AddressableInit": {}, "DownloadResource": {},
        "LoadingEnd": {}})
+catalog = json.dumps({"m_LocatorId": "AddressablesMainContentCatalog", "m_InternalIds": ["Others/AddressMap27160"],
+                      "note": "stored compressed on the CDN"})
 for c in ("a", "b"):
     write(f"content/{c}/SpeedTest{RES}.txt", "speed test " + c + "\n" * 64)
+    write(f"content/{c}/catalog_{RES}.plain.json", catalog)
+    with open(os.path.join(out, f"content/{c}/catalog_{RES}.json"), "wb") as f:
+        f.write(zlib.compress(catalog.encode("utf-8")))
 write("manifest.txt", "\n".join(sorted(variants)) + "\n")

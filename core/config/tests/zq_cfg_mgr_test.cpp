@@ -7,12 +7,12 @@
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "resources/files/file_utils.h"
+#include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace zq {
 namespace {
@@ -23,9 +23,6 @@ using namespace zq::test;
 class ZqCfgMgrTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("zq_cfg_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         fs::create_directories(update() / "Config");
         fs::create_directories(package());
         fs::copy(fs::path(ZQ_PACKAGE_DIR) / "Config", package() / "Config");
@@ -33,10 +30,7 @@ protected:
         engine.application().streamingAssetsPath = package().string();
         ZqCfgMgr::Destroy();
     }
-    void TearDown() override {
-        ZqCfgMgr::Destroy();
-        fs::remove_all(root);
-    }
+    void TearDown() override { ZqCfgMgr::Destroy(); }
     fs::path update() const { return root / "persistent" / "AB_Android"; }
     fs::path package() const { return root / "package"; }
     static void put(const fs::path& p, const CfgBytes& bytes) {
@@ -45,7 +39,8 @@ protected:
     }
 
     Engine engine;
-    fs::path root;
+    test_support::TempDir tmp{"zq_cfg"};
+    const fs::path& root = tmp.path();
     LogCapture log;
 };
 

@@ -2,13 +2,14 @@
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/testing/temp_dir.h"
+#include "platform/testing/test_files.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <thread>
-#include <unistd.h>
 
 namespace zq {
 namespace {
@@ -18,30 +19,20 @@ namespace fs = std::filesystem;
 constexpr std::int64_t k20240305_140307_250 = 1709647387250; // a Tuesday, UTC
 constexpr std::int64_t kDay = 86400000;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 class ZqDebugTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("zq_debug_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        fs::remove_all(root); // a first start: no persistent folder yet
         engine.application().persistentDataPath = root.string();
         ZqDebug::ResetForTests();
     }
-    void TearDown() override {
-        ZqDebug::ResetForTests();
-        fs::remove_all(root);
-    }
+    void TearDown() override { ZqDebug::ResetForTests(); }
 
     std::shared_ptr<FixedWallClock> clock = std::make_shared<FixedWallClock>(k20240305_140307_250, 0);
     LogCapture log;
     Engine engine{EngineOptions{nullptr, clock, 1}};
-    fs::path root;
+    test_support::TempDir tmp{"zq_debug"};
+    const fs::path& root = tmp.path();
 };
 
 TEST_F(ZqDebugTest, ConsoleAndFileLinesWithTheirTimeStamps) {
@@ -52,7 +43,7 @@ TEST_F(ZqDebugTest, ConsoleAndFileLinesWithTheirTimeStamps) {
 
     ZqDebug::ResetLog();
     ZqDebug::FlushLog();
-    EXPECT_EQ(slurp(root / "log.txt"), "[14:03:07.250][NETWORK]connected\n\n");
+    EXPECT_EQ(test_support::readText(root / "log.txt"), "[14:03:07.250][NETWORK]connected\n\n");
     EXPECT_EQ(*ZqDebug::LogPath(), root.string() + "/log.txt");
 }
 
@@ -123,7 +114,7 @@ TEST_F(ZqDebugTest, TwoFlushesWriteEachLineOnceAndLinesWaitForAnOpenFile) {
     ZqDebug::Log(Zq_CATEGORY::DATA, "two", nullptr, true);
     ZqDebug::FlushLog();
     ZqDebug::FlushLog();
-    EXPECT_EQ(slurp(root / "log.txt"), "[14:03:07.250][DATA]one\n\n[14:03:07.250][DATA]two\n\n");
+    EXPECT_EQ(test_support::readText(root / "log.txt"), "[14:03:07.250][DATA]one\n\n[14:03:07.250][DATA]two\n\n");
     EXPECT_EQ(ZqDebug::PendingLines(), 0u);
 }
 
@@ -139,7 +130,7 @@ TEST_F(ZqDebugTest, LinesFromOtherThreadsAllArrive) {
     for (int i = 0; i < 50; ++i) ZqDebug::FlushLog();
     for (auto& th : threads) th.join();
     ZqDebug::FlushLog();
-    std::string text = slurp(root / "log.txt");
+    std::string text = test_support::readText(root / "log.txt");
     std::size_t lines = 0;
     for (std::size_t p = text.find("[LUA]"); p != std::string::npos; p = text.find("[LUA]", p + 1)) ++lines;
     EXPECT_EQ(lines, 400u);
@@ -171,7 +162,7 @@ TEST_F(ZqDebugTest, TheLogStartsAgainOnAnotherDate) {
         ZqDebug::Destroy();
         clock->set(k20240305_140307_250);
         ZqDebug::ResetLog();
-        std::string text = slurp(root / "log.txt");
+        std::string text = test_support::readText(root / "log.txt");
         EXPECT_EQ(text.find("old") != std::string::npos, c.kept) << c.name;
     }
 }
@@ -181,8 +172,8 @@ TEST_F(ZqDebugTest, ALogWithoutItsDateStartsAgain) {
     fs::create_directories(root);
     std::ofstream(root / "log.txt") << "from before\n";
     ZqDebug::ResetLog();
-    EXPECT_EQ(slurp(root / "log.txt"), "");
-    EXPECT_EQ(slurp(root / "log.txt.created"), "2024-03-05\n");
+    EXPECT_EQ(test_support::readText(root / "log.txt"), "");
+    EXPECT_EQ(test_support::readText(root / "log.txt.created"), "2024-03-05\n");
 }
 
 TEST_F(ZqDebugTest, ResetLogDoesNothingWithoutFileOutput) {

@@ -2,12 +2,12 @@
 #include "core/language/zq_language.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
+#include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace zq {
 namespace {
@@ -35,21 +35,17 @@ const char* kFile =
 class ZqLanguageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("zq_language_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         fs::create_directories(root / "package" / "Config");
         engine.application().persistentDataPath = (root / "persistent").string();
         engine.application().streamingAssetsPath = (root / "package").string();
     }
-    void TearDown() override { fs::remove_all(root); }
     void put(const std::string& code, std::string_view text) {
         std::ofstream(root / "package" / "Config" / ("Language_" + code + ".json"), std::ios::binary) << text;
     }
     LogCapture log;
     Engine engine;
-    fs::path root;
+    test_support::TempDir tmp{"zq_language"};
+    const fs::path& root = tmp.path();
 };
 
 TEST_F(ZqLanguageTest, SectionsEntriesAndLookups) {

@@ -3,14 +3,13 @@
 #include "core/lua/lua_const.h"
 #include "core/lua/lua_manager.h"
 #include "core/lua/lua_module_list.h"
-#include "core/main/zq_lua_restarter.h"
+#include "core/lua/testing/lua_host_fixture.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/lua/lua_looper.h"
-#include "platform/testing/temp_dir.h"
 #include "resources/files/file_utils.h"
 
 #include <gtest/gtest.h>
@@ -26,43 +25,9 @@ namespace fs = std::filesystem;
 
 constexpr LuaModule kModules[] = {{"events", &registerEventsLua}};
 
-class LuaHostTest : public ::testing::Test {
+class LuaHostTest : public test_support::LuaHostFixture {
 protected:
-    void SetUp() override {
-        fs::create_directories(root / "persistent");
-        fs::create_directories(root / "package");
-        engine.application().persistentDataPath = (root / "persistent").string();
-        engine.application().streamingAssetsPath = (root / "package").string();
-        resetSingletons();
-        ZqEventMgr::Instance().SetFrameTimeSource([] { return 0.1f; });
-        ZqEventMgr::Instance().Register(
-            9900, EventObjectHandler::from([this](const Value& v) { events.push_back(v.toString()); }));
-        ZqEventMgr::Instance().Register(9901, EventObjectHandler::from([this](const Value& v) {
-            events.push_back(v.toString() + "@" + std::to_string(engine.time().frameCount()));
-        }));
-    }
-    void TearDown() override { resetSingletons(); }
-    // Scripts are stored scrambled, as delivered.
-    void script(const fs::path& base, const std::string& rel, std::string text) {
-        fs::create_directories((base / rel).parent_path());
-        FileUtils::DecryptBuffer(text);
-        std::ofstream(base / rel, std::ios::binary) << text;
-    }
-    fs::path package() const { return root / "package"; }
-    fs::path update() const { return root / "persistent" / "AB_Android"; }
-    LuaManager& startHost() {
-        main = &GameObject::create("main");
-        main->addComponent<LuaModuleList>(kModules);
-        LuaManager& host = main->addComponent<LuaManager>();
-        engine.step(0.1);
-        return host;
-    }
-
-    Engine engine;
-    test_support::TempDir tmp{"zq_luahost"};
-    const fs::path& root = tmp.path();
-    GameObject* main = nullptr;
-    std::vector<std::string> events;
+    LuaHostTest() : LuaHostFixture("zq_luahost", kModules) {}
 };
 
 const char* kMain = R"(

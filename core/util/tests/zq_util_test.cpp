@@ -2,12 +2,13 @@
 #include "core/util/zq_util.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
+#include "platform/testing/temp_dir.h"
+#include "platform/testing/test_files.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace zq {
 namespace {
@@ -15,11 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::int64_t k20240305_140307_250 = 1709647387250;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 TEST(ZqUtilTextTest, GetFileName) {
     struct Case {
@@ -71,10 +67,6 @@ TEST(ZqUtilTextTest, TheSharedBuilderIsOneAndComesEmpty) {
 class ZqUtilFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("zq_util_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         fs::create_directories(root / "package");
         auto& a = engine.application();
         a.persistentDataPath = (root / "persistent").string();
@@ -82,13 +74,13 @@ protected:
         a.dataPath = "/data/app/com.zq.client/base.apk";
         a.temporaryCachePath = (root / "cache").string();
     }
-    void TearDown() override { fs::remove_all(root); }
     fs::path update() const { return root / "persistent" / "AB_Android"; }
 
     std::shared_ptr<FixedWallClock> clock = std::make_shared<FixedWallClock>(k20240305_140307_250, 60);
     LogCapture log;
     Engine engine{EngineOptions{nullptr, clock, 1}};
-    fs::path root;
+    test_support::TempDir tmp{"zq_util"};
+    const fs::path& root = tmp.path();
 };
 
 TEST_F(ZqUtilFilesTest, PathsOfTheFolders) {
@@ -102,7 +94,7 @@ TEST_F(ZqUtilFilesTest, PathsOfTheFolders) {
 
 TEST_F(ZqUtilFilesTest, WriteReadAndDeleteInTheUpdateFolderAndItsSubFolders) {
     ZqUtil::WriteAllTextToPersistentFile("ServerSetting.txt", "dev\n1");
-    EXPECT_EQ(slurp(update() / "ServerSetting.txt"), "dev\n1");
+    EXPECT_EQ(test_support::readText(update() / "ServerSetting.txt"), "dev\n1");
     ZqUtil::WriteAllTextToPersistentFile("ServerSetting.txt", "x");
     EXPECT_EQ(*ZqUtil::GetFileContent("ServerSetting.txt"), "x");
     ZqUtil::WriteAllTextToPersistentFile("saves/slot1/a.json", "{}");
@@ -121,7 +113,7 @@ TEST_F(ZqUtilFilesTest, FileNamesOutsideTheUpdateFolderAreRefused) {
         EXPECT_THROW(ZqUtil::DeletePersistentFile(bad), std::invalid_argument) << bad;
         EXPECT_THROW(ZqUtil::GetFileContent(bad), std::invalid_argument) << bad;
     }
-    EXPECT_EQ(slurp(root / "persistent" / "prefs.dat"), "keep");
+    EXPECT_EQ(test_support::readText(root / "persistent" / "prefs.dat"), "keep");
 }
 
 TEST_F(ZqUtilFilesTest, WriteLogMakesItsFolderAndNeverReplacesALog) {
@@ -130,8 +122,8 @@ TEST_F(ZqUtilFilesTest, WriteLogMakesItsFolderAndNeverReplacesALog) {
     fs::path dir = root / "persistent" / "TestLog";
     EXPECT_EQ(first, (dir / "2024-03-05_15_03_07Log.txt").string());
     EXPECT_EQ(second, (dir / "2024-03-05_15_03_07Log_2.txt").string());
-    EXPECT_EQ(slurp(first), "one\n");
-    EXPECT_EQ(slurp(second), "two\n");
+    EXPECT_EQ(test_support::readText(first), "one\n");
+    EXPECT_EQ(test_support::readText(second), "two\n");
     EXPECT_TRUE(log.contains("已生成对应的Log文件 Path : " + first));
 }
 

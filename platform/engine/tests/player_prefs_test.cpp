@@ -1,6 +1,8 @@
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/player_prefs.h"
+#include "platform/testing/temp_dir.h"
+#include "platform/testing/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -8,31 +10,17 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <unistd.h>
 
 namespace zq {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 class PlayerPrefsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("zq_prefs_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-        file = (root / "prefs.dat").string();
-    }
-    void TearDown() override { fs::remove_all(root); }
-    fs::path root;
-    std::string file;
+    test_support::TempDir tmp{"zq_prefs"};
+    const fs::path& root = tmp.path();
+    std::string file = (root / "prefs.dat").string();
     LogCapture log;
 };
 
@@ -94,7 +82,7 @@ TEST_F(PlayerPrefsTest, ASaveInterruptedHalfWayLeavesTheOldStore) {
         next = {{"lang", std::string("fr")}, {"quality", std::int32_t(3)}, {"extra", 1.0f}};
     }
     std::string full = PlayerPrefs::serialize(next);
-    std::string before = slurp(file);
+    std::string before = test_support::readText(file);
     for (std::size_t cut : {std::size_t(0), full.size() / 2, full.size() - 1}) {
         std::ofstream(file + ".tmp", std::ios::binary) << full.substr(0, cut);
         PlayerPrefs q(file);
@@ -102,7 +90,7 @@ TEST_F(PlayerPrefsTest, ASaveInterruptedHalfWayLeavesTheOldStore) {
         EXPECT_EQ(q.GetInt("quality"), 1) << cut;
         EXPECT_FALSE(q.HasKey("extra")) << cut;
         EXPECT_FALSE(fs::exists(file + ".tmp")) << cut;
-        EXPECT_EQ(slurp(file), before);
+        EXPECT_EQ(test_support::readText(file), before);
     }
 }
 

@@ -173,6 +173,61 @@ TEST_F(Scenes, UnloadingAHundredThousandRootsEndsEachOnceInOrder) {
     EXPECT_TRUE(errors().empty());
 }
 
+// Roots destroyed one by one through the destroy queue, in the orders
+// scripts use (front to back, back to front, every other one), leave the
+// survivors in their order with their sibling indices, and end in the order
+// they were queued.
+TEST_F(Scenes, QueuedDestroysOfManyRootsKeepTheSurvivorsInOrder) {
+    constexpr int kRoots = 100000;
+    struct Case {
+        const char* name;
+        std::function<std::vector<int>()> queued; // the roots to destroy, in order
+    };
+    const Case cases[] = {
+        {"front to back", [] { std::vector<int> v; for (int i = 0; i < kRoots; ++i) if (i % 1000) v.push_back(i); return v; }},
+        {"back to front", [] { std::vector<int> v; for (int i = kRoots - 1; i >= 0; --i) if (i % 1000) v.push_back(i); return v; }},
+        {"every other", [] { std::vector<int> v; for (int i = 0; i < kRoots; i += 2) v.push_back(i); for (int i = kRoots - 1; i > 0; i -= 2) if (i % 1000 != 999) v.push_back(i); return v; }},
+    };
+    for (const auto& c : cases) {
+        Scene& scene = *engine.scenes().loadScene("extra");
+        const std::size_t before = scene.rootCount(); // "extra_root"
+        std::vector<int> order;
+        std::vector<GameObject*> made;
+        for (int i = 0; i < kRoots; ++i) {
+            auto& g = GameObject::create("o");
+            auto& n = g.addComponent<Numbered>();
+            n.n = i;
+            n.order = &order;
+            made.push_back(&g);
+        }
+        const std::vector<int> queued = c.queued();
+        std::vector<bool> dies(kRoots, false);
+        for (int i : queued) {
+            destroy(*made[static_cast<std::size_t>(i)]);
+            dies[static_cast<std::size_t>(i)] = true;
+        }
+        engine.step(0.016);
+        ASSERT_EQ(order, queued) << c.name;
+        std::vector<GameObject*> survivors;
+        for (int i = 0; i < kRoots; ++i)
+            if (!dies[static_cast<std::size_t>(i)]) survivors.push_back(made[static_cast<std::size_t>(i)]);
+        ASSERT_EQ(scene.rootCount(), before + survivors.size()) << c.name;
+        const auto roots = scene.rootGameObjects();
+        ASSERT_EQ(roots.size(), before + survivors.size()) << c.name;
+        for (std::size_t i = 0; i < survivors.size(); ++i) {
+            ASSERT_EQ(roots[before + i], survivors[i]) << c.name << " at " << i;
+            ASSERT_EQ(survivors[i]->transform().siblingIndex(), static_cast<int>(before + i)) << c.name;
+        }
+        // Reordering and destroying now still work on the live roots.
+        survivors.back()->transform().setSiblingIndex(0);
+        EXPECT_EQ(scene.rootGameObjects().front(), survivors.back()) << c.name;
+        destroyImmediate(*survivors.front());
+        EXPECT_EQ(scene.rootCount(), before + survivors.size() - 1) << c.name;
+        engine.scenes().loadScene("loading"); // the rest end while `order` lives
+    }
+    EXPECT_TRUE(errors().empty());
+}
+
 TEST(EngineTeardown, AHundredThousandObjectsEndWithTheEngine) {
     constexpr int kRoots = 100000;
     std::vector<int> order;

@@ -1,9 +1,9 @@
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/android/java_world.h"
-#include "platform/testing/temp_dir.h"
 #include "platform/testing/test_files.h"
 #include "resources/files/file_utils.h"
+#include "resources/files/testing/file_layer_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,23 +19,9 @@ using Bytes = FileUtils::Bytes;
 Bytes bytes(std::string_view s) { return Bytes(s.begin(), s.end()); }
 std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
 
-class FileUtilsTest : public ::testing::Test {
+class FileUtilsTest : public test_support::FileLayerFixture {
 protected:
-    void SetUp() override {
-        fs::create_directories(root / "persistent" / "AB_Android" / "Lua");
-        fs::create_directories(root / "package" / "Lua" / "ui");
-        engine.application().persistentDataPath = (root / "persistent").string();
-        engine.application().streamingAssetsPath = (root / "package").string();
-        FileUtils::EncryptNum = Bytes(kScriptKey.begin(), kScriptKey.end());
-        FileUtils::EncryptLen = 2;
-    }
-    void put(const fs::path& p, std::string_view content) { test_support::writeText(p, content); }
-    fs::path update() const { return root / "persistent" / "AB_Android"; }
-    fs::path package() const { return root / "package"; }
-
-    Engine engine;
-    test_support::TempDir tmp{"zq_files"};
-    const fs::path& root = tmp.path();
+    FileUtilsTest() : FileLayerFixture("zq_files") {}
 };
 
 TEST_F(FileUtilsTest, UpdateFolderWinsOverThePackage) {

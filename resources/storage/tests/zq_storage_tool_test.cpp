@@ -1,45 +1,27 @@
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/testing/temp_engine.h"
+#include "platform/testing/test_files.h"
 #include "resources/storage/zq_storage_tool.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace zq {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 class StorageTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("zq_storage_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-        open();
-    }
-    void TearDown() override {
-        engine.reset();
-        fs::remove_all(root);
-    }
-    void open() {
-        engine.reset();
-        engine = std::make_unique<Engine>();
-        engine->application().persistentDataPath = root.string();
-    }
+    void SetUp() override { open(); }
+    void TearDown() override { engine.close(); }
+    void open() { engine.open(); }
     LogCapture log;
-    std::unique_ptr<Engine> engine;
-    fs::path root;
+    test_support::TempEngine engine{"zq_storage"};
+    const fs::path& root = engine.root();
 };
 
 TEST(StorageEscapeTest, TheStoredFormOfTexts) {
@@ -92,7 +74,7 @@ TEST_F(StorageTest, SavedValuesSurviveARestartAndUnsavedOnesAQuit) {
 TEST_F(StorageTest, ASaveInterruptedHalfWayKeepsTheLastSavedStore) {
     ZqStorageTool::SetString("AnnouncementLogin", "2024-03-05");
     ZqStorageTool::SaveData();
-    std::string saved = slurp(root / "prefs.dat");
+    std::string saved = test_support::readText(root / "prefs.dat");
     // The device dies while writing the next save: half a new file, no rename.
     std::string next = saved;
     next.replace(next.find("2024-03-05"), 10, "2024-03-06");

@@ -6,12 +6,12 @@
 #include "resources/storage/zq_storage_tool.h"
 #include "sdk/tests/sdk_fixture.h"
 #include "tools/content_server/content_server.h"
+#include "platform/content/content_system.h"
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <thread>
 
 namespace zq {
@@ -85,7 +85,8 @@ protected:
                 continue;
             }
             std::string text = readText(e.path());
-            text = std::regex_replace(text, std::regex("@CDN@"), cdn);
+            for (std::size_t at = text.find("@CDN@"); at != std::string::npos; at = text.find("@CDN@", at + cdn.size()))
+                text.replace(at, 5, cdn);
             fs::create_directories(target.parent_path());
             writeText(target, text);
         }
@@ -388,6 +389,177 @@ TEST_F(ChainTest, StaleFilesOfAnEarlierInstallationAreDeleted) {
         EXPECT_EQ(!fs::exists(persistent("Lua/AllLuaFileNames")), r.stale);
         EXPECT_TRUE(fs::exists(persistent("Keep.txt")));
         EXPECT_TRUE(traced(r.stale ? "handover:extract" : "handover:addressable"));
+    }
+}
+
+TEST_F(ChainTest, GreenModeUsesTheBuiltInAddressesAndFetchesNoConfiguration) {
+    UpdateSettings s;
+    s.allowHttpContent = true;
+    s.greenModeServerAddress = server->url("/green-login");
+    s.greenModeCdnAddress = server->url("/cdn/");
+    ZqUpdateMgrNew::SetSettings(s);
+    std::vector<std::string> cdnFolders;
+    useVariant("green");
+    startChain().SetCdnRootAddressSink([&](const std::string& a) { cdnFolders.push_back(a); });
+    ASSERT_TRUE(runUntil([&] { return traced("handover:extract"); })) << ::testing::PrintToString(trace);
+    EXPECT_EQ(trace, kRunTrace) << "no 1161, 1172 or offer of this stage";
+    EXPECT_EQ(analytics(), std::vector<std::string>{"loading_update_success_event=loading_update_success:1"});
+    EXPECT_TRUE(ZqUpdateMgrNew::GreenMode);
+    EXPECT_FALSE(ZqUpdateMgrNew::NeedReplaceAddressableUpdateAddress);
+    EXPECT_EQ(ZqUpdateMgrNew::AddressableUpdateAddress, server->url("/content/b"));
+    EXPECT_EQ(ZqUpdateMgrNew::LatestAppVersion, "1.2.0");
+    EXPECT_EQ(ZqUpdateMgrNew::UpdateMinAppVersion, "1.2.0");
+    EXPECT_EQ(ZqUpdateMgrNew::UpdateMode, 1);
+    EXPECT_EQ(ZqUpdateMgrNew::UpdateUrl, "");
+    EXPECT_EQ(argsOf("UpdateServer"), std::vector<std::string>{server->url("/green-login")});
+    EXPECT_EQ(cdnFolders, std::vector<std::string>{server->url("/cdn/")});
+    for (auto& r : server->requests()) {
+        EXPECT_EQ(r.path.find("/cdn/"), std::string::npos) << r.path;
+        EXPECT_EQ(r.path.find("SpeedTest"), std::string::npos) << r.path;
+    }
+}
+
+TEST_F(ChainTest, TheCatalogTextHookInflatesCompressedCatalogsOnly) {
+    content::ContentSystem cs({(dir / "root" / "package").string(), (dir / "cache").string(), {}});
+    useVariant("normal");
+    startChain();
+    ASSERT_TRUE(cs.catalogTextTransform) << "installed at the controller's creation";
+    const std::string plain = readText(dir / "root" / "content" / "a" / "catalog_42.plain.json");
+    const std::string packed = readText(dir / "root" / "content" / "a" / "catalog_42.json");
+    ASSERT_NE(packed, plain);
+    const std::string url = server->url("/content/a/catalog_42.json");
+    struct Row {
+        std::string url;
+        std::string received;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {url, packed, plain},                                         // stored compressed
+        {url, plain, plain},                                          // plain text stays as received
+        {server->url("/content/a/catalog_42.hash"), packed, packed}, // not a catalog's JSON
+        {server->url("/content/a/other.json"), packed, packed},      // not a catalog
+        {url, "", ""},
+    };
+    for (const auto& r : rows) EXPECT_EQ(cs.catalogTextTransform(r.url, r.received), r.expected) << r.url;
+    // A content system made after the controller gets the hook before the hand-over.
+    ASSERT_TRUE(runUntil([&] { return traced("handover:extract"); }));
+}
+
+TEST_F(ChainTest, AContentSystemMadeLaterGetsTheHookAtTheHandOver) {
+    useVariant("normal");
+    auto& m = startChain();
+    std::unique_ptr<content::ContentSystem> cs;
+    m.SetContentStage([&](ZqUpdateMgrNew::ContentStage) -> Routine {
+        trace.push_back(cs->catalogTextTransform ? "hooked" : "not hooked");
+        co_return;
+    });
+    cs = std::make_unique<content::ContentSystem>(
+        content::ContentSettings{(dir / "root" / "package").string(), (dir / "cache").string(), {}});
+    ASSERT_FALSE(cs->catalogTextTransform);
+    ASSERT_TRUE(runUntil([&] { return traced("hooked") || traced("not hooked"); }));
+    EXPECT_TRUE(traced("hooked"));
+}
+
+// Awaits the controller's request wait and marks when it ends.
+Routine awaitRequest(ZqUpdateMgrNew* m, std::shared_ptr<HttpOperation> op, bool loop, float finishedRate,
+                     float selfRate, std::shared_ptr<bool> done) {
+    co_await m->WaitForWebRequest(std::move(op), loop, finishedRate, selfRate);
+    *done = true;
+}
+
+class WaitForWebRequestTest : public ChainTest {
+protected:
+    void SetUp() override {
+        ChainTest::SetUp();
+        clock = std::make_shared<ManualRealClock>();
+        engine.setRealClock(clock);
+        useVariant("normal");
+        mgr = &startChain();
+        ASSERT_TRUE(runUntil([&] { return traced("handover:extract"); }));
+        trace.clear();
+    }
+    std::shared_ptr<bool> wait(const std::string& path, bool loop, float finishedRate, float selfRate) {
+        auto done = std::make_shared<bool>(false);
+        auto op = mgr->http().send(HttpRequest::Get(server->url(path), mgr->http().settings()));
+        mgr->startRoutine(awaitRequest(mgr, op, loop, finishedRate, selfRate, done));
+        return done;
+    }
+    std::vector<std::string> only(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (auto& t : trace)
+            if (t.rfind(prefix, 0) == 0) out.push_back(t);
+        return out;
+    }
+    std::shared_ptr<ManualRealClock> clock;
+    ZqUpdateMgrNew* mgr = nullptr;
+};
+
+TEST_F(WaitForWebRequestTest, TheProgressBandGoesFromTheFinishedRateBySelfRate) {
+    server->setRule("/content/a/SpeedTest42.txt", rule([](tools::PathRule& r) { r.bytesPerSecond = 120; }));
+    auto done = wait("/content/a/SpeedTest42.txt", false, 0.3f, 0.2f);
+    ASSERT_TRUE(runUntil([&] { return *done; }));
+    const auto bars = only("1169:");
+    const auto texts = only("1168:");
+    ASSERT_FALSE(bars.empty());
+    ASSERT_EQ(bars.size(), texts.size()) << "one text per bar value";
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const float v = std::stof(bars[i].substr(5));
+        EXPECT_GE(v, 0.3f - 1e-6f) << bars[i];
+        EXPECT_LE(v, 0.5f + 1e-6f) << bars[i];
+        EXPECT_EQ(texts[i], "1168:" + std::to_string(static_cast<int>(v * 100)) + "%");
+    }
+    EXPECT_TRUE(only("1161").empty());
+
+    trace.clear();
+    done = wait("/content/a/SpeedTest42.txt", false, 0, 0);
+    ASSERT_TRUE(runUntil([&] { return *done; }));
+    EXPECT_TRUE(only("1169").empty()) << "no band without both rates";
+    EXPECT_TRUE(only("1168").empty());
+    server->clearRules();
+}
+
+TEST_F(WaitForWebRequestTest, SixtySecondsOfRealTimeSendTheNetworkEventOncePerWait) {
+    struct Row {
+        bool loop;
+        bool endsAfterTheRequest;
+    };
+    for (const Row r : {Row{false, true}, Row{true, false}}) {
+        SCOPED_TRACE(r.loop);
+        trace.clear();
+        LogCapture log;
+        server->setRule("/content/a/SpeedTest42.txt", rule([](tools::PathRule& p) { p.delayMs = 500; }));
+        auto done = wait("/content/a/SpeedTest42.txt", r.loop, 0, 0);
+        runUntil([] { return false; }, 3);
+        clock->advance(59.5);
+        runUntil([] { return false; }, 3);
+        EXPECT_TRUE(only("1161").empty()) << "within the 60 s";
+        clock->advance(1);
+        runUntil([] { return false; }, 3);
+        EXPECT_EQ(only("1161"), std::vector<std::string>{"1161:-1"});
+        // The request finishes in real time; the network event is not repeated.
+        if (r.endsAfterTheRequest) ASSERT_TRUE(runUntil([&] { return *done; }));
+        else std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        runUntil([] { return false; }, 10);
+        EXPECT_EQ(*done, r.endsAfterTheRequest);
+        EXPECT_EQ(only("1161"), std::vector<std::string>{"1161:-1"});
+        EXPECT_EQ(log.texts(LogLevel::Error).size(), r.loop ? 1u : 0u) << "the waiting line once";
+        server->clearRules();
+        mgr->stopAllRoutines();
+    }
+}
+
+TEST_F(WaitForWebRequestTest, AFailedRequestSendsTheNetworkEvent) {
+    for (bool loop : {false, true}) {
+        SCOPED_TRACE(loop);
+        trace.clear();
+        server->setRule("/content/a/SpeedTest42.txt", rule([](tools::PathRule& p) { p.status = 500; }));
+        auto done = wait("/content/a/SpeedTest42.txt", loop, 0, 0);
+        ASSERT_TRUE(runUntil([&] { return !only("1161").empty(); }));
+        runUntil([] { return false; }, 10);
+        EXPECT_EQ(*done, !loop) << "a loop wait never ends after a failure";
+        EXPECT_EQ(only("1161"), std::vector<std::string>{"1161:-1"});
+        server->clearRules();
+        mgr->stopAllRoutines();
     }
 }
 

@@ -1,48 +1,32 @@
 #include "core/language/lua/language_lua.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/testing/temp_engine.h"
 #include "platform/lua/lua_error.h"
 #include "platform/lua/lua_state.h"
+#include "platform/testing/test_files.h"
 #include "resources/storage/lua/storage_lua.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace zq {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 class LanguageLuaTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("zq_language_lua_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-        open();
-    }
+    void SetUp() override { open(); }
     void TearDown() override {
         s.reset();
-        engine.reset();
-        fs::remove_all(root);
+        engine.close();
     }
     // A fresh engine and state over the packaged default content.
     void open() {
         s.reset();
-        engine.reset();
-        engine = std::make_unique<Engine>();
-        engine->application().persistentDataPath = root.string();
-        engine->application().streamingAssetsPath = ZQ_CONTENT_DIR;
+        engine.open().application().streamingAssetsPath = ZQ_CONTENT_DIR;
         s = std::make_unique<lua::LuaState>();
         registerLanguageLua(*s);
         registerStorageLua(*s);
@@ -52,15 +36,14 @@ protected:
         return r.empty() || !r[0].asText() ? std::string("<none>") : *r[0].asText();
     }
     void runDemo() {
-        s->doString(slurp(fs::path(ZQ_CONTENT_DIR) / "Lua" / "game" / "game_mgr.lua"), "game_mgr");
-        s->doString(slurp(fs::path(ZQ_CONTENT_DIR) / "Lua" / "game" / "lang_demo.lua"), "lang_demo");
+        s->doString(test_support::readText(fs::path(ZQ_CONTENT_DIR) / "Lua" / "game" / "game_mgr.lua"), "game_mgr");
+        s->doString(test_support::readText(fs::path(ZQ_CONTENT_DIR) / "Lua" / "game" / "lang_demo.lua"), "lang_demo");
         s->doString("MGameMgr:Init()");
     }
 
     LogCapture log;
-    std::unique_ptr<Engine> engine;
+    test_support::TempEngine engine{"zq_language_lua"};
     std::unique_ptr<lua::LuaState> s;
-    fs::path root;
 };
 
 TEST_F(LanguageLuaTest, LookupsFromTheScripts) {

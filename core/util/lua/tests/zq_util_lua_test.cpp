@@ -3,12 +3,12 @@
 #include "platform/engine/engine.h"
 #include "platform/lua/lua_error.h"
 #include "platform/lua/lua_state.h"
+#include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace zq {
 namespace {
@@ -18,15 +18,10 @@ namespace fs = std::filesystem;
 class ZqUtilLuaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("zq_util_lua_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         engine.application().persistentDataPath = (root / "persistent").string();
         engine.application().streamingAssetsPath = (root / "package").string();
         registerUtilLua(s);
     }
-    void TearDown() override { fs::remove_all(root); }
     std::string text(std::string_view chunk) {
         auto r = s.doString(chunk);
         return r.empty() || !r[0].asText() ? std::string("<none>") : *r[0].asText();
@@ -34,7 +29,8 @@ protected:
 
     LogCapture log;
     Engine engine;
-    fs::path root;
+    test_support::TempDir tmp{"zq_util_lua"};
+    const fs::path& root = tmp.path();
     lua::LuaState s;
 };
 

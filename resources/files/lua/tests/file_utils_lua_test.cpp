@@ -1,8 +1,8 @@
 #include "platform/engine/engine.h"
 #include "platform/lua/lua_state.h"
-#include "platform/testing/temp_dir.h"
 #include "platform/testing/test_files.h"
 #include "resources/files/file_utils.h"
+#include "resources/files/testing/file_layer_fixture.h"
 #include "resources/files/lua/files_lua.h"
 
 #include <gtest/gtest.h>
@@ -16,24 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = FileUtils::Bytes;
 
-// The file layer set up as in its own tests: an update folder and a package.
-class FileUtilsTest : public ::testing::Test {
+class FileUtilsTest : public test_support::FileLayerFixture {
 protected:
-    void SetUp() override {
-        fs::create_directories(root / "persistent" / "AB_Android" / "Lua");
-        fs::create_directories(root / "package" / "Lua" / "ui");
-        engine.application().persistentDataPath = (root / "persistent").string();
-        engine.application().streamingAssetsPath = (root / "package").string();
-        FileUtils::EncryptNum = Bytes(kScriptKey.begin(), kScriptKey.end());
-        FileUtils::EncryptLen = 2;
-    }
-    void put(const fs::path& p, std::string_view content) { test_support::writeText(p, content); }
-    fs::path update() const { return root / "persistent" / "AB_Android"; }
-    fs::path package() const { return root / "package"; }
-
-    Engine engine;
-    test_support::TempDir tmp{"zq_files_lua"};
-    const fs::path& root = tmp.path();
+    FileUtilsTest() : FileLayerFixture("zq_files_lua") {}
 };
 
 TEST_F(FileUtilsTest, ScriptsReachEveryMember) {

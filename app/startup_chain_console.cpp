@@ -1,0 +1,89 @@
+#include "app/startup_chain_console.h"
+
+#include "core/events/zq_event_mgr.h"
+#include "core/events/zq_event_type.h"
+#include "platform/base/log.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace zq::app {
+
+namespace {
+
+struct Shown {
+    std::int32_t id;
+    const char* what;
+};
+
+// The events the chain raises in this build, as a newcomer reads them.
+constexpr Shown kShown[] = {
+    {ZqEventType::RG_CORE_LOADING_START, "loading starts"},
+    {ZqEventType::RG_CORE_UPDATE_LOADING_HINT, "hint"},
+    {ZqEventType::RG_CORE_UPDATE_LOADING_PROGRESS_BAR, "progress"},
+    {ZqEventType::RG_CORE_UPDATE_LOADING_PROGRESS_TEXT, "progress text"},
+    {ZqEventType::RG_CORE_UPDATE_LOADING_SUB_HINT, "sub-hint"},
+    {ZqEventType::GET_CLIENT_ID_SUCCESS, "client id arrived"},
+    {ZqEventType::RG_CORE_SHOW_DOMESTIC_PRIVACY, "consent asked"},
+    {ZqEventType::RG_CORE_DOMESTIC_PRIVACY_AGREE, "consent given"},
+    {ZqEventType::RG_CORE_DOMESTIC_PRIVACY_REFUSE_FIRST_TIME, "consent refused"},
+    {ZqEventType::RG_CORE_DOMESTIC_PRIVACY_REFUSE_SECOND_TIME, "consent refused again"},
+    {ZqEventType::RG_CORE_RESOURCE_NOT_REACH, "the network cannot be reached"},
+    {ZqEventType::RG_CORE_SERVER_MAINTENANCE, "maintenance"},
+    {ZqEventType::RG_CORE_APP_VERSION_NOT_SAME, "forced update"},
+    {ZqEventType::RG_CORE_NEW_VERSION_CAN_UPDATE, "update offered"},
+    {ZqEventType::RG_CORE_LB_PREDOWNLOAD_SUCCESS, "new package downloaded in advance"},
+    {ZqEventType::RG_CORE_RESTART_LOADING, "restart"},
+};
+
+std::string number(float v) {
+    char buf[32];
+    if (std::floor(v) == v) std::snprintf(buf, sizeof buf, "%.0f", v);
+    else std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+}
+
+} // namespace
+
+void StartupChainConsole::awake() {
+    auto& bus = ZqEventMgr::Instance();
+    for (const Shown& s : kShown) {
+        const std::int32_t id = s.id;
+        const std::string what = s.what;
+        Registered r{id, EventNoneHandler::from([this, id, what] {
+                         line(id, what);
+                         if (id == ZqEventType::RG_CORE_SHOW_DOMESTIC_PRIVACY) startRoutine(agreeNextFrame());
+                     }),
+                     EventFloatHandler::from([this, id, what](float v) { line(id, what + " " + number(v)); }),
+                     EventObjectHandler::from([this, id, what](const Value& v) {
+                         const std::string* t = v.asText();
+                         line(id, what + " \"" + (t ? *t : v.toString()) + "\"");
+                     })};
+        bus.Register(id, r.none);
+        bus.Register(id, r.number);
+        bus.Register(id, r.object);
+        registered_.push_back(std::move(r));
+    }
+}
+
+void StartupChainConsole::onDestroy() {
+    auto& bus = ZqEventMgr::Instance();
+    for (const Registered& r : registered_) {
+        bus.Unregister(r.id, r.none);
+        bus.Unregister(r.id, r.number);
+        bus.Unregister(r.id, r.object);
+    }
+    registered_.clear();
+}
+
+void StartupChainConsole::line(std::int32_t id, const std::string& what) {
+    EngineLog::instance().info("start-up: " + std::to_string(id) + " " + what);
+}
+
+Routine StartupChainConsole::agreeNextFrame() {
+    co_await nextFrame();
+    EngineLog::instance().info("start-up: no consent panel in this client; it agrees for the player");
+    ZqEventMgr::Instance().SendEvent(ZqEventType::RG_CORE_DOMESTIC_PRIVACY_AGREE);
+}
+
+} // namespace zq::app

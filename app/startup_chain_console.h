@@ -1,0 +1,34 @@
+#pragma once
+#include "core/events/zq_event_handlers.h"
+#include "platform/engine/component.h"
+#include "platform/engine/routine.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zq::app {
+
+// Stands in for the loading screen while the client has none: one short log
+// line per event of the start-up chain ("start-up: 1164 hint \"Connecting\""),
+// and, since nobody can press the consent panel's button, the consent asked
+// for with 1175 is given with 1176 in the next frame.
+class StartupChainConsole : public Component {
+public:
+    const char* typeName() const override { return "StartupChainConsole"; }
+    void awake() override;
+    void onDestroy() override;
+
+private:
+    struct Registered {
+        std::int32_t id;
+        EventNoneHandler none;
+        EventFloatHandler number;
+        EventObjectHandler object;
+    };
+    void line(std::int32_t id, const std::string& what);
+    Routine agreeNextFrame();
+    std::vector<Registered> registered_;
+};
+
+} // namespace zq::app

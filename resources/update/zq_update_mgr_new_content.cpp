@@ -1,0 +1,328 @@
+// The content stages: first-run extraction and the catalog update.
+#include "resources/update/zq_update_mgr_new.h"
+
+#include "core/events/zq_event_mgr.h"
+#include "core/events/zq_event_type.h"
+#include "core/language/language_config.h"
+#include "platform/base/log.h"
+#include "platform/content/catalog.h"
+#include "platform/content/content_system.h"
+#include "platform/engine/engine.h"
+#include "resources/assets/addressable_asset_manager.h"
+#include "resources/files/file_utils.h"
+#include "resources/update/atomic_file.h"
+#include "resources/update/json_text.h"
+#include "sdk/ga_names.h"
+#include "sdk/params_builder.h"
+#include "sdk/sdk_agent.h"
+
+#include <filesystem>
+#include <sstream>
+
+namespace zq {
+
+namespace fs = std::filesystem;
+using content::ContentOperation;
+using content::ContentSystem;
+using content::OperationStatus;
+namespace GAParamsType = ZqFw::GAParamsType;
+
+namespace {
+
+ZqEventMgr& bus() { return ZqEventMgr::Instance(); }
+void info(std::string_view line) { EngineLog::instance().info(line); }
+
+void stepReport(std::int32_t step) {
+    ZqUpdateMgrNew::GATrack(ZqFw::GAEventType::GA_LOADING_UPDATE_SUCCESS, ZqFw::GAEventPropType::LOADING_UPDATE_SUCCESS,
+                            step);
+}
+
+void bar(std::int32_t whole, const char* text) {
+    bus().SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_PROGRESS_BAR, whole);
+    bus().SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_PROGRESS_TEXT, Value(std::string(text)));
+}
+
+void bar(float value, std::string text) {
+    bus().SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_PROGRESS_BAR, value);
+    bus().SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_PROGRESS_TEXT, Value(std::move(text)));
+}
+
+std::string mainHint(const HintInfo& set) {
+    try {
+        return set.GetRandomMainHint(LanguageConfig::langIndex(), Engine::current().random()).value_or("");
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::string subHint(const HintInfo& set) {
+    try {
+        return set.GetRandomSubHin(LanguageConfig::langIndex(), Engine::current().random()).value_or("");
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+void catalogReport(double startedAt, double now) {
+    std::ostringstream duration;
+    duration << static_cast<float>(now - startedAt);
+    PXSDK::GASDK::ParamsBuilder params;
+    params.Append("download_status", "1");
+    params.Append("download_duration", duration.str());
+    params.Append(ZqFw::GAEventPropType::APP_VERSION, Engine::current().application().version);
+    PXSDK::SDKAgent::GATrack(PXSDK::GASDK::EventType::GAME, ZqFw::GAEventType::GA_DOWNLOAD_CATALOG, &params);
+}
+
+std::string bytesText(const std::shared_ptr<HttpOperation>& op) {
+    auto& h = op->request()->downloadHandler();
+    if (!h) return {};
+    return std::string(h->data().begin(), h->data().end());
+}
+
+} // namespace
+
+std::string ZqUpdateMgrNew::CatalogCacheFolder() {
+    ContentSystem* cs = ContentSystem::current();
+    return cs ? cs->settings().cacheFolder + "/catalogs" : std::string();
+}
+
+// ---- first-run extraction ----
+
+Routine ZqUpdateMgrNew::ExtractResourceCor() {
+    co_await ExtractCatalogAndHash();
+    if (ExtractBundle && Engine::current().application().platform == "Android")
+        co_await CopyBundleFromStreamingAssetToPersistent();
+    // The stored start-up file marks the extraction as done: written last, and
+    // only when everything before it is in place.
+    if (!CopyFileFromAsset(IniFileName)) {
+        failStage("InitGame ExtractResource: the start-up file could not be stored");
+        co_await waitForever();
+    }
+    stepReport(GAParamsType::RES_UNZIP_SUCCESS);
+    startRoutine(AddressableInitCor());
+}
+
+Routine ZqUpdateMgrNew::ExtractCatalogAndHash() {
+    ContentSystem* cs = ContentSystem::current();
+    if (!cs) {
+        failStage("InitGame ExtractResource: no content system");
+        co_await waitForever();
+    }
+    auto catalogOp = get(GetFileStreamingPath("aa/catalog.json"));
+    co_await waitFor(catalogOp);
+    auto hashOp = get(GetFileStreamingPath("catalog_" + CurrentAppVersion + ".hash"));
+    co_await waitFor(hashOp);
+    std::string why;
+    std::string id;
+    const std::string text = bytesText(catalogOp);
+    if (!catalogOp->request()->isSuccess()) why = "the packaged catalog could not be read";
+    else if (!hashOp->request()->isSuccess()) why = "the packaged catalog hash could not be read";
+    else {
+        try {
+            const std::string json = cs->catalogTextTransform ? cs->catalogTextTransform("catalog.json", text) : text;
+            id = content::Catalog::parse(json).id;
+        } catch (const std::exception& e) {
+            why = std::string("the packaged catalog is damaged: ") + e.what();
+        }
+    }
+    if (why.empty()) {
+        // Stored as the cached copy of the remote catalog of this id, so the
+        // next check compares the content address with what the package carries.
+        const std::string base = cs->cachedCatalogPath(id);
+        std::error_code ec;
+        fs::create_directories(fs::path(base).parent_path(), ec);
+        if (!AtomicFile::Write(base + ".json", text) || !AtomicFile::Write(base + ".hash", bytesText(hashOp)))
+            why = "the catalog cache cannot be written";
+    }
+    if (!why.empty()) {
+        failStage("InitGame ExtractResource: " + why);
+        co_await waitForever();
+    }
+}
+
+Routine ZqUpdateMgrNew::CopyBundleFromStreamingAssetToPersistent() {
+    auto& b = bus();
+    b.SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_HINT, Value(mainHint(LoadingTextInfo.ExtractResource)));
+    bar(std::int32_t{0}, "0%");
+    b.SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_SUB_HINT, Value(subHint(LoadingTextInfo.ExtractResource)));
+    if (!AtomicFile::Write(GetFilePersistentPath(kBundleGuidFileName), _streamingPathBundleGuid)) {
+        failStage("InitGame ExtractResource: cannot store the bundle-list guid");
+        co_await waitForever();
+    }
+    std::error_code ec;
+    fs::create_directories(GetFilePersistentPath("Bundles"), ec);
+    auto op = get(GetFileStreamingPath("Bundles.zip"));
+    while (!op->isDone()) {
+        const float v = op->progress() * 0.5f;
+        bar(v, ArchiveUnpacker::percentText(v));
+        co_await nextFrame();
+    }
+    if (!op->request()->isSuccess()) {
+        failStage("InitGame ExtractResource: the packaged Bundles.zip could not be read");
+        co_await waitForever();
+    }
+    std::vector<std::uint8_t> bytes;
+    if (auto& h = op->request()->downloadHandler()) bytes = h->data();
+    UnzipResult result;
+    // A named job: temporaries inside a co_await expression are not safe with every compiler.
+    UnzipJob job;
+    job.persistentRoot = fs::path(PersistentPath);
+    job.zipFileName = "Bundles.zip";
+    job.unzipedRate = 0.5f;
+    job.currentUnzipRate = 2.0f;
+    co_await unzipBytes(std::move(job), std::move(bytes), &result);
+    if (!result.ok) {
+        failStage("InitGame ExtractResource: " + result.error);
+        co_await waitForever();
+    }
+    bar(std::int32_t{1}, "100%");
+    co_await seconds(1.0f);
+}
+
+bool ZqUpdateMgrNew::CopyFileFromAsset(const std::string& fileName) {
+    auto bytes = FileUtils::LoadBytesFromFileSync(fileName);
+    if (!bytes) return false;
+    return AtomicFile::Write(GetFilePersistentPath(fileName),
+                             std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+}
+
+// ---- catalog update ----
+
+Routine ZqUpdateMgrNew::WaitForAsyncOperation(std::shared_ptr<ContentOperation> h) {
+    const double startedAt = now();
+    for (;;) {
+        if (h->isDone()) co_return;
+        if (now() - startedAt > 60 || h->status() == OperationStatus::Failed) {
+            if (auto* cs = ContentSystem::current()) cs->release(h);
+            bus().SendEvent(ZqEventType::RG_CORE_RESOURCE_NOT_REACH, std::int32_t{-1});
+            for (;;) {
+                info("InitGame WaitForAsyncOperation failed 1 !");
+                co_await nextFrame();
+            }
+        }
+        info("InitGame WaitForAsyncOperation failed 2 !");
+        co_await nextFrame();
+    }
+}
+
+Routine ZqUpdateMgrNew::WaitForAsyncOperationAndUpdateProgress(std::shared_ptr<ContentOperation> h,
+                                                               float finishedRate, float selfRate) {
+    const double startedAt = now();
+    for (;;) {
+        if (h->isDone()) co_return;
+        const double waited = now() - startedAt;
+        if (waited > 60 || h->status() == OperationStatus::Failed) {
+            if (auto* cs = ContentSystem::current()) cs->release(h);
+            bus().SendEvent(ZqEventType::RG_CORE_RESOURCE_NOT_REACH, static_cast<float>(waited));
+            for (;;) {
+                info("InitGame WaitForAsyncOperationAndUpdateProgress failed 1 !");
+                co_await nextFrame();
+            }
+        }
+        const float v = finishedRate + selfRate * h->progress();
+        bar(v, std::to_string(static_cast<int>(v * 100)) + "%");
+        co_await nextFrame();
+    }
+}
+
+Routine ZqUpdateMgrNew::ConfirmCatalogIsLatest() {
+    ContentSystem* cs = ContentSystem::current();
+    if (!cs) {
+        failStage("InitGame ConfirmCatalogIsLatest: no content system");
+        co_await waitForever();
+    }
+    co_await WaitForAsyncOperation(cs->initialize());
+
+    const nlohmann::json& vc = _versionConfig;
+    if (vc.is_object()) {
+        auto enable = vc.find("enable_cross_version_update");
+        auto catalogVersion = jsonTextAt(vc, "catalog_version");
+        if (enable != vc.end() && enable->is_boolean() && enable->get<bool>() && catalogVersion &&
+            *catalogVersion != CurrentAppVersion) {
+            cs->removeAllCatalogs();
+            auto h = cs->loadCatalog(AddressableUpdateAddress + "/catalog_" + *catalogVersion + ".json");
+            const double startedAt = now();
+            co_await WaitForAsyncOperationAndUpdateProgress(h, 0.0f, 0.15f);
+            catalogReport(startedAt, now());
+            cs->release(h);
+        }
+    }
+
+    auto check = cs->checkForCatalogUpdates();
+    co_await WaitForAsyncOperationAndUpdateProgress(check, 0.15f, 0.0f);
+    if (!check->catalogs.empty()) {
+        const double startedAt = now();
+        auto h = cs->updateCatalogs(check->catalogs);
+        co_await WaitForAsyncOperationAndUpdateProgress(h, 0.15f, 0.15f);
+        catalogReport(startedAt, now());
+        cs->release(h);
+    }
+    cs->release(check);
+}
+
+Routine ZqUpdateMgrNew::AddressableInitCor() {
+    auto& b = bus();
+    b.SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_HINT, Value(mainHint(LoadingTextInfo.AddressableInit)));
+    bar(std::int32_t{0}, "0%");
+    b.SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_SUB_HINT, Value(std::string()));
+
+    AddressableAssetManager::StreamingBundlesDictionary.clear();
+    auto listOp = get(GetFileStreamingPath("StreamingBundleNames.json"));
+    co_await waitFor(listOp);
+    if (listOp->request()->isSuccess()) {
+        auto list = nlohmann::json::parse(listOp->request()->text(), nullptr, false);
+        if (list.is_array()) {
+            for (auto& name : list) {
+                if (!name.is_string()) continue;
+                const std::string rel = "Bundles/" + name.get<std::string>();
+                AddressableAssetManager::StreamingBundlesDictionary[name.get<std::string>()] =
+                    ExtractBundle ? GetFilePersistentPath(rel) : GetFileStreamingPath(rel);
+            }
+        } else {
+            EngineLog::instance().error("AddressableInitCor: StreamingBundleNames.json is not a list; no packaged bundles");
+        }
+    } else {
+        info("AddressableInitCor: no StreamingBundleNames.json; no packaged bundles");
+    }
+
+    co_await ConfirmCatalogIsLatest();
+    bar(0.3f, std::string("30%"));
+    co_await ConfirmLuaAndConfigUpdate();
+    co_await AddressableAssetManager::InitAddressableSystemConfig(ClientIdInt);
+
+    CurrentResVersion = AddressableAssetManager::ResVersion;
+    stepReport(GAParamsType::UPDATE_SYSTEM_INIT_SUCCESS);
+    bar(std::int32_t{1}, "100%");
+
+    auto& fetch = AddressableAssetManager::FetchInfoDictionary;
+    ABundleList.clear();
+    DownloadList.clear();
+    for (const char* group : {"A1", "A2", "B"})
+        if (auto it = fetch.find(group); it != fetch.end())
+            ABundleList.insert(ABundleList.end(), it->second.begin(), it->second.end());
+    DownloadList = ABundleList;
+    UpdateTotalDownloadSize();
+    if (TotalSize != 0) {
+        bar(std::int32_t{0}, "0%");
+        downloadFailed_ = false;
+        co_await DownloadDependenciesNew(false, true);
+        if (downloadFailed_) co_await waitForever();
+        stepReport(GAParamsType::LOADING_UPDATE_RES_DOWNLOAD_SUCCESS);
+    }
+
+    b.SendEvent(ZqEventType::RG_CORE_UPDATE_ANNOUNCEMENT_DATA, std::int32_t{1});
+    auto group = [&](const char* name) -> std::optional<std::vector<std::string>> {
+        if (auto it = fetch.find(name); it != fetch.end()) return it->second;
+        return std::nullopt;
+    };
+    CBundleList = group("C");
+    DBundleList = group("D");
+    EBundleList = group("E");
+
+    b.SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_HINT, Value(mainHint(LoadingTextInfo.LoadingEnd)));
+    stepReport(GAParamsType::LOADING_FINISH);
+    auto& scenes = Engine::current().scenes();
+    if (!scenes.getSceneByName("main")) scenes.loadScene("main");
+}
+
+} // namespace zq
