@@ -6,14 +6,25 @@ if(ZQ_WERROR)
   list(APPEND ZQ_WARNINGS -Werror)
 endif()
 
+# clang's function-type check cannot be emitted for split coroutines (the
+# back end stops with "Cannot represent a difference across sections"), and
+# the engine's routines are coroutines: clang builds leave that one check out.
+set(zq_no_function_check "")
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(zq_no_function_check -fno-sanitize=function)
+endif()
+
 if(ZQ_SANITIZE)
   add_compile_options(-fsanitize=${ZQ_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  if(ZQ_SANITIZE MATCHES "undefined")
+    add_compile_options(${zq_no_function_check})
+  endif()
   add_link_options(-fsanitize=${ZQ_SANITIZE})
 endif()
 
 if(ZQ_FUZZ)
   # Instrument every library for coverage; only the fuzz targets link the driver.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer ${zq_no_function_check})
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -72,6 +72,21 @@ void PullHistoryMsg::execute() { DataController::PullHistoryMessage(channel_, is
 
 void SetChannelReadMark::execute() { DataController::SetChannelReadMark(channel_, readMark_, true); }
 
+std::string TestSendMessage::DemoText(int number, int lines)
+{
+    std::string text = std::to_string(number);
+    for (int i = 0; i < lines; ++i) {
+        if (i > 0) text += '\n';
+        text += std::string(40, 'k');
+    }
+    return text;
+}
+
+void TestSendMessage::execute()
+{
+    messages_.push_back(CMessage::Pending(DemoText(100, 2), 100, 100, ChannelKey(ChannelType::WORLD), MessageType::Text));
+}
+
 void TestInitData::execute()
 {
     for (int i = 0; i < 3; ++i) {

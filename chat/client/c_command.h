@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zq::parlo {
 
@@ -59,6 +60,29 @@ public:
 private:
     ChannelKey channel_;
     std::int64_t readMark_;
+};
+
+// Developer stand-ins that nothing makes: the first two do nothing.
+class SetChannel : public CCommand {
+public:
+    void execute() override {}
+};
+
+class InitData : public CCommand {
+public:
+    void execute() override {}
+};
+
+// Makes one pending demo message and keeps it to itself: no store, no send.
+class TestSendMessage : public CCommand {
+public:
+    void execute() override;
+    const std::vector<CMessage>& messages() const { return messages_; }
+    // The demo text: the number followed by the letter k over the given lines.
+    static std::string DemoText(int number, int lines);
+
+private:
+    std::vector<CMessage> messages_;
 };
 
 // Fills demo data and starts the chat with a test user (a developer hook).

@@ -5,10 +5,18 @@
 #include "chat/client/data/user_data.h"
 #include "chat/client/extend_call.h"
 #include "chat/client/extend_hook.h"
+#include "chat/client/resource_manage.h"
+#include "core/common/zq_singleton.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/renderer.h"
+#include "platform/engine/transform.h"
+#include "platform/ui/camera.h"
 
 #include <atomic>
 #include <charconv>
+#include <algorithm>
 #include <cstdint>
+#include <map>
 
 namespace zq::parlo {
 
@@ -42,7 +50,18 @@ bool parseInt16(std::string s, int& out)
     return true;
 }
 
-std::atomic<int> g_canvasRootSortingOrder{-1};
+// What the chat windows share for the process (main thread only, apart from
+// the canvas order, which the message push may read).
+struct ChatUIShared : ZqSingleton<ChatUIShared> {
+    std::atomic<int> canvasRootSortingOrder{-1};
+    Ref<Camera> uiCamera;
+    std::map<std::string, std::vector<Ref<GameObject>>> objPool;
+    Ref<Transform> objPollParent;
+    Ref<Transform> defaultObjPoolParent;
+    std::map<std::string, ChatAssetPtr> materials;
+};
+
+const std::vector<std::string> kMaterialsName = {"GuildInviteTextMat"};
 } // namespace
 
 std::string CommonUIHandle::EscapeRichText(const std::string& text)
@@ -224,7 +243,127 @@ bool CommonUIHandle::DefaultCheckSendMessageLimit(const std::string& message)
     return true;
 }
 
-void CommonUIHandle::InitCanvasRootSortingOrder(int order) { g_canvasRootSortingOrder = order; }
-int CommonUIHandle::GetCanvasRootSortingOrder() { return g_canvasRootSortingOrder; }
+void CommonUIHandle::InitCanvasRootSortingOrder(int order) { ChatUIShared::Instance().canvasRootSortingOrder = order; }
+int CommonUIHandle::GetCanvasRootSortingOrder() { return ChatUIShared::Instance().canvasRootSortingOrder; }
+void CommonUIHandle::InitUICamera(Camera* camera) { ChatUIShared::Instance().uiCamera = Ref<Camera>(camera); }
+Camera* CommonUIHandle::GetUICamera() { return ChatUIShared::Instance().uiCamera.get(); }
+
+void CommonUIHandle::InitObjPollParent(Transform* holder, Transform* defaultHolder)
+{
+    auto& s = ChatUIShared::Instance();
+    if (s.objPollParent.get() != holder) ClearObjPool();
+    s.objPollParent = Ref<Transform>(holder);
+    s.defaultObjPoolParent = Ref<Transform>(defaultHolder);
+}
+
+bool CommonUIHandle::TryGetObjFromPool(const std::string& key, GameObject*& out)
+{
+    out = nullptr;
+    auto& pool = ChatUIShared::Instance().objPool;
+    auto it = pool.find(key);
+    if (it == pool.end()) return false;
+    // An object destroyed with its holder (a window gone without trimming the
+    // pool) is dropped rather than handed out.
+    while (!it->second.empty()) {
+        GameObject* g = it->second.back().get();
+        it->second.pop_back();
+        if (g) {
+            out = g;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CommonUIHandle::FreeToPool(const std::string& key, GameObject& obj)
+{
+    auto& s = ChatUIShared::Instance();
+    obj.setActive(false);
+    for (const auto& [k, stack] : s.objPool)
+        if (std::any_of(stack.begin(), stack.end(), [&](const Ref<GameObject>& r) { return r.get() == &obj; })) return;
+    s.objPool[key].push_back(Ref<GameObject>(obj));
+    Transform* holder = s.objPollParent.get();
+    if (!holder) holder = s.defaultObjPoolParent.get();
+    if (holder) obj.transform().setParent(holder, true);
+}
+
+void CommonUIHandle::ClearObjPool()
+{
+    auto& s = ChatUIShared::Instance();
+    auto pool = std::move(s.objPool);
+    s.objPool.clear();
+    for (auto& [key, stack] : pool)
+        for (auto& r : stack)
+            if (GameObject* g = r.get()) destroy(*g);
+}
+
+void CommonUIHandle::TryClearObjPool()
+{
+    auto& s = ChatUIShared::Instance();
+    if (s.objPollParent) return;
+    ChatLog::Info("Parlo clear obj pool");
+    s.objPool.clear();
+}
+
+std::size_t CommonUIHandle::ObjPoolCount(const std::string& key)
+{
+    auto& pool = ChatUIShared::Instance().objPool;
+    auto it = pool.find(key);
+    if (it == pool.end()) return 0;
+    return static_cast<std::size_t>(
+        std::count_if(it->second.begin(), it->second.end(), [](const Ref<GameObject>& r) { return bool(r); }));
+}
+
+const std::vector<std::string>& CommonUIHandle::MaterialsName() { return kMaterialsName; }
+
+void CommonUIHandle::InitMaterialsPool()
+{
+    for (const auto& name : kMaterialsName) {
+        if (ChatUIShared::Instance().materials.count(name)) continue;
+        ResourceManage::GetResourceAsync(
+            name, ChatAssetType::Material,
+            [name](ChatAssetPtr a) {
+                if (!a) {
+                    ChatLog::Warning("Parlo get material failed: " + name);
+                    return;
+                }
+                ChatUIShared::Instance().materials[name] = a;
+                ChatLog::Info("Parlo get material success: " + (a->object ? a->object->name : a->name));
+            },
+            [name](const std::string& error) { ChatLog::Warning("Parlo get material failed: " + name + " " + error); },
+            false);
+    }
+}
+
+bool CommonUIHandle::TryGetMateria(const std::string& name, ChatAssetPtr& out)
+{
+    auto& m = ChatUIShared::Instance().materials;
+    auto it = m.find(name);
+    out = it == m.end() ? nullptr : it->second;
+    return out != nullptr;
+}
+
+void CommonUIHandle::SetObjSortingOrderWithDiff(GameObject& obj, int diff)
+{
+    int order = GetCanvasRootSortingOrder();
+    if (order == -1) return;
+    for (Renderer* r : obj.getComponentsInChildren<Renderer>(false)) r->sortingOrder = order + diff;
+}
+
+void CommonUIHandle::SetObjLayer(GameObject& obj, int layer)
+{
+    obj.setLayer(layer);
+    SetLayerRecursively(obj, layer);
+}
+
+void CommonUIHandle::SetLayerRecursively(GameObject& obj, int layer)
+{
+    Transform& t = obj.transform();
+    for (std::size_t i = 0; i < t.childCount(); ++i) {
+        GameObject& child = t.getChild(i).gameObject();
+        child.setLayer(layer);
+        if (child.transform().childCount() > 0) SetLayerRecursively(child, layer);
+    }
+}
 
 } // namespace zq::parlo

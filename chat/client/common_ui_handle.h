@@ -2,9 +2,16 @@
 #include "chat/client/data/broadcast_info.h"
 #include "chat/client/data/c_channel_info.h"
 #include "chat/client/data/c_message.h"
+#include "chat/client/resource_command_exector.h"
 
 #include <string>
 #include <vector>
+
+namespace zq {
+class Camera;
+class GameObject;
+class Transform;
+} // namespace zq
 
 namespace zq::parlo {
 
@@ -30,6 +37,11 @@ struct LangCustomKey {
 // shown rich text, words and broadcasts into text, channel names and the
 // default length limit. Remote texts are never used as format strings, and
 // other users' text and names cannot bring tags of their own.
+//
+// It also keeps what every chat window shares for the whole process: the
+// object pool by key (pooled objects are inactive and lie under a holder),
+// the material cache, and the chat canvas's sorting order and camera. Those
+// are used on the main thread only; resetSingletons() forgets them.
 class CommonUIHandle {
 public:
     enum class TextType : int { TEXT = 1, MULTILANGUAGE = 2, IMAGE = 3 };
@@ -57,6 +69,37 @@ public:
 
     static void InitCanvasRootSortingOrder(int order);
     static int GetCanvasRootSortingOrder();
+    static void InitUICamera(Camera* camera);
+    // Null until set, and again once the camera is gone.
+    static Camera* GetUICamera();
+
+    // Object pool. A holder that differs from the current one empties the
+    // pool first (its objects are destroyed).
+    static void InitObjPollParent(Transform* holder, Transform* defaultHolder);
+    // Pops the newest live object of the key; out is null when there is none.
+    // The caller activates and re-parents it.
+    static bool TryGetObjFromPool(const std::string& key, GameObject*& out);
+    // Deactivates obj and keeps it under the holder (the default one when no
+    // holder is set), keeping its world placement. An object already pooled
+    // is not pooled twice.
+    static void FreeToPool(const std::string& key, GameObject& obj);
+    static void ClearObjPool();
+    // Forgets the pool without destroying anything when no holder of the
+    // host's is set (the objects go with the window's own holder).
+    static void TryClearObjPool();
+    static std::size_t ObjPoolCount(const std::string& key);
+
+    // Material cache, filled through the current loader.
+    static const std::vector<std::string>& MaterialsName();
+    static void InitMaterialsPool();
+    static bool TryGetMateria(const std::string& name, ChatAssetPtr& out);
+
+    // Every renderer of an active object in obj's tree draws at the canvas's
+    // order + diff; nothing while the canvas order is unset (-1).
+    static void SetObjSortingOrderWithDiff(GameObject& obj, int diff);
+    static void SetObjLayer(GameObject& obj, int layer);
+    // The layer of every object below obj.
+    static void SetLayerRecursively(GameObject& obj, int layer);
 };
 
 } // namespace zq::parlo

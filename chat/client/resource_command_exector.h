@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/engine/asset.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,7 +14,13 @@ enum class ChatAssetType { Unknown, Sprite, SpriteAtlas, GameObject, Material, T
 struct ChatAsset {
     ChatAssetType type = ChatAssetType::Unknown;
     std::string name;
-    std::shared_ptr<const void> object;
+    std::shared_ptr<const Asset> object;
+
+    // The engine's object when it is a T (or derived from one), else null.
+    template <class T>
+    std::shared_ptr<const T> as() const {
+        return std::dynamic_pointer_cast<const T>(object);
+    }
 };
 using ChatAssetPtr = std::shared_ptr<const ChatAsset>;
 

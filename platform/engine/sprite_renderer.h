@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/component.h"
+#include "platform/engine/renderer.h"
 #include "platform/engine/sprite.h"
 
 #include <memory>
@@ -7,7 +7,7 @@
 namespace zq {
 
 // Draws a sprite in the scene (2D). Nothing is drawn; the sprite is kept.
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Renderer {
 public:
     const char* typeName() const override { return "SpriteRenderer"; }
     std::shared_ptr<Sprite> sprite;

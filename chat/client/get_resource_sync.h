@@ -1,0 +1,35 @@
+#pragma once
+#include "chat/client/resource_command_sync.h"
+#include "chat/client/resource_manage.h"
+
+#include <memory>
+#include <string>
+
+namespace zq::parlo {
+
+// The chat's asset kind for an engine asset kind.
+constexpr ChatAssetType chatAssetTypeOf(AssetKind k)
+{
+    switch (k) {
+    case AssetKind::Sprite: return ChatAssetType::Sprite;
+    case AssetKind::SpriteAtlas: return ChatAssetType::SpriteAtlas;
+    case AssetKind::ObjectTemplate: return ChatAssetType::GameObject;
+    case AssetKind::Material: return ChatAssetType::Material;
+    case AssetKind::TextAsset: return ChatAssetType::TextAsset;
+    default: return ChatAssetType::Unknown;
+    }
+}
+
+// Loads a T (an engine asset type) from the built-in package; null when the
+// package has no such T under that name.
+template <class T>
+class GetResourceSync : public ResourceCommandSync<std::shared_ptr<const T>> {
+public:
+    std::shared_ptr<const T> execute(const std::string& resName) override
+    {
+        auto asset = ResourceManage::GetResource(resName, chatAssetTypeOf(T::kKind), true);
+        return asset ? asset->template as<T>() : nullptr;
+    }
+};
+
+} // namespace zq::parlo
