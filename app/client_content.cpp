@@ -17,8 +17,9 @@ std::unique_ptr<content::ContentSystem> startPackagedContent(const std::string& 
     auto& log = EngineLog::instance();
     if (init->status() == content::OperationStatus::Succeeded) {
         const content::Catalog* catalog = system->catalog("main");
-        log.info("zq_client: content catalog " + (catalog ? catalog->id + " version " + catalog->version : "ready") +
-                 " from " + packageDir + "/Content");
+        log.info("zq_client: content catalog " +
+                 (catalog ? catalog->id + " version " + catalog->version : "ready") + " from " + packageDir +
+                 "/Content");
     } else {
         log.warning("zq_client: no content catalog in " + packageDir + "/Content (" + init->error() +
                     "): address loads will fail");

@@ -56,7 +56,8 @@ struct Parser {
         const std::string* v = value();
         if (!v) return false;
         double d = 0;
-        const bool ok = parseNumber(*v, d) && std::isfinite(d) && (minIncluded ? d >= min : d > min) && d <= max;
+        const bool ok =
+            parseNumber(*v, d) && std::isfinite(d) && (minIncluded ? d >= min : d > min) && d <= max;
         if (!ok) {
             error = badValue(args[i - 1], *v, rule);
             return false;
@@ -105,7 +106,8 @@ std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& 
         bool ok = true;
         if (a == "-h" || a == "--help") o.help = true;
         else if (a == "--frames")
-            ok = p.wholeNumber(o.frames, 1, std::numeric_limits<long long>::max(), "must be a whole number above 0");
+            ok = p.wholeNumber(o.frames, 1, std::numeric_limits<long long>::max(),
+                               "must be a whole number above 0");
         else if (a == "--seconds")
             ok = p.seconds(o.seconds, 0, false, 1e12, "must be a number of seconds above 0");
         else if (a == "--fixed-step")
@@ -116,7 +118,8 @@ std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& 
             ok = p.wholeNumber(fps, 1, kMaxFrameRate, "must be a whole number from 1 to 1000");
             if (ok) o.targetFrameRate = static_cast<int>(fps);
         } else if (a == "--status-every")
-            ok = p.seconds(o.statusEvery, 0, true, 1e9, "must be a number of seconds, 0 or above (0: no status lines)");
+            ok = p.seconds(o.statusEvery, 0, true, 1e9,
+                           "must be a number of seconds, 0 or above (0: no status lines)");
         else if (a == "--persistent") ok = p.folder(o.persistentDir);
         else if (a == "--package") ok = p.folder(o.packageDir);
         else if (a == "--platform")

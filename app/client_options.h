@@ -6,9 +6,9 @@
 namespace zq::app {
 
 struct ClientOptions {
-    long long frames = -1;     // stop after this many frames; -1: no limit
-    double seconds = -1;       // stop after this much time; -1: no limit
-    double fixedStep = 0;      // > 0: run frames of this length back to back (no real-time pacing)
+    long long frames = -1; // stop after this many frames; -1: no limit
+    double seconds = -1;   // stop after this much time; -1: no limit
+    double fixedStep = 0;  // > 0: run frames of this length back to back (no real-time pacing)
     int targetFrameRate = 30;
     double statusEvery = 5;    // seconds of real time between status lines; 0: none
     std::string persistentDir; // the device's persistent storage

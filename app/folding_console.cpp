@@ -29,7 +29,8 @@ void FoldingConsole::write(const LogEntry& e) {
 
 void FoldingConsole::flushRepeats() {
     if (repeats_ == 0) return;
-    std::fprintf(out_, "[%s] ... repeated %ld time%s\n", levelName(lastLevel_), repeats_, repeats_ == 1 ? "" : "s");
+    std::fprintf(out_, "[%s] ... repeated %ld time%s\n", levelName(lastLevel_), repeats_,
+                 repeats_ == 1 ? "" : "s");
     repeats_ = 0;
 }
 

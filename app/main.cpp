@@ -30,7 +30,8 @@ std::string updateFolderNotice() {
     for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         if (it->is_regular_file(ec)) ++files;
     if (files == 0) return "zq_client: update folder " + folder + " is empty: the package's files are used";
-    return "zq_client: update folder " + folder + " holds " + std::to_string(files) + " file" + (files == 1 ? "" : "s") +
+    return "zq_client: update folder " + folder + " holds " + std::to_string(files) + " file" +
+           (files == 1 ? "" : "s") +
            ", read instead of the package's (remove them, or pick another --persistent, to use the package)";
 }
 
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(opts->persistentDir, ec);
     if (ec) {
-        std::fprintf(stderr, "zq_client: cannot create %s: %s\n", opts->persistentDir.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "zq_client: cannot create %s: %s\n", opts->persistentDir.c_str(),
+                     ec.message().c_str());
         return 1;
     }
 
@@ -74,7 +76,8 @@ int main(int argc, char** argv) {
         // Each new host starts within the frame's start phase; a failed start
         // (not one cut short by a signal) makes the exit status 1.
         engine.playerLoop().addSystem(Phase::Starts, "zq_client: start script check", [&] {
-            if (auto* host = LuaManager::Instance(); host && host->StartFailed() && app::stopSignal() == 0) startFailed = true;
+            if (auto* host = LuaManager::Instance(); host && host->StartFailed() && app::stopSignal() == 0)
+                startFailed = true;
         });
 
         // The addressable content, ready before the scripts start; it goes

@@ -35,24 +35,24 @@ public:
 
 // The members every record class adds: its generated table and list types,
 // its root constructors and a copy of itself for the factory.
-#define ZQ_CFG_RECORD(Type)                                                                              \
-    ZQ_CFG_VIEW(::zq::fbs::Type)                                                                         \
-    using FbListType = ::zq::fbs::Type##List;                                                            \
-    static std::shared_ptr<Type> GetRootAs##Type(::zq::CfgBuffer buffer) {                               \
-        auto obj = std::make_shared<Type>();                                                             \
-        if (!GetRootAs##Type(std::move(buffer), *obj)) return nullptr;                                   \
-        return obj;                                                                                      \
-    }                                                                                                    \
-    static Type* GetRootAs##Type(::zq::CfgBuffer buffer, Type& obj) {                                    \
-        if (!buffer || !::zq::cfg_detail::verifyRoot<FbType>(*buffer)) return nullptr;                   \
-        auto root = flatbuffers::ReadScalar<flatbuffers::uoffset_t>(buffer->data());                     \
-        obj.init(root, std::move(buffer));                                                               \
-        return &obj;                                                                                     \
+#define ZQ_CFG_RECORD(Type)                                                                                  \
+    ZQ_CFG_VIEW(::zq::fbs::Type)                                                                             \
+    using FbListType = ::zq::fbs::Type##List;                                                                \
+    static std::shared_ptr<Type> GetRootAs##Type(::zq::CfgBuffer buffer) {                                   \
+        auto obj = std::make_shared<Type>();                                                                 \
+        if (!GetRootAs##Type(std::move(buffer), *obj)) return nullptr;                                       \
+        return obj;                                                                                          \
+    }                                                                                                        \
+    static Type* GetRootAs##Type(::zq::CfgBuffer buffer, Type& obj) {                                        \
+        if (!buffer || !::zq::cfg_detail::verifyRoot<FbType>(*buffer)) return nullptr;                       \
+        auto root = flatbuffers::ReadScalar<flatbuffers::uoffset_t>(buffer->data());                         \
+        obj.init(root, std::move(buffer));                                                                   \
+        return &obj;                                                                                         \
     }
 
 // A record class with no parse step: its accessors and nothing else.
-#define ZQ_CFG_DEFINE_RECORD(Type)                                                                       \
-    class Type : public ::zq::CfgBase {                                                                  \
-        ZQ_CFG_RECORD(Type)                                                                              \
-        ZQ_FBS_FIELDS_##Type(ZQ_CFG_ACCESSOR)                                                            \
+#define ZQ_CFG_DEFINE_RECORD(Type)                                                                           \
+    class Type : public ::zq::CfgBase {                                                                      \
+        ZQ_CFG_RECORD(Type)                                                                                  \
+        ZQ_FBS_FIELDS_##Type(ZQ_CFG_ACCESSOR)                                                                \
     };

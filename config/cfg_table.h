@@ -53,7 +53,8 @@ public:
     }
     bool IsBound() const { return table_ != nullptr; }
     std::uint32_t Position() const {
-        return table_ ? static_cast<std::uint32_t>(reinterpret_cast<const std::uint8_t*>(table_) - buffer_->data())
+        return table_ ? static_cast<std::uint32_t>(reinterpret_cast<const std::uint8_t*>(table_) -
+                                                   buffer_->data())
                       : 0;
     }
     const CfgBuffer& Buffer() const { return buffer_; }
@@ -123,7 +124,9 @@ struct Vec<flatbuffers::Vector<flatbuffers::Offset<flatbuffers::String>>> {
         if (!v || !inRange(v->size(), j)) return std::nullopt;
         return str(v->Get(static_cast<flatbuffers::uoffset_t>(j)));
     }
-    static ListItem item(const CfgBuffer& b, const V* v, int j) { return get(b, v, j).value_or(std::string()); }
+    static ListItem item(const CfgBuffer& b, const V* v, int j) {
+        return get(b, v, j).value_or(std::string());
+    }
 };
 
 template <class Fb>
@@ -140,8 +143,8 @@ struct Vec<flatbuffers::Vector<flatbuffers::Offset<Fb>>> {
 };
 
 template <class Fb>
-AccessorT<Fb>* repointAt(AccessorT<Fb>& obj, const CfgBuffer& b, const flatbuffers::Vector<flatbuffers::Offset<Fb>>* v,
-                         int j) {
+AccessorT<Fb>* repointAt(AccessorT<Fb>& obj, const CfgBuffer& b,
+                         const flatbuffers::Vector<flatbuffers::Offset<Fb>>* v, int j) {
     if (!v || !inRange(v->size(), j)) return nullptr;
     return repoint(obj, b, v->Get(static_cast<flatbuffers::uoffset_t>(j)));
 }
@@ -174,58 +177,59 @@ bool verifyRoot(const CfgBytes& bytes) {
 } // namespace zq
 
 // The generated table type behind one field accessor.
-#define ZQ_CFG_FIELD_TYPE(Name) \
+#define ZQ_CFG_FIELD_TYPE(Name)                                                                              \
     std::remove_cv_t<std::remove_pointer_t<decltype(std::declval<const FbType&>().Name())>>
 #define ZQ_CFG_FIELD_PTR(Name) (table_ ? fb()->Name() : nullptr)
 
 // Opens an accessor class over the generated table type Fb.
-#define ZQ_CFG_VIEW(Fb)                                                                                 \
-public:                                                                                                  \
-    using FbType = Fb;                                                                                   \
+#define ZQ_CFG_VIEW(Fb)                                                                                      \
+public:                                                                                                      \
+    using FbType = Fb;                                                                                       \
     const FbType* fb() const { return reinterpret_cast<const FbType*>(table_); }
 
 #define ZQ_CFG_ACCESSOR(SHAPE, Name) ZQ_CFG_##SHAPE(Name)
 
-#define ZQ_CFG_SCALAR(Name)                                                                              \
+#define ZQ_CFG_SCALAR(Name)                                                                                  \
     auto Name() const { return table_ ? fb()->Name() : decltype(fb()->Name()){}; }
 
-#define ZQ_CFG_STRING(Name)                                                                              \
+#define ZQ_CFG_STRING(Name)                                                                                  \
     std::optional<std::string> Name() const { return ::zq::cfg_detail::str(ZQ_CFG_FIELD_PTR(Name)); }
 
-#define ZQ_CFG_TABLE(Name)                                                                               \
-    std::optional<::zq::cfg_detail::AccessorT<ZQ_CFG_FIELD_TYPE(Name)>> Name() const {                  \
-        return ::zq::cfg_detail::table(buffer_, ZQ_CFG_FIELD_PTR(Name));                                 \
-    }                                                                                                    \
-    ::zq::cfg_detail::AccessorT<ZQ_CFG_FIELD_TYPE(Name)>* Get##Name(                                    \
-        ::zq::cfg_detail::AccessorT<ZQ_CFG_FIELD_TYPE(Name)>& obj) const {                               \
-        return ::zq::cfg_detail::repoint(obj, buffer_, ZQ_CFG_FIELD_PTR(Name));                          \
+#define ZQ_CFG_TABLE(Name)                                                                                   \
+    std::optional<::zq::cfg_detail::AccessorT<ZQ_CFG_FIELD_TYPE(Name)>> Name() const {                       \
+        return ::zq::cfg_detail::table(buffer_, ZQ_CFG_FIELD_PTR(Name));                                     \
+    }                                                                                                        \
+    ::zq::cfg_detail::AccessorT<ZQ_CFG_FIELD_TYPE(Name)>* Get##Name(                                         \
+        ::zq::cfg_detail::AccessorT<ZQ_CFG_FIELD_TYPE(Name)>& obj) const {                                   \
+        return ::zq::cfg_detail::repoint(obj, buffer_, ZQ_CFG_FIELD_PTR(Name));                              \
     }
 
-#define ZQ_CFG_VECTOR(Name)                                                                              \
-    using Name##Vec = ::zq::cfg_detail::Vec<ZQ_CFG_FIELD_TYPE(Name)>;                                    \
-    typename Name##Vec::Item Get##Name(int j) const { return Name##Vec::get(buffer_, ZQ_CFG_FIELD_PTR(Name), j); } \
-    template <class T = typename Name##Vec::ListItem>                                                    \
-        requires(Name##Vec::kTables)                                                                     \
-    T* Get##Name(T& obj, int j) const {                                                                  \
-        return ::zq::cfg_detail::repointAt(obj, buffer_, ZQ_CFG_FIELD_PTR(Name), j);                            \
-    }                                                                                                    \
-    int Name##Length() const { return ::zq::cfg_detail::length(ZQ_CFG_FIELD_PTR(Name)); }               \
-    std::optional<std::vector<typename Name##Vec::ListItem>> Get##Name##List() const {                   \
-        return ::zq::cfg_detail::list(buffer_, ZQ_CFG_FIELD_PTR(Name));                                  \
+#define ZQ_CFG_VECTOR(Name)                                                                                  \
+    using Name##Vec = ::zq::cfg_detail::Vec<ZQ_CFG_FIELD_TYPE(Name)>;                                        \
+    typename Name##Vec::Item Get##Name(int j) const {                                                        \
+        return Name##Vec::get(buffer_, ZQ_CFG_FIELD_PTR(Name), j);                                           \
+    }                                                                                                        \
+    template <class T = typename Name##Vec::ListItem>                                                        \
+    requires(Name##Vec::kTables) T* Get##Name(T& obj, int j) const {                                         \
+        return ::zq::cfg_detail::repointAt(obj, buffer_, ZQ_CFG_FIELD_PTR(Name), j);                         \
+    }                                                                                                        \
+    int Name##Length() const { return ::zq::cfg_detail::length(ZQ_CFG_FIELD_PTR(Name)); }                    \
+    std::optional<std::vector<typename Name##Vec::ListItem>> Get##Name##List() const {                       \
+        return ::zq::cfg_detail::list(buffer_, ZQ_CFG_FIELD_PTR(Name));                                      \
     }
 
 // The FlatBuffers root constructors of an accessor class: the accessor at the
 // root of a buffer whose root table is this type; none when the buffer does
 // not verify as one.
-#define ZQ_CFG_ROOT_VIEW(Type)                                                                           \
-    static std::optional<Type> GetRootAs##Type(::zq::CfgBuffer buffer) {                                 \
-        Type obj;                                                                                        \
-        if (!GetRootAs##Type(std::move(buffer), obj)) return std::nullopt;                               \
-        return obj;                                                                                      \
-    }                                                                                                    \
-    static Type* GetRootAs##Type(::zq::CfgBuffer buffer, Type& obj) {                                    \
-        if (!buffer || !::zq::cfg_detail::verifyRoot<FbType>(*buffer)) return nullptr;                   \
-        auto root = flatbuffers::ReadScalar<flatbuffers::uoffset_t>(buffer->data());                     \
-        obj.init(root, std::move(buffer));                                                               \
-        return &obj;                                                                                     \
+#define ZQ_CFG_ROOT_VIEW(Type)                                                                               \
+    static std::optional<Type> GetRootAs##Type(::zq::CfgBuffer buffer) {                                     \
+        Type obj;                                                                                            \
+        if (!GetRootAs##Type(std::move(buffer), obj)) return std::nullopt;                                   \
+        return obj;                                                                                          \
+    }                                                                                                        \
+    static Type* GetRootAs##Type(::zq::CfgBuffer buffer, Type& obj) {                                        \
+        if (!buffer || !::zq::cfg_detail::verifyRoot<FbType>(*buffer)) return nullptr;                       \
+        auto root = flatbuffers::ReadScalar<flatbuffers::uoffset_t>(buffer->data());                         \
+        obj.init(root, std::move(buffer));                                                                   \
+        return &obj;                                                                                         \
     }

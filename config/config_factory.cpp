@@ -34,10 +34,10 @@ RowType rowType(const char* name) {
 #define ZQ_ROW(T) rowType<T>(#T)
 const std::array<RowType, 15>& rowTypes() {
     static const std::array<RowType, 15> types{
-        ZQ_ROW(BuffEffectCfg), ZQ_ROW(BuffViewCfg),     ZQ_ROW(SkillEffectCfg),    ZQ_ROW(BattleSceneNodeCfg),
-        ZQ_ROW(SoundCfg),      ZQ_ROW(ModelCfg),        ZQ_ROW(EffectCfg),         ZQ_ROW(BattleTextCfg),
-        ZQ_ROW(CameraShakeCfg), ZQ_ROW(SkillViewCfg),   ZQ_ROW(Sound2LangCodeCfg), ZQ_ROW(DeviceCfg),
-        ZQ_ROW(HeroCfg),       ZQ_ROW(SkillCfg),        ZQ_ROW(BuffCfg),
+        ZQ_ROW(BuffEffectCfg),  ZQ_ROW(BuffViewCfg),  ZQ_ROW(SkillEffectCfg),    ZQ_ROW(BattleSceneNodeCfg),
+        ZQ_ROW(SoundCfg),       ZQ_ROW(ModelCfg),     ZQ_ROW(EffectCfg),         ZQ_ROW(BattleTextCfg),
+        ZQ_ROW(CameraShakeCfg), ZQ_ROW(SkillViewCfg), ZQ_ROW(Sound2LangCodeCfg), ZQ_ROW(DeviceCfg),
+        ZQ_ROW(HeroCfg),        ZQ_ROW(SkillCfg),     ZQ_ROW(BuffCfg),
     };
     return types;
 }

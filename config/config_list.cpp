@@ -17,9 +17,7 @@ ConfigList& ConfigList::GetRootAsList(CfgBuffer buffer, ConfigList& obj) {
     return obj;
 }
 
-int ConfigList::Count() const {
-    return table_ && fb()->Cfg() ? static_cast<int>(fb()->Cfg()->size()) : 0;
-}
+int ConfigList::Count() const { return table_ && fb()->Cfg() ? static_cast<int>(fb()->Cfg()->size()) : 0; }
 
 CfgBase* ConfigList::GetCfg(CfgBase& obj, int j) const {
     if (!table_ || !fb()->Cfg() || !cfg_detail::inRange(fb()->Cfg()->size(), j)) return nullptr;

@@ -17,7 +17,8 @@ std::string lower(std::string_view s) {
 
 } // namespace
 
-std::optional<int> DeviceQuality::Pick(const Rows& rows, std::string_view deviceModel, std::string_view gpuName) {
+std::optional<int> DeviceQuality::Pick(const Rows& rows, std::string_view deviceModel,
+                                       std::string_view gpuName) {
     for (int k = 0; k < kLevels; ++k) {
         const auto& row = rows[static_cast<std::size_t>(k)];
         if (!row) continue;

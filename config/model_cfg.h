@@ -20,9 +20,10 @@ class ModelCfg : public CfgBase {
     ZQ_CFG_RECORD(ModelCfg)
     ZQ_FBS_FIELDS_ModelCfg(ZQ_CFG_ACCESSOR)
 
-public:
-    // Model rows are parsed once they point at their row.
-    ModelCfg() : CfgBase(false) {}
+        public :
+        // Model rows are parsed once they point at their row.
+        ModelCfg()
+        : CfgBase(false) {}
 
     // Builds the animation-effect, animation-sound and bone dictionaries.
     // Throws CfgError for a bone named twice or an entry without its name.

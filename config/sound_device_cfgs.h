@@ -1,5 +1,6 @@
 #pragma once
-// The small tables: sounds and their language variants, camera shakes, device classes, battle texts and battle scene nodes.
+// The small tables: sounds and their language variants, camera shakes, device classes, battle texts and
+// battle scene nodes.
 #include "config/cfg_base.h"
 #include "config/sub_tables.h"
 #include "config/schema/sound_device_fields.h"

@@ -2,7 +2,8 @@
 
 namespace zq {
 
-SoundLangVariants::Map SoundLangVariants::Build(const std::vector<std::shared_ptr<Sound2LangCodeCfg>>& rowsInIdOrder) {
+SoundLangVariants::Map
+SoundLangVariants::Build(const std::vector<std::shared_ptr<Sound2LangCodeCfg>>& rowsInIdOrder) {
     Map map;
     for (const auto& row : rowsInIdOrder) {
         if (!row) continue;
@@ -18,11 +19,20 @@ std::optional<std::string> SoundLangVariants::Pick(const SoundCfg& sound, const 
     if (it != variants.end()) {
         std::optional<std::string> res;
         switch (it->second) {
-        case 1: res = sound.Res1(); break;
-        case 2: res = sound.Res2(); break;
-        case 3: res = sound.Res3(); break;
-        case 4: res = sound.Res4(); break;
-        default: break;
+        case 1:
+            res = sound.Res1();
+            break;
+        case 2:
+            res = sound.Res2();
+            break;
+        case 3:
+            res = sound.Res3();
+            break;
+        case 4:
+            res = sound.Res4();
+            break;
+        default:
+            break;
         }
         if (res && !res->empty()) return res;
     }

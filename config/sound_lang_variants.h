@@ -25,7 +25,8 @@ public:
     // The resource to play: Res1..Res4 when the code maps to 1..4 and that
     // field is neither absent nor empty, otherwise Res (none when Res is
     // absent too).
-    static std::optional<std::string> Pick(const SoundCfg& sound, const Map& variants, std::string_view langCode);
+    static std::optional<std::string> Pick(const SoundCfg& sound, const Map& variants,
+                                           std::string_view langCode);
 };
 
 } // namespace zq

@@ -23,7 +23,9 @@ AndroidCallBack::AndroidCallBack(PXSDK::CallbackHelper::Callback callback, bool 
 Value AndroidCallBack::invoke(std::string_view method, const std::vector<Value>& args) {
     if (method == "onSuccess") onSuccess(textArg(args));
     else if (method == "onError") onError(textArg(args));
-    else throw JavaException("java.lang.AbstractMethodError: " + std::string(kInterface) + "." + std::string(method));
+    else
+        throw JavaException("java.lang.AbstractMethodError: " + std::string(kInterface) + "." +
+                            std::string(method));
     return {};
 }
 

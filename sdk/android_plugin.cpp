@@ -28,7 +28,9 @@ std::string textOf(const Value& v) {
 
 void AndroidPlugin::Init() { (void)helper(); }
 
-bool AndroidPlugin::IsAssetExist(const std::string& path) { return helper().CallStatic("isAssetExists", path).asFlag(); }
+bool AndroidPlugin::IsAssetExist(const std::string& path) {
+    return helper().CallStatic("isAssetExists", path).asFlag();
+}
 
 std::string AndroidPlugin::GetAssetString(const std::string& path) {
     return textOf(helper().CallStatic("getAssetString", path));
@@ -67,8 +69,9 @@ std::string AndroidPlugin::GetMacAddress() {
 }
 
 std::int32_t AndroidPlugin::GetSDKVersion() {
-    return guarded("GetSDKVersion",
-                   [&]() -> std::int32_t { return static_cast<std::int32_t>(helper().CallStatic("getSdkVersion").asInteger()); });
+    return guarded("GetSDKVersion", [&]() -> std::int32_t {
+        return static_cast<std::int32_t>(helper().CallStatic("getSdkVersion").asInteger());
+    });
 }
 
 void AndroidPlugin::KillApplication() {

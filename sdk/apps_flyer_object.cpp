@@ -8,7 +8,9 @@
 namespace zq::PXSDK::TrickSDK {
 
 namespace {
-void afLog(const std::string& label, const std::string& text) { EngineLog::instance().info("AppsFlyer: " + label + ": " + text); }
+void afLog(const std::string& label, const std::string& text) {
+    EngineLog::instance().info("AppsFlyer: " + label + ": " + text);
+}
 } // namespace
 
 void AppsFlyerObject::awake() {
@@ -33,7 +35,9 @@ void AppsFlyerObject::onConversionDataSuccess(const std::string& conversionData)
     SDKAgent::afConversionData = conversionData;
 }
 
-void AppsFlyerObject::onConversionDataFail(const std::string& error) { afLog("didReceiveConversionDataWithError", error); }
+void AppsFlyerObject::onConversionDataFail(const std::string& error) {
+    afLog("didReceiveConversionDataWithError", error);
+}
 
 void AppsFlyerObject::onAppOpenAttribution(const std::string& attributionData) {
     afLog("onAppOpenAttribution", attributionData);

@@ -9,7 +9,9 @@ namespace {
 AndroidJavaClass perf() { return AndroidJavaClass(PXSDK::JavaNames::kPerfClass); }
 } // namespace
 
-void CubeAgent::MarkLoadlevel(const std::string& sceneName) { perf().CallStatic("markLoadLevel", sceneName, 0); }
+void CubeAgent::MarkLoadlevel(const std::string& sceneName) {
+    perf().CallStatic("markLoadLevel", sceneName, 0);
+}
 void CubeAgent::MarkLoadlevelCompleted() { perf().CallStatic("markLoadLevelCompleted"); }
 void CubeAgent::MarkLevelFin() { perf().CallStatic("markLevelFin"); }
 void CubeAgent::UpdateNetLatency(int latency) { perf().CallStatic("updateNetLatency", latency); }

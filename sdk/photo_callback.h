@@ -14,7 +14,8 @@ public:
     static constexpr const char* kInterface = "com.ombrel.yolt.PhotoCallback";
     using Callback = std::function<void(const std::string& photoTempPath)>;
 
-    explicit PhotoCallback(Callback callback) : AndroidJavaProxy(kInterface), callback_(std::move(callback)) {}
+    explicit PhotoCallback(Callback callback)
+        : AndroidJavaProxy(kInterface), callback_(std::move(callback)) {}
     Value invoke(std::string_view method, const std::vector<Value>& args) override;
     void onSuccess(const std::string& photoTempPath) {
         if (callback_) callback_(photoTempPath);

@@ -13,7 +13,8 @@ public:
     static constexpr const char* kInterface = "com.excelliance.lbsdk.IQueryUpdateCallback";
     using Callback = std::function<void(int code)>;
 
-    explicit QueryUpdateCallback(Callback callback) : AndroidJavaProxy(kInterface), callback_(std::move(callback)) {}
+    explicit QueryUpdateCallback(Callback callback)
+        : AndroidJavaProxy(kInterface), callback_(std::move(callback)) {}
     Value invoke(std::string_view method, const std::vector<Value>& args) override;
     void onUpdateResult(int code) {
         if (callback_) callback_(code);

@@ -41,7 +41,8 @@ int decimal(const std::string& text) {
     const char* e = b + text.size();
     if (b != e && *b == '+') ++b;
     auto [ptr, ec] = std::from_chars(b, e, v);
-    if (ec != std::errc() || ptr != e || b == e) throw std::invalid_argument("the answer is not a decimal integer");
+    if (ec != std::errc() || ptr != e || b == e)
+        throw std::invalid_argument("the answer is not a decimal integer");
     return v;
 }
 
@@ -153,7 +154,7 @@ std::string SDKAdapter::requestJson(const Request& request) {
     return out + "}";
 }
 
-#define ZQ_READY_OR_RETURN \
+#define ZQ_READY_OR_RETURN                                                                                   \
     if (!ready()) return
 
 void SDKAdapter::SetSDKInfo(const SDKInitInfo* info) {
@@ -302,7 +303,9 @@ void SDKAdapter::GATrack(const std::string& text) {
     ZQ_READY_OR_RETURN;
     plainCall("GATrack", Value(text));
 }
-void SDKAdapter::GAProfileTrack(const GAProfileTrackInfo& info) { GAProfileTrack(JsonTool::Object2Json(info)); }
+void SDKAdapter::GAProfileTrack(const GAProfileTrackInfo& info) {
+    GAProfileTrack(JsonTool::Object2Json(info));
+}
 void SDKAdapter::GAProfileTrack(const std::string& text) {
     ZQ_READY_OR_RETURN;
     plainCall("GAProfileTrack", Value(text));
@@ -386,7 +389,8 @@ int SDKAdapter::CallInt(const Request& request, int defaultValue) {
     try {
         std::string json = requestJson(request);
         if (!ensureInterface()) return defaultValue;
-        return static_cast<int>(androidInterface->CallStatic("EngRequestFunctionInt", json).asInteger(defaultValue));
+        return static_cast<int>(
+            androidInterface->CallStatic("EngRequestFunctionInt", json).asInteger(defaultValue));
     } catch (const std::exception& e) {
         log().error(std::string("SDKAdapter Call Error ") + e.what());
     }

@@ -13,8 +13,6 @@
 
 namespace zq::SDKFramework {
 
-
-
 // The answers' callback kinds: (code, text), the text alone, the text read
 // as a decimal integer, and the listener's generic one-text handler.
 using EngCallBack = std::function<void(int code, const std::string& text)>;

@@ -80,7 +80,8 @@ void guardedAnswer(const char* handler, const SDKAgent::TextCallback& deliver, B
     try {
         body();
     } catch (const std::exception&) {
-        EngineLog::instance().error(std::string("SDKAgent.") + handler + ": an answer of an unexpected shape");
+        EngineLog::instance().error(std::string("SDKAgent.") + handler +
+                                    ": an answer of an unexpected shape");
         deliver(kFailure);
     }
 }
@@ -196,7 +197,8 @@ void SDKAgent::LoginByChannel(const std::string& clientId, TextCallback callback
         guardedAnswer("LoginByChannel", deliver, [&] {
             json obj = parseObject(text);
             if (code != 0) {
-                if (auto c = obj.find("code"); c != obj.end() && integerOf(*c) != 4) SDKInterface::LoginOut(true);
+                if (auto c = obj.find("code"); c != obj.end() && integerOf(*c) != 4)
+                    SDKInterface::LoginOut(true);
                 deliver(text);
                 return;
             }
@@ -216,17 +218,18 @@ void SDKAgent::BindAccountWithChannel(const std::string& sdkUserId, const std::s
     info.typeChannelName = clientId;
     info.uId = sdkUserId;
     auto deliver = once(std::move(callback));
-    SDKInterface::BindAccount(SDKFramework::JsonTool::Object2Json(info), [deliver](int code, const std::string& text) {
-        guardedAnswer("BindAccountWithChannel", deliver, [&] {
-            if (code != 0) {
-                SDKInterface::LoginOut(true);
-                deliver(kFailure);
-                return;
-            }
-            json obj = parseObject(text);
-            deliver(member(obj, "result").dump());
-        });
-    });
+    SDKInterface::BindAccount(SDKFramework::JsonTool::Object2Json(info),
+                              [deliver](int code, const std::string& text) {
+                                  guardedAnswer("BindAccountWithChannel", deliver, [&] {
+                                      if (code != 0) {
+                                          SDKInterface::LoginOut(true);
+                                          deliver(kFailure);
+                                          return;
+                                      }
+                                      json obj = parseObject(text);
+                                      deliver(member(obj, "result").dump());
+                                  });
+                              });
 }
 
 void SDKAgent::LogoutAccount(const std::string&) { SDKInterface::LoginOut(true); }
@@ -266,7 +269,8 @@ void SDKAgent::RegisterAddictionInfoListener(TextCallback callback) {
 
 void SDKAgent::RefreshAddictionInfo() { SDKInterface::RefreshSurveyInfo(); }
 
-void SDKAgent::GATrack(const std::string& eventType, const std::string& eventName, const GASDK::ParamsBuilder* params) {
+void SDKAgent::GATrack(const std::string& eventType, const std::string& eventName,
+                       const GASDK::ParamsBuilder* params) {
     SDKFramework::GATrackInfo info;
     info.eventType = eventType;
     info.logEventKey = eventName;
@@ -283,6 +287,8 @@ void SDKAgent::GAProfileTrack(const std::string& profileType, const GASDK::Param
 
 void SDKAgent::GASetUserId(const std::string& userId) { SDKInterface::GASetUserId(userId); }
 
-void SDKAgent::HWSubContractGAProfile() { AndroidJavaClass(JavaNames::kSubContractClass).CallStatic("gaProfileTrackId"); }
+void SDKAgent::HWSubContractGAProfile() {
+    AndroidJavaClass(JavaNames::kSubContractClass).CallStatic("gaProfileTrackId");
+}
 
 } // namespace zq::PXSDK

@@ -55,7 +55,8 @@ public:
     // Login and account.
     static void TryAutoLogin(TextCallback callback);
     static void LoginByChannel(const std::string& clientId, TextCallback callback);
-    static void BindAccountWithChannel(const std::string& sdkUserId, const std::string& clientId, TextCallback callback);
+    static void BindAccountWithChannel(const std::string& sdkUserId, const std::string& clientId,
+                                       TextCallback callback);
     static void LogoutAccount(const std::string& sdkName);
     static void UpdateLoginServer(const std::string& serverUrl);
     static std::optional<std::string> GetLoginServer() { return std::nullopt; }
@@ -73,7 +74,8 @@ public:
     static void RefreshAddictionInfo();
 
     // Analytics.
-    static void GATrack(const std::string& eventType, const std::string& eventName, const GASDK::ParamsBuilder* params);
+    static void GATrack(const std::string& eventType, const std::string& eventName,
+                        const GASDK::ParamsBuilder* params);
     static void GAProfileTrack(const std::string& profileType, const GASDK::ParamsBuilder* params);
     static void GASetUserId(const std::string& userId);
     static void HWSubContractGAProfile();

@@ -28,7 +28,8 @@ public:
     UnreadCountListener() : AndroidJavaProxy(JavaNames::kSupportCountInterface) {}
     Value invoke(std::string_view method, const std::vector<Value>& args) override {
         if (method != "onMessageCountArrived")
-            throw JavaException("java.lang.AbstractMethodError: " + javaInterface() + "." + std::string(method));
+            throw JavaException("java.lang.AbstractMethodError: " + javaInterface() + "." +
+                                std::string(method));
         auto count = static_cast<std::int32_t>(args.empty() ? 0 : args[0].asInteger());
         ZqEventMgr::Instance().SendTimerEvent(ZqEventType::AIHELP_MESSAGE_COUNT_POLL, count, 0.1f, 1);
         return {};
@@ -38,7 +39,8 @@ public:
 // A Java Runnable whose run() calls the action on the Android UI thread.
 class Runnable : public AndroidJavaProxy {
 public:
-    explicit Runnable(std::function<void()> action) : AndroidJavaProxy("java.lang.Runnable"), action_(std::move(action)) {}
+    explicit Runnable(std::function<void()> action)
+        : AndroidJavaProxy("java.lang.Runnable"), action_(std::move(action)) {}
     Value invoke(std::string_view method, const std::vector<Value>&) override {
         if (method == "run" && action_) action_();
         return {};
@@ -54,7 +56,8 @@ AndroidJavaClass supportSdk() { return AndroidJavaClass(JavaNames::kSupportClass
 
 AndroidJavaObject SDKAgent::EngActivity() {
     if (!engActivity_)
-        engActivity_ = AndroidJavaObject::from(AndroidJavaClass(JavaNames::kEnginePlayerClass).GetStatic("currentActivity"));
+        engActivity_ = AndroidJavaObject::from(
+            AndroidJavaClass(JavaNames::kEnginePlayerClass).GetStatic("currentActivity"));
     return engActivity_;
 }
 
@@ -90,10 +93,12 @@ void SDKAgent::ShareLink(const std::string& channelName, const std::string& titl
                          TextCallback successCallback, TextCallback failureCallback) {
     // The title and address are the player's to share, not the log's.
     EngineLog::instance().info("ShareLink: channelName: " + channelName);
-    auto proxy = std::make_shared<TrickSDK::ShareToolResultCallback>(std::move(successCallback), std::move(failureCallback));
+    auto proxy = std::make_shared<TrickSDK::ShareToolResultCallback>(std::move(successCallback),
+                                                                     std::move(failureCallback));
     try {
         AndroidJavaClass(JavaNames::kShareClass)
-            .CallStatic("ShareLink", EngActivity(), channelName, title, uri, std::shared_ptr<AndroidJavaProxy>(proxy));
+            .CallStatic("ShareLink", EngActivity(), channelName, title, uri,
+                        std::shared_ptr<AndroidJavaProxy>(proxy));
     } catch (...) {
         // No answer comes for a call that threw.
         if (auto* h = proxy->callbackHelper()) destroyImmediate(h->gameObject());
@@ -132,10 +137,13 @@ void SDKAgent::AIHelpConversation(bool isHumanPage, bool needHumanInBotPage) {
     supportSdk().CallStatic("showConversation", isHumanPage ? 2 : 1, needHumanInBotPage);
 }
 
-void SDKAgent::AIHelpUpdateLang(const std::string& langCode) { supportSdk().CallStatic("updateLanguage", langCode); }
+void SDKAgent::AIHelpUpdateLang(const std::string& langCode) {
+    supportSdk().CallStatic("updateLanguage", langCode);
+}
 
-void SDKAgent::AIHelpUpdateUserInfo(const std::string& userId, const std::string& userName, const std::string& userTags,
-                                    const std::string& serverId, const std::string& customData) {
+void SDKAgent::AIHelpUpdateUserInfo(const std::string& userId, const std::string& userName,
+                                    const std::string& userTags, const std::string& serverId,
+                                    const std::string& customData) {
     supportSdk().CallStatic("updateUserInfo", userId, userName, userTags, serverId, customData);
     supportSdk().CallStatic("startUnreadMessageCountPolling",
                             std::shared_ptr<AndroidJavaProxy>(std::make_shared<UnreadCountListener>()));
@@ -183,7 +191,8 @@ void SDKAgent::UploadUserInfo2Oppo(int pointValue, int combatValue, TextCallback
 void SDKAgent::OpenStoreRating() { EngineLog::instance().info("DomesticVersion Android Store rating"); }
 
 void SDKAgent::RunOnUIThread(std::function<void()> action) {
-    EngActivity().Call("runOnUiThread", std::shared_ptr<AndroidJavaProxy>(std::make_shared<Runnable>(std::move(action))));
+    EngActivity().Call("runOnUiThread",
+                       std::shared_ptr<AndroidJavaProxy>(std::make_shared<Runnable>(std::move(action))));
 }
 
 } // namespace zq::PXSDK

@@ -84,7 +84,9 @@ public:
     static void LoginOut(bool clear) { SDKAdapter::LoginOut(clear); }
     static void ExitGame(const std::optional<std::string>& exitType, EngCallBack callback);
     static void UploadUser(int pointValue, int combatValue, EngCallBack callback);
-    static void CopyFromClipboard(EngCallBack callback) { SDKAdapter::CopyFromClipboard(std::move(callback)); }
+    static void CopyFromClipboard(EngCallBack callback) {
+        SDKAdapter::CopyFromClipboard(std::move(callback));
+    }
     static void CopyToClipboard(const std::string& content) { SDKAdapter::CopyToClipboard(content); }
     static void GetSnsInfo(const std::string&) {}
 

@@ -68,6 +68,7 @@ inline constexpr const char* CallBackFunctionName_RefreshSurvey = "RefreshSurvey
 inline constexpr const char* CallBackFunctionName_EasySurvey = "EasySurvey_CB";
 inline constexpr const char* CallBackFunctionName_OnError = "Error_CB";
 inline constexpr const char* CallBackFunctionName_OnLog = "Log_CB";
-inline constexpr const char* CallBackFunctionName_TrackingAuthorizationStatus = "TrackingAuthorizationStatus_CB";
+inline constexpr const char* CallBackFunctionName_TrackingAuthorizationStatus =
+    "TrackingAuthorizationStatus_CB";
 
 } // namespace zq::SDKFramework::SDKInterfaceDefine

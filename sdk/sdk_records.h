@@ -25,8 +25,8 @@ struct SDKInitInfo {
     std::string sdk_common_propertiesk1;
     std::string commonPropertiesv1;
     ZQ_JSON_RECORD(SDKInitInfo, cloudId, spaceName, clientId, clientIdInt, projectId, loginAndPayServerUrl,
-                   surveyHttpUrl, surveyTcpUrl, gameID, appId, enableSurvey, enableDebug, sdk_common_propertiesk1,
-                   commonPropertiesv1)
+                   surveyHttpUrl, surveyTcpUrl, gameID, appId, enableSurvey, enableDebug,
+                   sdk_common_propertiesk1, commonPropertiesv1)
 };
 
 struct GATrackInfo {
@@ -87,7 +87,8 @@ struct RegLocalNotice {
     double time = 0;
     bool isShake = false;
     bool showNotificationAlert = false;
-    ZQ_JSON_RECORD(RegLocalNotice, messageId, messageTitle, messageContent, time, isShake, showNotificationAlert)
+    ZQ_JSON_RECORD(RegLocalNotice, messageId, messageTitle, messageContent, time, isShake,
+                   showNotificationAlert)
 };
 
 struct YiDunPrivacyInfo {

@@ -44,7 +44,8 @@ SDKSettings SDKSettings::FromJson(std::string_view text) {
 SDKSettings SDKSettings::LoadFromPackage() {
     Engine* e = Engine::tryCurrent();
     if (!e) return {};
-    auto path = std::filesystem::path(e->application().streamingAssetsPath) / "Settings" / "sdk_settings.json";
+    auto path =
+        std::filesystem::path(e->application().streamingAssetsPath) / "Settings" / "sdk_settings.json";
     std::ifstream in(path);
     if (!in) {
         EngineLog::instance().error("SDKSettings: cannot read Settings/sdk_settings.json");

@@ -29,8 +29,11 @@ ShareToolResultCallback::ShareToolResultCallback(TextCallback success, TextCallb
 
 Value ShareToolResultCallback::invoke(std::string_view method, const std::vector<Value>& args) {
     if (method == "onSuccess") onSuccess(textAt(args, 0));
-    else if (method == "onFailure") onFailure(textAt(args, 0), textAt(args, 1), args.size() > 2 ? args[2].asInteger() : 0);
-    else throw JavaException("java.lang.AbstractMethodError: " + std::string(kInterface) + "." + std::string(method));
+    else if (method == "onFailure")
+        onFailure(textAt(args, 0), textAt(args, 1), args.size() > 2 ? args[2].asInteger() : 0);
+    else
+        throw JavaException("java.lang.AbstractMethodError: " + std::string(kInterface) + "." +
+                            std::string(method));
     return {};
 }
 

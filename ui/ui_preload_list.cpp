@@ -4,7 +4,9 @@
 
 namespace zq {
 
-bool UIPreloadList::AllLoaded() const { return std::all_of(loaded_.begin(), loaded_.end(), [](bool b) { return b; }); }
+bool UIPreloadList::AllLoaded() const {
+    return std::all_of(loaded_.begin(), loaded_.end(), [](bool b) { return b; });
+}
 
 void UIPreloadList::BeginLoad(const Loader& loader) {
     auto names = names_;

@@ -14,7 +14,9 @@ ZqLuaEventTriggerListener& ZqLuaEventTriggerListener::GetListener(GameObject& go
     return go.addComponent<ZqLuaEventTriggerListener>();
 }
 
-ZqLuaEventTriggerListener& ZqLuaEventTriggerListener::GetListener(Transform& t) { return GetListener(t.gameObject()); }
+ZqLuaEventTriggerListener& ZqLuaEventTriggerListener::GetListener(Transform& t) {
+    return GetListener(t.gameObject());
+}
 
 ZqLuaEventTriggerListener& ZqLuaEventTriggerListener::GetListener(Component& control) {
     return GetListener(control.gameObject());
@@ -25,17 +27,20 @@ void ZqLuaEventTriggerListener::AddSliderOnValueChanged(Slider& slider, std::fun
     slider.onValueChanged.AddListener(std::move(action));
 }
 
-void ZqLuaEventTriggerListener::AddInputFieldOnValueChanged(InputField& field, std::function<void(std::string)> action) {
+void ZqLuaEventTriggerListener::AddInputFieldOnValueChanged(InputField& field,
+                                                            std::function<void(std::string)> action) {
     field.onValueChanged.RemoveAllListeners();
     field.onValueChanged.AddListener(std::move(action));
 }
 
-void ZqLuaEventTriggerListener::AddScrollRectOnValueChanged(ScrollRect& view, std::function<void(Vector2)> action) {
+void ZqLuaEventTriggerListener::AddScrollRectOnValueChanged(ScrollRect& view,
+                                                            std::function<void(Vector2)> action) {
     view.onValueChanged.RemoveAllListeners();
     view.onValueChanged.AddListener(std::move(action));
 }
 
-void ZqLuaEventTriggerListener::AddDropDownOnValueChanged(Dropdown& dropdown, std::function<void(int)> action) {
+void ZqLuaEventTriggerListener::AddDropDownOnValueChanged(Dropdown& dropdown,
+                                                          std::function<void(int)> action) {
     dropdown.onValueChanged.RemoveAllListeners();
     dropdown.onValueChanged.AddListener(std::move(action));
 }

@@ -26,8 +26,8 @@ public:
 
     const char* typeName() const override { return "ZqLuaEventTriggerListener"; }
 
-    PointerEventDelegate onBeginDrag, onDrag, onEndDrag, onPointerEnter, onPointerExit, onPointerDown, onPointerUp,
-        onPointerClick, onInitializePotentialDrag, onDrop, onScroll;
+    PointerEventDelegate onBeginDrag, onDrag, onEndDrag, onPointerEnter, onPointerExit, onPointerDown,
+        onPointerUp, onPointerClick, onInitializePotentialDrag, onDrop, onScroll;
     // Kept for the scripts that assign it; no event raises it.
     PointerEventDelegate onVanlueChanged;
     BaseEventDelegate onUpdateSelected, onSelect, onDeselect;
@@ -38,7 +38,9 @@ public:
     static ZqLuaEventTriggerListener& GetListener(GameObject& go);
     static ZqLuaEventTriggerListener& GetListener(Transform& t);
     static ZqLuaEventTriggerListener& GetListener(Component& control);
-    static void RemoveAllListenerOnPointerClick(ZqLuaEventTriggerListener& listener) { listener.onPointerClick = nullptr; }
+    static void RemoveAllListenerOnPointerClick(ZqLuaEventTriggerListener& listener) {
+        listener.onPointerClick = nullptr;
+    }
 
     // Each leaves the control's value-changed event holding only action
     // (listeners added before, those of the template included, are dropped).

@@ -16,7 +16,9 @@ void ZqSubUIAdaptive::start() {
     auto* rt = gameObject().getComponent<RectTransform>();
     rectTrans = rt;
     if (!rt) return;
-    Canvas* canvas = transform().parent() ? transform().parent()->gameObject().getComponentInParent<Canvas>(true) : nullptr;
+    Canvas* canvas = transform().parent()
+                         ? transform().parent()->gameObject().getComponentInParent<Canvas>(true)
+                         : nullptr;
     rect.x = rt->anchoredPosition.x;
     rect.y = rt->anchoredPosition.y;
     if (canvas) {

@@ -19,7 +19,8 @@ void ZqUIBase::awake() {
     if (Canvas* c = canvasRoot.get()) {
         c->renderMode = RenderMode::ScreenSpaceCamera;
         ZqUIMgr* mgr = ZqUIMgr::Instance();
-        c->worldCamera = mgr && mgr->uiCamera() ? mgr->uiCamera()->gameObject().getComponent<Camera>() : nullptr;
+        c->worldCamera =
+            mgr && mgr->uiCamera() ? mgr->uiCamera()->gameObject().getComponent<Camera>() : nullptr;
         c->planeDistance = 0;
         if (auto* scaler = gameObject().getComponent<CanvasScaler>()) {
             scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;

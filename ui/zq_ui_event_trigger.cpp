@@ -12,7 +12,8 @@ ZqUIEventTrigger& ZqUIEventTrigger::Get(GameObject& go) {
 
 ZqUIEventTrigger& ZqUIEventTrigger::Get(Transform& t) { return Get(t.gameObject()); }
 
-void ZqUIEventTrigger::AddListener(ZqUIEventType eventType, std::function<void(PointerEventData&)> callback, Transform* t) {
+void ZqUIEventTrigger::AddListener(ZqUIEventType eventType, std::function<void(PointerEventData&)> callback,
+                                   Transform* t) {
     if (!callback || !t) return;
     ZqUIEventTrigger& trigger = Get(*t);
     if (eventType == ZqUIEventType::onUp) trigger.onUp.AddListener(std::move(callback));

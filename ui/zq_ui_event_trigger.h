@@ -37,7 +37,8 @@ public:
     static ZqUIEventTrigger& Get(Transform& t);
     // Adds callback to the transform's onUp (for onUp) or onDown (for onDown)
     // field; other types add nothing, but the trigger is there afterwards.
-    static void AddListener(ZqUIEventType eventType, std::function<void(PointerEventData&)> callback, Transform* t);
+    static void AddListener(ZqUIEventType eventType, std::function<void(PointerEventData&)> callback,
+                            Transform* t);
 
     void OnPointerClick(PointerEventData& e) override;
     void OnPointerDown(PointerEventData& e) override { onDown.Invoke(e); }

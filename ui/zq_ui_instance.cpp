@@ -61,7 +61,8 @@ void ZqUIInstance::OnLoadDone(Transform& root, bool isNewInstance) {
     if (!base) return;
     base->SetParam(uiParam);
     if (transRoot.get())
-        if (auto* b = root.gameObject().getComponent<ZqUIBase>()) b->SetCallback(loadSuccessCallback, shared_from_this());
+        if (auto* b = root.gameObject().getComponent<ZqUIBase>())
+            b->SetCallback(loadSuccessCallback, shared_from_this());
 }
 
 } // namespace zq

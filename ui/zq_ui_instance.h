@@ -23,8 +23,10 @@ public:
 
     // A null not-ready action installs the default one: it opens the waiting
     // window and marks the record so that the load's end closes it again.
-    static ZqUIInstancePtr Create(std::string uiName, Value uiParam, bool isSubUI, PathCallback uiNotReadyAction = nullptr,
-                                  LoadDone uiLoadSuccessAction = nullptr, PathCallback uiLoadFailAction = nullptr);
+    static ZqUIInstancePtr Create(std::string uiName, Value uiParam, bool isSubUI,
+                                  PathCallback uiNotReadyAction = nullptr,
+                                  LoadDone uiLoadSuccessAction = nullptr,
+                                  PathCallback uiLoadFailAction = nullptr);
 
     std::string uiName;
     Value uiParam;

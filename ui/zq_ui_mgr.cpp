@@ -47,9 +47,11 @@ void ZqUIMgr::CreateUI(const std::string& uiName, const Value& param, ZqUIInstan
         if (!ZqUIConfig::Instance().Find(uiName)) {
             // Keeping a record would block the name for good: a later
             // configuration could never open it.
-            EngineLog::instance().warning("ZqUIMgr.CreateUI: the window \"" + uiName + "\" is not configured");
+            EngineLog::instance().warning("ZqUIMgr.CreateUI: the window \"" + uiName +
+                                          "\" is not configured");
         } else {
-            auto r = ZqUIInstance::Create(uiName, param, false, std::move(notReady), std::move(success), std::move(fail));
+            auto r = ZqUIInstance::Create(uiName, param, false, std::move(notReady), std::move(success),
+                                          std::move(fail));
             listTempUIInstance_.push_back(r);
             if (r->uiProperty->needBlurBg) blurRequests_.push_back(uiName);
             StackUI(r);
@@ -66,8 +68,11 @@ void ZqUIMgr::StackUI(const ZqUIInstancePtr& r) {
     if (layer == TOP || layer == FLOAT) {
         int ref = GetLatestFloatOrTopUI();
         if (ref < 0 && !listCachedUI_.empty()) ref = static_cast<int>(listCachedUI_.size()) - 1;
-        if (ref < 0 || listCachedUI_[static_cast<std::size_t>(ref)]->uiName == r->uiName) r->sortingOrder = TOP_SORTING_ORDER;
-        else r->sortingOrder = listCachedUI_[static_cast<std::size_t>(ref)]->sortingOrder + SORTING_ORDER_OFFSET;
+        if (ref < 0 || listCachedUI_[static_cast<std::size_t>(ref)]->uiName == r->uiName)
+            r->sortingOrder = TOP_SORTING_ORDER;
+        else
+            r->sortingOrder =
+                listCachedUI_[static_cast<std::size_t>(ref)]->sortingOrder + SORTING_ORDER_OFFSET;
         listCachedUI_.push_back(r);
         if (layer == FLOAT) return;
         index = static_cast<int>(listCachedUI_.size());
@@ -77,7 +82,9 @@ void ZqUIMgr::StackUI(const ZqUIInstancePtr& r) {
         index = 1;
     } else if (layer == STACK) {
         int top = GetTopUIIndex();
-        r->sortingOrder = top < 0 ? SORTING_ORDER_START : listCachedUI_[static_cast<std::size_t>(top)]->sortingOrder + SORTING_ORDER_OFFSET;
+        r->sortingOrder =
+            top < 0 ? SORTING_ORDER_START
+                    : listCachedUI_[static_cast<std::size_t>(top)]->sortingOrder + SORTING_ORDER_OFFSET;
         int pos = top + 1;
         listCachedUI_.insert(listCachedUI_.begin() + pos, r);
         index = pos + 1;
@@ -125,11 +132,12 @@ void ZqUIMgr::LoadUIAsync(const ZqUIInstancePtr& r, UITemplateSource::Done done)
     // Kept while the source runs: the record may be removed from the list
     // inside the request.
     auto keep = r;
-    source_->LoadPrefabAsync(kUIResType, r->uiName, r->notReadyCallback, std::move(done),
-                             [keep](const std::string& path) {
-                                 if (keep->loadFailCallback) keep->loadFailCallback(path);
-                             },
-                             r->asyncLoad);
+    source_->LoadPrefabAsync(
+        kUIResType, r->uiName, r->notReadyCallback, std::move(done),
+        [keep](const std::string& path) {
+            if (keep->loadFailCallback) keep->loadFailCallback(path);
+        },
+        r->asyncLoad);
 }
 
 void ZqUIMgr::DoCreateUIAsync(const ZqUIInstancePtr& r, bool needBlurBg) {
@@ -182,7 +190,8 @@ void ZqUIMgr::OnFinishedCreateUI(const ZqUIInstancePtr& r) {
 ZqUIInstancePtr ZqUIMgr::CreateSubUI(const std::string& uiName, const Value& uiParam, Transform* parent,
                                      ZqUIInstance::PathCallback notReady, ZqUIInstance::LoadDone success,
                                      ZqUIInstance::PathCallback fail) {
-    auto r = ZqUIInstance::Create(uiName, uiParam, true, std::move(notReady), std::move(success), std::move(fail));
+    auto r =
+        ZqUIInstance::Create(uiName, uiParam, true, std::move(notReady), std::move(success), std::move(fail));
     Ref<ZqUIMgr> self(this);
     Ref<Transform> par(parent);
     r->isLoading = true;
@@ -236,11 +245,12 @@ void ZqUIMgr::RemoveUI(const std::string& uiName, bool forceImmediately, bool up
         return;
     }
     Ref<ZqUIMgr> self(this);
-    ZqEventMgr::Instance().SendTimerHandlerEvent(
-        ZqEventType::CORE_REMOVE_UI_DELAY, EventNoneHandler::from([self, r, updateStack] {
-            if (ZqUIMgr* m = self.get()) m->OnFinishedRemoveUI(r, updateStack);
-        }),
-        0.0f, 1);
+    ZqEventMgr::Instance().SendTimerHandlerEvent(ZqEventType::CORE_REMOVE_UI_DELAY,
+                                                 EventNoneHandler::from([self, r, updateStack] {
+                                                     if (ZqUIMgr* m = self.get())
+                                                         m->OnFinishedRemoveUI(r, updateStack);
+                                                 }),
+                                                 0.0f, 1);
 }
 
 void ZqUIMgr::OnFinishedRemoveUI(const ZqUIInstancePtr& r, bool updateStack) {
@@ -292,7 +302,8 @@ void ZqUIMgr::RestoreBottomBlockUI() {
     if (CanvasGroup* g = listCachedUI_.back()->canvasGroupRoot.get()) g->blocksRaycasts = true;
 }
 
-void ZqUIMgr::RemoveAllUI(const std::vector<std::string>* exclude, bool alwaysHide, bool updateStack, bool forceImmediately) {
+void ZqUIMgr::RemoveAllUI(const std::vector<std::string>* exclude, bool alwaysHide, bool updateStack,
+                          bool forceImmediately) {
     auto list = listCachedUI_;
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         auto& r = *it;
@@ -325,7 +336,8 @@ ZqUIInstancePtr ZqUIMgr::GetUIByName(const std::string& uiName) const {
 bool ZqUIMgr::ContainsUI(const std::string& uiName) const { return GetUIByName(uiName) != nullptr; }
 
 int ZqUIMgr::GetStackUICount() const {
-    return static_cast<int>(std::count_if(listCachedUI_.begin(), listCachedUI_.end(), [](auto& r) { return r->layer() == STACK; }));
+    return static_cast<int>(std::count_if(listCachedUI_.begin(), listCachedUI_.end(),
+                                          [](auto& r) { return r->layer() == STACK; }));
 }
 
 bool ZqUIMgr::IsUIActive(const std::string& uiName) const {
@@ -336,7 +348,8 @@ bool ZqUIMgr::IsUIActive(const std::string& uiName) const {
 }
 
 bool ZqUIMgr::IsUISleep(const std::string& uiName) const {
-    return std::any_of(listCachedUI_.begin(), listCachedUI_.end(), [&](auto& r) { return r->uiName == uiName && r->isSleep; });
+    return std::any_of(listCachedUI_.begin(), listCachedUI_.end(),
+                       [&](auto& r) { return r->uiName == uiName && r->isSleep; });
 }
 
 ZqUIInstancePtr ZqUIMgr::GetTopUI() const {

@@ -43,10 +43,14 @@ public:
     // Where templates come from; without one every load fails.
     void SetTemplateSource(std::shared_ptr<UITemplateSource> source) { source_ = std::move(source); }
 
-    void InitConfig(const std::vector<ZqUIConfigEntry>& entries) { ZqUIConfig::Instance().InitConfig(entries); }
+    void InitConfig(const std::vector<ZqUIConfigEntry>& entries) {
+        ZqUIConfig::Instance().InitConfig(entries);
+    }
 
-    void CreateUI(const std::string& uiName, const Value& param, ZqUIInstance::PathCallback uiNotReadyAction = nullptr,
-                  ZqUIInstance::LoadDone uiLoadSuccessAction = nullptr, ZqUIInstance::PathCallback uiLoadFailAction = nullptr);
+    void CreateUI(const std::string& uiName, const Value& param,
+                  ZqUIInstance::PathCallback uiNotReadyAction = nullptr,
+                  ZqUIInstance::LoadDone uiLoadSuccessAction = nullptr,
+                  ZqUIInstance::PathCallback uiLoadFailAction = nullptr);
     ZqUIInstancePtr CreateSubUI(const std::string& uiName, const Value& uiParam, Transform* parent,
                                 ZqUIInstance::PathCallback uiNotReadyAction = nullptr,
                                 ZqUIInstance::LoadDone uiLoadSuccessAction = nullptr,

@@ -7,8 +7,8 @@ namespace {
 
 TEST(ClientOptions, ParsesEveryOptionAndKeepsDefaults) {
     std::string err;
-    auto o = parseClientOptions({"--frames", "120", "--fixed-step", "0.02", "--persistent", "/tmp/p", "--package",
-                                 "/tmp/k", "--fps", "60"},
+    auto o = parseClientOptions({"--frames", "120", "--fixed-step", "0.02", "--persistent", "/tmp/p",
+                                 "--package", "/tmp/k", "--fps", "60"},
                                 err);
     ASSERT_TRUE(o) << err;
     EXPECT_EQ(o->frames, 120);
@@ -54,7 +54,8 @@ TEST(ClientOptions, RejectsBadInputWithAClearMessage) {
 TEST(ClientOptions, AcceptsTheEdgesOfEachRange) {
     std::string err;
     auto o = parseClientOptions(
-        {"--fps", "1000", "--status-every", "0", "--fixed-step", "1e9", "--seconds", "0.5", "--frames", "1"}, err);
+        {"--fps", "1000", "--status-every", "0", "--fixed-step", "1e9", "--seconds", "0.5", "--frames", "1"},
+        err);
     ASSERT_TRUE(o) << err;
     EXPECT_EQ(o->targetFrameRate, 1000);
     EXPECT_EQ(o->statusEvery, 0);

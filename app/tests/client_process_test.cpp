@@ -155,7 +155,8 @@ TEST_F(ClientProcess, TheRunShowsTheDemoLoggingInThroughTheStandInSdk) {
     Finished f = runClient(onPackage, 60, stopAtLogin);
     EXPECT_EQ(f.exitStatus, 0) << f.output;
     EXPECT_NE(f.output.find("platform Android"), std::string::npos) << f.output;
-    EXPECT_NE(f.output.find("SdkDemo: client id android-sdk2-guest-1001-desktop"), std::string::npos) << f.output;
+    EXPECT_NE(f.output.find("SdkDemo: client id android-sdk2-guest-1001-desktop"), std::string::npos)
+        << f.output;
     EXPECT_NE(f.output.find(login), std::string::npos) << f.output;
     // No token or JWT text reaches the output.
     EXPECT_EQ(f.output.find("desktop-stand-in-"), std::string::npos) << f.output;
@@ -188,12 +189,19 @@ TEST_F(ClientProcess, AFailedStartScriptGivesItsPathAndExitStatus1) {
         std::vector<std::string> fragments;
     };
     for (const Case& c : std::vector<Case>{
-             {"missing", std::nullopt, {"cannot open Main.lua (not in the update folder", "nor in the package " + file}},
+             {"missing",
+              std::nullopt,
+              {"cannot open Main.lua (not in the update folder", "nor in the package " + file}},
              {"garbage", garbage, {"Main.lua (read from the package " + file + ") does not compile"}},
-             {"plain", std::string("-- the start\nprint('hello')\n"),
-              {"Main.lua (read from the package " + file + ") does not compile", "plain Lua text", "zq_luapack"}},
-             {"syntax", scrambled("print('a'\n"), {"Main.lua (read from the package " + file + ") does not compile"}},
-             {"raising", scrambled("error('no start today')"),
+             {"plain",
+              std::string("-- the start\nprint('hello')\n"),
+              {"Main.lua (read from the package " + file + ") does not compile", "plain Lua text",
+               "zq_luapack"}},
+             {"syntax",
+              scrambled("print('a'\n"),
+              {"Main.lua (read from the package " + file + ") does not compile"}},
+             {"raising",
+              scrambled("error('no start today')"),
               {"Main.lua (read from the package " + file + "): Main.lua:1: no start today"}},
          }) {
         fs::remove_all(root / "package/Lua");
@@ -204,7 +212,8 @@ TEST_F(ClientProcess, AFailedStartScriptGivesItsPathAndExitStatus1) {
             EXPECT_NE(f.output.find(frag), std::string::npos) << c.what << ": " << frag << "\n" << f.output;
         EXPECT_NE(f.output.find("[error] "), std::string::npos) << c.what;
         // The host carries on without its scripts.
-        EXPECT_NE(f.output.find("zq_client: stopped after 3 frames"), std::string::npos) << c.what << "\n" << f.output;
+        EXPECT_NE(f.output.find("zq_client: stopped after 3 frames"), std::string::npos) << c.what << "\n"
+                                                                                         << f.output;
     }
     mainLua(scrambled("print('Main.lua: fine')"));
     Finished ok = runClient(onTestPackage({"--frames", "3", "--fixed-step", "0.05"}), 20);
@@ -228,8 +237,9 @@ TEST_F(ClientProcess, SigtermEndsAScriptThatLoopsForEver) {
         EXPECT_LT(afterSignal, 2.0) << f.output;
         EXPECT_EQ(f.exitStatus, 0) << f.output;
         EXPECT_NE(f.output.find("interrupted: the client is stopping"), std::string::npos) << f.output;
-        EXPECT_NE(f.output.find(std::string("zq_client: stopping on ") + (sig == SIGTERM ? "SIGTERM" : "SIGINT")),
-                  std::string::npos)
+        EXPECT_NE(
+            f.output.find(std::string("zq_client: stopping on ") + (sig == SIGTERM ? "SIGTERM" : "SIGINT")),
+            std::string::npos)
             << f.output;
         EXPECT_NE(f.output.find("zq_client: stopped after"), std::string::npos) << f.output;
     }
@@ -252,7 +262,8 @@ TEST_F(ClientProcess, TheStartSaysWhichUpdateFolderIsUsed) {
 
 TEST_F(ClientProcess, RepeatedErrorLinesAreFoldedAndStatusLinesAreSparse) {
     mainLua(scrambled("UpdateBeat:Add(function() error('beat failed') end)"));
-    Finished f = runClient(onTestPackage({"--frames", "60", "--fixed-step", "0.05", "--status-every", "0"}), 20);
+    Finished f =
+        runClient(onTestPackage({"--frames", "60", "--fixed-step", "0.05", "--status-every", "0"}), 20);
     EXPECT_EQ(f.exitStatus, 0) << f.output;
     std::size_t errors = 0;
     for (std::size_t at = 0; (at = f.output.find("beat failed", at)) != std::string::npos; ++at) ++errors;

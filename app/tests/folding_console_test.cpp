@@ -34,8 +34,8 @@ TEST(FoldingConsole, FoldsALineRepeatedStraightAfterItself) {
     for (const Case& c : std::vector<Case>{
              {{status}, "[info] zq_client: frame 90\n"},
              {{boom, boom, boom, status, boom},
-              "[error] " + boom.text + "\n[error] ... repeated 2 times\n[info] zq_client: frame 90\n[error] " + boom.text +
-                  "\n"},
+              "[error] " + boom.text +
+                  "\n[error] ... repeated 2 times\n[info] zq_client: frame 90\n[error] " + boom.text + "\n"},
              {{boom, boom}, "[error] " + boom.text + "\n[error] ... repeated 1 time\n"},
              // Same text at another level is another line.
              {{{LogLevel::Info, "x"}, {LogLevel::Warning, "x"}, {LogLevel::Warning, "x"}},

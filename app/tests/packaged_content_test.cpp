@@ -34,7 +34,8 @@ TEST(PackagedContent, MainStartsTheBeatsAndEventsCross) {
     ZqEventMgr::Instance().SendEvent(ZqEventType::CORE_CONNECTION_STATUS, 1);
     EXPECT_TRUE(log.contains("Main.lua: the scripts start")) << "packaged Main.lua ran";
     EXPECT_TRUE(log.contains("UpdateBeat: ")) << "the beats run";
-    EXPECT_TRUE(log.contains("Lua handler: event 1001 arrived with {")) << "a timer event came back through the bus";
+    EXPECT_TRUE(log.contains("Lua handler: event 1001 arrived with {"))
+        << "a timer event came back through the bus";
     EXPECT_TRUE(log.contains("Lua handler: connection status 1")) << "a client event reached the scripts";
     EXPECT_EQ(log.count(LogLevel::Error), 0u);
     resetSingletons();

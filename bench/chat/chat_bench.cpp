@@ -17,8 +17,7 @@ namespace {
 
 using namespace zq::parlo;
 
-RequestBuilder::ChatMessage sampleMessage()
-{
+RequestBuilder::ChatMessage sampleMessage() {
     RequestBuilder::ChatMessage m;
     m.channelId = "C9_1";
     m.channelType = 1;
@@ -31,8 +30,7 @@ RequestBuilder::ChatMessage sampleMessage()
 }
 
 // Ours: build the request from plain values, wrap it in its envelope, serialise.
-void BM_EncodeChatMessage(benchmark::State& state)
-{
+void BM_EncodeChatMessage(benchmark::State& state) {
     auto m = sampleMessage();
     for (auto _ : state) {
         auto req = RequestBuilder::SendMessageRequest(m);
@@ -44,8 +42,7 @@ void BM_EncodeChatMessage(benchmark::State& state)
 BENCHMARK(BM_EncodeChatMessage);
 
 // protobuf's own serialisation of the same two ready messages.
-void BM_ProtobufSerialize(benchmark::State& state)
-{
+void BM_ProtobufSerialize(benchmark::State& state) {
     auto req = RequestBuilder::SendMessageRequest(sampleMessage());
     auto env = RequestBuilder::Envelope("SendMessageReq", req.SerializeAsString(), 7);
     for (auto _ : state) {
@@ -57,14 +54,12 @@ void BM_ProtobufSerialize(benchmark::State& state)
 }
 BENCHMARK(BM_ProtobufSerialize);
 
-std::string sampleBytes()
-{
+std::string sampleBytes() {
     auto req = RequestBuilder::SendMessageRequest(sampleMessage());
     return RequestBuilder::Envelope("SendMessageReq", req.SerializeAsString(), 7).SerializeAsString();
 }
 
-void BM_DecodeChatMessage(benchmark::State& state)
-{
+void BM_DecodeChatMessage(benchmark::State& state) {
     std::string bytes = sampleBytes();
     auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     for (auto _ : state) {
@@ -75,8 +70,7 @@ void BM_DecodeChatMessage(benchmark::State& state)
 }
 BENCHMARK(BM_DecodeChatMessage);
 
-void BM_ProtobufParse(benchmark::State& state)
-{
+void BM_ProtobufParse(benchmark::State& state) {
     std::string bytes = sampleBytes();
     for (auto _ : state) {
         protobuf::NetMsg env;
@@ -90,8 +84,7 @@ BENCHMARK(BM_ProtobufParse);
 
 // Envelopes per second over loopback: each sent envelope is echoed, so the
 // rate holds for both directions at once.
-void BM_LoopbackEcho(benchmark::State& state)
-{
+void BM_LoopbackEcho(benchmark::State& state) {
     zq::EngineLog::instance().setConsole(false);
     zq::tools::ChatPeer peer({});
     std::atomic<long> received{0};
@@ -110,7 +103,8 @@ void BM_LoopbackEcho(benchmark::State& state)
         while (received.load() < target) std::this_thread::yield();
         total += batch;
     }
-    state.counters["envelopes_per_s_each_way"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+    state.counters["envelopes_per_s_each_way"] =
+        benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
     NetInit::Exit();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
@@ -119,13 +113,11 @@ BENCHMARK(BM_LoopbackEcho)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 // The ratios to protobuf's own calls are the figures: printed after the run.
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     struct Reporter : benchmark::ConsoleReporter {
         std::map<std::string, double> ns;
-        void ReportRuns(const std::vector<Run>& runs) override
-        {
+        void ReportRuns(const std::vector<Run>& runs) override {
             for (const auto& r : runs) ns[r.benchmark_name()] = r.GetAdjustedCPUTime();
             ConsoleReporter::ReportRuns(runs);
         }

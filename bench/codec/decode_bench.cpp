@@ -28,8 +28,8 @@ std::string messageText(std::size_t size) {
     std::string t = "{\"cmd\":\"bag_list\",\"items\":[";
     while (t.size() < size) {
         t += "{\"id\":" + std::to_string(rng() % 100000) + ",\"count\":" + std::to_string(rng() % 1000) +
-             ",\"name\":\"item_" + std::to_string(rng() % 5000) + "\",\"bound\":" + (rng() % 2 ? "true" : "false") +
-             "},";
+             ",\"name\":\"item_" + std::to_string(rng() % 5000) +
+             "\",\"bound\":" + (rng() % 2 ? "true" : "false") + "},";
     }
     t.resize(size - 2);
     t += "]}";
@@ -45,14 +45,13 @@ struct Payload {
 const Payload& payload(std::size_t size) {
     static std::map<std::size_t, Payload> cache;
     auto it = cache.find(size);
-    if (it != cache.end())
-        return it->second;
+    if (it != cache.end()) return it->second;
     Payload p;
     p.text = messageText(size);
     uLongf n = compressBound(static_cast<uLong>(p.text.size()));
     p.zlib.resize(n);
-    compress2(p.zlib.data(), &n, reinterpret_cast<const Bytef*>(p.text.data()), static_cast<uLong>(p.text.size()),
-              Z_DEFAULT_COMPRESSION);
+    compress2(p.zlib.data(), &n, reinterpret_cast<const Bytef*>(p.text.data()),
+              static_cast<uLong>(p.text.size()), Z_DEFAULT_COMPRESSION);
     p.zlib.resize(n);
     char header[9];
     std::snprintf(header, sizeof header, "%08lX", static_cast<unsigned long>(n));

@@ -84,7 +84,8 @@ public:
                 f = {median(row.runs, &Figures::ratio), median(row.runs, &Figures::ns),
                      median(row.runs, &Figures::baseNs)};
             }
-            std::printf("  %-40s ratio %6.3f   %10.1f ns vs %10.1f ns\n", name.c_str(), f.ratio, f.ns, f.baseNs);
+            std::printf("  %-40s ratio %6.3f   %10.1f ns vs %10.1f ns\n", name.c_str(), f.ratio, f.ns,
+                        f.baseNs);
         }
     }
 
@@ -113,7 +114,8 @@ private:
 // line says otherwise (its flags come later and win).
 inline int runWithDefaults(int argc, char** argv, benchmark::BenchmarkReporter& reporter,
                            std::vector<std::string> moreDefaults = {}) {
-    std::vector<std::string> defaults{"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true",
+    std::vector<std::string> defaults{"--benchmark_repetitions=5",
+                                      "--benchmark_enable_random_interleaving=true",
                                       "--benchmark_report_aggregates_only=true"};
     defaults.insert(defaults.end(), moreDefaults.begin(), moreDefaults.end());
     std::vector<char*> args{argv[0]};

@@ -24,7 +24,8 @@ void BM_LoadFifteenDemoTables(benchmark::State& state) {
         ZqCfgMgr::Init();
     }
     state.counters["tables"] = 0;
-    for (const auto& f : ZqCfgMgr::ConfigFiles()) state.counters["tables"] += ZqCfgMgr::GetConfig(f.type) ? 1 : 0;
+    for (const auto& f : ZqCfgMgr::ConfigFiles())
+        state.counters["tables"] += ZqCfgMgr::GetConfig(f.type) ? 1 : 0;
     ZqCfgMgr::Destroy();
 }
 BENCHMARK(BM_LoadFifteenDemoTables)->Unit(benchmark::kMicrosecond);
@@ -79,11 +80,14 @@ void BM_MillionLookupsOverPlainSearch(benchmark::State& state) {
         loader += t1 - t0;
     }
     benchmark::DoNotOptimize(sink);
-    if (plain.count() > 0) state.counters["ratio"] = static_cast<double>(loader.count()) / static_cast<double>(plain.count());
-    state.counters["loader_ns"] = static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(loader).count()) /
-                                  (static_cast<double>(state.iterations()) * kLookups);
-    state.counters["plain_ns"] = static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(plain).count()) /
-                                 (static_cast<double>(state.iterations()) * kLookups);
+    if (plain.count() > 0)
+        state.counters["ratio"] = static_cast<double>(loader.count()) / static_cast<double>(plain.count());
+    state.counters["loader_ns"] =
+        static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(loader).count()) /
+        (static_cast<double>(state.iterations()) * kLookups);
+    state.counters["plain_ns"] =
+        static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(plain).count()) /
+        (static_cast<double>(state.iterations()) * kLookups);
     ZqCfgMgr::Destroy();
 }
 BENCHMARK(BM_MillionLookupsOverPlainSearch)->Arg(15)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -81,7 +81,9 @@ void BM_FrameOfAddressLookupsAndHandles_OverPlainMap(benchmark::State& state) {
     std::map<std::string, int> plain;
     for (const auto& a : f.addresses) plain[a] = 1;
     std::size_t sink = 0;
-    AddressableAssetManager::AssetAction ready = [&sink](const std::shared_ptr<Asset>& a) { sink += a != nullptr; };
+    AddressableAssetManager::AssetAction ready = [&sink](const std::shared_ptr<Asset>& a) {
+        sink += a != nullptr;
+    };
     auto layer = [&] {
         for (int i = 0; i < kPerFrame; ++i) {
             const std::string& a = f.addresses[static_cast<std::size_t>(i % kAssets)];

@@ -22,7 +22,9 @@ struct Spinner : zq::Component {
 struct Idle : zq::Component {};
 struct Host : zq::Component {};
 
-zq::EngineOptions manualClock() { return zq::EngineOptions{std::make_shared<zq::ManualRealClock>(), nullptr, 1}; }
+zq::EngineOptions manualClock() {
+    return zq::EngineOptions{std::make_shared<zq::ManualRealClock>(), nullptr, 1};
+}
 
 // One frame with 10,000 components that each have an update.
 void BM_FrameWithUpdatingComponents(benchmark::State& state) {
@@ -33,7 +35,11 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
     for (auto _ : state) engine.step(0.016);
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithUpdatingComponents)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMicrosecond);
 
 // The same number of components without update: they should cost next to nothing.
 void BM_FrameWithIdleComponents(benchmark::State& state) {
@@ -93,10 +99,15 @@ void BM_UnloadScene(benchmark::State& state) {
         state.ResumeTiming();
         engine.scenes().loadScene("empty");
     }
-    state.counters["ns_per_object"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_object"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_UnloadScene)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UnloadScene)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_EngineShutdown(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -107,10 +118,15 @@ void BM_EngineShutdown(benchmark::State& state) {
         state.ResumeTiming();
         engine.reset();
     }
-    state.counters["ns_per_object"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_object"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_EngineShutdown)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EngineShutdown)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // Destroying N root objects one by one through the destroy queue (as a
 // script's loop over them does), carried out in one frame.
@@ -130,10 +146,15 @@ void BM_DestroyQueuedRoots(benchmark::State& state) {
         for (auto* g : roots) zq::destroy(*g);
         engine.step(0.016);
     }
-    state.counters["ns_per_object"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_object"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_DestroyQueuedRoots)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DestroyQueuedRoots)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // Prints the table, then each teardown's time at 100,000 and 1,000,000
 // objects over its time at 10,000 (linear: 10 and 100).

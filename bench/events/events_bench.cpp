@@ -66,7 +66,8 @@ void BM_SendEventAllKinds(benchmark::State& state) {
     auto& bus = ZqEventMgr::Instance();
     std::int64_t sink = 0;
     for (auto& h : makeHandlers(static_cast<int>(state.range(0)), sink)) bus.Register(kId, h);
-    bus.Register(kId, zq::EventFloatHandler::from([&sink](float v) { sink += static_cast<std::int64_t>(v); }));
+    bus.Register(kId,
+                 zq::EventFloatHandler::from([&sink](float v) { sink += static_cast<std::int64_t>(v); }));
     bus.Register(kId, zq::EventLuaHandler::from([&sink](const zq::Value& v) { sink += v.asInteger(); }));
     for (auto _ : state) bus.SendEvent(kId, 1);
     benchmark::DoNotOptimize(sink);

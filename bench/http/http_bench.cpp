@@ -63,7 +63,8 @@ void BM_HttpClient(benchmark::State& state) {
 }
 
 void BM_CurlTool(benchmark::State& state) {
-    std::vector<std::string> args = {"curl", "--silent", "--no-progress-meter", "--fail", "--parallel", "--parallel-max", "100"};
+    std::vector<std::string> args = {
+        "curl", "--silent", "--no-progress-meter", "--fail", "--parallel", "--parallel-max", "100"};
     for (const auto& u : urls()) {
         args.push_back("--output");
         args.push_back("/dev/null");

@@ -47,16 +47,14 @@ struct Placement {
     ZQ_JSON_RECORD(Placement, id, position, rotation, scale, bounds, tint)
 };
 
-std::uint32_t next(std::uint32_t& seed)
-{
+std::uint32_t next(std::uint32_t& seed) {
     seed = seed * 1664525u + 1013904223u;
     return seed >> 8;
 }
 
 float nextFloat(std::uint32_t& seed) { return static_cast<float>(next(seed) % 200000) / 64.0f - 1500.0f; }
 
-const std::string& recordsText()
-{
+const std::string& recordsText() {
     static const std::string text = [] {
         std::vector<Offer> offers;
         std::uint32_t seed = 7;
@@ -70,7 +68,8 @@ const std::string& recordsText()
                 o.price = (next(seed) % 1000000) / 100.0;
                 o.active = next(seed) & 1;
                 o.stamp = static_cast<std::int64_t>(next(seed)) * 1000003;
-                for (std::uint32_t t = next(seed) % 5; t > 0; --t) o.tags.push_back("tag" + std::to_string(t));
+                for (std::uint32_t t = next(seed) % 5; t > 0; --t)
+                    o.tags.push_back("tag" + std::to_string(t));
                 for (std::uint32_t t = next(seed) % 8; t > 0; --t)
                     o.stats.push_back(static_cast<std::int32_t>(next(seed) % 20000) - 10000);
                 offers.push_back(std::move(o));
@@ -82,8 +81,7 @@ const std::string& recordsText()
     return text;
 }
 
-const std::string& mixedText()
-{
+const std::string& mixedText() {
     static const std::string text = [] {
         std::uint32_t seed = 11;
         std::string out = "{";
@@ -92,10 +90,19 @@ const std::string& mixedText()
             if (n) out += ',';
             out += "\"key" + std::to_string(n++) + "\":";
             switch (next(seed) % 6) {
-            case 0: out += std::to_string(static_cast<std::int32_t>(next(seed))); break;
-            case 1: out += std::to_string((next(seed) % 100000) / 7.0); break;
-            case 2: out += "\"text with \\\"escapes\\\" \\u00e9 and \\n lines " + std::to_string(next(seed)) + "\""; break;
-            case 3: out += next(seed) & 1 ? "true" : "null"; break;
+            case 0:
+                out += std::to_string(static_cast<std::int32_t>(next(seed)));
+                break;
+            case 1:
+                out += std::to_string((next(seed) % 100000) / 7.0);
+                break;
+            case 2:
+                out +=
+                    "\"text with \\\"escapes\\\" \\u00e9 and \\n lines " + std::to_string(next(seed)) + "\"";
+                break;
+            case 3:
+                out += next(seed) & 1 ? "true" : "null";
+                break;
             case 4:
                 out += "[1,2.5,-3e-4,\"a\",false,null,[],{}]";
                 break;
@@ -110,8 +117,7 @@ const std::string& mixedText()
     return text;
 }
 
-const std::string& placementsText()
-{
+const std::string& placementsText() {
     static const std::string text = [] {
         std::vector<Placement> placements;
         std::uint32_t seed = 13;
@@ -139,15 +145,13 @@ const std::string& placementsText()
 // and the list grows as it is read (no reservation from the parsed size).
 struct Mismatch {};
 
-const rapidjson::Value* member(const rapidjson::Value& obj, const char* name)
-{
+const rapidjson::Value* member(const rapidjson::Value& obj, const char* name) {
     const auto it = obj.FindMember(name);
     return it == obj.MemberEnd() ? nullptr : &it->value;
 }
 
 template <std::size_t N>
-std::array<float, N> floatsOf(const rapidjson::Value& v)
-{
+std::array<float, N> floatsOf(const rapidjson::Value& v) {
     std::array<float, N> out{};
     if (!v.IsArray() || v.Size() != N) throw Mismatch{};
     for (std::size_t i = 0; i < N; ++i) {
@@ -158,14 +162,12 @@ std::array<float, N> floatsOf(const rapidjson::Value& v)
     return out;
 }
 
-std::string stringOf(const rapidjson::Value& v)
-{
+std::string stringOf(const rapidjson::Value& v) {
     if (!v.IsString()) throw Mismatch{};
     return std::string(v.GetString(), v.GetStringLength());
 }
 
-std::vector<Offer> rapidRecords(const std::string& text)
-{
+std::vector<Offer> rapidRecords(const std::string& text) {
     rapidjson::Document doc;
     doc.Parse(text.data(), text.size());
     if (doc.HasParseError() || !doc.IsArray()) throw Mismatch{};
@@ -206,8 +208,7 @@ std::vector<Offer> rapidRecords(const std::string& text)
     return offers;
 }
 
-std::vector<Placement> rapidPlacements(const std::string& text)
-{
+std::vector<Placement> rapidPlacements(const std::string& text) {
     rapidjson::Document doc;
     doc.Parse(text.data(), text.size());
     if (doc.HasParseError() || !doc.IsArray()) throw Mismatch{};
@@ -246,8 +247,7 @@ std::vector<Placement> rapidPlacements(const std::string& text)
 // The ratio printed is RapidJSON's time over FastJson's: above 1 FastJson is
 // the faster by that factor.
 template <class Fast, class Rapid>
-void pairReads(benchmark::State& state, std::size_t bytes, Fast&& fast, Rapid&& rapid)
-{
+void pairReads(benchmark::State& state, std::size_t bytes, Fast&& fast, Rapid&& rapid) {
     try {
         zq::bench::runPaired(state, 1, rapid, fast);
     } catch (const Mismatch&) {
@@ -256,8 +256,7 @@ void pairReads(benchmark::State& state, std::size_t bytes, Fast&& fast, Rapid&& 
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes * 2));
 }
 
-void BM_Records_RapidOverFast(benchmark::State& state)
-{
+void BM_Records_RapidOverFast(benchmark::State& state) {
     const std::string& text = recordsText();
     pairReads(
         state, text.size(),
@@ -271,8 +270,7 @@ void BM_Records_RapidOverFast(benchmark::State& state)
         });
 }
 
-void BM_Placements_RapidOverFast(benchmark::State& state)
-{
+void BM_Placements_RapidOverFast(benchmark::State& state) {
     const std::string& text = placementsText();
     pairReads(
         state, text.size(),
@@ -286,8 +284,7 @@ void BM_Placements_RapidOverFast(benchmark::State& state)
         });
 }
 
-void BM_FastJson_MixedSkip(benchmark::State& state)
-{
+void BM_FastJson_MixedSkip(benchmark::State& state) {
     const std::string& text = mixedText();
     for (auto _ : state) {
         zq::FastJson::JsonParser p(text);
@@ -297,8 +294,7 @@ void BM_FastJson_MixedSkip(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-void BM_RapidJson_MixedDocument(benchmark::State& state)
-{
+void BM_RapidJson_MixedDocument(benchmark::State& state) {
     const std::string& text = mixedText();
     for (auto _ : state) {
         rapidjson::Document doc;
@@ -309,8 +305,7 @@ void BM_RapidJson_MixedDocument(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-void BM_RapidJson_MixedSax(benchmark::State& state)
-{
+void BM_RapidJson_MixedSax(benchmark::State& state) {
     const std::string& text = mixedText();
     for (auto _ : state) {
         rapidjson::Reader reader;

@@ -89,7 +89,8 @@ struct Fixture {
         lua_setglobal(L, "bareProp");
         lua_register(L, "bareTwice", bareTwice);
         s.doString(R"(
-            local n = )" + std::to_string(kCalls) + R"(
+            local n = )" +
+                   std::to_string(kCalls) + R"(
             function boundStatic() local f, x = Counter.Twice, 0 for i = 1, n do x = x + f(i) end return x end
             function bareStatic() local f, x = bareTwice, 0 for i = 1, n do x = x + f(i) end return x end
             function boundMethod() local o = bound for i = 1, n do o:Add(i, 1) end end
@@ -112,7 +113,8 @@ Fixture& fixture() {
 // Bound and bare side by side; the figures are per call.
 void pair(benchmark::State& state, const char* bound, const char* bare) {
     Fixture& f = fixture();
-    zq::bench::runPaired(state, 1, [&] { f.run(bound); }, [&] { f.run(bare); });
+    zq::bench::runPaired(
+        state, 1, [&] { f.run(bound); }, [&] { f.run(bare); });
     for (const char* c : {"ns", "base_ns"}) state.counters[c] = state.counters[c] / kCalls;
 }
 

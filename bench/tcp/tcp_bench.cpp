@@ -47,7 +47,8 @@ struct Rig {
     }
 };
 
-const std::string kText = "{\"cmd\":\"bag\",\"items\":[1,2,3,4,5,6,7,8],\"note\":\"a message of a usual size\"}";
+const std::string kText =
+    "{\"cmd\":\"bag\",\"items\":[1,2,3,4,5,6,7,8],\"note\":\"a message of a usual size\"}";
 
 void BM_PeerFrameToRouter(benchmark::State& state) {
     Rig rig;

@@ -18,14 +18,11 @@ MessageSet CCommand::GetMessage() { return MessageData::GetMessageData(); }
 
 SendChatMessage::SendChatMessage(ChannelKey channel, const std::string& message, MessageType type,
                                  std::shared_ptr<const MessageExtra> extra)
-    : channel_(std::move(channel)), message_(HandleMessage(message)), type_(type), extra_(std::move(extra))
-{
-}
+    : channel_(std::move(channel)), message_(HandleMessage(message)), type_(type), extra_(std::move(extra)) {}
 
 SendChatMessage::SendChatMessage(std::int32_t quasiMessageId) : quasiMessageId_(quasiMessageId) {}
 
-void SendChatMessage::execute()
-{
+void SendChatMessage::execute() {
     if (quasiMessageId_ != -1) {
         DataController::ReSendChatMessage(quasiMessageId_);
         sentId_ = quasiMessageId_;
@@ -34,8 +31,7 @@ void SendChatMessage::execute()
     }
 }
 
-std::string SendChatMessage::HandleMessage(const std::string& message)
-{
+std::string SendChatMessage::HandleMessage(const std::string& message) {
     const std::string tag = "<sprite=";
     std::vector<std::string> pieces;
     std::size_t start = 0;
@@ -72,8 +68,7 @@ void PullHistoryMsg::execute() { DataController::PullHistoryMessage(channel_, is
 
 void SetChannelReadMark::execute() { DataController::SetChannelReadMark(channel_, readMark_, true); }
 
-std::string TestSendMessage::DemoText(int number, int lines)
-{
+std::string TestSendMessage::DemoText(int number, int lines) {
     std::string text = std::to_string(number);
     for (int i = 0; i < lines; ++i) {
         if (i > 0) text += '\n';
@@ -82,13 +77,12 @@ std::string TestSendMessage::DemoText(int number, int lines)
     return text;
 }
 
-void TestSendMessage::execute()
-{
-    messages_.push_back(CMessage::Pending(DemoText(100, 2), 100, 100, ChannelKey(ChannelType::WORLD), MessageType::Text));
+void TestSendMessage::execute() {
+    messages_.push_back(
+        CMessage::Pending(DemoText(100, 2), 100, 100, ChannelKey(ChannelType::WORLD), MessageType::Text));
 }
 
-void TestInitData::execute()
-{
+void TestInitData::execute() {
     for (int i = 0; i < 3; ++i) {
         CUserInfo u;
         u.userId = i;
@@ -108,9 +102,11 @@ void TestInitData::execute()
     GameConfigInfo config;
     config.internalType = 2;
     config.chatServerType = 1;
-    ExtendInterface::Init(10061, user, config,
-                          [](bool ok) { ChatLog::Info(std::string("Init Finish: ") + (ok ? "True" : "False")); });
-    ExtendHook::RegisterGetKeyboardHeight([] { return static_cast<float>(ExtendCall::GetKeyboardHeight(false)); });
+    ExtendInterface::Init(10061, user, config, [](bool ok) {
+        ChatLog::Info(std::string("Init Finish: ") + (ok ? "True" : "False"));
+    });
+    ExtendHook::RegisterGetKeyboardHeight(
+        [] { return static_cast<float>(ExtendCall::GetKeyboardHeight(false)); });
     ExtendHook::RegisterGuildInviteHook([](const std::string& s) { ChatLog::Debug(s); });
     ExtendHook::RegisterCommonUIEventHook([](const std::string& s) { ChatLog::Debug(s); });
     ExtendHook::RegisterRedDotEvent([](int red, int blue) {

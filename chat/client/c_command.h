@@ -41,9 +41,7 @@ private:
 class PullHistoryMsg : public CCommand {
 public:
     PullHistoryMsg(ChannelKey channel, bool isGetTop, MessagePtr msg)
-        : channel_(std::move(channel)), isGetTop_(isGetTop), msg_(std::move(msg))
-    {
-    }
+        : channel_(std::move(channel)), isGetTop_(isGetTop), msg_(std::move(msg)) {}
     void execute() override;
 
 private:
@@ -54,7 +52,8 @@ private:
 
 class SetChannelReadMark : public CCommand {
 public:
-    SetChannelReadMark(ChannelKey channel, std::int64_t readMark) : channel_(std::move(channel)), readMark_(readMark) {}
+    SetChannelReadMark(ChannelKey channel, std::int64_t readMark)
+        : channel_(std::move(channel)), readMark_(readMark) {}
     void execute() override;
 
 private:

@@ -21,8 +21,7 @@
 namespace zq::parlo {
 
 namespace {
-std::vector<std::string> splitAt(const std::string& s, const std::string& sep)
-{
+std::vector<std::string> splitAt(const std::string& s, const std::string& sep) {
     std::vector<std::string> out;
     std::size_t start = 0;
     for (;;) {
@@ -36,8 +35,7 @@ std::vector<std::string> splitAt(const std::string& s, const std::string& sep)
     }
 }
 
-bool parseInt16(std::string s, int& out)
-{
+bool parseInt16(std::string s, int& out) {
     auto b = s.find_first_not_of(" \t");
     auto e = s.find_last_not_of(" \t");
     if (b == std::string::npos) return false;
@@ -64,8 +62,7 @@ struct ChatUIShared : ZqSingleton<ChatUIShared> {
 const std::vector<std::string> kMaterialsName = {"GuildInviteTextMat"};
 } // namespace
 
-std::string CommonUIHandle::EscapeRichText(const std::string& text)
-{
+std::string CommonUIHandle::EscapeRichText(const std::string& text) {
     std::string out;
     for (char c : text) {
         out += c;
@@ -74,8 +71,7 @@ std::string CommonUIHandle::EscapeRichText(const std::string& text)
     return out;
 }
 
-std::size_t CommonUIHandle::Utf16Length(const std::string& s)
-{
+std::size_t CommonUIHandle::Utf16Length(const std::string& s) {
     std::size_t n = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         auto c = static_cast<unsigned char>(s[i]);
@@ -85,8 +81,8 @@ std::size_t CommonUIHandle::Utf16Length(const std::string& s)
     return n;
 }
 
-std::string CommonUIHandle::FormatPlaceholders(const std::string& pattern, const std::vector<std::string>& args)
-{
+std::string CommonUIHandle::FormatPlaceholders(const std::string& pattern,
+                                               const std::vector<std::string>& args) {
     std::string out;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == '{') {
@@ -107,8 +103,7 @@ std::string CommonUIHandle::FormatPlaceholders(const std::string& pattern, const
     return out;
 }
 
-void CommonUIHandle::CheckAndReplaceTextSprite(std::string& showText)
-{
+void CommonUIHandle::CheckAndReplaceTextSprite(std::string& showText) {
     auto pieces = splitAt(showText, "[emoji_icon_");
     if (pieces.size() > 1) {
         std::string out = pieces[0];
@@ -122,7 +117,8 @@ void CommonUIHandle::CheckAndReplaceTextSprite(std::string& showText)
             }
             int k = 0;
             if (!parseInt16(piece.substr(0, j), k)) {
-                ChatLog::Warning("replace text sprite error: \"" + piece.substr(0, j) + "\" is not a sprite number");
+                ChatLog::Warning("replace text sprite error: \"" + piece.substr(0, j) +
+                                 "\" is not a sprite number");
                 ok = false;
                 break;
             }
@@ -130,14 +126,18 @@ void CommonUIHandle::CheckAndReplaceTextSprite(std::string& showText)
         }
         if (ok) showText = out;
     }
-    if (showText.rfind("<sprite=", 0) == 0 && !showText.empty() && showText.back() == '>') showText.insert(0, " ");
+    if (showText.rfind("<sprite=", 0) == 0 && !showText.empty() && showText.back() == '>')
+        showText.insert(0, " ");
 }
 
-void CommonUIHandle::CheckAndReplaceAtInfo(std::string& showText, const CMessage& msg)
-{
-    if (!msg.messageExtra || msg.messageExtra->type_ != MessageExtraType::AT_INFO || !msg.messageExtra->atInfos) return;
+void CommonUIHandle::CheckAndReplaceAtInfo(std::string& showText, const CMessage& msg) {
+    if (!msg.messageExtra || msg.messageExtra->type_ != MessageExtraType::AT_INFO ||
+        !msg.messageExtra->atInfos)
+        return;
     const auto& users = *msg.messageExtra->atInfos;
-    auto colour = [](const std::string& name) { return "<color=#40A622>@" + EscapeRichText(name) + "</color>"; };
+    auto colour = [](const std::string& name) {
+        return "<color=#40A622>@" + EscapeRichText(name) + "</color>";
+    };
     auto pieces = splitAt(showText, "[@]");
     if (pieces.size() == 1) {
         for (const auto& u : users) {
@@ -159,23 +159,21 @@ void CommonUIHandle::CheckAndReplaceAtInfo(std::string& showText, const CMessage
     showText = out;
 }
 
-void CommonUIHandle::CheckAndReplaceWord(std::string& showText, const CMessage& msg)
-{
+void CommonUIHandle::CheckAndReplaceWord(std::string& showText, const CMessage& msg) {
     if (!msg.messageExtra || msg.messageExtra->type_ != MessageExtraType::COMMON_REPLACE_WORD) return;
     std::vector<std::string> args;
     if (msg.messageExtra->commonReplaceWord)
-        for (const auto& w : *msg.messageExtra->commonReplaceWord) args.push_back(MessageExtraTextWordToString(w));
+        for (const auto& w : *msg.messageExtra->commonReplaceWord)
+            args.push_back(MessageExtraTextWordToString(w));
     showText = FormatPlaceholders(GetLangCustom(showText), args);
 }
 
-void CommonUIHandle::HiddenMuteMessage(std::string& showText, const CMessage& msg)
-{
+void CommonUIHandle::HiddenMuteMessage(std::string& showText, const CMessage& msg) {
     auto t = UserData::TryGetUserMuteInfo(msg.sendId);
     if (t && msg.timeStamp < *t) showText = GetLangCustom(LangCustomKey::HIDDEN_MUTE_MESSAGE);
 }
 
-void CommonUIHandle::ApplyDisplayRewrites(std::string& showText, const CMessage& msg)
-{
+void CommonUIHandle::ApplyDisplayRewrites(std::string& showText, const CMessage& msg) {
     bool isKey = msg.messageExtra && msg.messageExtra->type_ == MessageExtraType::COMMON_REPLACE_WORD;
     if (!isKey && msg.sendId != UserData::SelfUserId()) showText = EscapeRichText(showText);
     CheckAndReplaceTextSprite(showText);
@@ -184,18 +182,17 @@ void CommonUIHandle::ApplyDisplayRewrites(std::string& showText, const CMessage&
     HiddenMuteMessage(showText, msg);
 }
 
-std::string CommonUIHandle::MessageExtraTextWordToString(const TextWord& w)
-{
+std::string CommonUIHandle::MessageExtraTextWordToString(const TextWord& w) {
     auto type = static_cast<TextType>(w.textType);
     if (type == TextType::IMAGE) return "<sprite name=\"" + w.text.value_or("") + "\">";
-    std::string t = type == TextType::MULTILANGUAGE ? GetLangCustom(w.text.value_or("")) : EscapeRichText(w.text.value_or(""));
+    std::string t = type == TextType::MULTILANGUAGE ? GetLangCustom(w.text.value_or(""))
+                                                    : EscapeRichText(w.text.value_or(""));
     if (w.canClick) t = "<link=\"" + w.clickParam.value_or("") + "\">" + t + "</link>";
     if (w.textColor && !w.textColor->empty()) t = "<color=" + *w.textColor + ">" + t + "</color>";
     return t;
 }
 
-std::string CommonUIHandle::BroadcastInfoToString(const BroadcastInfo& info)
-{
+std::string CommonUIHandle::BroadcastInfoToString(const BroadcastInfo& info) {
     std::vector<std::string> args;
     for (const auto& w : info.replaceWord) args.push_back(MessageExtraTextWordToString(w));
     auto text = GetLangCustom(info.broadcastContentKey);
@@ -203,11 +200,11 @@ std::string CommonUIHandle::BroadcastInfoToString(const BroadcastInfo& info)
     return FormatPlaceholders(text, args);
 }
 
-std::string CommonUIHandle::ChannelKeyToChannelName(const CChannelInfo& info)
-{
+std::string CommonUIHandle::ChannelKeyToChannelName(const CChannelInfo& info) {
     if (!info.channelName.empty()) return info.channelName;
     switch (info.channel.type_) {
-    case ChannelType::WORLD: return GetLangCustom(LangCustomKey::LOCAL_CHANNEL);
+    case ChannelType::WORLD:
+        return GetLangCustom(LangCustomKey::LOCAL_CHANNEL);
     case ChannelType::PRIVATE_CHAT: {
         if (auto u = UserData::TryGetUserInfo(info.channel.userId)) return u->userName;
         return "私聊";
@@ -221,21 +218,25 @@ std::string CommonUIHandle::ChannelKeyToChannelName(const CChannelInfo& info)
         else if (l == Language::EN) key = LangCustomKey::LANG_EN_CHANNEL;
         return GetLangCustom(key);
     }
-    case ChannelType::GUILD: return GetLangCustom(LangCustomKey::GUILD_CHANNEL);
-    default: return "";
+    case ChannelType::GUILD:
+        return GetLangCustom(LangCustomKey::GUILD_CHANNEL);
+    default:
+        return "";
     }
 }
 
-std::string CommonUIHandle::GetLangCustom(const std::string& key, bool) { return ExtendCall::GetLangCustom(key); }
+std::string CommonUIHandle::GetLangCustom(const std::string& key, bool) {
+    return ExtendCall::GetLangCustom(key);
+}
 
-bool CommonUIHandle::CheckSendMessageLimit(const std::string& message, MessageType type, ChannelType channel)
-{
-    if (ExtendHook::HasRegisterSendMessageLimit()) return ExtendHook::CheckSendMessageLimit(message, type, channel);
+bool CommonUIHandle::CheckSendMessageLimit(const std::string& message, MessageType type,
+                                           ChannelType channel) {
+    if (ExtendHook::HasRegisterSendMessageLimit())
+        return ExtendHook::CheckSendMessageLimit(message, type, channel);
     return DefaultCheckSendMessageLimit(message);
 }
 
-bool CommonUIHandle::DefaultCheckSendMessageLimit(const std::string& message)
-{
+bool CommonUIHandle::DefaultCheckSendMessageLimit(const std::string& message) {
     if (Utf16Length(message) <= kDefaultSendLimit) return false;
     CreateTipEvent tip;
     tip.tipText = GetLangCustom(LangCustomKey::SEND_MESSAGE_TOO_LONG);
@@ -243,21 +244,21 @@ bool CommonUIHandle::DefaultCheckSendMessageLimit(const std::string& message)
     return true;
 }
 
-void CommonUIHandle::InitCanvasRootSortingOrder(int order) { ChatUIShared::Instance().canvasRootSortingOrder = order; }
+void CommonUIHandle::InitCanvasRootSortingOrder(int order) {
+    ChatUIShared::Instance().canvasRootSortingOrder = order;
+}
 int CommonUIHandle::GetCanvasRootSortingOrder() { return ChatUIShared::Instance().canvasRootSortingOrder; }
 void CommonUIHandle::InitUICamera(Camera* camera) { ChatUIShared::Instance().uiCamera = Ref<Camera>(camera); }
 Camera* CommonUIHandle::GetUICamera() { return ChatUIShared::Instance().uiCamera.get(); }
 
-void CommonUIHandle::InitObjPollParent(Transform* holder, Transform* defaultHolder)
-{
+void CommonUIHandle::InitObjPollParent(Transform* holder, Transform* defaultHolder) {
     auto& s = ChatUIShared::Instance();
     if (s.objPollParent.get() != holder) ClearObjPool();
     s.objPollParent = Ref<Transform>(holder);
     s.defaultObjPoolParent = Ref<Transform>(defaultHolder);
 }
 
-bool CommonUIHandle::TryGetObjFromPool(const std::string& key, GameObject*& out)
-{
+bool CommonUIHandle::TryGetObjFromPool(const std::string& key, GameObject*& out) {
     out = nullptr;
     auto& pool = ChatUIShared::Instance().objPool;
     auto it = pool.find(key);
@@ -275,20 +276,20 @@ bool CommonUIHandle::TryGetObjFromPool(const std::string& key, GameObject*& out)
     return false;
 }
 
-void CommonUIHandle::FreeToPool(const std::string& key, GameObject& obj)
-{
+void CommonUIHandle::FreeToPool(const std::string& key, GameObject& obj) {
     auto& s = ChatUIShared::Instance();
     obj.setActive(false);
     for (const auto& [k, stack] : s.objPool)
-        if (std::any_of(stack.begin(), stack.end(), [&](const Ref<GameObject>& r) { return r.get() == &obj; })) return;
+        if (std::any_of(stack.begin(), stack.end(),
+                        [&](const Ref<GameObject>& r) { return r.get() == &obj; }))
+            return;
     s.objPool[key].push_back(Ref<GameObject>(obj));
     Transform* holder = s.objPollParent.get();
     if (!holder) holder = s.defaultObjPoolParent.get();
     if (holder) obj.transform().setParent(holder, true);
 }
 
-void CommonUIHandle::ClearObjPool()
-{
+void CommonUIHandle::ClearObjPool() {
     auto& s = ChatUIShared::Instance();
     auto pool = std::move(s.objPool);
     s.objPool.clear();
@@ -297,27 +298,24 @@ void CommonUIHandle::ClearObjPool()
             if (GameObject* g = r.get()) destroy(*g);
 }
 
-void CommonUIHandle::TryClearObjPool()
-{
+void CommonUIHandle::TryClearObjPool() {
     auto& s = ChatUIShared::Instance();
     if (s.objPollParent) return;
     ChatLog::Info("Parlo clear obj pool");
     s.objPool.clear();
 }
 
-std::size_t CommonUIHandle::ObjPoolCount(const std::string& key)
-{
+std::size_t CommonUIHandle::ObjPoolCount(const std::string& key) {
     auto& pool = ChatUIShared::Instance().objPool;
     auto it = pool.find(key);
     if (it == pool.end()) return 0;
-    return static_cast<std::size_t>(
-        std::count_if(it->second.begin(), it->second.end(), [](const Ref<GameObject>& r) { return bool(r); }));
+    return static_cast<std::size_t>(std::count_if(it->second.begin(), it->second.end(),
+                                                  [](const Ref<GameObject>& r) { return bool(r); }));
 }
 
 const std::vector<std::string>& CommonUIHandle::MaterialsName() { return kMaterialsName; }
 
-void CommonUIHandle::InitMaterialsPool()
-{
+void CommonUIHandle::InitMaterialsPool() {
     for (const auto& name : kMaterialsName) {
         if (ChatUIShared::Instance().materials.count(name)) continue;
         ResourceManage::GetResourceAsync(
@@ -330,34 +328,32 @@ void CommonUIHandle::InitMaterialsPool()
                 ChatUIShared::Instance().materials[name] = a;
                 ChatLog::Info("Parlo get material success: " + (a->object ? a->object->name : a->name));
             },
-            [name](const std::string& error) { ChatLog::Warning("Parlo get material failed: " + name + " " + error); },
+            [name](const std::string& error) {
+                ChatLog::Warning("Parlo get material failed: " + name + " " + error);
+            },
             false);
     }
 }
 
-bool CommonUIHandle::TryGetMateria(const std::string& name, ChatAssetPtr& out)
-{
+bool CommonUIHandle::TryGetMateria(const std::string& name, ChatAssetPtr& out) {
     auto& m = ChatUIShared::Instance().materials;
     auto it = m.find(name);
     out = it == m.end() ? nullptr : it->second;
     return out != nullptr;
 }
 
-void CommonUIHandle::SetObjSortingOrderWithDiff(GameObject& obj, int diff)
-{
+void CommonUIHandle::SetObjSortingOrderWithDiff(GameObject& obj, int diff) {
     int order = GetCanvasRootSortingOrder();
     if (order == -1) return;
     for (Renderer* r : obj.getComponentsInChildren<Renderer>(false)) r->sortingOrder = order + diff;
 }
 
-void CommonUIHandle::SetObjLayer(GameObject& obj, int layer)
-{
+void CommonUIHandle::SetObjLayer(GameObject& obj, int layer) {
     obj.setLayer(layer);
     SetLayerRecursively(obj, layer);
 }
 
-void CommonUIHandle::SetLayerRecursively(GameObject& obj, int layer)
-{
+void CommonUIHandle::SetLayerRecursively(GameObject& obj, int layer) {
     Transform& t = obj.transform();
     for (std::size_t i = 0; i < t.childCount(); ++i) {
         GameObject& child = t.getChild(i).gameObject();

@@ -15,11 +15,14 @@ public:
     static void ClearBuiltIns();
 
     ChatAssetPtr GetResourceSync(const std::string& resName, ChatAssetType type) override;
-    void GetResourceAsync(const std::string& resName, ChatAssetType type, OnSuccess onSuccess, OnFailed onFailed) override;
+    void GetResourceAsync(const std::string& resName, ChatAssetType type, OnSuccess onSuccess,
+                          OnFailed onFailed) override;
     void GetAvatarAsync(const std::string& avatarName, OnSuccess onSuccess, OnFailed onFailed) override;
-    void GetEmojiAsync(int atlasIndex, const std::string& emojiName, OnSuccess onSuccess, OnFailed onFailed) override;
+    void GetEmojiAsync(int atlasIndex, const std::string& emojiName, OnSuccess onSuccess,
+                       OnFailed onFailed) override;
     void GetGuildIconAsync(const std::string& iconName, OnSuccess onSuccess, OnFailed onFailed) override;
-    void GetEmojiAtlasAsync(const std::string& emojiAtlasName, OnSuccess onSuccess, OnFailed onFailed) override;
+    void GetEmojiAtlasAsync(const std::string& emojiAtlasName, OnSuccess onSuccess,
+                            OnFailed onFailed) override;
 
 private:
     static ChatAssetPtr find(const std::string& path);

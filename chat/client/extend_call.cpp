@@ -13,8 +13,7 @@ struct Table {
     std::mutex mu;
     std::map<std::string, std::string> texts;
 };
-Table& table()
-{
+Table& table() {
     static Table t;
     return t;
 }
@@ -56,8 +55,7 @@ const std::vector<std::pair<const char*, const char*>> kTestTexts = {
 };
 } // namespace
 
-std::string ExtendCall::PercentToPlaceholders(const std::string& text)
-{
+std::string ExtendCall::PercentToPlaceholders(const std::string& text) {
     std::string out;
     int n = 0;
     for (char c : text) {
@@ -67,8 +65,7 @@ std::string ExtendCall::PercentToPlaceholders(const std::string& text)
     return out;
 }
 
-std::string ExtendCall::GetLangCustom(const std::string& key, bool)
-{
+std::string ExtendCall::GetLangCustom(const std::string& key, bool) {
     if (key == "{0}") return key;
     {
         auto& t = table();
@@ -80,15 +77,13 @@ std::string ExtendCall::GetLangCustom(const std::string& key, bool)
     return text ? PercentToPlaceholders(*text) : std::string();
 }
 
-void ExtendCall::TestInitMultiLanguage()
-{
+void ExtendCall::TestInitMultiLanguage() {
     auto& t = table();
     std::lock_guard lk(t.mu);
     for (const auto& [k, v] : kTestTexts) t.texts[k] = v;
 }
 
-void ExtendCall::ClearTestMultiLanguage()
-{
+void ExtendCall::ClearTestMultiLanguage() {
     auto& t = table();
     std::lock_guard lk(t.mu);
     t.texts.clear();

@@ -7,8 +7,7 @@
 
 namespace zq::parlo {
 
-void ExtendController::HandleClickUserAvatar(const ClickUserAvatar& e)
-{
+void ExtendController::HandleClickUserAvatar(const ClickUserAvatar& e) {
     ChatLog::Info("Parlo click user avatar: userId= " + std::to_string(e.userId));
     ExtendHook::HandleAvatarClickEvent(e.userId);
 }

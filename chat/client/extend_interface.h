@@ -19,15 +19,17 @@ public:
     enum class ExtendEventType : std::int32_t { GET_REWARD_RETURN = 1, GET_GUILD_RED_PACKET = 2 };
     using ExtendEvent = std::function<void(const std::string&)>;
 
-    static void Init(std::int32_t appId, std::optional<UserInfo> userInfo, std::optional<GameConfigInfo> gameConfigInfo,
-                     std::function<void(bool)> finishCallback, std::optional<DeviceInfo> deviceInfo = std::nullopt);
+    static void Init(std::int32_t appId, std::optional<UserInfo> userInfo,
+                     std::optional<GameConfigInfo> gameConfigInfo, std::function<void(bool)> finishCallback,
+                     std::optional<DeviceInfo> deviceInfo = std::nullopt);
     static void UpdateUserInfo(const UserInfo& userInfo);
     static bool OpenChat();
     static void CloseChat();
     static void Exit();
     // Returns the message's pending id.
-    static std::int32_t SendChatMessage(ChannelType channelType, const std::string& channelId, const std::string& content,
-                                        MessageType messageType, std::shared_ptr<const MessageExtra> messageExtra);
+    static std::int32_t SendChatMessage(ChannelType channelType, const std::string& channelId,
+                                        const std::string& content, MessageType messageType,
+                                        std::shared_ptr<const MessageExtra> messageExtra);
     static void SwitchChannel(ChannelType channelType, const std::string& channelId);
     static void SwitchChannel(ChannelType channelType, std::int64_t userId);
     static bool SwitchChannelByChannelType(ChannelType channelType);

@@ -8,15 +8,20 @@
 namespace zq::parlo {
 
 // The chat's asset kind for an engine asset kind.
-constexpr ChatAssetType chatAssetTypeOf(AssetKind k)
-{
+constexpr ChatAssetType chatAssetTypeOf(AssetKind k) {
     switch (k) {
-    case AssetKind::Sprite: return ChatAssetType::Sprite;
-    case AssetKind::SpriteAtlas: return ChatAssetType::SpriteAtlas;
-    case AssetKind::ObjectTemplate: return ChatAssetType::GameObject;
-    case AssetKind::Material: return ChatAssetType::Material;
-    case AssetKind::TextAsset: return ChatAssetType::TextAsset;
-    default: return ChatAssetType::Unknown;
+    case AssetKind::Sprite:
+        return ChatAssetType::Sprite;
+    case AssetKind::SpriteAtlas:
+        return ChatAssetType::SpriteAtlas;
+    case AssetKind::ObjectTemplate:
+        return ChatAssetType::GameObject;
+    case AssetKind::Material:
+        return ChatAssetType::Material;
+    case AssetKind::TextAsset:
+        return ChatAssetType::TextAsset;
+    default:
+        return ChatAssetType::Unknown;
     }
 }
 
@@ -25,8 +30,7 @@ constexpr ChatAssetType chatAssetTypeOf(AssetKind k)
 template <class T>
 class GetResourceSync : public ResourceCommandSync<std::shared_ptr<const T>> {
 public:
-    std::shared_ptr<const T> execute(const std::string& resName) override
-    {
+    std::shared_ptr<const T> execute(const std::string& resName) override {
         auto asset = ResourceManage::GetResource(resName, chatAssetTypeOf(T::kKind), true);
         return asset ? asset->template as<T>() : nullptr;
     }

@@ -35,22 +35,20 @@ struct State {
     std::int64_t userId = -1;
     MessageTranslate::Transport transport;
 };
-State& state()
-{
+State& state() {
     static State s;
     return s;
 }
 
-std::string trim(const std::string& s)
-{
+std::string trim(const std::string& s) {
     auto b = s.find_first_not_of(" \t\r\n\v\f");
     if (b == std::string::npos) return "";
     auto e = s.find_last_not_of(" \t\r\n\v\f");
     return s.substr(b, e - b + 1);
 }
 
-void httpLayer(const std::string& url, const std::string& body, std::function<void(MessageTranslate::Reply)> done)
-{
+void httpLayer(const std::string& url, const std::string& body,
+               std::function<void(MessageTranslate::Reply)> done) {
     auto* mgr = ZqHttpMgr::Instance();
     if (!mgr) {
         done({0, "", "no HTTP service"});
@@ -68,30 +66,26 @@ void httpLayer(const std::string& url, const std::string& body, std::function<vo
 }
 } // namespace
 
-void MessageTranslate::Init(std::int32_t appId, std::int64_t userId, Language)
-{
+void MessageTranslate::Init(std::int32_t appId, std::int64_t userId, Language) {
     auto& s = state();
     std::lock_guard lk(s.mu);
     s.appId = appId;
     s.userId = userId;
 }
 
-void MessageTranslate::SetBaseUrl(std::string url)
-{
+void MessageTranslate::SetBaseUrl(std::string url) {
     auto& s = state();
     std::lock_guard lk(s.mu);
     s.baseUrl = std::move(url);
 }
 
-void MessageTranslate::SetTransport(Transport t)
-{
+void MessageTranslate::SetTransport(Transport t) {
     auto& s = state();
     std::lock_guard lk(s.mu);
     s.transport = std::move(t);
 }
 
-void MessageTranslate::Reset()
-{
+void MessageTranslate::Reset() {
     auto& s = state();
     std::lock_guard lk(s.mu);
     s.baseUrl = "https://translate.chat.invalid/translate";
@@ -100,14 +94,12 @@ void MessageTranslate::Reset()
     s.transport = {};
 }
 
-std::pair<std::string, std::string> MessageTranslate::CreateReq(const std::string& message, Language target)
-{
+std::pair<std::string, std::string> MessageTranslate::CreateReq(const std::string& message, Language target) {
     return CreateReq(message, target, CUtil::GetCurrentTimeStrampMs());
 }
 
 std::pair<std::string, std::string> MessageTranslate::CreateReq(const std::string& message, Language target,
-                                                                std::int64_t nowMs)
-{
+                                                                std::int64_t nowMs) {
     std::string base;
     std::int32_t appId;
     std::int64_t userId;
@@ -130,11 +122,11 @@ std::pair<std::string, std::string> MessageTranslate::CreateReq(const std::strin
     return {url, body};
 }
 
-std::optional<std::string> MessageTranslate::ReadReply(const Reply& r)
-{
+std::optional<std::string> MessageTranslate::ReadReply(const Reply& r) {
     try {
         if (!r.error.empty() && r.status == 0) throw std::runtime_error(r.error);
-        if (r.status < 200 || r.status > 299) throw std::runtime_error("HTTP status " + std::to_string(r.status));
+        if (r.status < 200 || r.status > 299)
+            throw std::runtime_error("HTTP status " + std::to_string(r.status));
         auto resp = FastJson::Deserialize<RespData>(r.body, JsonOptions{});
         if (!resp.data) throw std::runtime_error("reply without data");
         if (resp.code != "suc") return std::string();
@@ -146,8 +138,7 @@ std::optional<std::string> MessageTranslate::ReadReply(const Reply& r)
     }
 }
 
-void MessageTranslate::Translate(const std::string& message, Done done)
-{
+void MessageTranslate::Translate(const std::string& message, Done done) {
     auto user = SettingInfo::GetUserInfo();
     auto [url, body] = CreateReq(message, user ? user->language : Language::ZH_CN);
     ChatLog::Debug("Parlo translate" + url);

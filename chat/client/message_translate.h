@@ -20,14 +20,15 @@ public:
         std::string error;
     };
     using Done = std::function<void(std::optional<std::string>)>;
-    using Transport = std::function<void(const std::string& url, const std::string& body,
-                                         std::function<void(Reply)> done)>;
+    using Transport =
+        std::function<void(const std::string& url, const std::string& body, std::function<void(Reply)> done)>;
 
     static void Init(std::int32_t appId, std::int64_t userId, Language translateTarget);
     // The result: the translation, "" when the service had none or refused,
     // none when the request failed.
     static void Translate(const std::string& message, Done done);
-    static std::pair<std::string, std::string> CreateReq(const std::string& message, Language translateTarget);
+    static std::pair<std::string, std::string> CreateReq(const std::string& message,
+                                                         Language translateTarget);
     static std::pair<std::string, std::string> CreateReq(const std::string& message, Language translateTarget,
                                                          std::int64_t nowMs);
     // The service's endpoint (an https URL whose path is "/translate") is a setting.

@@ -23,7 +23,8 @@ public:
     using RedDotAction = std::function<void(int red, int blue)>;
     using PushAction = std::function<void(const parlo::LightWeightMessage&)>;
 
-    static void Init(std::int32_t appId, const parlo::UserInfo& userInfo, std::optional<parlo::GameConfigInfo> gameConfig,
+    static void Init(std::int32_t appId, const parlo::UserInfo& userInfo,
+                     std::optional<parlo::GameConfigInfo> gameConfig,
                      std::function<void(bool)> finishCallback);
     static bool OpenChat();
     static void CloseChat();
@@ -43,7 +44,8 @@ public:
     static void SetBlackList(const std::vector<std::string>& blackList);
     static void SetMuteSetting(bool state, parlo::MuteType muteType, const std::string& tipContent);
     static void RegisterAvatarClickEvent(std::function<void(const std::string&)> hook);
-    static void RegisterSendMessageLimit(std::function<bool(const std::string&, parlo::MessageType, parlo::ChannelType)> h);
+    static void RegisterSendMessageLimit(
+        std::function<bool(const std::string&, parlo::MessageType, parlo::ChannelType)> h);
     static void RegisterRedDotEvent(RedDotAction action);
     static void RegisterGuildInviteHook(std::function<void(const std::string&)> hook);
     static void RegisterCommonUIEventHook(std::function<void(const std::string&)> hook);

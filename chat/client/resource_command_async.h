@@ -12,7 +12,8 @@ public:
     enum class ResourceType {};
 
     virtual ~ResourceCommandAsync() = default;
-    virtual void execute(ResourceType type_, const std::string& resourcePath, ResourceCommandExector::OnSuccess onSuccess,
+    virtual void execute(ResourceType type_, const std::string& resourcePath,
+                         ResourceCommandExector::OnSuccess onSuccess,
                          ResourceCommandExector::OnFailed onFailed) = 0;
 };
 

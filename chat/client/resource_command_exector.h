@@ -34,9 +34,11 @@ public:
     virtual void GetResourceAsync(const std::string& resName, ChatAssetType type, OnSuccess onSuccess,
                                   OnFailed onFailed) = 0;
     virtual void GetAvatarAsync(const std::string& avatarName, OnSuccess onSuccess, OnFailed onFailed) = 0;
-    virtual void GetEmojiAsync(int atlasIndex, const std::string& emojiName, OnSuccess onSuccess, OnFailed onFailed) = 0;
+    virtual void GetEmojiAsync(int atlasIndex, const std::string& emojiName, OnSuccess onSuccess,
+                               OnFailed onFailed) = 0;
     virtual void GetGuildIconAsync(const std::string& iconName, OnSuccess onSuccess, OnFailed onFailed) = 0;
-    virtual void GetEmojiAtlasAsync(const std::string& emojiAtlasName, OnSuccess onSuccess, OnFailed onFailed) = 0;
+    virtual void GetEmojiAtlasAsync(const std::string& emojiAtlasName, OnSuccess onSuccess,
+                                    OnFailed onFailed) = 0;
 };
 
 } // namespace zq::parlo

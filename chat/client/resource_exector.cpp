@@ -9,19 +9,16 @@
 
 namespace zq::parlo {
 
-ResourceExector& ResourceExector::Instance()
-{
+ResourceExector& ResourceExector::Instance() {
     static ResourceExector e;
     return e;
 }
 
-std::shared_ptr<ResourceCommandExector> ResourceExector::Shared()
-{
+std::shared_ptr<ResourceCommandExector> ResourceExector::Shared() {
     return std::shared_ptr<ResourceCommandExector>(std::shared_ptr<void>(), &Instance());
 }
 
-void ResourceExector::InitConfig()
-{
+void ResourceExector::InitConfig() {
     auto bytes = FileUtils::LoadBytesFromFileSync(std::string(ConfigPath) + ".json");
     if (!bytes) {
         loadConfig("");
@@ -30,8 +27,7 @@ void ResourceExector::InitConfig()
     loadConfig(std::string(bytes->begin(), bytes->end()));
 }
 
-void ResourceExector::loadConfig(const std::string& utf8)
-{
+void ResourceExector::loadConfig(const std::string& utf8) {
     std::map<std::string, std::map<std::string, std::string>> map;
     try {
         if (!utf8.empty()) map = FastJson::Deserialize<decltype(map)>(utf8, JsonOptions{});
@@ -43,45 +39,51 @@ void ResourceExector::loadConfig(const std::string& utf8)
     resourceMap_ = std::move(map);
 }
 
-void ResourceExector::SetAssetLoader(AssetLoader loader)
-{
+void ResourceExector::SetAssetLoader(AssetLoader loader) {
     std::lock_guard lk(mu_);
     loader_ = std::move(loader);
 }
 
-std::map<std::string, std::map<std::string, std::string>> ResourceExector::resourceMap() const
-{
+std::map<std::string, std::map<std::string, std::string>> ResourceExector::resourceMap() const {
     std::lock_guard lk(mu_);
     return resourceMap_;
 }
 
 namespace {
 // The resource manager's types for the kinds the chat asks for.
-std::int32_t resType(ChatAssetType t)
-{
+std::int32_t resType(ChatAssetType t) {
     switch (t) {
-    case ChatAssetType::SpriteAtlas: return 6;
-    case ChatAssetType::GameObject: return 9;
-    case ChatAssetType::Sprite: return 10;
-    case ChatAssetType::Material: return 12;
-    default: return 13;
+    case ChatAssetType::SpriteAtlas:
+        return 6;
+    case ChatAssetType::GameObject:
+        return 9;
+    case ChatAssetType::Sprite:
+        return 10;
+    case ChatAssetType::Material:
+        return 12;
+    default:
+        return 13;
     }
 }
-ChatAssetType chatType(AssetKind k)
-{
+ChatAssetType chatType(AssetKind k) {
     switch (k) {
-    case AssetKind::Sprite: return ChatAssetType::Sprite;
-    case AssetKind::SpriteAtlas: return ChatAssetType::SpriteAtlas;
-    case AssetKind::ObjectTemplate: return ChatAssetType::GameObject;
-    case AssetKind::Material: return ChatAssetType::Material;
-    case AssetKind::TextAsset: return ChatAssetType::TextAsset;
-    default: return ChatAssetType::Unknown;
+    case AssetKind::Sprite:
+        return ChatAssetType::Sprite;
+    case AssetKind::SpriteAtlas:
+        return ChatAssetType::SpriteAtlas;
+    case AssetKind::ObjectTemplate:
+        return ChatAssetType::GameObject;
+    case AssetKind::Material:
+        return ChatAssetType::Material;
+    case AssetKind::TextAsset:
+        return ChatAssetType::TextAsset;
+    default:
+        return ChatAssetType::Unknown;
     }
 }
 } // namespace
 
-void ResourceExector::load(ChatAssetType type, const std::string& asset, OnSuccess s, OnFailed f)
-{
+void ResourceExector::load(ChatAssetType type, const std::string& asset, OnSuccess s, OnFailed f) {
     AssetLoader l;
     {
         std::lock_guard lk(mu_);
@@ -115,13 +117,12 @@ void ResourceExector::load(ChatAssetType type, const std::string& asset, OnSucce
         false);
 }
 
-ChatAssetPtr ResourceExector::GetResourceSync(const std::string&, ChatAssetType)
-{
+ChatAssetPtr ResourceExector::GetResourceSync(const std::string&, ChatAssetType) {
     throw std::logic_error("GetResourceSync is not supported by the game's loader");
 }
 
-void ResourceExector::mappedSprite(const std::string& category, const std::string& name, OnSuccess s, OnFailed f)
-{
+void ResourceExector::mappedSprite(const std::string& category, const std::string& name, OnSuccess s,
+                                   OnFailed f) {
     std::string asset;
     {
         std::lock_guard lk(mu_);
@@ -135,12 +136,12 @@ void ResourceExector::mappedSprite(const std::string& category, const std::strin
         if (f) f("Get " + category + " failed: miss key= " + name);
         return;
     }
-    load(ChatAssetType::Sprite, asset,
-         [s](ChatAssetPtr a) { s(a && a->type == ChatAssetType::Sprite ? a : nullptr); }, f);
+    load(
+        ChatAssetType::Sprite, asset,
+        [s](ChatAssetPtr a) { s(a && a->type == ChatAssetType::Sprite ? a : nullptr); }, f);
 }
 
-void ResourceExector::GetResourceAsync(const std::string& name, ChatAssetType type, OnSuccess s, OnFailed f)
-{
+void ResourceExector::GetResourceAsync(const std::string& name, ChatAssetType type, OnSuccess s, OnFailed f) {
     if (type == ChatAssetType::Unknown || type == ChatAssetType::TextAsset) {
         if (f) f("GetResourceAsync: Unknown resource type");
         return;
@@ -162,24 +163,31 @@ void ResourceExector::GetResourceAsync(const std::string& name, ChatAssetType ty
         if (f) f("Parlo GetResourceAsync Empty: name= " + name);
         return;
     }
-    load(type, *mapped,
-         [s, f, name](ChatAssetPtr a) {
-             if (a) s(a);
-             else if (f) f("Parlo GetResourceAsync failed: name= " + name);
-         },
-         [f, name](const std::string&) {
-             if (f) f("Parlo GetResourceAsync failed: name= " + name);
-         });
+    load(
+        type, *mapped,
+        [s, f, name](ChatAssetPtr a) {
+            if (a) s(a);
+            else if (f) f("Parlo GetResourceAsync failed: name= " + name);
+        },
+        [f, name](const std::string&) {
+            if (f) f("Parlo GetResourceAsync failed: name= " + name);
+        });
 }
 
-void ResourceExector::GetAvatarAsync(const std::string& n, OnSuccess s, OnFailed f) { mappedSprite("Avatar", n, s, f); }
-void ResourceExector::GetEmojiAsync(int, const std::string& n, OnSuccess s, OnFailed f) { mappedSprite("Emoji", n, s, f); }
-void ResourceExector::GetGuildIconAsync(const std::string& n, OnSuccess s, OnFailed f) { mappedSprite("GuildHead", n, s, f); }
+void ResourceExector::GetAvatarAsync(const std::string& n, OnSuccess s, OnFailed f) {
+    mappedSprite("Avatar", n, s, f);
+}
+void ResourceExector::GetEmojiAsync(int, const std::string& n, OnSuccess s, OnFailed f) {
+    mappedSprite("Emoji", n, s, f);
+}
+void ResourceExector::GetGuildIconAsync(const std::string& n, OnSuccess s, OnFailed f) {
+    mappedSprite("GuildHead", n, s, f);
+}
 
-void ResourceExector::GetEmojiAtlasAsync(const std::string& atlas, OnSuccess s, OnFailed f)
-{
-    GetResourceAsync(atlas, ChatAssetType::SpriteAtlas,
-                     [s](ChatAssetPtr a) { s(a && a->type == ChatAssetType::SpriteAtlas ? a : nullptr); }, f);
+void ResourceExector::GetEmojiAtlasAsync(const std::string& atlas, OnSuccess s, OnFailed f) {
+    GetResourceAsync(
+        atlas, ChatAssetType::SpriteAtlas,
+        [s](ChatAssetPtr a) { s(a && a->type == ChatAssetType::SpriteAtlas ? a : nullptr); }, f);
 }
 
 } // namespace zq::parlo

@@ -14,7 +14,8 @@ namespace zq::parlo {
 class ResourceExector : public ResourceCommandExector {
 public:
     static constexpr const char* ConfigPath = "Config/ResourceMap";
-    using AssetLoader = std::function<void(ChatAssetType type, const std::string& assetName, OnSuccess, OnFailed)>;
+    using AssetLoader =
+        std::function<void(ChatAssetType type, const std::string& assetName, OnSuccess, OnFailed)>;
 
     static ResourceExector& Instance();
     static std::shared_ptr<ResourceCommandExector> Shared();
@@ -26,9 +27,11 @@ public:
     std::map<std::string, std::map<std::string, std::string>> resourceMap() const;
 
     ChatAssetPtr GetResourceSync(const std::string& resName, ChatAssetType type) override;
-    void GetResourceAsync(const std::string& name, ChatAssetType type, OnSuccess onSuccess, OnFailed onFailed) override;
+    void GetResourceAsync(const std::string& name, ChatAssetType type, OnSuccess onSuccess,
+                          OnFailed onFailed) override;
     void GetAvatarAsync(const std::string& avatarName, OnSuccess onSuccess, OnFailed onFailed) override;
-    void GetEmojiAsync(int emojiIndex, const std::string& emojiName, OnSuccess onSuccess, OnFailed onFailed) override;
+    void GetEmojiAsync(int emojiIndex, const std::string& emojiName, OnSuccess onSuccess,
+                       OnFailed onFailed) override;
     void GetGuildIconAsync(const std::string& iconName, OnSuccess onSuccess, OnFailed onFailed) override;
     void GetEmojiAtlasAsync(const std::string& atlas, OnSuccess onSuccess, OnFailed onFailed) override;
 

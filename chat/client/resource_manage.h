@@ -17,12 +17,13 @@ public:
     static void Reset();
 
     static ChatAssetPtr GetResource(const std::string& resName, ChatAssetType type, bool useDefaultExector);
-    static void GetResourceAsync(const std::string& resName, ChatAssetType type, ResourceCommandExector::OnSuccess s,
-                                 ResourceCommandExector::OnFailed f, bool useDefaultExector);
+    static void GetResourceAsync(const std::string& resName, ChatAssetType type,
+                                 ResourceCommandExector::OnSuccess s, ResourceCommandExector::OnFailed f,
+                                 bool useDefaultExector);
     static void GetAvatarAsync(const std::string& avatarName, ResourceCommandExector::OnSuccess s,
                                ResourceCommandExector::OnFailed f);
-    static void GetEmojiAsync(int atlasIndex, const std::string& emojiName, ResourceCommandExector::OnSuccess s,
-                              ResourceCommandExector::OnFailed f);
+    static void GetEmojiAsync(int atlasIndex, const std::string& emojiName,
+                              ResourceCommandExector::OnSuccess s, ResourceCommandExector::OnFailed f);
     static void GetGuildIconAsync(const std::string& iconName, ResourceCommandExector::OnSuccess s,
                                   ResourceCommandExector::OnFailed f);
     static void GetEmojiAtlasAsync(const std::string& name, ResourceCommandExector::OnSuccess s,

@@ -15,13 +15,14 @@
 namespace zq::parlo {
 
 namespace {
-const auto kUpdateHandler = Delegate<void(const UpdateChannelEvent&)>::of(&SystemController::HandleUpdateChannelEvent);
-const auto kCloseHandler = Delegate<void(const NetExceptionClosedEvent&)>::of(&SystemController::HandleNetCloseException);
+const auto kUpdateHandler =
+    Delegate<void(const UpdateChannelEvent&)>::of(&SystemController::HandleUpdateChannelEvent);
+const auto kCloseHandler =
+    Delegate<void(const NetExceptionClosedEvent&)>::of(&SystemController::HandleNetCloseException);
 bool isRedChannel(ChannelType t) { return t == ChannelType::PRIVATE_CHAT || t == ChannelType::GUILD; }
 } // namespace
 
-void SystemController::InitSystem(std::function<void(bool)> finishCallback)
-{
+void SystemController::InitSystem(std::function<void(bool)> finishCallback) {
     auto user = SettingInfo::GetUserInfo();
     {
         ChatDataGuard g(ChatDataLock::Mutex());
@@ -37,15 +38,15 @@ void SystemController::InitSystem(std::function<void(bool)> finishCallback)
     if (user->extraUserInfo) self.avatarFrame = user->extraUserInfo->headBoxImageId;
     UserData::AddUserInfo(user->userId, self);
     MessageTranslate::Init(SettingInfo::AppId(), user->userId, user->language);
-    NetDataWrap::Instance().SetBaseInfo(SettingInfo::GetSerUrl(), SettingInfo::AppId(), user->userId, user->serverId,
-                                        LanguageName(user->language), std::move(finishCallback));
+    NetDataWrap::Instance().SetBaseInfo(SettingInfo::GetSerUrl(), SettingInfo::AppId(), user->userId,
+                                        user->serverId, LanguageName(user->language),
+                                        std::move(finishCallback));
     EventManage::RegisterEvent(kUpdateHandler);
     EventManage::RegisterEvent(kCloseHandler);
     DataController::Init(NetDataWrap::Shared());
 }
 
-void SystemController::Exit()
-{
+void SystemController::Exit() {
     EventManage::UnRegisterEvent(kUpdateHandler);
     EventManage::UnRegisterEvent(kCloseHandler);
     {
@@ -62,26 +63,22 @@ void SystemController::Exit()
 
 bool SystemController::CheckSystemState() { return DataController::CheckDataWrapState(); }
 
-bool SystemController::CheckRedDotState()
-{
+bool SystemController::CheckRedDotState() {
     ChatDataGuard g(ChatDataLock::Mutex());
     return Instance().rootRedDotState_;
 }
 
-bool SystemController::HasInit()
-{
+bool SystemController::HasInit() {
     ChatDataGuard g(ChatDataLock::Mutex());
     return Instance().hasInit_;
 }
 
-std::pair<int, int> SystemController::Totals()
-{
+std::pair<int, int> SystemController::Totals() {
     ChatDataGuard g(ChatDataLock::Mutex());
     return {Instance().rootRedDotMsgCount_, Instance().rootBlueDotMsgCount_};
 }
 
-void SystemController::RemoveOldChannelRedDotState(ChannelType type)
-{
+void SystemController::RemoveOldChannelRedDotState(ChannelType type) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& m = Instance().channelRedDotStates_;
     for (auto it = m.begin(); it != m.end(); ++it)
@@ -91,8 +88,7 @@ void SystemController::RemoveOldChannelRedDotState(ChannelType type)
         }
 }
 
-void SystemController::HandleUpdateChannelEvent(const UpdateChannelEvent& e)
-{
+void SystemController::HandleUpdateChannelEvent(const UpdateChannelEvent& e) {
     const auto& info = e.channelInfo;
     if (!info.lastMessage) return;
     bool state = info.readMark < info.lastMessage->messageId && !info.lastMessage->isSendByMe;
@@ -103,8 +99,7 @@ void SystemController::HandleUpdateChannelEvent(const UpdateChannelEvent& e)
     ExtendHook::TriggerMessagePushHook(info);
 }
 
-void SystemController::HandleRedDot(const ChannelKey& channel, bool state, int count)
-{
+void SystemController::HandleRedDot(const ChannelKey& channel, bool state, int count) {
     ChatLog::Info("处理红点事件");
     int red = 0, blue = 0;
     {
@@ -112,7 +107,8 @@ void SystemController::HandleRedDot(const ChannelKey& channel, bool state, int c
         auto& s = Instance();
         auto it = s.channelRedDotStates_.find(channel);
         // A new count is news too: a channel that stays unread while messages arrive.
-        if (it != s.channelRedDotStates_.end() && it->second.state == state && it->second.count == count) return;
+        if (it != s.channelRedDotStates_.end() && it->second.state == state && it->second.count == count)
+            return;
         s.channelRedDotStates_[channel] = {state, count};
         for (const auto& [key, dot] : s.channelRedDotStates_) {
             if (isRedChannel(key.type_)) {
@@ -134,6 +130,8 @@ void SystemController::HandleRedDot(const ChannelKey& channel, bool state, int c
     ExtendHook::HandleRedDotEvent(red, blue);
 }
 
-void SystemController::HandleNetCloseException(const NetExceptionClosedEvent&) { DataController::CheckDataWrapState(); }
+void SystemController::HandleNetCloseException(const NetExceptionClosedEvent&) {
+    DataController::CheckDataWrapState();
+}
 
 } // namespace zq::parlo

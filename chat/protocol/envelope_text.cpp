@@ -16,8 +16,7 @@
 namespace zq::parlo {
 
 namespace {
-std::string toJson(const google::protobuf::Message& message)
-{
+std::string toJson(const google::protobuf::Message& message) {
     google::protobuf::util::JsonPrintOptions options;
     options.preserve_proto_field_names = true;
     std::string out;
@@ -26,8 +25,7 @@ std::string toJson(const google::protobuf::Message& message)
     return out;
 }
 
-std::string quoted(const std::string& s)
-{
+std::string quoted(const std::string& s) {
     std::string out = "\"";
     for (unsigned char c : s) {
         if (c == '"' || c == '\\') {
@@ -48,8 +46,7 @@ std::string quoted(const std::string& s)
 
 std::string EnvelopeText::MessageJson(const google::protobuf::Message& message) { return toJson(message); }
 
-std::string EnvelopeText::EnvelopeJson(const protobuf::NetMsg& envelope)
-{
+std::string EnvelopeText::EnvelopeJson(const protobuf::NetMsg& envelope) {
     // Touch every file so that its descriptors are in the generated pool.
     (void)protobuf::LoginResultPush::descriptor();
     (void)protobuf::ConfigReq::descriptor();

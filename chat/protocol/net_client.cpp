@@ -16,8 +16,7 @@ std::atomic<bool> NetClient::isConnecting{false};
 std::atomic<std::int64_t> NetClient::lastReConnectTime{0};
 
 namespace {
-std::mutex& connectSync()
-{
+std::mutex& connectSync() {
     static std::mutex m;
     return m;
 }
@@ -25,8 +24,7 @@ std::mutex& connectSync()
 EngineLog& log() { return EngineLog::instance(); }
 
 // The elapsed time as hours:minutes:seconds with seven fraction digits.
-std::string timeSpanText(std::int64_t ms)
-{
+std::string timeSpanText(std::int64_t ms) {
     bool negative = ms < 0;
     if (negative) ms = -ms;
     std::int64_t days = ms / 86'400'000;
@@ -47,8 +45,7 @@ std::string timeSpanText(std::int64_t ms)
 
 NetClient::NetClient(std::string url, NetSettings settings)
     : url_(std::move(url)), settings_(std::move(settings)),
-      clock_(settings_.clock ? settings_.clock : std::make_shared<SystemWallClock>())
-{
+      clock_(settings_.clock ? settings_.clock : std::make_shared<SystemWallClock>()) {
     connectStart_ = nowMs();
     net::WebSocketOptions options;
     options.connectTimeout = settings_.connectTimeout;
@@ -63,20 +60,17 @@ NetClient::~NetClient() = default;
 
 std::int64_t NetClient::nowMs() const { return CUtil::GetCurrentTimeStrampMs(*clock_); }
 
-net::WebSocketState NetClient::socketState() const
-{
+net::WebSocketState NetClient::socketState() const {
     return released_ ? net::WebSocketState::None : ws_->state();
 }
 
 std::string NetClient::stateName() const { return released_ ? std::string() : net::toString(ws_->state()); }
 
-void NetClient::debug(const std::string& line) const
-{
+void NetClient::debug(const std::string& line) const {
     if (settings_.debugLog) log().info(line);
 }
 
-bool NetClient::IsConnecting()
-{
+bool NetClient::IsConnecting() {
     log().info("---------------  Try Set Connecting  ---------------");
     std::lock_guard lk(connectSync());
     if (isConnecting) return true;
@@ -84,21 +78,18 @@ bool NetClient::IsConnecting()
     return false;
 }
 
-void NetClient::RegisterHandleData(HandleData handle)
-{
+void NetClient::RegisterHandleData(HandleData handle) {
     std::lock_guard lk(handleMu_);
     handleData_ = std::move(handle);
 }
 
-std::string NetClient::Sign(int appId, std::int64_t roleId, std::int64_t signTime)
-{
+std::string NetClient::Sign(int appId, std::int64_t roleId, std::int64_t signTime) {
     return CUtil::MD5String(CUtil::MD5String(std::to_string(appId) + std::to_string(roleId)) +
                             std::to_string(signTime));
 }
 
-std::vector<std::pair<std::string, std::string>> NetClient::UpgradeHeaders(int appId, std::int64_t userId,
-                                                                          int serverId, std::int64_t signTime)
-{
+std::vector<std::pair<std::string, std::string>>
+NetClient::UpgradeHeaders(int appId, std::int64_t userId, int serverId, std::int64_t signTime) {
     return {
         {"appId", std::to_string(appId)},
         {"roleId", std::to_string(userId)},
@@ -110,13 +101,11 @@ std::vector<std::pair<std::string, std::string>> NetClient::UpgradeHeaders(int a
     };
 }
 
-std::int64_t NetClient::ReportDelayMs(std::int64_t nowMs, std::int64_t lastReportMs)
-{
+std::int64_t NetClient::ReportDelayMs(std::int64_t nowMs, std::int64_t lastReportMs) {
     return nowMs - lastReportMs < ReConnectMinTimeInterval ? ReConnectMinTimeInterval : 0;
 }
 
-void NetClient::ConnectServer(int appId, std::int64_t userId, int serverId)
-{
+void NetClient::ConnectServer(int appId, std::int64_t userId, int serverId) {
     log().info("---------------  Start connect  ---------------");
     std::weak_ptr<NetClient> weak = weak_from_this();
     ws_->post([weak, appId, userId, serverId] {
@@ -124,8 +113,7 @@ void NetClient::ConnectServer(int appId, std::int64_t userId, int serverId)
     });
 }
 
-void NetClient::connectTask(int appId, std::int64_t userId, int serverId)
-{
+void NetClient::connectTask(int appId, std::int64_t userId, int serverId) {
     if (released_) return;
     auto s = ws_->state();
     if (s == net::WebSocketState::Connecting || s == net::WebSocketState::Open) return;
@@ -157,14 +145,12 @@ void NetClient::connectTask(int appId, std::int64_t userId, int serverId)
     ws_->connect(*url, UpgradeHeaders(appId, userId, serverId, nowMs()), std::move(callbacks));
 }
 
-bool NetClient::CheckConnectState()
-{
+bool NetClient::CheckConnectState() {
     log().info("Parlo: check connect state: " + stateName());
     return !released_ && ws_->state() == net::WebSocketState::Open && netState;
 }
 
-int NetClient::SendMessage(const std::string& data, const std::string& msgType)
-{
+int NetClient::SendMessage(const std::string& data, const std::string& msgType) {
     if (released_ || ws_->state() != net::WebSocketState::Open) return -1;
     protobuf::NetMsg msg;
     msg.set_msgid(msgType);
@@ -181,8 +167,8 @@ int NetClient::SendMessage(const std::string& data, const std::string& msgType)
     return reqId;
 }
 
-void NetClient::HandleResp(const std::uint8_t* data, std::size_t size, std::size_t offset, std::size_t length)
-{
+void NetClient::HandleResp(const std::uint8_t* data, std::size_t size, std::size_t offset,
+                           std::size_t length) {
     try {
         auto msg = PBSerialize::DeSerialize<protobuf::NetMsg>(data, size, offset, length);
         log().info(msg.msgid());
@@ -200,14 +186,13 @@ void NetClient::HandleResp(const std::uint8_t* data, std::size_t size, std::size
     }
 }
 
-void NetClient::ReConnectServer(const std::string& error)
-{
+void NetClient::ReConnectServer(const std::string& error) {
     if (released_) {
         log().info("Parlo listener server error: (released)   " + error);
         return;
     }
-    log().info("Parlo listener server error: " + stateName() + "  " + timeSpanText(nowMs() - connectStart_) + "   " +
-               error);
+    log().info("Parlo listener server error: " + stateName() + "  " + timeSpanText(nowMs() - connectStart_) +
+               "   " + error);
     netState = false;
     isConnecting = false;
     ws_->abort();
@@ -225,11 +210,11 @@ void NetClient::ReConnectServer(const std::string& error)
     }
 }
 
-void NetClient::Exit()
-{
+void NetClient::Exit() {
     if (released_.exchange(true)) return;
     ws_->close(1000, "close connection", [self = shared_from_this()](const std::string& error) {
-        if (!error.empty()) log().info("Close WebSocket: " + std::string(net::toString(self->ws_->state())) + "  " + error);
+        if (!error.empty())
+            log().info("Close WebSocket: " + std::string(net::toString(self->ws_->state())) + "  " + error);
         self->ws_->abort();
     });
 }

@@ -40,8 +40,8 @@ public:
     void Exit();
 
     // The upgrade's headers, in the order they are sent.
-    static std::vector<std::pair<std::string, std::string>> UpgradeHeaders(int appId, std::int64_t userId,
-                                                                           int serverId, std::int64_t signTime);
+    static std::vector<std::pair<std::string, std::string>>
+    UpgradeHeaders(int appId, std::int64_t userId, int serverId, std::int64_t signTime);
     // The service checks this exact form: md5(md5(appId + roleId) + signTime).
     static std::string Sign(int appId, std::int64_t roleId, std::int64_t signTime);
     // How long the failure path waits before its report, given the time of the

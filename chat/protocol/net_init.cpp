@@ -14,8 +14,7 @@ struct FacadeState {
     std::function<void()> closedSink;
 };
 
-FacadeState& state()
-{
+FacadeState& state() {
     static FacadeState s;
     return s;
 }
@@ -23,8 +22,8 @@ FacadeState& state()
 std::atomic<bool> initSuccess{false};
 } // namespace
 
-void NetInit::Init(const std::string& url, int appId, std::int64_t userId, int serverId, NetClient::HandleData handle)
-{
+void NetInit::Init(const std::string& url, int appId, std::int64_t userId, int serverId,
+                   NetClient::HandleData handle) {
     auto client = std::make_shared<NetClient>(url, Settings());
     client->RegisterHandleData(std::move(handle));
     std::shared_ptr<NetClient> previous;
@@ -39,50 +38,43 @@ void NetInit::Init(const std::string& url, int appId, std::int64_t userId, int s
 
 bool NetInit::IsConnecting() { return NetClient::IsConnecting(); }
 
-std::shared_ptr<NetClient> NetInit::Client()
-{
+std::shared_ptr<NetClient> NetInit::Client() {
     std::lock_guard lk(state().mu);
     return state().wsClient;
 }
 
-int NetInit::SendMsg(const std::string& bytes, const std::string& typeName)
-{
+int NetInit::SendMsg(const std::string& bytes, const std::string& typeName) {
     if (!initSuccess) return -1;
     auto client = Client();
     return client ? client->SendMessage(bytes, typeName) : -1;
 }
 
-bool NetInit::CheckConnectState()
-{
+bool NetInit::CheckConnectState() {
     auto client = Client();
     if (client && client->CheckConnectState()) return true;
     initSuccess = false;
     return false;
 }
 
-void NetInit::SetInitInfo(int appId, std::int64_t userId, const std::string& clientId)
-{
+void NetInit::SetInitInfo(int appId, std::int64_t userId, const std::string& clientId) {
     std::lock_guard lk(state().mu);
     state().initInfo = {appId, userId, clientId};
 }
 
 void NetInit::SetLoginSuccess() { initSuccess = true; }
 
-std::int64_t NetInit::GetUserId()
-{
+std::int64_t NetInit::GetUserId() {
     if (!initSuccess) return 0;
     std::lock_guard lk(state().mu);
     return state().initInfo.userId;
 }
 
-NetInit::InitInfo NetInit::GetInitInfo()
-{
+NetInit::InitInfo NetInit::GetInitInfo() {
     std::lock_guard lk(state().mu);
     return state().initInfo;
 }
 
-void NetInit::Exit()
-{
+void NetInit::Exit() {
     std::shared_ptr<NetClient> client;
     {
         std::lock_guard lk(state().mu);
@@ -95,26 +87,22 @@ void NetInit::Exit()
     client->Exit();
 }
 
-void NetInit::SetSettings(NetSettings settings)
-{
+void NetInit::SetSettings(NetSettings settings) {
     std::lock_guard lk(state().mu);
     state().settings = std::move(settings);
 }
 
-NetSettings NetInit::Settings()
-{
+NetSettings NetInit::Settings() {
     std::lock_guard lk(state().mu);
     return state().settings;
 }
 
-void NetInit::SetClosedEventSink(std::function<void()> sink)
-{
+void NetInit::SetClosedEventSink(std::function<void()> sink) {
     std::lock_guard lk(state().mu);
     state().closedSink = std::move(sink);
 }
 
-void NetInit::SendClosedEvent()
-{
+void NetInit::SendClosedEvent() {
     std::function<void()> sink;
     {
         std::lock_guard lk(state().mu);

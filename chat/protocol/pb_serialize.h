@@ -23,8 +23,8 @@ public:
     // Parses bytes [offset, offset + length) of the packet as a T. A bad range
     // or bad bytes are logged and thrown as PBParseError.
     template <class T>
-    static T DeSerialize(const std::uint8_t* packet, std::size_t packetSize, std::size_t offset, std::size_t length)
-    {
+    static T DeSerialize(const std::uint8_t* packet, std::size_t packetSize, std::size_t offset,
+                         std::size_t length) {
         T message;
         if (offset > packetSize || length > packetSize - offset)
             fail(T::descriptor()->name(), "range outside the packet");
@@ -34,9 +34,9 @@ public:
     }
 
     template <class T>
-    static T DeSerialize(const std::string& bytes)
-    {
-        return DeSerialize<T>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), 0, bytes.size());
+    static T DeSerialize(const std::string& bytes) {
+        return DeSerialize<T>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), 0,
+                              bytes.size());
     }
 
     // The short type name the envelope carries ("SendMessageReq").

@@ -2,8 +2,7 @@
 
 namespace zq::parlo {
 
-protobuf::NetMsg RequestBuilder::Envelope(const std::string& msgId, std::string msgData, std::int32_t reqId)
-{
+protobuf::NetMsg RequestBuilder::Envelope(const std::string& msgId, std::string msgData, std::int32_t reqId) {
     protobuf::NetMsg m;
     m.set_msgid(msgId);
     m.set_msgdata(std::move(msgData));
@@ -11,16 +10,14 @@ protobuf::NetMsg RequestBuilder::Envelope(const std::string& msgId, std::string 
     return m;
 }
 
-protobuf::UserExtraInfo RequestBuilder::UserExtra(int headBoxImageId, int messageBubbleId)
-{
+protobuf::UserExtraInfo RequestBuilder::UserExtra(int headBoxImageId, int messageBubbleId) {
     protobuf::UserExtraInfo e;
     e.set_headboximageid(headBoxImageId);
     e.set_messagebubbleid(messageBubbleId);
     return e;
 }
 
-protobuf::ConfigReq RequestBuilder::ConfigRequest(const SelfUser& user)
-{
+protobuf::ConfigReq RequestBuilder::ConfigRequest(const SelfUser& user) {
     protobuf::ConfigReq req;
     auto* app = req.mutable_appinfo();
     app->set_appname("quibsdk");
@@ -39,20 +36,18 @@ protobuf::ConfigReq RequestBuilder::ConfigRequest(const SelfUser& user)
     u->set_alliancerank(user.allianceRank);
     u->set_headpic(user.headPic);
     if (user.hasExtra)
-        u->set_userextra(UserExtra(user.headBoxImageId.value_or(0), user.messageBubbleId.value_or(0))
-                             .SerializeAsString());
+        u->set_userextra(
+            UserExtra(user.headBoxImageId.value_or(0), user.messageBubbleId.value_or(0)).SerializeAsString());
     return req;
 }
 
-protobuf::UserInfoReq RequestBuilder::UserInfoRequest(std::int64_t userId)
-{
+protobuf::UserInfoReq RequestBuilder::UserInfoRequest(std::int64_t userId) {
     protobuf::UserInfoReq req;
     req.add_useridlist(userId);
     return req;
 }
 
-protobuf::SendMessageReq RequestBuilder::SendMessageRequest(const ChatMessage& message)
-{
+protobuf::SendMessageReq RequestBuilder::SendMessageRequest(const ChatMessage& message) {
     protobuf::SendMessageReq req;
     auto* c = req.mutable_commonpart();
     c->set_channelid(message.channelId);
@@ -67,30 +62,27 @@ protobuf::SendMessageReq RequestBuilder::SendMessageRequest(const ChatMessage& m
     return req;
 }
 
-protobuf::HistoryMsgIdReq RequestBuilder::HistoryMsgIdRequest(const std::vector<std::string>& channelIds)
-{
+protobuf::HistoryMsgIdReq RequestBuilder::HistoryMsgIdRequest(const std::vector<std::string>& channelIds) {
     protobuf::HistoryMsgIdReq req;
     for (const auto& id : channelIds) (*req.mutable_channelmsgidmap())[id] = 0;
     req.set_needreadmark(true);
     return req;
 }
 
-protobuf::HistoryMsgReq RequestBuilder::HistoryMsgRequest(const std::vector<std::int64_t>& msgIds)
-{
+protobuf::HistoryMsgReq RequestBuilder::HistoryMsgRequest(const std::vector<std::int64_t>& msgIds) {
     protobuf::HistoryMsgReq req;
     for (auto id : msgIds) req.add_msgidlist(id);
     return req;
 }
 
-protobuf::SetChannelReadMarkReq RequestBuilder::ReadMarkRequest(const std::string& channelId, std::int64_t readMark)
-{
+protobuf::SetChannelReadMarkReq RequestBuilder::ReadMarkRequest(const std::string& channelId,
+                                                                std::int64_t readMark) {
     protobuf::SetChannelReadMarkReq req;
     (*req.mutable_channelreadmarkmap())[channelId] = readMark;
     return req;
 }
 
-protobuf::JoinChannelReq RequestBuilder::JoinChannelRequest(int channelType, const std::string& channelId)
-{
+protobuf::JoinChannelReq RequestBuilder::JoinChannelRequest(int channelType, const std::string& channelId) {
     protobuf::JoinChannelReq req;
     auto* want = req.add_joinreqlist();
     want->set_channeltype(channelType);
@@ -98,8 +90,7 @@ protobuf::JoinChannelReq RequestBuilder::JoinChannelRequest(int channelType, con
     return req;
 }
 
-protobuf::ExitChannelReq RequestBuilder::ExitChannelRequest(int channelType, const std::string& channelId)
-{
+protobuf::ExitChannelReq RequestBuilder::ExitChannelRequest(int channelType, const std::string& channelId) {
     protobuf::ExitChannelReq req;
     auto* ch = req.add_channellist();
     ch->set_channeltype(channelType);
@@ -107,8 +98,7 @@ protobuf::ExitChannelReq RequestBuilder::ExitChannelRequest(int channelType, con
     return req;
 }
 
-protobuf::TextWord RequestBuilder::TextWordOf(const Word& word)
-{
+protobuf::TextWord RequestBuilder::TextWordOf(const Word& word) {
     protobuf::TextWord w;
     if (word.text) w.set_text(*word.text);
     w.set_texttype(word.textType);
@@ -118,8 +108,7 @@ protobuf::TextWord RequestBuilder::TextWordOf(const Word& word)
     return w;
 }
 
-protobuf::MessageExtraInfo RequestBuilder::MentionsExtra(const std::vector<Mention>& users)
-{
+protobuf::MessageExtraInfo RequestBuilder::MentionsExtra(const std::vector<Mention>& users) {
     protobuf::MessageExtraInfo e;
     for (const auto& u : users) {
         auto* at = e.add_atusers();
@@ -130,8 +119,8 @@ protobuf::MessageExtraInfo RequestBuilder::MentionsExtra(const std::vector<Menti
 }
 
 protobuf::MessageExtraInfo RequestBuilder::InviteExtra(const Word& backgroundImage, const Word& title,
-                                                       const Word& clickTip, const std::vector<Word>& contentWords)
-{
+                                                       const Word& clickTip,
+                                                       const std::vector<Word>& contentWords) {
     protobuf::MessageExtraInfo e;
     auto* invite = e.mutable_invitemessage();
     *invite->mutable_backgroundimage() = TextWordOf(backgroundImage);
@@ -142,8 +131,8 @@ protobuf::MessageExtraInfo RequestBuilder::InviteExtra(const Word& backgroundIma
     return e;
 }
 
-protobuf::MessageExtraInfo RequestBuilder::ReplaceWordsExtra(int clientMessageType, const std::vector<Word>& words)
-{
+protobuf::MessageExtraInfo RequestBuilder::ReplaceWordsExtra(int clientMessageType,
+                                                             const std::vector<Word>& words) {
     protobuf::MessageExtraInfo e;
     auto* content = e.mutable_contentinfo();
     content->set_texttype(clientMessageType);

@@ -46,7 +46,7 @@ public:
         std::int64_t senderUserId = 0;
         std::int64_t sendLocalTime = 0;
         std::int64_t serverId = 0;
-        std::int64_t receiverId = -1; // -1: not a private channel, left unset
+        std::int64_t receiverId = -1;     // -1: not a private channel, left unset
         std::optional<std::string> extra; // serialized MessageExtraInfo
     };
     struct Mention {
@@ -64,7 +64,8 @@ public:
     static protobuf::SendMessageReq SendMessageRequest(const ChatMessage& message);
     static protobuf::HistoryMsgIdReq HistoryMsgIdRequest(const std::vector<std::string>& channelIds);
     static protobuf::HistoryMsgReq HistoryMsgRequest(const std::vector<std::int64_t>& msgIds);
-    static protobuf::SetChannelReadMarkReq ReadMarkRequest(const std::string& channelId, std::int64_t readMark);
+    static protobuf::SetChannelReadMarkReq ReadMarkRequest(const std::string& channelId,
+                                                           std::int64_t readMark);
     // The id goes in only when it is not empty.
     static protobuf::JoinChannelReq JoinChannelRequest(int channelType, const std::string& channelId);
     static protobuf::ExitChannelReq ExitChannelRequest(int channelType, const std::string& channelId);
@@ -72,9 +73,11 @@ public:
     // The three shapes of a message's extra data, and the empty one for any
     // other kind (still written, as a present empty field).
     static protobuf::MessageExtraInfo MentionsExtra(const std::vector<Mention>& users);
-    static protobuf::MessageExtraInfo InviteExtra(const Word& backgroundImage, const Word& title, const Word& clickTip,
+    static protobuf::MessageExtraInfo InviteExtra(const Word& backgroundImage, const Word& title,
+                                                  const Word& clickTip,
                                                   const std::vector<Word>& contentWords);
-    static protobuf::MessageExtraInfo ReplaceWordsExtra(int clientMessageType, const std::vector<Word>& words);
+    static protobuf::MessageExtraInfo ReplaceWordsExtra(int clientMessageType,
+                                                        const std::vector<Word>& words);
     static protobuf::MessageExtraInfo EmptyExtra() { return {}; }
 
     // textType and canClick always; the texts when given.

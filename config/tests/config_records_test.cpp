@@ -31,7 +31,7 @@ CfgBuffer effectRow() {
     auto off = fbs::CreateFVector3(b, 1, 2, 3);
     auto posRot = fbs::CreateFPosRot(b, off, 0);
     auto sounds = b.CreateVector(std::vector<fb::Offset<fbs::FSound>>{fbs::CreateFSound(b, 0.5f, 2003),
-                                                                       fbs::CreateFSound(b, 0.7f, 2004)});
+                                                                      fbs::CreateFSound(b, 0.7f, 2004)});
     fbs::EffectCfgBuilder e(b);
     e.add_Id(3003);
     e.add_ResName(res);
@@ -141,11 +141,11 @@ TEST(ConfigFactoryTest, CreatesEmptyRecordsOfTheLoadedRowTypes) {
         bool made;
         bool parsed;
     } cases[] = {
-        {typeid(ModelCfg), 3, true, false},   {typeid(HeroCfg), 2, true, true},
-        {typeid(EffectCfg), 1, true, true},   {typeid(Sound2LangCodeCfg), 1, true, true},
-        {typeid(BuffCfg), 0, true, true},     {typeid(CfgBase), 1, false, false},
+        {typeid(ModelCfg), 3, true, false},      {typeid(HeroCfg), 2, true, true},
+        {typeid(EffectCfg), 1, true, true},      {typeid(Sound2LangCodeCfg), 1, true, true},
+        {typeid(BuffCfg), 0, true, true},        {typeid(CfgBase), 1, false, false},
         {typeid(FunctionsCfg), 1, false, false}, {typeid(MiscCfg), 1, false, false},
-        {typeid(int), 1, false, false},       {typeid(HeroCfg), -1, false, false},
+        {typeid(int), 1, false, false},          {typeid(HeroCfg), -1, false, false},
     };
     for (const auto& c : cases) {
         auto list = ConfigFactory::CreateCfgByType(c.type, c.count);
@@ -205,7 +205,8 @@ CfgBuffer modelRow(const std::function<void(fb::FlatBufferBuilder&, fbs::ModelCf
     return share(finish(b, m.Finish().o));
 }
 
-fb::Offset<fbs::FAnimFx> animFx(fb::FlatBufferBuilder& b, const char* anim, std::vector<int> ids, bool withFxs = true) {
+fb::Offset<fbs::FAnimFx> animFx(fb::FlatBufferBuilder& b, const char* anim, std::vector<int> ids,
+                                bool withFxs = true) {
     std::vector<fb::Offset<fbs::FEffect>> fxs;
     for (int id : ids) fxs.push_back(FEffect::CreateFEffect(b, id, 0.1f, 0));
     auto v = withFxs ? b.CreateVector(fxs) : 0;
@@ -218,11 +219,13 @@ TEST(ModelCfgTest, ParseBuildsTheNameLookups) {
                                              animFx(b, "attack", {3}), animFx(b, "run", {}, false)};
     auto fxv = b.CreateVector(fx);
     std::vector<fb::Offset<fbs::FAnimSound>> snd{
-        fbs::CreateFAnimSound(b, b.CreateString("attack"), 11, 0.1f), fbs::CreateFAnimSound(b, b.CreateString("dead"), 12, 0),
+        fbs::CreateFAnimSound(b, b.CreateString("attack"), 11, 0.1f),
+        fbs::CreateFAnimSound(b, b.CreateString("dead"), 12, 0),
         fbs::CreateFAnimSound(b, b.CreateString("attack"), 13, 0.3f)};
     auto sndv = b.CreateVector(snd);
-    std::vector<fb::Offset<fbs::FBone>> bones{fbs::CreateFBone(b, b.CreateString("head"), b.CreateString("root/head")),
-                                              fbs::CreateFBone(b, b.CreateString("tail"), 0)};
+    std::vector<fb::Offset<fbs::FBone>> bones{
+        fbs::CreateFBone(b, b.CreateString("head"), b.CreateString("root/head")),
+        fbs::CreateFBone(b, b.CreateString("tail"), 0)};
     auto bonev = b.CreateVector(bones);
     std::vector<fb::Offset<fbs::FHitBone>> roots{
         fbs::CreateFHitBone(b, b.CreateString("hand"), 0),
@@ -295,7 +298,8 @@ TEST(ModelCfgTest, ParseRefusesRepeatedBonesAndNamelessEntries) {
     auto noName = share(finish(b2, m2.Finish().o));
 
     fb::FlatBufferBuilder b3;
-    auto namelessSound = b3.CreateVector(std::vector<fb::Offset<fbs::FAnimSound>>{fbs::CreateFAnimSound(b3, 0, 1, 0)});
+    auto namelessSound =
+        b3.CreateVector(std::vector<fb::Offset<fbs::FAnimSound>>{fbs::CreateFAnimSound(b3, 0, 1, 0)});
     fbs::ModelCfgBuilder m3(b3);
     m3.add_AnimSound(namelessSound);
     auto noSoundName = share(finish(b3, m3.Finish().o));
@@ -333,7 +337,8 @@ TEST(SoundLangVariantsTest, PicksTheVariantOfTheLanguage) {
         return SoundLangVariants::Build(recs);
     };
     auto variants = rowsOf({{1, {"en"}}, {2, {"ja", "en"}}, {3, {"ko"}}, {4, {"zh"}}, {7, {"fr"}}});
-    auto r1 = b.CreateString("v_en"), r2 = b.CreateString(""), r3 = b.CreateString("v_ko"), res = b.CreateString("v");
+    auto r1 = b.CreateString("v_en"), r2 = b.CreateString(""), r3 = b.CreateString("v_ko"),
+         res = b.CreateString("v");
     fbs::SoundCfgBuilder s(b);
     s.add_Id(1);
     s.add_Res(res);
@@ -346,13 +351,12 @@ TEST(SoundLangVariantsTest, PicksTheVariantOfTheLanguage) {
         const char* lang;
         const char* res;
     } cases[] = {
-        {"en", "v_en"}, // the lower row id wins a code named twice
-        {"ja", "v"},    // the variant's field is empty
-        {"ko", "v_ko"},
-        {"zh", "v"},    // the variant's field is absent
-        {"fr", "v"},    // a row id outside 1..4
-        {"de", "v"},    // a code no row names
-        {"EN", "v"},    // codes compare exactly
+        {"en", "v_en"},              // the lower row id wins a code named twice
+        {"ja", "v"},                 // the variant's field is empty
+        {"ko", "v_ko"}, {"zh", "v"}, // the variant's field is absent
+        {"fr", "v"},                 // a row id outside 1..4
+        {"de", "v"},                 // a code no row names
+        {"EN", "v"},                 // codes compare exactly
     };
     for (const auto& c : cases) EXPECT_EQ(SoundLangVariants::Pick(*sound, variants, c.lang), c.res) << c.lang;
     EXPECT_EQ(SoundLangVariants::Pick(*sound, {}, "en"), "v") << "no variant table";
@@ -370,22 +374,24 @@ TEST(DeviceQualityTest, ModelNamesBeforeGpuNames) {
         return DeviceCfg::GetRootAsDeviceCfg(share(finish(b, d.Finish().o)));
     };
     DeviceQuality::Rows rows{row(10, {"Low-1"}, {"Mali-400"}), row(11, {"Mid-1"}, {"Adreno (TM) 5"}),
-                             row(12, {"High-1", "Dual"}, {"Adreno (TM) 6"}), row(13, {"Top-1"}, {"Adreno (TM) 7"})};
+                             row(12, {"High-1", "Dual"}, {"Adreno (TM) 6"}),
+                             row(13, {"Top-1"}, {"Adreno (TM) 7"})};
     struct Case {
         const char* model;
         const char* gpu;
         std::optional<int> level;
     } cases[] = {
         {"Top-1", "", 3},
-        {"High-1", "Mali-400 MP", 2},   // the model wins over a GPU match of a lower row
+        {"High-1", "Mali-400 MP", 2}, // the model wins over a GPU match of a lower row
         {"Dual", "", 2},
-        {"high-1", "", std::nullopt},   // model names compare exactly
+        {"high-1", "", std::nullopt},    // model names compare exactly
         {"Other", "ADRENO (tm) 640", 2}, // GPU names ignore case and match as a part
         {"Other", "Qualcomm Adreno (TM) 530", 1},
         {"Other", "Mali-400", 0},
         {"Other", "PowerVR", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(DeviceQuality::Pick(rows, c.model, c.gpu), c.level) << c.model << c.gpu;
+    for (const auto& c : cases)
+        EXPECT_EQ(DeviceQuality::Pick(rows, c.model, c.gpu), c.level) << c.model << c.gpu;
     DeviceQuality::Rows partial{nullptr, nullptr, rows[2], nullptr};
     EXPECT_EQ(DeviceQuality::Pick(partial, "Top-1", "Adreno (TM) 6xx"), 2) << "missing rows are skipped";
 }
@@ -394,15 +400,18 @@ TEST(FEffectTest, TheWriteSideOmitsDefaults) {
     fb::FlatBufferBuilder b;
     auto withDefaults = FEffect::CreateFEffect(b, 0, 0, 0);
     b.Finish(withDefaults);
-    auto fx = FEffect::GetRootAsFEffect(share(CfgBytes(b.GetBufferPointer(), b.GetBufferPointer() + b.GetSize())));
+    auto fx =
+        FEffect::GetRootAsFEffect(share(CfgBytes(b.GetBufferPointer(), b.GetBufferPointer() + b.GetSize())));
     ASSERT_TRUE(fx);
     EXPECT_FALSE(reinterpret_cast<const flatbuffers::Table*>(fx->fb())->CheckField(fbs::FEffect::VT_ID));
     fb::FlatBufferBuilder b2;
     b2.Finish(FEffect::CreateFEffect(b2, 42, 0.25f, 0));
-    auto fx2 = FEffect::GetRootAsFEffect(share(CfgBytes(b2.GetBufferPointer(), b2.GetBufferPointer() + b2.GetSize())));
+    auto fx2 = FEffect::GetRootAsFEffect(
+        share(CfgBytes(b2.GetBufferPointer(), b2.GetBufferPointer() + b2.GetSize())));
     EXPECT_EQ(fx2->Id(), 42);
     EXPECT_EQ(fx2->Delay(), 0.25f);
-    EXPECT_FALSE(reinterpret_cast<const flatbuffers::Table*>(fx2->fb())->CheckField(fbs::FEffect::VT_DURATION));
+    EXPECT_FALSE(
+        reinterpret_cast<const flatbuffers::Table*>(fx2->fb())->CheckField(fbs::FEffect::VT_DURATION));
 }
 
 } // namespace

@@ -138,8 +138,7 @@ void ZqLuaBehavior::SetInstanceHandles() {
     // framework's bindings); before that the field stays nil.
     if (PreloadResourceList && lua::registryOf(L).find(typeid(UIPreloadList)))
         lua::Stack<std::shared_ptr<UIPreloadList>>::push(L, PreloadResourceList);
-    else
-        lua_pushnil(L);
+    else lua_pushnil(L);
     setField(L, *luaInstance, "preloadResourceList");
 
     luaInstance->pushOnto(L);
@@ -149,7 +148,8 @@ void ZqLuaBehavior::SetInstanceHandles() {
         int n = static_cast<int>(lua_objlen(L, -1));
         for (int i = 1; i <= n; ++i) {
             lua_rawgeti(L, -1, i);
-            if (lua_isnumber(L, -1)) openSoundIdList.push_back(static_cast<int>(state.toValue(-1).asInteger()));
+            if (lua_isnumber(L, -1))
+                openSoundIdList.push_back(static_cast<int>(state.toValue(-1).asInteger()));
             lua_pop(L, 1);
         }
     }
@@ -198,7 +198,8 @@ void ZqLuaBehavior::CallLuaFunction(const std::string& funcName, const std::vect
 
 void ZqLuaBehavior::CallLuaFunction(const std::string& funcName, const Value& param0, const Value& param1) {
     LuaManager* host = Host();
-    if (!host || !luaInstance) throw std::logic_error("ZqLuaBehavior.CallLuaFunction: \"" + tableName + "\" has no instance");
+    if (!host || !luaInstance)
+        throw std::logic_error("ZqLuaBehavior.CallLuaFunction: \"" + tableName + "\" has no instance");
     lua::LuaState& state = *host->luaState;
     lua_State* L = state.L();
     StackGuard guard(L);

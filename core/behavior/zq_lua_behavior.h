@@ -27,7 +27,8 @@ public:
     // A copy (an instantiated template) takes the settings, not the loaded
     // class: it loads its own at its creation.
     ZqLuaBehavior(const ZqLuaBehavior& o)
-        : ZqUIBase(o), luaFile(o.luaFile), autoRun(o.autoRun), sceneName(o.sceneName), preloadLoader(o.preloadLoader) {}
+        : ZqUIBase(o), luaFile(o.luaFile), autoRun(o.autoRun), sceneName(o.sceneName),
+          preloadLoader(o.preloadLoader) {}
 
     std::string luaFile;
     bool autoRun = true;

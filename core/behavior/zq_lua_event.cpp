@@ -19,7 +19,8 @@ namespace {
 // What a control's listener calls: the function while it is still the one
 // registered under the name (a released or replaced one calls nothing).
 template <class Arg>
-std::function<void()> makeCall(std::string name, ZqLuaEvent::LuaFunc fn, ZqLuaEvent::LuaFunc instance, Arg* go) {
+std::function<void()> makeCall(std::string name, ZqLuaEvent::LuaFunc fn, ZqLuaEvent::LuaFunc instance,
+                               Arg* go) {
     std::weak_ptr<lua::LuaValueRef> weakFn = fn;
     Ref<Arg> target(go);
     return [name = std::move(name), weakFn, instance, target] {
@@ -35,7 +36,8 @@ std::function<void()> makeCall(std::string name, ZqLuaEvent::LuaFunc fn, ZqLuaEv
 
 void enter(const std::string& name, const ZqLuaEvent::LuaFunc& fn) {
     auto& reg = ZqLuaEvent::buttons();
-    if (reg.count(name)) throw std::runtime_error("ZqLuaEvent: a function is already registered for \"" + name + "\"");
+    if (reg.count(name))
+        throw std::runtime_error("ZqLuaEvent: a function is already registered for \"" + name + "\"");
     reg.emplace(name, fn);
 }
 
@@ -47,8 +49,8 @@ Control& controlOf(GameObject& g, Arg*, const char* kind) {
 }
 
 template <class Control, class Arg, class Hook>
-void add(Arg* go, GameObject* obj, const ZqLuaEvent::LuaFunc& fn, const ZqLuaEvent::LuaFunc& instance, const char* kind,
-         Hook hook) {
+void add(Arg* go, GameObject* obj, const ZqLuaEvent::LuaFunc& fn, const ZqLuaEvent::LuaFunc& instance,
+         const char* kind, Hook hook) {
     if (!go || !obj || !fn) return;
     const std::string& name = obj->name();
     if (ZqLuaEvent::buttons().count(name))

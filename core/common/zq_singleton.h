@@ -13,7 +13,9 @@ namespace zq {
 // that are still under way return (the event bus does, when a handler
 // destroys the bus that is calling it).
 template <class T>
-concept KeepsItselfWhileBusy = requires(std::unique_ptr<T>& forgotten) { T::onForgotten(forgotten); };
+concept KeepsItselfWhileBusy = requires(std::unique_ptr<T>& forgotten) {
+    T::onForgotten(forgotten);
+};
 
 // A lazily created, lock-protected single instance of a plain class, used as
 // a base (class ZqFooMgr : public ZqSingleton<ZqFooMgr>) so that every manager

@@ -63,7 +63,8 @@ void ZqCfgMgr::Init() {
     }
 }
 
-void ZqCfgMgr::InitConfigFile(std::type_index type, std::vector<std::uint8_t> bytes, const std::string& fileName) {
+void ZqCfgMgr::InitConfigFile(std::type_index type, std::vector<std::uint8_t> bytes,
+                              const std::string& fileName) {
     if (!ConfigFactory::CreateCfgByType(type, 0))
         throw CfgError(ConfigFactory::TypeName(type) + " is not a table row type");
     // Verified before any record is bound, so no accessor can read outside.
@@ -148,7 +149,8 @@ ZqCfgMgr::CfgList ZqCfgMgr::GetCfgItemListByStartIndex(std::type_index type, std
     if (!t) throw CfgError("the table of " + ConfigFactory::TypeName(type) + " is not loaded");
     CfgList out;
     std::int64_t wanted = start_index;
-    auto k = static_cast<std::size_t>(std::lower_bound(t->ids.begin(), t->ids.end(), start_index) - t->ids.begin());
+    auto k = static_cast<std::size_t>(std::lower_bound(t->ids.begin(), t->ids.end(), start_index) -
+                                      t->ids.begin());
     for (; k < t->ids.size(); ++k) {
         const auto& record = (*t->records)[k];
         parseIfNeeded(*record);

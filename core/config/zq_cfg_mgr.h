@@ -77,7 +77,8 @@ public:
     template <class T>
     static std::vector<std::shared_ptr<T>> GetCfgItemListByStartIndex(std::int32_t start_index) {
         std::vector<std::shared_ptr<T>> out;
-        for (auto& r : GetCfgItemListByStartIndex(typeid(T), start_index)) out.push_back(std::static_pointer_cast<T>(r));
+        for (auto& r : GetCfgItemListByStartIndex(typeid(T), start_index))
+            out.push_back(std::static_pointer_cast<T>(r));
         return out;
     }
 

@@ -65,7 +65,8 @@ protected:
     ZqBaseController() = default;
     // A copy (an instantiated template) starts fresh: unregistered, not
     // initialised, without a "UI_FX" of its own yet.
-    ZqBaseController(const ZqBaseController& o) : Component(o), UnregisterEventWhenDisable(o.UnregisterEventWhenDisable) {}
+    ZqBaseController(const ZqBaseController& o)
+        : Component(o), UnregisterEventWhenDisable(o.UnregisterEventWhenDisable) {}
 
 private:
     bool hasRegistered_ = false;

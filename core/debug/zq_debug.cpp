@@ -65,7 +65,8 @@ void createEmpty(const std::string& path) {
 
 } // namespace
 
-void ZqDebug::ApplyStartupSwitches(std::optional<std::int64_t> logConsole, std::optional<std::int64_t> logFile) {
+void ZqDebug::ApplyStartupSwitches(std::optional<std::int64_t> logConsole,
+                                   std::optional<std::int64_t> logFile) {
     if (logConsole) IsOutputConsole = *logConsole != 0;
     if (logFile) IsOutputFile = *logFile != 0;
 }
@@ -74,17 +75,28 @@ bool ZqDebug::IsOutputCategory(Zq_CATEGORY) { return IsOutputConsole || IsOutput
 
 std::string ZqDebug::CategoryName(Zq_CATEGORY category) {
     switch (category) {
-    case Zq_CATEGORY::INFO: return "INFO";
-    case Zq_CATEGORY::NETWORK: return "NETWORK";
-    case Zq_CATEGORY::LOADER: return "LOADER";
-    case Zq_CATEGORY::CONFIG: return "CONFIG";
-    case Zq_CATEGORY::DATA: return "DATA";
-    case Zq_CATEGORY::SCENE: return "SCENE";
-    case Zq_CATEGORY::LANG: return "LANG";
-    case Zq_CATEGORY::LUA: return "LUA";
-    case Zq_CATEGORY::UNIT_TEST: return "UNIT_TEST";
-    case Zq_CATEGORY::BATTLE: return "BATTLE";
-    case Zq_CATEGORY::ERROR: return "ERROR";
+    case Zq_CATEGORY::INFO:
+        return "INFO";
+    case Zq_CATEGORY::NETWORK:
+        return "NETWORK";
+    case Zq_CATEGORY::LOADER:
+        return "LOADER";
+    case Zq_CATEGORY::CONFIG:
+        return "CONFIG";
+    case Zq_CATEGORY::DATA:
+        return "DATA";
+    case Zq_CATEGORY::SCENE:
+        return "SCENE";
+    case Zq_CATEGORY::LANG:
+        return "LANG";
+    case Zq_CATEGORY::LUA:
+        return "LUA";
+    case Zq_CATEGORY::UNIT_TEST:
+        return "UNIT_TEST";
+    case Zq_CATEGORY::BATTLE:
+        return "BATTLE";
+    case Zq_CATEGORY::ERROR:
+        return "ERROR";
     }
     return std::to_string(static_cast<std::int32_t>(category));
 }
@@ -94,7 +106,8 @@ void ZqDebug::Log(Zq_CATEGORY category, std::string_view msg, const Object* cont
     const std::string name = CategoryName(category);
     if (IsOutputConsole) {
         std::string line = "[" + name + "]" + timeStamp(localNow()) + std::string(msg);
-        const bool error = (static_cast<std::int32_t>(category) & static_cast<std::int32_t>(Zq_CATEGORY::ERROR)) != 0;
+        const bool error =
+            (static_cast<std::int32_t>(category) & static_cast<std::int32_t>(Zq_CATEGORY::ERROR)) != 0;
         EngineLog::instance().write(error ? LogLevel::Error : LogLevel::Info, line,
                                     context ? std::string_view(context->name()) : std::string_view());
     }

@@ -47,10 +47,12 @@ public:
 
     // The start-up file's "logConsole" and "logFile": a value other than 0
     // switches on, 0 off; an absent key leaves its switch alone.
-    static void ApplyStartupSwitches(std::optional<std::int64_t> logConsole, std::optional<std::int64_t> logFile);
+    static void ApplyStartupSwitches(std::optional<std::int64_t> logConsole,
+                                     std::optional<std::int64_t> logFile);
 
     // isAsync: the caller is not the main thread; its line is kept under a lock.
-    static void Log(Zq_CATEGORY category, std::string_view msg, const Object* context = nullptr, bool isAsync = false);
+    static void Log(Zq_CATEGORY category, std::string_view msg, const Object* context = nullptr,
+                    bool isAsync = false);
     static bool IsOutputCategory(Zq_CATEGORY category);
 
     static void Error(std::string_view msg, bool isSync = false);

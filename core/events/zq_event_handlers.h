@@ -35,7 +35,9 @@ public:
     static ValueHandler from(F&& f) {
         return ValueHandler(Base::from(std::forward<F>(f)));
     }
-    static ValueHandler withKey(DelegateKey key, Function f) { return ValueHandler(Base::withKey(key, std::move(f))); }
+    static ValueHandler withKey(DelegateKey key, Function f) {
+        return ValueHandler(Base::withKey(key, std::move(f)));
+    }
 };
 
 struct EventObjectHandlerTag;

@@ -239,7 +239,8 @@ void ZqEventMgr::postOwn(int eventType, float delayTime, int times, Fill&& fill)
 }
 
 void ZqEventMgr::SendTimerEvent(int eventType, float delayTime, int times) {
-    postCopy(eventType, delayTime, times, [](TimerEvent& ev) { ev.paramType = ev.paramType | ParamType::NONE; });
+    postCopy(eventType, delayTime, times,
+             [](TimerEvent& ev) { ev.paramType = ev.paramType | ParamType::NONE; });
 }
 
 void ZqEventMgr::SendTimerEvent(int eventType, const Value& param, float delayTime, int times) {
@@ -485,7 +486,9 @@ void ZqEventMgr::finish(TimerList::iterator it) {
 
 // ---- cached events ----
 
-void ZqEventMgr::PushCachedEvent(int eventType, const Value& param) { _listCachedEvent.push_back({eventType, param}); }
+void ZqEventMgr::PushCachedEvent(int eventType, const Value& param) {
+    _listCachedEvent.push_back({eventType, param});
+}
 
 void ZqEventMgr::PopSingleCachedEvent() {
     BusyScope busy(*this);
@@ -521,6 +524,8 @@ std::size_t ZqEventMgr::BufferedTimerEventCount() const {
     return listBuffTimerEvent.size();
 }
 
-std::size_t ZqEventMgr::PendingRemovalCount() const { return static_cast<std::size_t>(listTimerEventRemove.Count()); }
+std::size_t ZqEventMgr::PendingRemovalCount() const {
+    return static_cast<std::size_t>(listTimerEventRemove.Count());
+}
 
 } // namespace zq

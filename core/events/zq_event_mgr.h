@@ -91,7 +91,8 @@ public:
                                int times);
     void SendTimerHandlerEvent(int eventType, EventIntHandler handler, std::int32_t param, float delayTime,
                                int times);
-    void SendTimerHandlerEvent(int eventType, EventFloatHandler handler, float param, float delayTime, int times);
+    void SendTimerHandlerEvent(int eventType, EventFloatHandler handler, float param, float delayTime,
+                               int times);
     void SendTimerHandlerEventLua(int eventType, EventLuaHandler handler, const Value& param, float delayTime,
                                   int times);
 

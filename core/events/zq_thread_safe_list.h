@@ -119,7 +119,8 @@ public:
 
 private:
     void checkIndex(int index) const {
-        if (index < 0 || static_cast<std::size_t>(index) >= listInner.size()) throw std::out_of_range("index");
+        if (index < 0 || static_cast<std::size_t>(index) >= listInner.size())
+            throw std::out_of_range("index");
     }
 
     mutable std::shared_mutex readerWriterLock;
@@ -136,8 +137,8 @@ public:
         readerWriterLock_->lock_shared();
     }
     ZqSafeEnumerator(ZqSafeEnumerator&& o) noexcept
-        : readerWriterLock_(std::exchange(o.readerWriterLock_, nullptr)), innerCollection_(o.innerCollection_),
-          position_(o.position_) {}
+        : readerWriterLock_(std::exchange(o.readerWriterLock_, nullptr)),
+          innerCollection_(o.innerCollection_), position_(o.position_) {}
     ZqSafeEnumerator& operator=(ZqSafeEnumerator&&) = delete;
     ZqSafeEnumerator(const ZqSafeEnumerator&) = delete;
     ZqSafeEnumerator& operator=(const ZqSafeEnumerator&) = delete;

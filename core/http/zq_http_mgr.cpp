@@ -65,7 +65,8 @@ Routine ZqHttpMgr::GetText(std::int32_t msgType, std::string url, HttpRspDelegat
     completeText(msgType, *req, callback);
 }
 
-Routine ZqHttpMgr::Post(std::int32_t msgType, std::string url, std::string postData, HttpRspDelegate callback) {
+Routine ZqHttpMgr::Post(std::int32_t msgType, std::string url, std::string postData,
+                        HttpRspDelegate callback) {
     auto req = HttpRequest::PostJson(std::move(url), postData, client().settings());
     co_await client().send(req);
     completeText(msgType, *req, callback);

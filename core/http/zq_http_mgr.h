@@ -27,7 +27,8 @@ public:
     void SendHttpRequestGetText(std::int32_t msgType, std::string url, HttpRspDelegate callback);
     void SendHttpRequestGetTexture(std::int32_t msgType, std::string url, HttpRspDelegate callback);
     void SendHttpRequestGetBytes(std::int32_t msgType, std::string url, HttpRspDelegate callback);
-    void SendHttpRequestPost(std::int32_t msgType, std::string url, std::string postData, HttpRspDelegate callback);
+    void SendHttpRequestPost(std::int32_t msgType, std::string url, std::string postData,
+                             HttpRspDelegate callback);
 
     Routine GetText(std::int32_t msgType, std::string url, HttpRspDelegate callback);
     Routine GetTexture(std::int32_t msgType, std::string url, HttpRspDelegate callback);

@@ -14,7 +14,7 @@ namespace zq {
 struct ZqHttpResponse {
     std::int32_t msgType = 0; // the caller's request type, unchanged
     bool isSuccess = false;
-    std::string content;      // text requests: the body on success, else the error text
+    std::string content; // text requests: the body on success, else the error text
     std::shared_ptr<Texture2D> texture;
     std::vector<std::uint8_t> bytes;
 };

@@ -13,8 +13,7 @@ namespace zq {
 // Writes any value with a codec: records, collections, arrays, enumerations,
 // texts, numbers and the engine's value kinds.
 template <class T>
-std::string FastJson::Serialize(const T& value, const JsonOptions& options)
-{
+std::string FastJson::Serialize(const T& value, const JsonOptions& options) {
     std::string out;
     JsonWriter w(out, options);
     json::write<T>(w, value);
@@ -24,8 +23,7 @@ std::string FastJson::Serialize(const T& value, const JsonOptions& options)
 // Reads the first value of the text as a T; whatever follows it is not
 // examined. Failures are the JsonError kinds; nothing is caught here.
 template <class T>
-T FastJson::Deserialize(std::string_view text, const JsonOptions& options)
-{
+T FastJson::Deserialize(std::string_view text, const JsonOptions& options) {
     JsonParser p(text, options.maxDepth, options.maxArrayElements);
     T value{};
     json::read<T>(p, value);

@@ -32,8 +32,7 @@ public:
     static constexpr bool IsWhiteSpace(char c) { return static_cast<unsigned char>(c) <= 0x20; }
     static constexpr bool IsJsonSeparator(char c) { return c == ']' || c == '}' || c == ':' || c == ','; }
     // Units that are not hex digits count as 0: the reader never fails on them.
-    static constexpr int HexToInt(char c)
-    {
+    static constexpr int HexToInt(char c) {
         if (c >= '0' && c <= '9') return c - '0';
         if (c >= 'A' && c <= 'F') return c - 'A' + 10;
         if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -41,18 +40,26 @@ public:
     }
     // The unit an escape letter stands for, or 0 when the letter is not one of
     // the eight single-letter escapes.
-    static constexpr char DecodeEscape(char c)
-    {
+    static constexpr char DecodeEscape(char c) {
         switch (c) {
-        case '"': return '"';
-        case '\\': return '\\';
-        case '/': return '/';
-        case 'b': return '\b';
-        case 'f': return '\f';
-        case 'n': return '\n';
-        case 'r': return '\r';
-        case 't': return '\t';
-        default: return 0;
+        case '"':
+            return '"';
+        case '\\':
+            return '\\';
+        case '/':
+            return '/';
+        case 'b':
+            return '\b';
+        case 'f':
+            return '\f';
+        case 'n':
+            return '\n';
+        case 'r':
+            return '\r';
+        case 't':
+            return '\t';
+        default:
+            return 0;
         }
     }
     // Number text as the skipper and the floating-point readers accept it:

@@ -2,29 +2,26 @@
 
 namespace zq::json {
 
-void warnSkipped(std::string_view record, std::string_view member)
-{
+void warnSkipped(std::string_view record, std::string_view member) {
     std::string line;
     line.reserve(record.size() + member.size() + 10);
     line.append(record).append(".").append(member).append(" Skipped!");
     EngineLog::instance().warning(line);
 }
 
-void failKey(const FastJson::JsonParser& p, std::string_view why)
-{
+void failKey(const FastJson::JsonParser& p, std::string_view why) {
     throw JsonTypeError("dictionary key " + std::string(why) + ", " + p.GetExceptionText_());
 }
 
-void failNotRecord(std::string_view record, std::string_view found)
-{
-    throw JsonTypeError("expected an object for " + std::string(record) + ", found \"" + std::string(found) + "\"");
+void failNotRecord(std::string_view record, std::string_view found) {
+    throw JsonTypeError("expected an object for " + std::string(record) + ", found \"" + std::string(found) +
+                        "\"");
 }
 
 namespace {
 
 // The string as UTF-16 units: the colour and hash forms address units by index.
-std::u16string toUnits(std::string_view s)
-{
+std::u16string toUnits(std::string_view s) {
     std::u16string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
@@ -46,28 +43,24 @@ std::u16string toUnits(std::string_view s)
 
 int hexUnit(char16_t u) { return u < 0x80 ? FastJson::HexToInt(static_cast<char>(u)) : 0; }
 
-std::string requiredString(FastJson::JsonParser& p, std::string_view what)
-{
+std::string requiredString(FastJson::JsonParser& p, std::string_view what) {
     auto s = p.ReadString();
     if (!s) throw JsonTypeError("null where " + std::string(what) + " is expected, " + p.GetExceptionText_());
     return *std::move(s);
 }
 
-void appendHex(std::string& out, std::uint32_t v, int digits)
-{
+void appendHex(std::string& out, std::uint32_t v, int digits) {
     for (int i = digits - 1; i >= 0; --i) out += "0123456789ABCDEF"[(v >> (4 * i)) & 0xF];
 }
 
-void appendTwo(std::string& out, int v)
-{
+void appendTwo(std::string& out, int v) {
     out += static_cast<char>('0' + v / 10 % 10);
     out += static_cast<char>('0' + v % 10);
 }
 
 } // namespace
 
-void writeColor32(JsonWriter& w, const Color32& c)
-{
+void writeColor32(JsonWriter& w, const Color32& c) {
     std::string& o = w.out();
     o += "\"#";
     appendHex(o, c.a, 2);
@@ -77,11 +70,12 @@ void writeColor32(JsonWriter& w, const Color32& c)
     o += '"';
 }
 
-Color32 readColor32(FastJson::JsonParser& p)
-{
+Color32 readColor32(FastJson::JsonParser& p) {
     const std::u16string u = toUnits(requiredString(p, "a colour"));
     if (u.size() < 9) throw JsonOutOfRangeError("colour text shorter than 9 units, " + p.GetExceptionText_());
-    auto pair = [&](std::size_t i) { return static_cast<std::uint8_t>(hexUnit(u[i]) * 16 + hexUnit(u[i + 1])); };
+    auto pair = [&](std::size_t i) {
+        return static_cast<std::uint8_t>(hexUnit(u[i]) * 16 + hexUnit(u[i + 1]));
+    };
     Color32 c;
     c.a = pair(1);
     c.r = pair(3);
@@ -90,16 +84,14 @@ Color32 readColor32(FastJson::JsonParser& p)
     return c;
 }
 
-void writeHash128(JsonWriter& w, const Hash128& h)
-{
+void writeHash128(JsonWriter& w, const Hash128& h) {
     std::string& o = w.out();
     o += '"';
     o += FastJsonHash128ToString(h);
     o += '"';
 }
 
-std::string FastJsonHash128ToString(const Hash128& h)
-{
+std::string FastJsonHash128ToString(const Hash128& h) {
     std::string s;
     s.reserve(32);
     appendHex(s, h.m_u32_0, 8);
@@ -109,20 +101,19 @@ std::string FastJsonHash128ToString(const Hash128& h)
     return s;
 }
 
-Hash128 parseHash128(std::string_view text)
-{
+Hash128 parseHash128(std::string_view text) {
     const std::u16string u = toUnits(text);
     if (u.size() < 32) throw JsonOutOfRangeError("hash text shorter than 32 units");
     std::uint32_t words[4] = {};
     for (int g = 0; g < 4; ++g)
-        for (int k = 0; k < 8; ++k) words[g] = words[g] * 16 + static_cast<std::uint32_t>(hexUnit(u[g * 8 + k]));
+        for (int k = 0; k < 8; ++k)
+            words[g] = words[g] * 16 + static_cast<std::uint32_t>(hexUnit(u[g * 8 + k]));
     return {words[0], words[1], words[2], words[3]};
 }
 
 Hash128 readHash128(FastJson::JsonParser& p) { return parseHash128(requiredString(p, "a hash")); }
 
-void writeDate(JsonWriter& w, const DateTime& d)
-{
+void writeDate(JsonWriter& w, const DateTime& d) {
     std::string& o = w.out();
     o += '"';
     appendTwo(o, d.year / 100);
@@ -140,8 +131,7 @@ void writeDate(JsonWriter& w, const DateTime& d)
     o += '"';
 }
 
-DateTime parseDate(std::string_view s)
-{
+DateTime parseDate(std::string_view s) {
     auto fail = [&]() -> DateTime {
         throw JsonFormatError("the text \"" + std::string(s) + "\" is not a date of the form " +
                               std::string(FastJson::DATE_FORMAT));
@@ -166,7 +156,8 @@ DateTime parseDate(std::string_view s)
     static constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
     if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1 ||
-        d.day > days[d.month - 1] + (d.month == 2 && leap ? 1 : 0) || d.hour > 23 || d.minute > 59 || d.second > 59)
+        d.day > days[d.month - 1] + (d.month == 2 && leap ? 1 : 0) || d.hour > 23 || d.minute > 59 ||
+        d.second > 59)
         return fail();
     // The text has no weekday; working it out keeps a read date equal to the clock's own.
     return WallClock::fromCivil(d.year, d.month, d.day, d.hour, d.minute, d.second);

@@ -55,8 +55,7 @@ struct Field {
 };
 
 template <class C, class M>
-constexpr Field<C, M> field(std::string_view name, M C::*member, unsigned marks = 0)
-{
+constexpr Field<C, M> field(std::string_view name, M C::*member, unsigned marks = 0) {
     return {name, member, marks};
 }
 
@@ -65,12 +64,10 @@ struct NoBase {};
 
 // The declared fields, without the end marker the declaration macro appends.
 template <class... F>
-constexpr auto fieldList(F... f)
-{
+constexpr auto fieldList(F... f) {
     const auto all = std::make_tuple(f...);
-    return [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return std::make_tuple(std::get<I>(all)...);
-    }(std::make_index_sequence<sizeof...(F) - 1>{});
+    return [&]<std::size_t... I>(std::index_sequence<I...>) { return std::make_tuple(std::get<I>(all)...); }
+    (std::make_index_sequence<sizeof...(F) - 1>{});
 }
 
 template <class E>
@@ -80,25 +77,31 @@ struct EnumMember {
 };
 
 template <class T>
-concept HasToJson = requires(std::string& sb, const T& v) { T::ToJson(sb, v); };
+concept HasToJson = requires(std::string& sb, const T& v) {
+    T::ToJson(sb, v);
+};
 template <class T>
 concept HasFromJson = requires(FastJson::JsonParser& p) {
     { T::FromJson(p) } -> std::convertible_to<T>;
 };
 template <class T>
-concept Record = requires { T::zqJsonOwnFields(); T::zqJsonName(); typename T::ZqJsonBase; };
+concept Record = requires {
+    T::zqJsonOwnFields();
+    T::zqJsonName();
+    typename T::ZqJsonBase;
+};
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires(E* e) { zqJsonEnumMembers(e); };
+concept NamedEnum = std::is_enum_v<E> && requires(E* e) {
+    zqJsonEnumMembers(e);
+};
 
 template <class T>
-std::tuple<> baseFieldsOf(T*)
-{
+std::tuple<> baseFieldsOf(T*) {
     return {};
 }
 
 template <class T>
-constexpr auto hideIfPrivate(T f)
-{
+constexpr auto hideIfPrivate(T f) {
     if (f.marks & marks::Private) f.marks |= kHidden;
     return f;
 }
@@ -106,16 +109,15 @@ constexpr auto hideIfPrivate(T f)
 // A record's fields in the order both sides use: its own in declaration
 // order, then its base's (a base's private ones hidden), and so on upwards.
 template <Record R>
-constexpr auto allFields()
-{
+constexpr auto allFields() {
     constexpr auto own = R::zqJsonOwnFields();
     using Base = typename R::ZqJsonBase;
     if constexpr (std::is_same_v<Base, NoBase>) {
         return own;
     } else {
         static_assert(std::is_base_of_v<Base, R>, "a record's declared base must be its base class");
-        constexpr auto inherited = std::apply([](auto... f) { return std::make_tuple(hideIfPrivate(f)...); },
-                                              allFields<Base>());
+        constexpr auto inherited =
+            std::apply([](auto... f) { return std::make_tuple(hideIfPrivate(f)...); }, allFields<Base>());
         return std::tuple_cat(own, inherited);
     }
 }
@@ -130,13 +132,11 @@ void warnSkipped(std::string_view record, std::string_view member);
 [[noreturn]] void failNotRecord(std::string_view record, std::string_view found);
 
 template <class T>
-void write(JsonWriter& w, const T& v)
-{
+void write(JsonWriter& w, const T& v) {
     JsonCodec<T>::write(w, v);
 }
 template <class T>
-void read(FastJson::JsonParser& p, T& out)
-{
+void read(FastJson::JsonParser& p, T& out) {
     JsonCodec<T>::read(p, out);
 }
 
@@ -148,18 +148,15 @@ E parseEnumText(std::string_view text);
 
 // ---- hooks take precedence over every other form ----
 template <class T>
-    requires(json::HasToJson<T> || json::HasFromJson<T>)
-struct JsonCodec<T> {
-    static void write(JsonWriter& w, const T& v)
-    {
+requires(json::HasToJson<T> || json::HasFromJson<T>) struct JsonCodec<T> {
+    static void write(JsonWriter& w, const T& v) {
         if constexpr (json::HasToJson<T>) {
             T::ToJson(w.out(), v);
         } else {
             static_assert(json::HasToJson<T>, "this type has a FromJson hook but no ToJson hook");
         }
     }
-    static void read(FastJson::JsonParser& p, T& out)
-    {
+    static void read(FastJson::JsonParser& p, T& out) {
         if constexpr (json::HasFromJson<T>) {
             out = T::FromJson(p);
         } else {
@@ -170,10 +167,9 @@ struct JsonCodec<T> {
 
 // ---- integers, boolean, character ----
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char16_t> &&
-             !std::is_same_v<T, char> && !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char8_t> &&
-             !std::is_same_v<T, char32_t>)
-struct JsonCodec<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char16_t> &&
+         !std::is_same_v<T, char> && !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char8_t> &&
+         !std::is_same_v<T, char32_t>) struct JsonCodec<T> {
     static void write(JsonWriter& w, T v) { w.integer(v); }
     static void read(FastJson::JsonParser& p, T& out) { out = p.ReadInteger<T>(); }
 };
@@ -207,8 +203,7 @@ struct JsonCodec<double> {
 template <>
 struct JsonCodec<std::string> {
     static void write(JsonWriter& w, const std::string& v) { w.string(v); }
-    static void read(FastJson::JsonParser& p, std::string& out)
-    {
+    static void read(FastJson::JsonParser& p, std::string& out) {
         p.Trim();
         if (auto s = p.ReadStringView()) out.assign(*s);
     }
@@ -217,13 +212,11 @@ struct JsonCodec<std::string> {
 // ---- absent values ----
 template <class T>
 struct JsonCodec<std::optional<T>> {
-    static void write(JsonWriter& w, const std::optional<T>& v)
-    {
+    static void write(JsonWriter& w, const std::optional<T>& v) {
         if (!v) return w.null();
         json::write(w, *v);
     }
-    static void read(FastJson::JsonParser& p, std::optional<T>& out)
-    {
+    static void read(FastJson::JsonParser& p, std::optional<T>& out) {
         if constexpr (std::is_same_v<T, std::string>) {
             p.Trim();
             if (auto s = p.ReadStringView()) out.emplace(*s);
@@ -236,13 +229,11 @@ struct JsonCodec<std::optional<T>> {
 
 template <class T>
 struct JsonCodec<std::unique_ptr<T>> {
-    static void write(JsonWriter& w, const std::unique_ptr<T>& v)
-    {
+    static void write(JsonWriter& w, const std::unique_ptr<T>& v) {
         if (!v) return w.null();
         json::write(w, *v);
     }
-    static void read(FastJson::JsonParser& p, std::unique_ptr<T>& out)
-    {
+    static void read(FastJson::JsonParser& p, std::unique_ptr<T>& out) {
         if (p.ReadIfNull()) return;
         out = std::make_unique<T>();
         json::read(p, *out);
@@ -253,8 +244,7 @@ struct JsonCodec<std::unique_ptr<T>> {
 namespace json {
 
 template <class C>
-void writeSequence(JsonWriter& w, const C& c)
-{
+void writeSequence(JsonWriter& w, const C& c) {
     using E = typename C::value_type;
     if (c.empty()) return w.raw("[]");
     JsonWriter::Nest nest(w);
@@ -271,8 +261,7 @@ void writeSequence(JsonWriter& w, const C& c)
 // '[', then elements separated by ','; a ']' right after '[' is an empty
 // sequence, but a trailing comma is not accepted (the element reader meets ']').
 template <class E, class Add>
-void readSequence(FastJson::JsonParser& p, Add&& add)
-{
+void readSequence(FastJson::JsonParser& p, Add&& add) {
     p.ReadSpecifyChar('[');
     FastJson::JsonParser::Nest nest(p);
     if (p.PeekWithTrim() == ']') {
@@ -292,8 +281,7 @@ void readSequence(FastJson::JsonParser& p, Add&& add)
 
 template <class T, class A>
 struct JsonCodec<std::vector<T, A>> {
-    static void write(JsonWriter& w, const std::vector<T, A>& v)
-    {
+    static void write(JsonWriter& w, const std::vector<T, A>& v) {
         if constexpr (std::is_same_v<T, bool>) {
             if (v.empty()) return w.raw("[]");
             JsonWriter::Nest nest(w);
@@ -307,8 +295,7 @@ struct JsonCodec<std::vector<T, A>> {
             json::writeSequence(w, v);
         }
     }
-    static void read(FastJson::JsonParser& p, std::vector<T, A>& out)
-    {
+    static void read(FastJson::JsonParser& p, std::vector<T, A>& out) {
         if (p.ReadIfNull()) return;
         json::readSequence<T>(p, [&](FastJson::JsonParser& q) {
             if constexpr (std::is_same_v<T, bool>) {
@@ -325,8 +312,7 @@ template <class S>
 struct SetCodec {
     using E = typename S::value_type;
     static void write(JsonWriter& w, const S& v) { writeSequence(w, v); }
-    static void read(FastJson::JsonParser& p, S& out)
-    {
+    static void read(FastJson::JsonParser& p, S& out) {
         if (p.ReadIfNull()) return;
         readSequence<E>(p, [&](FastJson::JsonParser& q) {
             E e{};
@@ -348,8 +334,7 @@ template <class M>
 struct MapCodec {
     using K = typename M::key_type;
     using V = typename M::mapped_type;
-    static void write(JsonWriter& w, const M& m)
-    {
+    static void write(JsonWriter& w, const M& m) {
         if (m.empty()) return w.raw("{}");
         JsonWriter::Nest nest(w);
         w.raw('{');
@@ -363,8 +348,7 @@ struct MapCodec {
         }
         w.raw('}');
     }
-    static void read(FastJson::JsonParser& p, M& out)
-    {
+    static void read(FastJson::JsonParser& p, M& out) {
         if (p.ReadIfNull()) return;
         p.ReadSpecifyChar('{');
         FastJson::JsonParser::Nest nest(p);
@@ -405,8 +389,7 @@ template <class T, std::size_t Rank>
 struct JsonCodec<MultiArray<T, Rank>> {
     using Array = MultiArray<T, Rank>;
 
-    static void write(JsonWriter& w, const Array& a)
-    {
+    static void write(JsonWriter& w, const Array& a) {
         const auto& d = a.dims();
         if constexpr (Rank == 1) {
             json::writeSequence(w, a.data());
@@ -453,8 +436,8 @@ struct JsonCodec<MultiArray<T, Rank>> {
         std::vector<Node> rows;
     };
 
-    static void parse(FastJson::JsonParser& p, std::size_t depth, std::array<std::size_t, Rank>& dims, Node& node)
-    {
+    static void parse(FastJson::JsonParser& p, std::size_t depth, std::array<std::size_t, Rank>& dims,
+                      Node& node) {
         p.ReadSpecifyChar('[');
         FastJson::JsonParser::Nest nest(p);
         if (p.PeekWithTrim() == ']') {
@@ -463,10 +446,8 @@ struct JsonCodec<MultiArray<T, Rank>> {
         }
         std::size_t n = 0;
         for (;;) {
-            if (depth + 1 == Rank)
-                json::read(p, node.items.emplace_back());
-            else
-                parse(p, depth + 1, dims, node.rows.emplace_back());
+            if (depth + 1 == Rank) json::read(p, node.items.emplace_back());
+            else parse(p, depth + 1, dims, node.rows.emplace_back());
             ++n;
             const char c = p.ReadWithTrim();
             if (c == ',') continue;
@@ -477,17 +458,16 @@ struct JsonCodec<MultiArray<T, Rank>> {
     }
 
     static void check(const Node& node, std::size_t depth, const std::array<std::size_t, Rank>& dims,
-                      const FastJson::JsonParser& p)
-    {
+                      const FastJson::JsonParser& p) {
         const std::size_t n = depth + 1 == Rank ? node.items.size() : node.rows.size();
         if (n > dims[depth])
-            throw JsonOutOfRangeError("a row of " + std::to_string(n) + " items is longer than its dimension (" +
-                                      std::to_string(dims[depth]) + "), " + p.GetExceptionText_());
+            throw JsonOutOfRangeError("a row of " + std::to_string(n) +
+                                      " items is longer than its dimension (" + std::to_string(dims[depth]) +
+                                      "), " + p.GetExceptionText_());
         for (const Node& r : node.rows) check(r, depth + 1, dims, p);
     }
 
-    static void store(Node& node, std::size_t depth, std::array<std::size_t, Rank>& index, Array& a)
-    {
+    static void store(Node& node, std::size_t depth, std::array<std::size_t, Rank>& index, Array& a) {
         if (depth + 1 == Rank) {
             for (std::size_t i = 0; i < node.items.size(); ++i) {
                 index[depth] = i;
@@ -501,8 +481,7 @@ struct JsonCodec<MultiArray<T, Rank>> {
         }
     }
 
-    static void read(FastJson::JsonParser& p, Array& out)
-    {
+    static void read(FastJson::JsonParser& p, Array& out) {
         if (p.ReadIfNull()) return;
         if constexpr (Rank == 1) {
             std::vector<T> items;
@@ -519,8 +498,9 @@ struct JsonCodec<MultiArray<T, Rank>> {
             if (!cells)
                 throw JsonOutOfRangeError("array dimensions too large to hold, " + p.GetExceptionText_());
             if (*cells > p.maxArrayElements())
-                throw JsonOutOfRangeError("array of " + std::to_string(*cells) + " cells exceeds the limit of " +
-                                          std::to_string(p.maxArrayElements()) + ", " + p.GetExceptionText_());
+                throw JsonOutOfRangeError(
+                    "array of " + std::to_string(*cells) + " cells exceeds the limit of " +
+                    std::to_string(p.maxArrayElements()) + ", " + p.GetExceptionText_());
             Array a(dims);
             std::array<std::size_t, Rank> index{};
             store(root, 0, index, a);
@@ -531,11 +511,10 @@ struct JsonCodec<MultiArray<T, Rank>> {
 
 // ---- enumerations ----
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct JsonCodec<E> {
     using U = std::underlying_type_t<E>;
-    static void write(JsonWriter& w, E v)
-    {
+    static void write(JsonWriter& w, E v) {
         if (w.options().enumSerializationMethod == EnumSerializationMethod::UnderlyingValue) {
             return w.integer(static_cast<U>(v));
         }
@@ -552,8 +531,7 @@ struct JsonCodec<E> {
         w.integer(static_cast<U>(v)); // a value without a name: its number, still quoted
         w.raw('"');
     }
-    static void read(FastJson::JsonParser& p, E& out)
-    {
+    static void read(FastJson::JsonParser& p, E& out) {
         if (p.PeekWithTrim() == '"') {
             auto s = p.ReadStringView();
             out = json::parseEnumText<E>(*s);
@@ -564,11 +542,11 @@ struct JsonCodec<E> {
 };
 
 template <class E>
-E json::parseEnumText(std::string_view text)
-{
+E json::parseEnumText(std::string_view text) {
     using U = std::underlying_type_t<E>;
     auto trim = [](std::string_view s) {
-        while (!s.empty() && (s.front() == ' ' || (s.front() >= '\t' && s.front() <= '\r'))) s.remove_prefix(1);
+        while (!s.empty() && (s.front() == ' ' || (s.front() >= '\t' && s.front() <= '\r')))
+            s.remove_prefix(1);
         while (!s.empty() && (s.back() == ' ' || (s.back() >= '\t' && s.back() <= '\r'))) s.remove_suffix(1);
         return s;
     };
@@ -614,10 +592,8 @@ E json::parseEnumText(std::string_view text)
 
 // ---- records ----
 template <json::Record R>
-    requires(!json::HasToJson<R> && !json::HasFromJson<R>)
-struct JsonCodec<R> {
-    static void write(JsonWriter& w, const R& v)
-    {
+requires(!json::HasToJson<R> && !json::HasFromJson<R>) struct JsonCodec<R> {
+    static void write(JsonWriter& w, const R& v) {
         JsonWriter::Nest nest(w);
         w.raw('{');
         bool first = true;
@@ -641,8 +617,8 @@ struct JsonCodec<R> {
 
     // Stores the member's value; false when the record has no field of that name.
     template <std::size_t... I>
-    static bool readMember(FastJson::JsonParser& p, R& out, std::string_view name, std::index_sequence<I...>)
-    {
+    static bool readMember(FastJson::JsonParser& p, R& out, std::string_view name,
+                           std::index_sequence<I...>) {
         return ([&] {
             const auto& f = std::get<I>(json::fieldsOf<R>);
             if ((f.marks & json::kHidden) || f.name != name) return false;
@@ -658,15 +634,15 @@ struct JsonCodec<R> {
         }() || ...);
     }
 
-    static void read(FastJson::JsonParser& p, R& out)
-    {
+    static void read(FastJson::JsonParser& p, R& out) {
         if (p.ReadIfNull()) return;
         p.Trim();
         const char c = p.Peek();
         if (c != '{') {
             // Not an object: read what is there (a string or a raw token) so
             // that the failure names it.
-            std::string found = c == '"' ? std::string(p.ReadStringView().value_or("")) : std::string(p.ReadToken());
+            std::string found =
+                c == '"' ? std::string(p.ReadStringView().value_or("")) : std::string(p.ReadToken());
             json::failNotRecord(R::zqJsonName(), found);
         }
         p.ReadSpecifyChar('{');
@@ -705,8 +681,7 @@ struct JsonCodec<R> {
 // ---- the engine's value kinds (platform/engine/math.h, color.h; platform/base/clock.h) ----
 namespace json {
 template <std::size_t N>
-void writeFloats(JsonWriter& w, const std::array<float, N>& v)
-{
+void writeFloats(JsonWriter& w, const std::array<float, N>& v) {
     w.raw('[');
     for (std::size_t i = 0; i < N; ++i) {
         if (i) w.raw(',');
@@ -716,8 +691,7 @@ void writeFloats(JsonWriter& w, const std::array<float, N>& v)
 }
 
 template <std::size_t N>
-std::array<float, N> readFloats(FastJson::JsonParser& p)
-{
+std::array<float, N> readFloats(FastJson::JsonParser& p) {
     std::array<float, N> v{};
     p.ReadSpecifyChar('[');
     for (std::size_t i = 0; i < N; ++i) {
@@ -742,8 +716,7 @@ DateTime parseDate(std::string_view text);
 template <>
 struct JsonCodec<Vector2> {
     static void write(JsonWriter& w, const Vector2& v) { json::writeFloats<2>(w, {v.x, v.y}); }
-    static void read(FastJson::JsonParser& p, Vector2& out)
-    {
+    static void read(FastJson::JsonParser& p, Vector2& out) {
         auto v = json::readFloats<2>(p);
         out = {v[0], v[1]};
     }
@@ -751,8 +724,7 @@ struct JsonCodec<Vector2> {
 template <>
 struct JsonCodec<Vector3> {
     static void write(JsonWriter& w, const Vector3& v) { json::writeFloats<3>(w, {v.x, v.y, v.z}); }
-    static void read(FastJson::JsonParser& p, Vector3& out)
-    {
+    static void read(FastJson::JsonParser& p, Vector3& out) {
         auto v = json::readFloats<3>(p);
         out = {v[0], v[1], v[2]};
     }
@@ -760,8 +732,7 @@ struct JsonCodec<Vector3> {
 template <>
 struct JsonCodec<Vector4> {
     static void write(JsonWriter& w, const Vector4& v) { json::writeFloats<4>(w, {v.x, v.y, v.z, v.w}); }
-    static void read(FastJson::JsonParser& p, Vector4& out)
-    {
+    static void read(FastJson::JsonParser& p, Vector4& out) {
         auto v = json::readFloats<4>(p);
         out = {v[0], v[1], v[2], v[3]};
     }
@@ -769,17 +740,17 @@ struct JsonCodec<Vector4> {
 template <>
 struct JsonCodec<Quaternion> {
     static void write(JsonWriter& w, const Quaternion& v) { json::writeFloats<4>(w, {v.x, v.y, v.z, v.w}); }
-    static void read(FastJson::JsonParser& p, Quaternion& out)
-    {
+    static void read(FastJson::JsonParser& p, Quaternion& out) {
         auto v = json::readFloats<4>(p);
         out = {v[0], v[1], v[2], v[3]};
     }
 };
 template <>
 struct JsonCodec<Rect> {
-    static void write(JsonWriter& w, const Rect& v) { json::writeFloats<4>(w, {v.x, v.y, v.width, v.height}); }
-    static void read(FastJson::JsonParser& p, Rect& out)
-    {
+    static void write(JsonWriter& w, const Rect& v) {
+        json::writeFloats<4>(w, {v.x, v.y, v.width, v.height});
+    }
+    static void read(FastJson::JsonParser& p, Rect& out) {
         auto v = json::readFloats<4>(p);
         out = {v[0], v[1], v[2], v[3]};
     }
@@ -787,8 +758,7 @@ struct JsonCodec<Rect> {
 template <>
 struct JsonCodec<Color> {
     static void write(JsonWriter& w, const Color& v) { json::writeFloats<4>(w, {v.r, v.g, v.b, v.a}); }
-    static void read(FastJson::JsonParser& p, Color& out)
-    {
+    static void read(FastJson::JsonParser& p, Color& out) {
         auto v = json::readFloats<4>(p);
         out = {v[0], v[1], v[2], v[3]};
     }

@@ -15,15 +15,13 @@ bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 // unit of its character; a four-byte character's second unit (the low
 // surrogate) is counted at its first continuation byte, so a position in the
 // middle of such a character counts as UTF-16 would.
-int unitsAt(std::string_view s, std::size_t i)
-{
+int unitsAt(std::string_view s, std::size_t i) {
     auto b = static_cast<unsigned char>(s[i]);
     if (!isContinuation(b)) return 1;
     return (i > 0 && static_cast<unsigned char>(s[i - 1]) >= 0xF0) ? 1 : 0;
 }
 
-std::int32_t unitsBefore(std::string_view s, std::size_t end)
-{
+std::int32_t unitsBefore(std::string_view s, std::size_t end) {
     std::int32_t n = 0;
     for (std::size_t i = 0; i < end && i < s.size(); ++i) n += unitsAt(s, i);
     return n;
@@ -31,8 +29,7 @@ std::int32_t unitsBefore(std::string_view s, std::size_t end)
 
 // Byte position of the character holding UTF-16 unit `unit` (snapped back to
 // the character's first byte), or the text's end.
-std::size_t byteOfUnit(std::string_view s, std::int32_t unit, bool snapForward)
-{
+std::size_t byteOfUnit(std::string_view s, std::int32_t unit, bool snapForward) {
     std::int32_t cum = 0;
     std::size_t lastBoundary = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -46,16 +43,14 @@ std::size_t byteOfUnit(std::string_view s, std::int32_t unit, bool snapForward)
     return (snapForward || cum <= unit) ? s.size() : lastBoundary;
 }
 
-std::size_t utf8Length(unsigned char lead)
-{
+std::size_t utf8Length(unsigned char lead) {
     if (lead >= 0xF0) return 4;
     if (lead >= 0xE0) return 3;
     if (lead >= 0xC0) return 2;
     return 1;
 }
 
-bool equalsIgnoreCase(std::string_view a, std::string_view b)
-{
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
@@ -65,8 +60,7 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b)
     return true;
 }
 
-std::string_view trimWhite(std::string_view s)
-{
+std::string_view trimWhite(std::string_view s) {
     while (!s.empty() && FastJson::IsWhiteSpace(s.front())) s.remove_prefix(1);
     while (!s.empty() && FastJson::IsWhiteSpace(s.back())) s.remove_suffix(1);
     return s;
@@ -74,10 +68,11 @@ std::string_view trimWhite(std::string_view s)
 
 } // namespace
 
-std::size_t FastJson::Utf16Length(std::string_view s) { return static_cast<std::size_t>(unitsBefore(s, s.size())); }
+std::size_t FastJson::Utf16Length(std::string_view s) {
+    return static_cast<std::size_t>(unitsBefore(s, s.size()));
+}
 
-bool FastJson::IsNumberText(std::string_view s)
-{
+bool FastJson::IsNumberText(std::string_view s) {
     s = trimWhite(s);
     if (s == "NaN" || s == "Infinity" || s == "-Infinity") return true;
     std::size_t i = 0;
@@ -103,8 +98,7 @@ std::int32_t FastJson::JsonParser::count() const { return unitsBefore(jsonText_,
 
 std::int32_t FastJson::JsonParser::textLength() const { return unitsBefore(jsonText_, jsonText_.size()); }
 
-std::string FastJson::JsonParser::GetExceptionText_() const
-{
+std::string FastJson::JsonParser::GetExceptionText_() const {
     const std::int32_t c = count();
     const std::int32_t length = textLength();
     const std::int32_t start = std::max<std::int32_t>(0, c - 5);
@@ -119,21 +113,18 @@ std::string FastJson::JsonParser::GetExceptionText_() const
     return out;
 }
 
-void FastJson::JsonParser::Skip_()
-{
+void FastJson::JsonParser::Skip_() {
     while (pos_ < jsonText_.size() && !IsJsonSeparator(jsonText_[pos_])) ++pos_;
 }
 
-std::string_view FastJson::JsonParser::ReadToken()
-{
+std::string_view FastJson::JsonParser::ReadToken() {
     Trim();
     const std::size_t start = pos_;
     Skip_();
     return jsonText_.substr(start, pos_ - start);
 }
 
-bool FastJson::JsonParser::ReadIfNull_()
-{
+bool FastJson::JsonParser::ReadIfNull_() {
     if (jsonText_.size() - pos_ >= 4 && jsonText_.compare(pos_, 4, "null") == 0) {
         pos_ += 4;
         return true;
@@ -141,8 +132,7 @@ bool FastJson::JsonParser::ReadIfNull_()
     return false;
 }
 
-void FastJson::JsonParser::ReadSpecifyChar(char expected)
-{
+void FastJson::JsonParser::ReadSpecifyChar(char expected) {
     for (;;) {
         char c = Read();
         if (c == expected) return;
@@ -157,15 +147,13 @@ void FastJson::JsonParser::ReadSpecifyChar(char expected)
     }
 }
 
-std::optional<std::string> FastJson::JsonParser::ReadString()
-{
+std::optional<std::string> FastJson::JsonParser::ReadString() {
     auto v = ReadStringView();
     if (!v) return std::nullopt;
     return std::string(*v);
 }
 
-std::optional<std::string_view> FastJson::JsonParser::ReadStringView()
-{
+std::optional<std::string_view> FastJson::JsonParser::ReadStringView() {
     char c = PeekWithTrim();
     if (c != '"') {
         if (c == 'n' && ReadIfNull_()) return std::nullopt;
@@ -203,8 +191,7 @@ std::optional<std::string_view> FastJson::JsonParser::ReadStringView()
     }
 }
 
-void FastJson::JsonParser::readUnicodeEscape()
-{
+void FastJson::JsonParser::readUnicodeEscape() {
     const std::size_t afterU = pos_;
     const std::size_t n = jsonText_.size();
     std::uint32_t value = 0;
@@ -246,8 +233,7 @@ void FastJson::JsonParser::readUnicodeEscape()
     if (trailingLow) appendUnit(trailingLow);
 }
 
-void FastJson::JsonParser::appendUnit(std::uint32_t u)
-{
+void FastJson::JsonParser::appendUnit(std::uint32_t u) {
     std::string& b = subStringBuilder_;
     if (u < 0x80) {
         b += static_cast<char>(u);
@@ -281,8 +267,7 @@ void FastJson::JsonParser::appendUnit(std::uint32_t u)
 }
 
 template <class F>
-F FastJson::JsonParser::readReal()
-{
+F FastJson::JsonParser::readReal() {
     Trim();
     const std::size_t start = pos_;
     const char* const end = jsonText_.data() + jsonText_.size();
@@ -308,17 +293,14 @@ F FastJson::JsonParser::readReal()
         }
     }
     pos_ = start;
-    if constexpr (std::is_same_v<F, float>)
-        return json::parseFloat(ReadToken());
-    else
-        return json::parseDouble(ReadToken());
+    if constexpr (std::is_same_v<F, float>) return json::parseFloat(ReadToken());
+    else return json::parseDouble(ReadToken());
 }
 
 float FastJson::JsonParser::ReadFloat() { return readReal<float>(); }
 double FastJson::JsonParser::ReadDouble() { return readReal<double>(); }
 
-bool FastJson::JsonParser::ReadBool()
-{
+bool FastJson::JsonParser::ReadBool() {
     const char c = ReadWithTrim();
     std::string_view rest;
     bool result;
@@ -339,8 +321,7 @@ bool FastJson::JsonParser::ReadBool()
     return result;
 }
 
-bool FastJson::JsonParser::ReadNegativeSign_()
-{
+bool FastJson::JsonParser::ReadNegativeSign_() {
     const char c = PeekWithTrim();
     if (c == '-' || c == '+') {
         ++pos_;
@@ -349,8 +330,7 @@ bool FastJson::JsonParser::ReadNegativeSign_()
     return false;
 }
 
-void FastJson::JsonParser::SkipValue()
-{
+void FastJson::JsonParser::SkipValue() {
     const char c = PeekWithTrim();
     switch (c) {
     case '"':
@@ -393,7 +373,8 @@ void FastJson::JsonParser::SkipValue()
     case 't':
     case 'f': {
         const std::string_view token = trimWhite(ReadToken());
-        if (!equalsIgnoreCase(token, "true") && !equalsIgnoreCase(token, "false")) throw CreateFormatException();
+        if (!equalsIgnoreCase(token, "true") && !equalsIgnoreCase(token, "false"))
+            throw CreateFormatException();
         return;
     }
     case 'n': {

@@ -39,28 +39,23 @@ public:
     std::size_t offset() const { return pos_; }
     std::string_view jsonText() const { return jsonText_; }
 
-    char Peek() const
-    {
+    char Peek() const {
         if (pos_ >= jsonText_.size()) throw CreateOutOfRangeException();
         return jsonText_[pos_];
     }
-    char Read()
-    {
+    char Read() {
         char c = Peek();
         ++pos_;
         return c;
     }
-    void Trim()
-    {
+    void Trim() {
         while (pos_ < jsonText_.size() && IsWhiteSpace(jsonText_[pos_])) ++pos_;
     }
-    char PeekWithTrim()
-    {
+    char PeekWithTrim() {
         Trim();
         return Peek();
     }
-    char ReadWithTrim()
-    {
+    char ReadWithTrim() {
         Trim();
         return Read();
     }
@@ -69,8 +64,7 @@ public:
     // White space, then everything up to (not including) the next separator.
     // The view points into the text.
     std::string_view ReadToken();
-    bool ReadIfNull()
-    {
+    bool ReadIfNull() {
         Trim();
         return ReadIfNull_();
     }
@@ -106,8 +100,7 @@ public:
 
     JsonFormatError CreateFormatException() const { return JsonFormatError(GetExceptionText_()); }
     JsonOverflowError CreateOverflowException() const { return JsonOverflowError(GetExceptionText_()); }
-    JsonOutOfRangeError CreateOutOfRangeException() const
-    {
+    JsonOutOfRangeError CreateOutOfRangeException() const {
         return JsonOutOfRangeError("read past the end of the text, " + GetExceptionText_());
     }
     // "index = <count> text = "<up to ten units around the cursor>""
@@ -117,8 +110,7 @@ public:
     // as it lives; deeper than the limit is a format error.
     class Nest {
     public:
-        explicit Nest(JsonParser& p) : p_(p)
-        {
+        explicit Nest(JsonParser& p) : p_(p) {
             if (++p_.depth_ > p_.maxDepth_) {
                 --p_.depth_;
                 throw JsonFormatError("nesting deeper than " + std::to_string(p_.maxDepth_) + " levels, " +
@@ -148,8 +140,7 @@ private:
 };
 
 template <class T>
-T FastJson::JsonParser::ReadInteger()
-{
+T FastJson::JsonParser::ReadInteger() {
     static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
     using U = std::make_unsigned_t<T>;
     constexpr int s = std::numeric_limits<T>::digits10;

@@ -25,7 +25,8 @@
 #define ZQ_PP_EXPAND1(...) __VA_ARGS__
 // Up to 256 items.
 #define ZQ_PP_FOR_EACH(macro, ...) __VA_OPT__(ZQ_PP_EXPAND(ZQ_PP_FOR_EACH_STEP(macro, __VA_ARGS__)))
-#define ZQ_PP_FOR_EACH_STEP(macro, a1, ...) macro(a1) __VA_OPT__(ZQ_PP_FOR_EACH_AGAIN ZQ_PP_PARENS(macro, __VA_ARGS__))
+#define ZQ_PP_FOR_EACH_STEP(macro, a1, ...)                                                                  \
+    macro(a1) __VA_OPT__(ZQ_PP_FOR_EACH_AGAIN ZQ_PP_PARENS(macro, __VA_ARGS__))
 #define ZQ_PP_FOR_EACH_AGAIN() ZQ_PP_FOR_EACH_STEP
 
 #define ZQ_PP_CAT(a, b) ZQ_PP_CAT_I(a, b)
@@ -38,19 +39,19 @@
 #define ZQ_JSON_FIELD_ITEM(x) ZQ_PP_CAT(ZQ_JSON_FIELD_ITEM_, ZQ_PP_IS_PAREN(x))(x)
 #define ZQ_JSON_FIELD_ITEM_0(x) ::zq::json::field(#x, &ZqJsonSelf::x, 0u),
 #define ZQ_JSON_FIELD_ITEM_1(x) ZQ_JSON_FIELD_MARKED x
-#define ZQ_JSON_FIELD_MARKED(x, ...)                                                                      \
-    ::zq::json::field(#x, &ZqJsonSelf::x, [] {                                                         \
-        using namespace ::zq::json::marks;                                                             \
-        return static_cast<unsigned>(__VA_ARGS__);                                                     \
+#define ZQ_JSON_FIELD_MARKED(x, ...)                                                                         \
+    ::zq::json::field(#x, &ZqJsonSelf::x, [] {                                                               \
+        using namespace ::zq::json::marks;                                                                   \
+        return static_cast<unsigned>(__VA_ARGS__);                                                           \
     }()),
 
-#define ZQ_JSON_RECORD_BASE(Type, Base, ...)                                                              \
-    using ZqJsonBase = Base;                                                                           \
-    static constexpr std::string_view zqJsonName() { return #Type; }                                   \
-    static constexpr auto zqJsonOwnFields()                                                            \
-    {                                                                                                  \
-        using ZqJsonSelf = Type;                                                                       \
-        return ::zq::json::fieldList(ZQ_PP_FOR_EACH(ZQ_JSON_FIELD_ITEM, __VA_ARGS__)::zq::json::EndFields{}); \
+#define ZQ_JSON_RECORD_BASE(Type, Base, ...)                                                                 \
+    using ZqJsonBase = Base;                                                                                 \
+    static constexpr std::string_view zqJsonName() { return #Type; }                                         \
+    static constexpr auto zqJsonOwnFields() {                                                                \
+        using ZqJsonSelf = Type;                                                                             \
+        return ::zq::json::fieldList(                                                                        \
+            ZQ_PP_FOR_EACH(ZQ_JSON_FIELD_ITEM, __VA_ARGS__)::zq::json::EndFields{});                         \
     }
 
 #define ZQ_JSON_RECORD(Type, ...) ZQ_JSON_RECORD_BASE(Type, ::zq::json::NoBase, __VA_ARGS__)
@@ -59,11 +60,10 @@
 // argument-dependent lookup). ZQ_JSON_NESTED_ENUM is the form for an
 // enumeration declared inside a class, written in that class.
 #define ZQ_JSON_ENUM_ITEM(x) ::zq::json::EnumMember<ZqJsonEnum>{#x, ZqJsonEnum::x},
-#define ZQ_JSON_ENUM_MEMBERS(Type, ...)                                                                   \
-    constexpr auto zqJsonEnumMembers(Type*)                                                            \
-    {                                                                                                  \
-        using ZqJsonEnum = Type;                                                                       \
-        return std::array{ZQ_PP_FOR_EACH(ZQ_JSON_ENUM_ITEM, __VA_ARGS__)};                             \
+#define ZQ_JSON_ENUM_MEMBERS(Type, ...)                                                                      \
+    constexpr auto zqJsonEnumMembers(Type*) {                                                                \
+        using ZqJsonEnum = Type;                                                                             \
+        return std::array{ZQ_PP_FOR_EACH(ZQ_JSON_ENUM_ITEM, __VA_ARGS__)};                                   \
     }
 #define ZQ_JSON_ENUM(Type, ...) [[maybe_unused]] ZQ_JSON_ENUM_MEMBERS(Type, __VA_ARGS__)
 #define ZQ_JSON_NESTED_ENUM(Type, ...) friend ZQ_JSON_ENUM_MEMBERS(Type, __VA_ARGS__)

@@ -8,8 +8,7 @@ namespace zq {
 
 namespace json {
 
-void appendGeneralNumber(std::string& out, double v, int precision)
-{
+void appendGeneralNumber(std::string& out, double v, int precision) {
     if (std::isnan(v)) {
         out.append("NaN");
         return;
@@ -27,8 +26,7 @@ void appendGeneralNumber(std::string& out, double v, int precision)
 
 namespace {
 
-std::string_view trimmed(std::string_view s)
-{
+std::string_view trimmed(std::string_view s) {
     while (!s.empty() && FastJson::IsWhiteSpace(s.front())) s.remove_prefix(1);
     while (!s.empty() && FastJson::IsWhiteSpace(s.back())) s.remove_suffix(1);
     return s;
@@ -36,8 +34,7 @@ std::string_view trimmed(std::string_view s)
 
 // Decimal exponent of the first significant digit, for telling an overflow
 // from an underflow when the conversion reports the value out of range.
-long magnitudeOf(std::string_view s)
-{
+long magnitudeOf(std::string_view s) {
     std::size_t i = 0;
     long lead = 0;
     bool seenNonZero = false, afterPoint = false;
@@ -64,10 +61,10 @@ long magnitudeOf(std::string_view s)
 }
 
 template <class F>
-F parseNumber(std::string_view token)
-{
+F parseNumber(std::string_view token) {
     std::string_view s = trimmed(token);
-    if (!FastJson::IsNumberText(s)) throw JsonFormatError("the text \"" + std::string(token) + "\" is not a number");
+    if (!FastJson::IsNumberText(s))
+        throw JsonFormatError("the text \"" + std::string(token) + "\" is not a number");
     if (s == "NaN") return std::numeric_limits<F>::quiet_NaN();
     if (s == "Infinity") return std::numeric_limits<F>::infinity();
     if (s == "-Infinity") return -std::numeric_limits<F>::infinity();
@@ -88,9 +85,9 @@ F parseNumber(std::string_view token)
 
 char hexDigit(unsigned v) { return "0123456789ABCDEF"[v & 0xF]; }
 
-void appendUnitEscape(std::string& out, std::uint32_t unit)
-{
-    const char esc[6] = {'\\', 'u', hexDigit(unit >> 12), hexDigit(unit >> 8), hexDigit(unit >> 4), hexDigit(unit)};
+void appendUnitEscape(std::string& out, std::uint32_t unit) {
+    const char esc[6] = {'\\',          'u', hexDigit(unit >> 12), hexDigit(unit >> 8), hexDigit(unit >> 4),
+                         hexDigit(unit)};
     out.append(esc, 6);
 }
 
@@ -104,8 +101,7 @@ double parseDouble(std::string_view token) { return parseNumber<double>(token); 
 void JsonWriter::number(float v) { json::appendGeneralNumber(out_, static_cast<double>(v), 7); }
 void JsonWriter::number(double v) { json::appendGeneralNumber(out_, v, 15); }
 
-void JsonWriter::string(std::string_view s)
-{
+void JsonWriter::string(std::string_view s) {
     out_ += '"';
     const std::size_t n = s.size();
     std::size_t i = 0;
@@ -121,15 +117,40 @@ void JsonWriter::string(std::string_view s)
         if (i >= n) break;
         auto c = static_cast<unsigned char>(s[i]);
         switch (c) {
-        case '"': out_.append("\\\""); ++i; continue;
-        case '\\': out_.append("\\\\"); ++i; continue;
-        case '/': out_.append("\\/"); ++i; continue;
-        case '\b': out_.append("\\b"); ++i; continue;
-        case '\f': out_.append("\\f"); ++i; continue;
-        case '\n': out_.append("\\n"); ++i; continue;
-        case '\r': out_.append("\\r"); ++i; continue;
-        case '\t': out_.append("\\t"); ++i; continue;
-        default: break;
+        case '"':
+            out_.append("\\\"");
+            ++i;
+            continue;
+        case '\\':
+            out_.append("\\\\");
+            ++i;
+            continue;
+        case '/':
+            out_.append("\\/");
+            ++i;
+            continue;
+        case '\b':
+            out_.append("\\b");
+            ++i;
+            continue;
+        case '\f':
+            out_.append("\\f");
+            ++i;
+            continue;
+        case '\n':
+            out_.append("\\n");
+            ++i;
+            continue;
+        case '\r':
+            out_.append("\\r");
+            ++i;
+            continue;
+        case '\t':
+            out_.append("\\t");
+            ++i;
+            continue;
+        default:
+            break;
         }
         if (c < 0x80) { // other control characters and U+007F
             json::appendUnitEscape(out_, c);

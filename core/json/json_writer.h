@@ -27,8 +27,7 @@ public:
     void null() { out_.append("null"); }
 
     template <class T>
-    void integer(T v)
-    {
+    void integer(T v) {
         static_assert(std::is_integral_v<T>);
         char buf[24];
         auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -44,8 +43,7 @@ public:
 
     class Nest {
     public:
-        explicit Nest(JsonWriter& w) : w_(w)
-        {
+        explicit Nest(JsonWriter& w) : w_(w) {
             if (++w_.depth_ > w_.options_.maxDepth) {
                 --w_.depth_;
                 throw JsonWriteError("value nested deeper than " + std::to_string(w_.options_.maxDepth) +

@@ -24,8 +24,7 @@ public:
     // when that many cannot be held (the product overflows or exceeds what a
     // vector can store). A wrapped product would make indexing run past the
     // storage, so it is never used.
-    static std::optional<std::size_t> elementCount(const std::array<std::size_t, Rank>& d)
-    {
+    static std::optional<std::size_t> elementCount(const std::array<std::size_t, Rank>& d) {
         const std::size_t limit = std::vector<T>().max_size();
         std::size_t n = 1;
         for (std::size_t x : d) {
@@ -44,14 +43,12 @@ public:
     bool empty() const { return data_.empty(); }
 
     template <class... I>
-    T& operator()(I... index)
-    {
+    T& operator()(I... index) {
         static_assert(sizeof...(I) == Rank);
         return data_[flatten({static_cast<std::size_t>(index)...})];
     }
     template <class... I>
-    const T& operator()(I... index) const
-    {
+    const T& operator()(I... index) const {
         static_assert(sizeof...(I) == Rank);
         return data_[flatten({static_cast<std::size_t>(index)...})];
     }
@@ -65,14 +62,12 @@ public:
     friend bool operator==(const MultiArray&, const MultiArray&) = default;
 
 private:
-    static std::size_t checkedCount(const std::array<std::size_t, Rank>& d)
-    {
+    static std::size_t checkedCount(const std::array<std::size_t, Rank>& d) {
         const auto n = elementCount(d);
         if (!n) throw std::length_error("MultiArray dimensions too large");
         return *n;
     }
-    std::size_t flatten(const std::array<std::size_t, Rank>& index) const
-    {
+    std::size_t flatten(const std::array<std::size_t, Rank>& index) const {
         std::size_t flat = 0;
         for (std::size_t d = 0; d < Rank; ++d) {
             if (index[d] >= dims_[d]) throw std::out_of_range("MultiArray index out of range");

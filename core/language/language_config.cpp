@@ -8,20 +8,10 @@
 namespace zq {
 
 // Texts: Chinese, English, Portuguese, French, German, Russian.
-const LanguageConfig::Six LanguageConfig::TitleHint{
-    "提示",
-    "Hint",
-    "Atenção",
-    "Indice",
-    "Hinweis",
-    "Намекать"};
-const LanguageConfig::Six LanguageConfig::BtnAffirm{
-    "确定",
-    "Confirm",
-    "Confirme",
-    "D'accord",
-    "Bestätigen Sie",
-    "Подтверждать"};
+const LanguageConfig::Six LanguageConfig::TitleHint{"提示",   "Hint",    "Atenção",
+                                                    "Indice", "Hinweis", "Намекать"};
+const LanguageConfig::Six LanguageConfig::BtnAffirm{"确定",     "Confirm",        "Confirme",
+                                                    "D'accord", "Bestätigen Sie", "Подтверждать"};
 const LanguageConfig::Six LanguageConfig::ResLoadFail{
     "资源下载失败,请重试!",
     "The resource download failed. Please try again!",
@@ -36,41 +26,23 @@ const LanguageConfig::Six LanguageConfig::NetWorkFail{
     "Échec de la connexion réseau, veuillez réessayer !",
     "Netzwerkverbindung fehlgeschlagen, bitte versuchen Sie es erneut!",
     "Не удалось подключиться к сети, попробуйте еще раз!"};
-const LanguageConfig::Six LanguageConfig::BtnCancel{
-    "取消",
-    "Cancel",
-    "Cancelar",
-    "Annuler",
-    "Abbrechen",
-    "Отмена"};
-const LanguageConfig::Six LanguageConfig::QuitGame{
-    "是否退出游戏？",
-    "Sure to quit game?",
-    "Você quer sair do jogo?",
-    "Voulez-vous quitter le jeu ?",
-    "Möchten Sie das Spiel beenden?",
-    "Вы хотите выйти из игры?"};
-const LanguageConfig::Six LanguageConfig::BtnQuit{
-    "退出",
-    "Quit",
-    "Saída",
-    "Sortir",
-    "Ausgang",
-    "Выход"};
-const LanguageConfig::Six LanguageConfig::BtnCheckAnnouncement{
-    "查看公告",
-    "Announcement",
-    "Anúncio",
-    "Annonce",
-    "Bekanntmachung",
-    "Oбъявление"};
-const LanguageConfig::Six LanguageConfig::MaintenanceTitle{
-    "停服维护",
-    "Maintenance",
-    "Manutenção fora de serviço",
-    "Maintenance hors service",
-    "Wartung außer Betrieb",
-    "Вне сервисного обслуживания"};
+const LanguageConfig::Six LanguageConfig::BtnCancel{"取消",    "Cancel",    "Cancelar",
+                                                    "Annuler", "Abbrechen", "Отмена"};
+const LanguageConfig::Six LanguageConfig::QuitGame{"是否退出游戏？",
+                                                   "Sure to quit game?",
+                                                   "Você quer sair do jogo?",
+                                                   "Voulez-vous quitter le jeu ?",
+                                                   "Möchten Sie das Spiel beenden?",
+                                                   "Вы хотите выйти из игры?"};
+const LanguageConfig::Six LanguageConfig::BtnQuit{"退出", "Quit", "Saída", "Sortir", "Ausgang", "Выход"};
+const LanguageConfig::Six LanguageConfig::BtnCheckAnnouncement{"查看公告", "Announcement",   "Anúncio",
+                                                               "Annonce",  "Bekanntmachung", "Oбъявление"};
+const LanguageConfig::Six LanguageConfig::MaintenanceTitle{"停服维护",
+                                                           "Maintenance",
+                                                           "Manutenção fora de serviço",
+                                                           "Maintenance hors service",
+                                                           "Wartung außer Betrieb",
+                                                           "Вне сервисного обслуживания"};
 const LanguageConfig::Six LanguageConfig::MaintenanceContent{
     "服务器维护中...\n\n您可以前往社区和我们交流",
     "The server is under maintenance.\nGo to the community and communicate with us.",
@@ -86,43 +58,35 @@ const LanguageConfig::Six LanguageConfig::ForceUpdateContent{
     "Die Version ist zu niedrig! \nBitte gehen Sie zum Update zum Store!",
     "Слишком низкая версия! \nЗайдите в магазин, чтобы обновить!"};
 const LanguageConfig::Six LanguageConfig::NewVersionCanUpdateContent{
-    "尊敬的领主：《Quorvel》的最新版本已经在商店中上线，当前版本仍可继续使用，您可以点击更新按钮前往商店进行更新。",
-    "Dear Lord,The latest version of Quorvel is available in the store, and the current version is still available. You can click the Update button to go to the store to update.",
-    "Honorável senhor(a) A versão mais recente do Quorvel já está disponível na loja. A versão atual ainda está disponível. Você pode clicar no botão atualizar para ir à loja para atualizar.",
-    "Cher Seigneur,La dernière version de Quorvel est en ligne dans la boutique. La version actuelle est toujours disponible. Vous pouvez cliquer sur le bouton de mise à jour pour vous rendre dans la boutique pour la mise à jour.",
-    "Sehr geehrte Lord,Die neueste ausgabe Von \"Quorvel\" steht in den läden in den startdaten. Die steht in den aktuellen ausgaben auch weiterhin in der hand und sie können auf den knopf aktuelles klicken und in den laden die updates starten.",
-    "Уважаемый лорд! Последние версии уже доступны в магазинах, а текущая версия все еще доступна, и вы можете нажать на кнопку обновления, чтобы добраться до магазина для обновления."};
-const LanguageConfig::Six LanguageConfig::BtnGo{
-    "前往",
-    "Go",
-    "Vamos para",
-    "Aller à",
-    "Gehe zu",
-    "Перейти к"};
-const LanguageConfig::Six LanguageConfig::BtnUpdate{
-    "更新",
-    "Update",
-    "Atualizar",
-    "Mettre à jour",
-    "Update",
-    "Обновить"};
-const LanguageConfig::Six LanguageConfig::BtnReconnect{
-    "重连",
-    "Reconnect",
-    "Reconectar",
-    "Reconnect",
-    "Reconnect",
-    "Переподключиться"};
-const LanguageConfig::Six LanguageConfig::BtnContactService{
-    "前往反馈",
-    "To Feedback",
-    "Ir para Feedback",
-    "To Feedback",
-    "To Feedback",
-    "Фидбек"};
-const LanguageConfig::Two LanguageConfig::MaintenanceContentDomestic{"服务器维护中......", "服务器维护中......"};
-const LanguageConfig::Two LanguageConfig::ForceUpdateContentDomestic{"版本过低!请前往官网更新!", "版本过低!请前往官网更新!"};
-const LanguageConfig::Two LanguageConfig::NewVersionCanUpdateContentDomestic{"检测到存在新游戏安装包可供下载，当前版本仍然可以进行游戏，是否前往更新下载页面？", "检测到存在新游戏安装包可供下载，当前版本仍然可以进行游戏，是否前往更新下载页面？"};
+    "尊敬的领主：《Quorvel》的最新版本已经在商店中上线，当前版本仍可继续使用，您可以点击更新按钮前往商店进行"
+    "更新。",
+    "Dear Lord,The latest version of Quorvel is available in the store, and the current version is still "
+    "available. You can click the Update button to go to the store to update.",
+    "Honorável senhor(a) A versão mais recente do Quorvel já está disponível na loja. A versão atual ainda "
+    "está disponível. Você pode clicar no botão atualizar para ir à loja para atualizar.",
+    "Cher Seigneur,La dernière version de Quorvel est en ligne dans la boutique. La version actuelle est "
+    "toujours disponible. Vous pouvez cliquer sur le bouton de mise à jour pour vous rendre dans la boutique "
+    "pour la mise à jour.",
+    "Sehr geehrte Lord,Die neueste ausgabe Von \"Quorvel\" steht in den läden in den startdaten. Die steht "
+    "in den aktuellen ausgaben auch weiterhin in der hand und sie können auf den knopf aktuelles klicken und "
+    "in den laden die updates starten.",
+    "Уважаемый лорд! Последние версии уже доступны в магазинах, а текущая версия все еще доступна, и вы "
+    "можете нажать на кнопку обновления, чтобы добраться до магазина для обновления."};
+const LanguageConfig::Six LanguageConfig::BtnGo{"前往",    "Go",      "Vamos para",
+                                                "Aller à", "Gehe zu", "Перейти к"};
+const LanguageConfig::Six LanguageConfig::BtnUpdate{"更新",          "Update", "Atualizar",
+                                                    "Mettre à jour", "Update", "Обновить"};
+const LanguageConfig::Six LanguageConfig::BtnReconnect{"重连",      "Reconnect", "Reconectar",
+                                                       "Reconnect", "Reconnect", "Переподключиться"};
+const LanguageConfig::Six LanguageConfig::BtnContactService{"前往反馈",    "To Feedback", "Ir para Feedback",
+                                                            "To Feedback", "To Feedback", "Фидбек"};
+const LanguageConfig::Two LanguageConfig::MaintenanceContentDomestic{"服务器维护中......",
+                                                                     "服务器维护中......"};
+const LanguageConfig::Two LanguageConfig::ForceUpdateContentDomestic{"版本过低!请前往官网更新!",
+                                                                     "版本过低!请前往官网更新!"};
+const LanguageConfig::Two LanguageConfig::NewVersionCanUpdateContentDomestic{
+    "检测到存在新游戏安装包可供下载，当前版本仍然可以进行游戏，是否前往更新下载页面？",
+    "检测到存在新游戏安装包可供下载，当前版本仍然可以进行游戏，是否前往更新下载页面？"};
 
 namespace {
 std::optional<std::int32_t>& current() {

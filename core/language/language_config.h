@@ -28,9 +28,10 @@ public:
     static constexpr bool kDomesticEdition = true;
 
     static const Six TitleHint, BtnAffirm, ResLoadFail, NetWorkFail, BtnCancel, QuitGame, BtnQuit,
-        BtnCheckAnnouncement, MaintenanceTitle, MaintenanceContent, ForceUpdateContent, NewVersionCanUpdateContent,
-        BtnGo, BtnUpdate, BtnReconnect, BtnContactService;
-    static const Two MaintenanceContentDomestic, ForceUpdateContentDomestic, NewVersionCanUpdateContentDomestic;
+        BtnCheckAnnouncement, MaintenanceTitle, MaintenanceContent, ForceUpdateContent,
+        NewVersionCanUpdateContent, BtnGo, BtnUpdate, BtnReconnect, BtnContactService;
+    static const Two MaintenanceContentDomestic, ForceUpdateContentDomestic,
+        NewVersionCanUpdateContentDomestic;
 
     // The entry of an array at the current index.
     static std::string Text(const Six& texts);

@@ -16,8 +16,10 @@ constexpr auto npos = std::string_view::npos;
 
 // A decimal 32-bit id with optional blanks around it and an optional sign.
 std::optional<std::int32_t> parseId(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.remove_suffix(1);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     std::int32_t v = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -52,7 +54,8 @@ std::string_view valueOf(std::string_view text, const Entry& en) {
 
 } // namespace
 
-void LanguageFileScanner::Scan(std::string_view raw, Sections& config, Customs& custom, const Report& onDuplicate) {
+void LanguageFileScanner::Scan(std::string_view raw, Sections& config, Customs& custom,
+                               const Report& onDuplicate) {
     const std::string valid = toValidUtf8(std::string(raw));
     // The file's one escape: a backslash and n is a line end (one pass).
     std::string owned;
@@ -97,7 +100,8 @@ void LanguageFileScanner::Scan(std::string_view raw, Sections& config, Customs& 
         for (std::size_t p = start[j]; p < end && nextEntry(text, p, end, en); p = en.e + 1) {
             std::string_view idText = text.substr(en.s + 1, en.c - en.s - 1);
             auto id = parseId(idText);
-            if (!id) malformed("a bad id \"" + std::string(idText) + "\" in section " + std::string(names[j]));
+            if (!id)
+                malformed("a bad id \"" + std::string(idText) + "\" in section " + std::string(names[j]));
             std::string_view value = valueOf(text, en);
             if (!section.try_emplace(*id, value).second)
                 if (onDuplicate) onDuplicate(std::string(idText) + ", " + std::string(value));

@@ -34,7 +34,8 @@ public:
     using Report = std::function<void(const std::string&)>;
 
     // Empties both tables and fills them from the text.
-    static void Scan(std::string_view text, Sections& sections, Customs& customs, const Report& onDuplicate = {});
+    static void Scan(std::string_view text, Sections& sections, Customs& customs,
+                     const Report& onDuplicate = {});
 };
 
 } // namespace zq

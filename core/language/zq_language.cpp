@@ -99,7 +99,9 @@ std::string ZqLanguage::GetLangCustom(std::string_view key, bool needToUppercase
     return out;
 }
 
-std::string ZqLanguage::GetLangCustomWithSpace(std::string_view key, std::int32_t) { return GetLangCustom(key); }
+std::string ZqLanguage::GetLangCustomWithSpace(std::string_view key, std::int32_t) {
+    return GetLangCustom(key);
+}
 
 std::string ZqLanguage::GetStrWithBlankSpace(std::string_view str, std::int32_t spaceCount) {
     auto cps = codePoints(toValidUtf8(std::string(str)));

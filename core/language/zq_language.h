@@ -32,7 +32,8 @@ public:
 
     // "" when id <= 0 or there is no such section; none when the section
     // lacks the id.
-    static std::optional<std::string> GetLang(std::string_view key, std::int32_t id, bool ignoreWarning = false);
+    static std::optional<std::string> GetLang(std::string_view key, std::int32_t id,
+                                              bool ignoreWarning = false);
     // "" when missing; upper-cased by Unicode's simple case rules on request.
     static std::string GetLangCustom(std::string_view key, bool needToUppercase = false);
     static std::string GetLangCustomWithSpace(std::string_view key, std::int32_t spaceCount);

@@ -74,7 +74,9 @@ void LuaManager::RegisterModules() {
     const LuaModuleList* list = gameObject().getComponent<LuaModuleList>();
     if (!list) return;
     for (const LuaModule& module : list->modules()) {
-        if (!module.registerFn) throw lua::LuaError("the Lua module " + std::string(module.name) + " has no registration function");
+        if (!module.registerFn)
+            throw lua::LuaError("the Lua module " + std::string(module.name) +
+                                " has no registration function");
         module.registerFn(*luaState);
     }
 }
@@ -131,7 +133,8 @@ std::vector<Value> LuaManager::DoFile(const std::string& filename) {
     return luaState->doFile(filename);
 }
 
-std::optional<std::vector<Value>> LuaManager::CallFunction(const std::string& funcName, const std::vector<Value>& args) {
+std::optional<std::vector<Value>> LuaManager::CallFunction(const std::string& funcName,
+                                                           const std::vector<Value>& args) {
     if (!luaState) throw lua::LuaError("the Lua host has no state");
     return luaState->callFunction(funcName, args);
 }

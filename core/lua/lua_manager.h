@@ -52,7 +52,8 @@ public:
 
     std::vector<Value> DoFile(const std::string& filename);
     // A global name or "table.function"; nullopt (after a log line) when missing.
-    std::optional<std::vector<Value>> CallFunction(const std::string& funcName, const std::vector<Value>& args = {});
+    std::optional<std::vector<Value>> CallFunction(const std::string& funcName,
+                                                   const std::vector<Value>& args = {});
     void LuaGC();
     // Destroys the looper, then closes the state. Both must exist.
     void Close();

@@ -36,23 +36,43 @@ std::vector<ZqMainStep> ZqMain::DefaultSteps() {
     // Each step is written against the component it runs on, so that a
     // replacement sees the same state (the root object, the stored managers).
     return {
-        {"physics", [](ZqMain&) { Engine::current().physics().autoSimulation = true; return true; }},
-        {"multiTouch", [](ZqMain&) { Engine::current().input().multiTouchEnabled = false; return true; }},
-        {"orientation", [](ZqMain& m) {
+        {"physics",
+         [](ZqMain&) {
+             Engine::current().physics().autoSimulation = true;
+             return true;
+         }},
+        {"multiTouch",
+         [](ZqMain&) {
+             Engine::current().input().multiTouchEnabled = false;
+             return true;
+         }},
+        {"orientation",
+         [](ZqMain& m) {
              m.startRoutine(m.ChangeOrientation(ScreenOrientation::AutoRotation));
              return true;
          }},
-        {"screenSleep", [](ZqMain&) {
+        {"screenSleep",
+         [](ZqMain&) {
              Engine::current().screen().sleepTimeout = ScreenSettings::NeverSleep;
              return true;
          }},
-        {"dontDestroyOnLoad", [](ZqMain& m) {
+        {"dontDestroyOnLoad",
+         [](ZqMain& m) {
              Engine::current().scenes().dontDestroyOnLoad(m.gameObject());
              return true;
          }},
-        {"ZqResMgr", [](ZqMain& m) { m.resMgr_ = m.gameObject().addComponent<ZqResMgr>(); return true; }},
-        {"ZqSequenceMgr", [](ZqMain& m) { m.gameObject().addComponent<ZqSequenceMgr>(); return true; }},
-        {"ZqUIMgr", [](ZqMain& m) {
+        {"ZqResMgr",
+         [](ZqMain& m) {
+             m.resMgr_ = m.gameObject().addComponent<ZqResMgr>();
+             return true;
+         }},
+        {"ZqSequenceMgr",
+         [](ZqMain& m) {
+             m.gameObject().addComponent<ZqSequenceMgr>();
+             return true;
+         }},
+        {"ZqUIMgr",
+         [](ZqMain& m) {
              Transform* uiRoot = m.transform().find("ui_root");
              if (!uiRoot) {
                  // Every later manager expects the UI root; stopping here beats
@@ -71,24 +91,86 @@ std::vector<ZqMainStep> ZqMain::DefaultSteps() {
              if (!m.tweens_) m.tweens_ = std::make_shared<TweenManager>(Engine::current());
              return true;
          }},
-        {"ZqSoundMgr", [](ZqMain& m) { m.soundMgr_ = m.gameObject().addComponent<ZqSoundMgr>(); return true; }},
-        {"ZqCacheMgr", [](ZqMain& m) { m.cacheMgr_ = m.gameObject().addComponent<ZqCacheMgr>(); return true; }},
-        {"ZqCoroutineManager", [](ZqMain& m) {
+        {"ZqSoundMgr",
+         [](ZqMain& m) {
+             m.soundMgr_ = m.gameObject().addComponent<ZqSoundMgr>();
+             return true;
+         }},
+        {"ZqCacheMgr",
+         [](ZqMain& m) {
+             m.cacheMgr_ = m.gameObject().addComponent<ZqCacheMgr>();
+             return true;
+         }},
+        {"ZqCoroutineManager",
+         [](ZqMain& m) {
              m.coroutineMgr_ = m.gameObject().addComponent<ZqCoroutineManager>();
              return true;
          }},
-        {"ZqGfxMgr", [](ZqMain& m) { ZqGfxMgr::SetInstance(&m.gameObject().addComponent<ZqGfxMgr>()); return true; }},
-        {"ZqEventMgr", [](ZqMain& m) { ZqEventMgr::Instance(); m.eventMgr_ = true; return true; }},
-        {"ZqPoolMgr", [](ZqMain& m) { ZqPoolMgr::Instance().Init(m.transform().find("pool")); return true; }},
-        {"ZqFxMgr", [](ZqMain& m) { ZqFxMgr::Instance(); m.fxMgr_ = true; return true; }},
-        {"ZqSceneMgr", [](ZqMain& m) { m.sceneMgr_ = m.gameObject().addComponent<ZqSceneMgr>(); return true; }},
-        {"ZqActorMgr", [](ZqMain& m) { ZqActorMgr::Instance(); m.actorMgr_ = true; return true; }},
-        {"ZqTcpMgr", [](ZqMain& m) { ZqTcpMgr::Instance(); m.tcpMgr_ = true; return true; }},
-        {"ZqPrefabMgr", [](ZqMain& m) { ZqPrefabMgr::Instance(); m.prefabMgr_ = true; return true; }},
-        {"ZqCfgMgr", [](ZqMain&) { ZqCfgMgr::Init(); return true; }},
-        {"LuaManager", [](ZqMain& m) { m.luaMgr_ = m.gameObject().addComponent<LuaManager>(); return true; }},
-        {"ZqHttpMgr", [](ZqMain& m) { m.gameObject().addComponent<ZqHttpMgr>(); return true; }},
-        {"GS", [](ZqMain&) { GS::RuntimeOnLoad(); return true; }},
+        {"ZqGfxMgr",
+         [](ZqMain& m) {
+             ZqGfxMgr::SetInstance(&m.gameObject().addComponent<ZqGfxMgr>());
+             return true;
+         }},
+        {"ZqEventMgr",
+         [](ZqMain& m) {
+             ZqEventMgr::Instance();
+             m.eventMgr_ = true;
+             return true;
+         }},
+        {"ZqPoolMgr",
+         [](ZqMain& m) {
+             ZqPoolMgr::Instance().Init(m.transform().find("pool"));
+             return true;
+         }},
+        {"ZqFxMgr",
+         [](ZqMain& m) {
+             ZqFxMgr::Instance();
+             m.fxMgr_ = true;
+             return true;
+         }},
+        {"ZqSceneMgr",
+         [](ZqMain& m) {
+             m.sceneMgr_ = m.gameObject().addComponent<ZqSceneMgr>();
+             return true;
+         }},
+        {"ZqActorMgr",
+         [](ZqMain& m) {
+             ZqActorMgr::Instance();
+             m.actorMgr_ = true;
+             return true;
+         }},
+        {"ZqTcpMgr",
+         [](ZqMain& m) {
+             ZqTcpMgr::Instance();
+             m.tcpMgr_ = true;
+             return true;
+         }},
+        {"ZqPrefabMgr",
+         [](ZqMain& m) {
+             ZqPrefabMgr::Instance();
+             m.prefabMgr_ = true;
+             return true;
+         }},
+        {"ZqCfgMgr",
+         [](ZqMain&) {
+             ZqCfgMgr::Init();
+             return true;
+         }},
+        {"LuaManager",
+         [](ZqMain& m) {
+             m.luaMgr_ = m.gameObject().addComponent<LuaManager>();
+             return true;
+         }},
+        {"ZqHttpMgr",
+         [](ZqMain& m) {
+             m.gameObject().addComponent<ZqHttpMgr>();
+             return true;
+         }},
+        {"GS",
+         [](ZqMain&) {
+             GS::RuntimeOnLoad();
+             return true;
+         }},
     };
 }
 

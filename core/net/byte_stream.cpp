@@ -9,8 +9,7 @@ bool readExactly(ByteReader& reader, std::span<std::uint8_t> buf, std::size_t& g
     got = 0;
     while (got < buf.size()) {
         const std::size_t n = reader.read(buf.subspan(got));
-        if (n == 0)
-            return false;
+        if (n == 0) return false;
         got += n;
     }
     return true;
@@ -21,8 +20,7 @@ SpanReader::SpanReader(std::span<const std::uint8_t> data, std::size_t maxPerRea
 
 std::size_t SpanReader::read(std::span<std::uint8_t> buf) {
     const std::size_t n = std::min({buf.size(), remaining(), maxPerRead_});
-    if (n > 0)
-        std::memcpy(buf.data(), data_.data() + pos_, n);
+    if (n > 0) std::memcpy(buf.data(), data_.data() + pos_, n);
     pos_ += n;
     return n;
 }

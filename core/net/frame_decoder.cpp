@@ -47,7 +47,8 @@ std::string_view FrameDecoder::decode(ByteReader& reader, const FrameForm& form)
         return HEART_BEAT_JSON;
     }
     if (length > form.maxPayloadBytes)
-        throw FrameError(FrameErrorKind::TooLarge, "frame length " + std::to_string(length) + " is above the limit of " +
+        throw FrameError(FrameErrorKind::TooLarge, "frame length " + std::to_string(length) +
+                                                       " is above the limit of " +
                                                        std::to_string(form.maxPayloadBytes) + " bytes");
 
     const std::string_view inflated = inflate(reader, length, form);
@@ -67,15 +68,13 @@ std::string_view FrameDecoder::decode(ByteReader& reader, const FrameForm& form)
 }
 
 std::string_view FrameDecoder::inflate(ByteReader& reader, std::uint32_t length, const FrameForm& form) {
-    if (inflater_)
-        inflater_->reset(form.maxTextBytes, kKeptRoom);
-    else
-        inflater_ = std::make_unique<ZlibInflater>(form.maxTextBytes);
+    if (inflater_) inflater_->reset(form.maxTextBytes, kKeptRoom);
+    else inflater_ = std::make_unique<ZlibInflater>(form.maxTextBytes);
     // The announced length is already within its limit, and the room is
     // capped by the text limit, so a header alone cannot make us hold more.
     const std::uint64_t guess = std::uint64_t{length} * kFirstGuessRatio; // no wrap: length < 2^31
-    inflater_->reserve(static_cast<std::size_t>(
-        std::min<std::uint64_t>(guess, std::numeric_limits<std::size_t>::max())));
+    inflater_->reserve(
+        static_cast<std::size_t>(std::min<std::uint64_t>(guess, std::numeric_limits<std::size_t>::max())));
 
     XorScrambler scramble(frameSeed(length, form.Seed));
     std::array<std::uint8_t, kReadPiece> piece; // on the stack: nothing to keep between frames
@@ -84,8 +83,9 @@ std::string_view FrameDecoder::inflate(ByteReader& reader, std::uint32_t length,
         while (remaining > 0) {
             const std::size_t n = reader.read(std::span(piece).first(std::min(remaining, piece.size())));
             if (n == 0)
-                throw FrameError(FrameErrorKind::Truncated, "stream ended inside a frame: " + std::to_string(remaining) +
-                                                                " of " + std::to_string(length) + " payload bytes missing");
+                throw FrameError(FrameErrorKind::Truncated,
+                                 "stream ended inside a frame: " + std::to_string(remaining) + " of " +
+                                     std::to_string(length) + " payload bytes missing");
             const auto got = std::span(piece).first(n);
             scramble.apply(got);
             inflater_->feed(got);
@@ -104,10 +104,14 @@ std::string_view FrameDecoder::inflate(ByteReader& reader, std::uint32_t length,
 std::string FrameDecoder::takeText() {
     const Text text = std::exchange(text_, Text::None);
     switch (text) {
-    case Text::None: return {};
-    case Text::HeartBeat: return std::string(HEART_BEAT_JSON);
-    case Text::Inflated: return inflater_->takeOutput();
-    case Text::Repaired: return std::move(repaired_);
+    case Text::None:
+        return {};
+    case Text::HeartBeat:
+        return std::string(HEART_BEAT_JSON);
+    case Text::Inflated:
+        return inflater_->takeOutput();
+    case Text::Repaired:
+        return std::move(repaired_);
     }
     return {};
 }

@@ -16,12 +16,18 @@ using net_detail::parseHex;
 
 const char* frameErrorName(FrameErrorKind kind) noexcept {
     switch (kind) {
-    case FrameErrorKind::BadSeed: return "BadSeed";
-    case FrameErrorKind::BadHeader: return "BadHeader";
-    case FrameErrorKind::Truncated: return "Truncated";
-    case FrameErrorKind::BadPayload: return "BadPayload";
-    case FrameErrorKind::TooLarge: return "TooLarge";
-    case FrameErrorKind::TooLong: return "TooLong";
+    case FrameErrorKind::BadSeed:
+        return "BadSeed";
+    case FrameErrorKind::BadHeader:
+        return "BadHeader";
+    case FrameErrorKind::Truncated:
+        return "Truncated";
+    case FrameErrorKind::BadPayload:
+        return "BadPayload";
+    case FrameErrorKind::TooLarge:
+        return "TooLarge";
+    case FrameErrorKind::TooLong:
+        return "TooLong";
     }
     return "?";
 }
@@ -73,7 +79,8 @@ void XorScrambler::step(std::uint8_t* data, std::size_t n) noexcept {
             const std::uint32_t k = e.keys;
             // The key bytes in memory order, whatever the machine's byte order.
             const std::uint8_t kb[4] = {static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(k >> 8),
-                                        static_cast<std::uint8_t>(k >> 16), static_cast<std::uint8_t>(k >> 24)};
+                                        static_cast<std::uint8_t>(k >> 16),
+                                        static_cast<std::uint8_t>(k >> 24)};
             std::uint32_t kw;
             std::memcpy(&kw, kb, sizeof kw);
             word ^= kw;
@@ -117,14 +124,12 @@ void XorScrambler::apply(std::span<std::uint8_t> data) noexcept {
         std::size_t stepOnly = n;
         if (!noCycle_) {
             const std::size_t toSettle = stepped_ < kSettleSteps ? kSettleSteps - stepped_ : 0;
-            if (n >= toSettle + kMinPatternRun)
-                stepOnly = toSettle;
+            if (n >= toSettle + kMinPatternRun) stepOnly = toSettle;
         }
         step(d, stepOnly);
         d += stepOnly;
         n -= stepOnly;
-        if (n == 0)
-            return;
+        if (n == 0) return;
         findCycle();
         if (patternSize_ == 0) {
             step(d, n);
@@ -134,8 +139,7 @@ void XorScrambler::apply(std::span<std::uint8_t> data) noexcept {
     while (n > 0) {
         const std::size_t k = std::min(n, patternSize_ - phase_);
         const std::uint8_t* key = pattern_.data() + phase_;
-        for (std::size_t i = 0; i < k; ++i)
-            d[i] ^= key[i];
+        for (std::size_t i = 0; i < k; ++i) d[i] ^= key[i];
         d += k;
         n -= k;
         phase_ = phase_ + k == patternSize_ ? 0 : phase_ + k;
@@ -143,8 +147,7 @@ void XorScrambler::apply(std::span<std::uint8_t> data) noexcept {
 }
 
 void XOrCodeing(std::int32_t seed, std::span<std::uint8_t> data, std::int32_t length) {
-    if (length < 1)
-        return;
+    if (length < 1) return;
     if (static_cast<std::size_t>(length) > data.size())
         throw std::out_of_range("XOrCodeing: length beyond the data");
     XorScrambler(seed).apply(data.first(static_cast<std::size_t>(length)));
@@ -160,7 +163,8 @@ ConnectionSeed ReadSeed(ByteReader& reader) {
     seed.SeedHex = toValidUtf8(std::string(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(got)));
     std::uint32_t value = 0;
     if (!whole)
-        throw FrameError(FrameErrorKind::BadSeed, "connection seed: stream ended after " + std::to_string(got) + " bytes");
+        throw FrameError(FrameErrorKind::BadSeed,
+                         "connection seed: stream ended after " + std::to_string(got) + " bytes");
     if (!parseHex(buf, value))
         throw FrameError(FrameErrorKind::BadSeed, "connection seed is not hexadecimal");
     seed.Seed = static_cast<std::int32_t>(value);
@@ -169,8 +173,7 @@ ConnectionSeed ReadSeed(ByteReader& reader) {
 
 void WriteOpening(ByteWriter& output, const FrameForm& form) {
     checkForm(form);
-    if (form.TcpMsgLen == 8)
-        output.write(LONG_FORM_OPENING);
+    if (form.TcpMsgLen == 8) output.write(LONG_FORM_OPENING);
 }
 
 std::vector<std::uint8_t> BuildFrame(std::string_view msgContent, const FrameForm& form) {
@@ -179,14 +182,13 @@ std::vector<std::uint8_t> BuildFrame(std::string_view msgContent, const FrameFor
     const std::size_t maxLen = form.TcpMsgLen == 4 ? 0xFFFFu : 0x7FFFFFFFu;
     if (n > maxLen)
         throw FrameError(FrameErrorKind::TooLong, "outgoing message of " + std::to_string(n) +
-                                                      " bytes does not fit a " + std::to_string(form.TcpMsgLen) +
-                                                      "-digit header");
+                                                      " bytes does not fit a " +
+                                                      std::to_string(form.TcpMsgLen) + "-digit header");
     const auto digits = static_cast<std::size_t>(form.TcpMsgLen);
     std::vector<std::uint8_t> frame(digits + n);
     static constexpr char kUpper[] = "0123456789ABCDEF";
     auto len = static_cast<std::uint32_t>(n);
-    for (std::size_t i = digits; i-- > 0; len >>= 4)
-        frame[i] = static_cast<std::uint8_t>(kUpper[len & 0xF]);
+    for (std::size_t i = digits; i-- > 0; len >>= 4) frame[i] = static_cast<std::uint8_t>(kUpper[len & 0xF]);
     std::copy(msgContent.begin(), msgContent.end(), frame.begin() + static_cast<std::ptrdiff_t>(digits));
     XorScrambler(frameSeed(static_cast<std::uint32_t>(n), form.Seed)).apply(std::span(frame).subspan(digits));
     return frame;

@@ -35,8 +35,8 @@ inline constexpr std::size_t kDefaultFrameLimit = ZQ_NET_MAX_FRAME_BYTES;
 // One connection's form: header digits and seed, plus the limits on what the
 // server may make the client hold.
 struct FrameForm {
-    std::int32_t TcpMsgLen = 4; // 4 or 8
-    std::int32_t Seed = 0;      // 0..65535, read when the connection opens
+    std::int32_t TcpMsgLen = 4;                       // 4 or 8
+    std::int32_t Seed = 0;                            // 0..65535, read when the connection opens
     std::size_t maxPayloadBytes = kDefaultFrameLimit; // incoming payload length
     std::size_t maxTextBytes = kDefaultFrameLimit;    // inflated incoming text
 };

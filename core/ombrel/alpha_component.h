@@ -10,8 +10,7 @@ namespace zq::OmbrelEng {
 class AlphaComponent final : public IComponent {
 public:
     static constexpr const char* TypeString = "alpha";
-    explicit AlphaComponent(std::optional<float> alpha)
-        : alpha_(std::move(alpha)) {}
+    explicit AlphaComponent(std::optional<float> alpha) : alpha_(std::move(alpha)) {}
     const std::optional<float>& Alpha() const { return alpha_; }
     const char* typeString() const override { return TypeString; }
 

@@ -10,8 +10,7 @@ namespace zq::OmbrelEng {
 class HorizontalLayoutComponent final : public IComponent {
 public:
     static constexpr const char* TypeString = "horizontal_layout";
-    explicit HorizontalLayoutComponent(std::optional<float> spacing)
-        : spacing_(std::move(spacing)) {}
+    explicit HorizontalLayoutComponent(std::optional<float> spacing) : spacing_(std::move(spacing)) {}
     const std::optional<float>& Spacing() const { return spacing_; }
     const char* typeString() const override { return TypeString; }
 

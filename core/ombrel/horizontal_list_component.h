@@ -12,15 +12,10 @@ namespace zq::OmbrelEng {
 class HorizontalListComponent final : public IListComponent {
 public:
     static constexpr const char* TypeString = "horizontal_list";
-    HorizontalListComponent(
-            std::optional<float> spacing,
-            std::optional<float> paddingLeft,
-            std::optional<float> paddingRight,
-            std::vector<SpecialSpacing> spacialSpacings)
-        : spacing_(std::move(spacing))
-        , paddingLeft_(std::move(paddingLeft))
-        , paddingRight_(std::move(paddingRight))
-        , spacialSpacings_(std::move(spacialSpacings)) {}
+    HorizontalListComponent(std::optional<float> spacing, std::optional<float> paddingLeft,
+                            std::optional<float> paddingRight, std::vector<SpecialSpacing> spacialSpacings)
+        : spacing_(std::move(spacing)), paddingLeft_(std::move(paddingLeft)),
+          paddingRight_(std::move(paddingRight)), spacialSpacings_(std::move(spacialSpacings)) {}
     const std::optional<float>& Spacing() const override { return spacing_; }
     const std::optional<float>& PaddingLeft() const { return paddingLeft_; }
     const std::optional<float>& PaddingRight() const { return paddingRight_; }

@@ -10,8 +10,7 @@ namespace zq::OmbrelEng {
 class HorizontalScrollbarComponent final : public IScrollbarComponent {
 public:
     static constexpr const char* TypeString = "horizontal_scrollbar";
-    explicit HorizontalScrollbarComponent(ImageComponent image)
-        : image_(std::move(image)) {}
+    explicit HorizontalScrollbarComponent(ImageComponent image) : image_(std::move(image)) {}
     const ImageComponent& Image() const override { return image_; }
     const char* typeString() const override { return TypeString; }
 

@@ -15,10 +15,11 @@ namespace zq::OmbrelEng {
 // element. Read-only once made.
 class LayoutInfo {
 public:
-    LayoutInfo(std::string name, std::uint32_t hash, OmbrelEng::Meta meta, std::map<std::string, std::string> userData,
-               std::uint32_t root, std::vector<std::shared_ptr<const IElement>> elements)
-        : name_(std::move(name)), hash_(hash), meta_(std::move(meta)), userData_(std::move(userData)), root_(root),
-          elements_(std::move(elements)) {}
+    LayoutInfo(std::string name, std::uint32_t hash, OmbrelEng::Meta meta,
+               std::map<std::string, std::string> userData, std::uint32_t root,
+               std::vector<std::shared_ptr<const IElement>> elements)
+        : name_(std::move(name)), hash_(hash), meta_(std::move(meta)), userData_(std::move(userData)),
+          root_(root), elements_(std::move(elements)) {}
 
     const std::string& Name() const { return name_; }
     std::uint32_t Hash() const { return hash_; }

@@ -9,8 +9,7 @@ namespace zq::OmbrelEng {
 class MaskComponent final : public IComponent {
 public:
     static constexpr const char* TypeString = "mask";
-    explicit MaskComponent(std::string sprite)
-        : sprite_(std::move(sprite)) {}
+    explicit MaskComponent(std::string sprite) : sprite_(std::move(sprite)) {}
     const std::string& Sprite() const { return sprite_; }
     const char* typeString() const override { return TypeString; }
 

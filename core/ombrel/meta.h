@@ -8,7 +8,8 @@ namespace zq::OmbrelEng {
 class Meta {
 public:
     Meta(std::string ombrelVersion, std::string app, std::string appVersion)
-        : ombrelVersion_(std::move(ombrelVersion)), app_(std::move(app)), appVersion_(std::move(appVersion)) {}
+        : ombrelVersion_(std::move(ombrelVersion)), app_(std::move(app)), appVersion_(std::move(appVersion)) {
+    }
     const std::string& OmbrelVersion() const { return ombrelVersion_; }
     const std::string& App() const { return app_; }
     const std::string& AppVersion() const { return appVersion_; }

@@ -17,9 +17,11 @@ public:
     static constexpr const char* TypeString = "object";
     ObjectElement(std::uint32_t eid, std::string name, Vector2 position, Vector2 size, AnchorXType anchorX,
                   AnchorYType anchorY, float rotation, bool visible,
-                  std::vector<std::shared_ptr<const IComponent>> components, std::vector<std::uint32_t> children)
-        : eid_(eid), name_(std::move(name)), position_(position), size_(size), anchorX_(anchorX), anchorY_(anchorY),
-          rotation_(rotation), visible_(visible), components_(std::move(components)), children_(std::move(children)) {}
+                  std::vector<std::shared_ptr<const IComponent>> components,
+                  std::vector<std::uint32_t> children)
+        : eid_(eid), name_(std::move(name)), position_(position), size_(size), anchorX_(anchorX),
+          anchorY_(anchorY), rotation_(rotation), visible_(visible), components_(std::move(components)),
+          children_(std::move(children)) {}
 
     const char* typeString() const override { return TypeString; }
     std::uint32_t Eid() const override { return eid_; }

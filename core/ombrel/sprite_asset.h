@@ -14,17 +14,10 @@ namespace zq::OmbrelEng {
 class SpriteAsset final : public IAsset {
 public:
     static constexpr const char* TypeString = "sprite";
-    SpriteAsset(
-            std::string fileName,
-            std::uint32_t hash,
-            Vector2 size,
-            std::string userData,
-            OmbrelEng::Border border)
-        : fileName_(std::move(fileName))
-        , hash_(hash)
-        , size_(size)
-        , userData_(std::move(userData))
-        , border_(border) {}
+    SpriteAsset(std::string fileName, std::uint32_t hash, Vector2 size, std::string userData,
+                OmbrelEng::Border border)
+        : fileName_(std::move(fileName)), hash_(hash), size_(size), userData_(std::move(userData)),
+          border_(border) {}
 
     const std::string& FileName() const override { return fileName_; }
     std::uint32_t Hash() const override { return hash_; }

@@ -11,29 +11,25 @@ namespace zq::OmbrelEng {
 class TextComponent final : public IComponent {
 public:
     enum class TextAlign {
-        UpperLeft = 0, UpperCenter = 1, UpperRight = 2, MiddleLeft = 3, MiddleCenter = 4,
-        MiddleRight = 5, LowerLeft = 6, LowerCenter = 7, LowerRight = 8
+        UpperLeft = 0,
+        UpperCenter = 1,
+        UpperRight = 2,
+        MiddleLeft = 3,
+        MiddleCenter = 4,
+        MiddleRight = 5,
+        LowerLeft = 6,
+        LowerCenter = 7,
+        LowerRight = 8
     };
     static constexpr const char* TypeString = "text";
-    TextComponent(
-            std::string text,
-            std::optional<float> size,
-            std::optional<zq::Color> color,
-            std::optional<zq::Color> outLineColor,
-            std::optional<zq::Color> dropShadow,
-            std::optional<TextAlign> align,
-            std::string font,
-            std::optional<bool> wrap,
-            std::optional<float> lineHeight)
-        : text_(std::move(text))
-        , size_(std::move(size))
-        , color_(std::move(color))
-        , outLineColor_(std::move(outLineColor))
-        , dropShadow_(std::move(dropShadow))
-        , align_(std::move(align))
-        , font_(std::move(font))
-        , wrap_(std::move(wrap))
-        , lineHeight_(std::move(lineHeight)) {}
+    TextComponent(std::string text, std::optional<float> size, std::optional<zq::Color> color,
+                  std::optional<zq::Color> outLineColor, std::optional<zq::Color> dropShadow,
+                  std::optional<TextAlign> align, std::string font, std::optional<bool> wrap,
+                  std::optional<float> lineHeight)
+        : text_(std::move(text)), size_(std::move(size)), color_(std::move(color)),
+          outLineColor_(std::move(outLineColor)), dropShadow_(std::move(dropShadow)),
+          align_(std::move(align)), font_(std::move(font)), wrap_(std::move(wrap)),
+          lineHeight_(std::move(lineHeight)) {}
     const std::string& Text() const { return text_; }
     const std::optional<float>& Size() const { return size_; }
     const std::optional<zq::Color>& Color() const { return color_; }

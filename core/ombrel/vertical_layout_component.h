@@ -10,8 +10,7 @@ namespace zq::OmbrelEng {
 class VerticalLayoutComponent final : public IComponent {
 public:
     static constexpr const char* TypeString = "vertical_layout";
-    explicit VerticalLayoutComponent(std::optional<float> spacing)
-        : spacing_(std::move(spacing)) {}
+    explicit VerticalLayoutComponent(std::optional<float> spacing) : spacing_(std::move(spacing)) {}
     const std::optional<float>& Spacing() const { return spacing_; }
     const char* typeString() const override { return TypeString; }
 

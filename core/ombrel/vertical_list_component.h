@@ -12,15 +12,10 @@ namespace zq::OmbrelEng {
 class VerticalListComponent final : public IListComponent {
 public:
     static constexpr const char* TypeString = "vertical_list";
-    VerticalListComponent(
-            std::optional<float> spacing,
-            std::optional<float> paddingTop,
-            std::optional<float> paddingBottom,
-            std::vector<SpecialSpacing> spacialSpacings)
-        : spacing_(std::move(spacing))
-        , paddingTop_(std::move(paddingTop))
-        , paddingBottom_(std::move(paddingBottom))
-        , spacialSpacings_(std::move(spacialSpacings)) {}
+    VerticalListComponent(std::optional<float> spacing, std::optional<float> paddingTop,
+                          std::optional<float> paddingBottom, std::vector<SpecialSpacing> spacialSpacings)
+        : spacing_(std::move(spacing)), paddingTop_(std::move(paddingTop)),
+          paddingBottom_(std::move(paddingBottom)), spacialSpacings_(std::move(spacialSpacings)) {}
     const std::optional<float>& Spacing() const override { return spacing_; }
     const std::optional<float>& PaddingTop() const { return paddingTop_; }
     const std::optional<float>& PaddingBottom() const { return paddingBottom_; }

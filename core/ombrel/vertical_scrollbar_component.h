@@ -10,8 +10,7 @@ namespace zq::OmbrelEng {
 class VerticalScrollbarComponent final : public IScrollbarComponent {
 public:
     static constexpr const char* TypeString = "vertical_scrollbar";
-    explicit VerticalScrollbarComponent(ImageComponent image)
-        : image_(std::move(image)) {}
+    explicit VerticalScrollbarComponent(ImageComponent image) : image_(std::move(image)) {}
     const ImageComponent& Image() const override { return image_; }
     const char* typeString() const override { return TypeString; }
 

@@ -21,7 +21,9 @@ void ZqCoroutineManager::update() {
     DoWork();
 }
 
-void ZqCoroutineManager::EnqueueWork(ZqWork work, Owner owner) { mCoroutineQueue.push_back({std::move(work), owner}); }
+void ZqCoroutineManager::EnqueueWork(ZqWork work, Owner owner) {
+    mCoroutineQueue.push_back({std::move(work), owner});
+}
 
 void ZqCoroutineManager::ClearEnqueueWork() {
     // Moved out first: destroying a routine's frame may run code that queues

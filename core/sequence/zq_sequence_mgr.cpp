@@ -69,8 +69,9 @@ void ZqSequenceMgr::compact() {
 }
 
 std::size_t ZqSequenceMgr::SequenceCount() const {
-    return static_cast<std::size_t>(std::count_if(listSequence_.begin(), listSequence_.end(),
-                                                  [](const std::shared_ptr<ZqSequence>& s) { return s != nullptr; }));
+    return static_cast<std::size_t>(
+        std::count_if(listSequence_.begin(), listSequence_.end(),
+                      [](const std::shared_ptr<ZqSequence>& s) { return s != nullptr; }));
 }
 
 bool ZqSequenceMgr::Contains(const ZqSequence* sequence) const {

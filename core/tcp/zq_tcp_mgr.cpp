@@ -52,7 +52,6 @@ void nameThisThread(std::string_view name) {
 
 } // namespace
 
-
 ZqTcpMgr::ZqTcpMgr() : MacAddr(AndroidPlugin::GetMacAddress()), sendPingPongTime_(nowMicros()) {}
 
 ZqTcpMgr::~ZqTcpMgr() {
@@ -110,15 +109,16 @@ void ZqTcpMgr::SendGameServerDisconnectEvent(int code, bool isTimerEvent, const 
                                 (isTimerEvent ? "TimerEvent, " : "") + " " + exceptionMsg);
     const std::int32_t value = code * 1000 + 2;
     if (isTimerEvent)
-        ZqEventMgr::Instance().SendTimerEvent(ZqEventType::CORE_CONNECTION_STATUS, value, STATUS_DELAY_SECONDS, 1);
-    else
-        ZqEventMgr::Instance().SendEvent(ZqEventType::CORE_CONNECTION_STATUS, value);
+        ZqEventMgr::Instance().SendTimerEvent(ZqEventType::CORE_CONNECTION_STATUS, value,
+                                              STATUS_DELAY_SECONDS, 1);
+    else ZqEventMgr::Instance().SendEvent(ZqEventType::CORE_CONNECTION_STATUS, value);
 }
 
 void ZqTcpMgr::scheduleFailure(int code) {
-    ZqEventMgr::Instance().SendTimerHandlerEvent(
-        ZqEventType::CORE_DEFAULT, EventNoneHandler::from([code] { SendGameServerDisconnectEvent(code, true, ""); }),
-        FAILURE_REPORT_DELAY_SECONDS, 1);
+    ZqEventMgr::Instance().SendTimerHandlerEvent(ZqEventType::CORE_DEFAULT, EventNoneHandler::from([code] {
+                                                     SendGameServerDisconnectEvent(code, true, "");
+                                                 }),
+                                                 FAILURE_REPORT_DELAY_SECONDS, 1);
 }
 
 bool ZqTcpMgr::onIos() {
@@ -202,7 +202,8 @@ void ZqTcpMgr::connectCallback(const std::shared_ptr<TcpClient>& client, const s
         }
         // Exactly four bytes, however the server's writes are cut, and no
         // longer than the connect time-out allows for them.
-        client->SetReceiveTimeout(std::chrono::milliseconds(static_cast<int>(CONNECT_TIMEOUT_SECONDS * 1000)));
+        client->SetReceiveTimeout(
+            std::chrono::milliseconds(static_cast<int>(CONNECT_TIMEOUT_SECONDS * 1000)));
         SocketReader reader(*client);
         ConnectionSeed seed;
         try {
@@ -376,7 +377,8 @@ void ZqTcpMgr::SendMsg(const std::string& name, const std::string& content) {
         q = listSending_;
     }
     if (!q) {
-        EngineLog::instance().warning("SendMsg: no game-server connection yet, message \"" + name + "\" dropped");
+        EngineLog::instance().warning("SendMsg: no game-server connection yet, message \"" + name +
+                                      "\" dropped");
         return;
     }
     auto body = ZqMsgBody::Create();

@@ -51,7 +51,6 @@ public:
     ZqTcpMgr(const ZqTcpMgr&) = delete;
     ZqTcpMgr& operator=(const ZqTcpMgr&) = delete;
 
-
     // Fields the scripts read and write (main thread).
     std::int32_t TcpMsgLen = 4; // header digits: 4, or 8 for the long form
     std::string MacAddr;
@@ -138,8 +137,8 @@ private:
         std::shared_ptr<std::atomic<bool>> done;
     };
 
-    void connectCallback(const std::shared_ptr<TcpClient>& client, const std::string& address, std::int32_t port,
-                         std::int32_t tcpMsgLen);
+    void connectCallback(const std::shared_ptr<TcpClient>& client, const std::string& address,
+                         std::int32_t port, std::int32_t tcpMsgLen);
     bool isCurrent(const std::shared_ptr<TcpClient>& client) const;
     void workerLoop(const std::shared_ptr<Connection>& conn);
     void reapConnectThreads(bool all);

@@ -41,7 +41,8 @@ std::string StringUtils::ReplaceOne(std::string_view source, std::string_view a,
 }
 
 std::string StringUtils::ReplaceMulti(std::string_view source, const std::vector<std::string>& pairs) {
-    if (pairs.size() % 2 != 0) throw std::invalid_argument("StringUtils.ReplaceMulti: the texts must come in pairs");
+    if (pairs.size() % 2 != 0)
+        throw std::invalid_argument("StringUtils.ReplaceMulti: the texts must come in pairs");
     std::string& sb = builder(source.size());
     std::size_t p = 0;
     for (std::size_t i = 0; i < pairs.size(); i += 2) {

@@ -27,8 +27,9 @@ const ApplicationSettings& app() { return Engine::current().application(); }
 
 void requireSafe(std::string_view fileName, const char* op) {
     if (!isSafeRelativePath(fileName))
-        throw std::invalid_argument(std::string("ZqUtil.") + op + ": refused file name outside the update folder: " +
-                                    std::string(fileName));
+        throw std::invalid_argument(
+            std::string("ZqUtil.") + op +
+            ": refused file name outside the update folder: " + std::string(fileName));
 }
 
 // A value in [0, 2^63) to two decimals, halves away from zero, after first
@@ -64,7 +65,8 @@ std::string twoDecimals(float value) {
 
 bool isUnicodeSpace(char32_t c) {
     return c == ' ' || (c >= 0x09 && c <= 0x0d) || c == 0x85 || c == 0xa0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f || c == 0x3000;
+           (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f ||
+           c == 0x3000;
 }
 
 // The code point starting at s[i] and its length; an ill-formed byte reads as
@@ -88,11 +90,11 @@ char32_t decodeAt(std::string_view s, std::size_t i, std::size_t& len) {
 std::string stamp(const DateTime& t, bool millis) {
     char buf[40];
     if (millis)
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", t.year, t.month, t.day, t.hour, t.minute,
-                      t.second, t.millisecond);
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", t.year, t.month, t.day, t.hour,
+                      t.minute, t.second, t.millisecond);
     else
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                      t.second);
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                      t.minute, t.second);
     return buf;
 }
 
@@ -195,7 +197,9 @@ std::string ZqUtil::GetDateTimeNowStr(bool isUTC) {
     return stamp(isUTC ? clock.utc() : clock.local(), true);
 }
 
-float ZqUtil::GetRealtimeSinceStartup() { return static_cast<float>(Engine::current().realtimeSinceStartup()); }
+float ZqUtil::GetRealtimeSinceStartup() {
+    return static_cast<float>(Engine::current().realtimeSinceStartup());
+}
 
 Color32 ZqUtil::ColorToColor32(Color col) { return toColor32(col); }
 

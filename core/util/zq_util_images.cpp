@@ -21,20 +21,22 @@ namespace {
 void readInAStep(const ZqUtil::PhotoBytesCallback& callback, const std::string& path) {
     ZqSequenceMgr* mgr = ZqSequenceMgr::Instance();
     if (!mgr) {
-        EngineLog::instance().error("ZqUtil: a photo arrived without a ZqSequenceMgr to read it; it is dropped");
+        EngineLog::instance().error(
+            "ZqUtil: a photo arrived without a ZqSequenceMgr to read it; it is dropped");
         return;
     }
     std::shared_ptr<ZqSequence> sequence = mgr->CreateSequence();
-    sequence->Add(ZqUtil::kPhotoReadDelay, ZqSequenceCallback::from([callback, path](const ZqSequenceParams&) {
-        std::optional<std::vector<std::uint8_t>> bytes;
-        try {
-            bytes = readWholeFile(path);
-        } catch (const std::exception& e) {
-            EngineLog::instance().error(std::string("ZqUtil: the photo cannot be read: ") + e.what());
-            return;
-        }
-        if (bytes && callback) callback(*bytes);
-    }));
+    sequence->Add(
+        ZqUtil::kPhotoReadDelay, ZqSequenceCallback::from([callback, path](const ZqSequenceParams&) {
+            std::optional<std::vector<std::uint8_t>> bytes;
+            try {
+                bytes = readWholeFile(path);
+            } catch (const std::exception& e) {
+                EngineLog::instance().error(std::string("ZqUtil: the photo cannot be read: ") + e.what());
+                return;
+            }
+            if (bytes && callback) callback(*bytes);
+        }));
     sequence->Start();
 }
 

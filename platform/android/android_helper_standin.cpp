@@ -20,21 +20,25 @@ void installAndroidHelperStandIn() {
         const std::string* rel = args.empty() ? nullptr : args[0].asText();
         Engine* e = Engine::tryCurrent();
         if (!rel || !e || !isSafeRelativePath(*rel)) return {};
-        std::ifstream in(std::filesystem::path(e->application().streamingAssetsPath) / *rel, std::ios::binary);
+        std::ifstream in(std::filesystem::path(e->application().streamingAssetsPath) / *rel,
+                         std::ios::binary);
         if (!in) return {};
-        auto bytes = std::make_shared<JavaBytes>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        auto bytes =
+            std::make_shared<JavaBytes>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         return Value::box(std::move(bytes));
     });
     auto packaged = [](const std::vector<Value>& args) -> std::optional<std::string> {
         const std::string* rel = args.empty() ? nullptr : args[0].asText();
         Engine* e = Engine::tryCurrent();
         if (!rel || !e || !isSafeRelativePath(*rel)) return std::nullopt;
-        std::ifstream in(std::filesystem::path(e->application().streamingAssetsPath) / *rel, std::ios::binary);
+        std::ifstream in(std::filesystem::path(e->application().streamingAssetsPath) / *rel,
+                         std::ios::binary);
         if (!in) return std::nullopt;
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
-    w.defineStatic(kHelper, "isAssetExists",
-                   [packaged](const std::vector<Value>& args) -> Value { return Value(packaged(args).has_value()); });
+    w.defineStatic(kHelper, "isAssetExists", [packaged](const std::vector<Value>& args) -> Value {
+        return Value(packaged(args).has_value());
+    });
     w.defineStatic(kHelper, "getAssetString", [packaged](const std::vector<Value>& args) -> Value {
         auto text = packaged(args);
         return text ? Value(std::move(*text)) : Value();

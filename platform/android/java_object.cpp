@@ -17,7 +17,8 @@ void JavaObject::defineMethod(std::string name, Method fn) {
 Value JavaObject::field(std::string_view name) const {
     std::lock_guard lk(mu_);
     auto f = fields_.find(name);
-    if (f == fields_.end()) throw JavaException("java.lang.NoSuchFieldError: " + className_ + "." + std::string(name));
+    if (f == fields_.end())
+        throw JavaException("java.lang.NoSuchFieldError: " + className_ + "." + std::string(name));
     return f->second;
 }
 

@@ -17,23 +17,66 @@ namespace {
 
 // The entry class's methods, as the publisher's SDK offers them.
 constexpr const char* kPublisherMethods[] = {
-    "SetSDKInfo", "InitWithEng", "AgreePrivacy", "GetClientIdInt", "GetClientIdString", "GetAppId", "GetGameId",
-    "GetCloudId", "GetLoginData", "GetLoginLastType", "GetLoginByToken", "LoginByType", "LoginOut", "UpdateServer",
-    "CheckIdentity", "BindAccount", "CheckPhoneReg", "GetPhoneLoginVerify", "GetPhoneBindVerify", "LoginWithPhone",
-    "BindPhone", "BindAndLoginWithPhone", "SurveyUserInfo", "RefreshSurveyInfo", "Survey", "SurveyUpdate",
-    "EasySurvey", "GetSurveyInfo", "SetUserId", "GATrack", "GAProfileTrack", "PushUserIdOnLoginSuccess",
-    "ReceiveRemoteNoteInfo", "RegistLocalNotice", "RemoveOneLocalNotification", "RemoveAllLocalNotification",
-    "ReceiveLocalNoteInfo", "CheckNotifyAuthorization", "JumpToSystemSetting", "SetYidunUIPrivacyURLString",
-    "IsWxAppInstalled", "ExitGame", "thirdExtend", "CopyFromClipboard", "CopyToClipboard", "IsSDKExist",
-    "EngRequestFunction", "EngRequestFunctionInt", "EngRequestFunctionBool", "EngRequestFunctionString",
+    "SetSDKInfo",
+    "InitWithEng",
+    "AgreePrivacy",
+    "GetClientIdInt",
+    "GetClientIdString",
+    "GetAppId",
+    "GetGameId",
+    "GetCloudId",
+    "GetLoginData",
+    "GetLoginLastType",
+    "GetLoginByToken",
+    "LoginByType",
+    "LoginOut",
+    "UpdateServer",
+    "CheckIdentity",
+    "BindAccount",
+    "CheckPhoneReg",
+    "GetPhoneLoginVerify",
+    "GetPhoneBindVerify",
+    "LoginWithPhone",
+    "BindPhone",
+    "BindAndLoginWithPhone",
+    "SurveyUserInfo",
+    "RefreshSurveyInfo",
+    "Survey",
+    "SurveyUpdate",
+    "EasySurvey",
+    "GetSurveyInfo",
+    "SetUserId",
+    "GATrack",
+    "GAProfileTrack",
+    "PushUserIdOnLoginSuccess",
+    "ReceiveRemoteNoteInfo",
+    "RegistLocalNotice",
+    "RemoveOneLocalNotification",
+    "RemoveAllLocalNotification",
+    "ReceiveLocalNoteInfo",
+    "CheckNotifyAuthorization",
+    "JumpToSystemSetting",
+    "SetYidunUIPrivacyURLString",
+    "IsWxAppInstalled",
+    "ExitGame",
+    "thirdExtend",
+    "CopyFromClipboard",
+    "CopyToClipboard",
+    "IsSDKExist",
+    "EngRequestFunction",
+    "EngRequestFunctionInt",
+    "EngRequestFunctionBool",
+    "EngRequestFunctionString",
     "EngRegCallBack",
 };
 
-constexpr const char* kPerfMethods[] = {"init", "markLoadLevel", "markLoadLevelCompleted", "markLevelFin", "updateNetLatency",
-                                        "beginTag", "endTag", "setQuality", "setTargetFrameRate", "setVersionIden",
-                                        "setLocale"};
+constexpr const char* kPerfMethods[] = {
+    "init",   "markLoadLevel", "markLoadLevelCompleted", "markLevelFin",   "updateNetLatency", "beginTag",
+    "endTag", "setQuality",    "setTargetFrameRate",     "setVersionIden", "setLocale"};
 
-std::string textOf(const nlohmann::ordered_json& j) { return j.is_string() ? j.get<std::string>() : j.dump(); }
+std::string textOf(const nlohmann::ordered_json& j) {
+    return j.is_string() ? j.get<std::string>() : j.dump();
+}
 
 JavaAnswer answerOf(const nlohmann::ordered_json& j) {
     if (j.is_object() && j.contains("error")) return {false, textOf(j["error"])};
@@ -50,9 +93,7 @@ std::shared_ptr<AndroidJavaProxy> proxyArg(const std::vector<Value>& args, std::
 JavaStandIn::JavaStandIn(Engine& engine) : JavaStandIn(engine, Options{}) {}
 
 JavaStandIn::JavaStandIn(Engine& engine, Options options)
-    : engine_(engine),
-      options_(std::move(options)),
-      activity_(std::make_shared<JavaObject>(kActivityClass)),
+    : engine_(engine), options_(std::move(options)), activity_(std::make_shared<JavaObject>(kActivityClass)),
       application_(std::make_shared<JavaObject>("android.app.Application")),
       publisherThread_(std::make_unique<JavaThread>("publisher-sdk")),
       deviceThread_(std::make_unique<JavaThread>("device-helpers")),
@@ -62,7 +103,9 @@ JavaStandIn::JavaStandIn(Engine& engine, Options options)
       uiThread_(std::make_unique<JavaThread>("android-ui")) {
     std::string path = options_.settingsPath;
     if (path.empty())
-        path = (std::filesystem::path(engine_.application().streamingAssetsPath) / "StandIn" / "java_world.json").string();
+        path =
+            (std::filesystem::path(engine_.application().streamingAssetsPath) / "StandIn" / "java_world.json")
+                .string();
     if (std::ifstream in(path); in) {
         std::stringstream ss;
         ss << in.rdbuf();
@@ -80,8 +123,9 @@ JavaStandIn::JavaStandIn(Engine& engine, Options options)
 
 JavaStandIn::~JavaStandIn() {
     auto& w = JavaWorld::instance();
-    for (const char* c : {kPublisherClass, kEnginePlayerClass, kActivityClass, kHelperClass, kClipboardClass,
-                          kShareClass, kSubContractClass, kUpdateSdkClass, kCrashReportClass, kSupportClass, kPerfClass})
+    for (const char* c :
+         {kPublisherClass, kEnginePlayerClass, kActivityClass, kHelperClass, kClipboardClass, kShareClass,
+          kSubContractClass, kUpdateSdkClass, kCrashReportClass, kSupportClass, kPerfClass})
         w.removeClass(c);
     // Threads first: none of them may post into the queue once it is detached.
     uiThread_.reset();
@@ -104,8 +148,7 @@ void JavaStandIn::loadSettings(std::string_view jsonText) {
                 std::vector<JavaAnswer> list;
                 if (v.is_array())
                     for (auto& e : v) list.push_back(answerOf(e));
-                else
-                    list.push_back(answerOf(v));
+                else list.push_back(answerOf(v));
                 answers_[method] = std::move(list);
             }
         if (auto m = p->find("messages"); m != p->end() && m->is_object())
@@ -113,9 +156,10 @@ void JavaStandIn::loadSettings(std::string_view jsonText) {
                 std::vector<JavaStandInMessage> list;
                 for (auto& e : v)
                     if (e.is_object() && e.contains("method"))
-                        list.push_back({textOf(e["method"]), e.contains("text") && !e["text"].is_null()
-                                                                  ? std::optional<std::string>(textOf(e["text"]))
-                                                                  : std::nullopt});
+                        list.push_back(
+                            {textOf(e["method"]), e.contains("text") && !e["text"].is_null()
+                                                      ? std::optional<std::string>(textOf(e["text"]))
+                                                      : std::nullopt});
                 messages_[method] = std::move(list);
             }
         if (auto s = p->find("sdkExists"); s != p->end() && s->is_array())
@@ -182,8 +226,8 @@ bool JavaStandIn::flag(const std::string& key) const {
 void JavaStandIn::waitIdle() {
     // Twice: an answer on one thread may start work on another.
     for (int round = 0; round < 2; ++round)
-        for (auto* t : {publisherThread_.get(), deviceThread_.get(), updateThread_.get(), supportThread_.get(),
-                        attributionThread_.get(), uiThread_.get()})
+        for (auto* t : {publisherThread_.get(), deviceThread_.get(), updateThread_.get(),
+                        supportThread_.get(), attributionThread_.get(), uiThread_.get()})
             t->waitIdle();
 }
 
@@ -207,13 +251,15 @@ Value JavaStandIn::publisherCall(const std::string& method, const std::vector<Va
         throws = throws_.count(method) > 0;
         if (auto it = answers_.find(method); it != answers_.end()) answers = it->second;
         if (auto it = messages_.find(method); it != messages_.end()) messages = it->second;
-        if (method == "IsSDKExist" && !args.empty() && args[0].asText()) exists = sdkExists_.count(*args[0].asText()) > 0;
+        if (method == "IsSDKExist" && !args.empty() && args[0].asText())
+            exists = sdkExists_.count(*args[0].asText()) > 0;
         delay = delay_;
     }
     if (throws) throw JavaException("java.lang.IllegalStateException: " + method + " failed");
     if (auto proxy = proxyArg(args, 1)) answerLater(*publisherThread_, proxy, std::move(answers));
     for (auto& m : messages)
-        publisherThread_->post(delay, [m] { JavaWorld::instance().sendMessage(kCallBackObject, m.method, m.text); });
+        publisherThread_->post(delay,
+                               [m] { JavaWorld::instance().sendMessage(kCallBackObject, m.method, m.text); });
     if (method == "IsSDKExist") return Value(exists);
     if (method == "EngRequestFunctionInt") return Value(0);
     if (method == "EngRequestFunctionBool") return Value(false);
@@ -224,8 +270,9 @@ Value JavaStandIn::publisherCall(const std::string& method, const std::vector<Va
 void JavaStandIn::installPublisher() {
     auto& w = JavaWorld::instance();
     for (const char* m : kPublisherMethods)
-        w.defineStatic(kPublisherClass, m,
-                       [this, method = std::string(m)](const std::vector<Value>& args) { return publisherCall(method, args); });
+        w.defineStatic(kPublisherClass, m, [this, method = std::string(m)](const std::vector<Value>& args) {
+            return publisherCall(method, args);
+        });
 }
 
 void JavaStandIn::installDevice() {
@@ -236,10 +283,13 @@ void JavaStandIn::installDevice() {
     // from installAndroidHelperStandIn; these read the settings.
     w.defineStatic(kHelperClass, "getNotificationStatus",
                    [this](const std::vector<Value>&) { return Value(flag("notificationStatus")); });
-    w.defineStatic(kHelperClass, "openNotificationSettings", [](const std::vector<Value>&) { return Value(); });
-    w.defineStatic(kHelperClass, "getVersionCode",
-                   [this](const std::vector<Value>&) { return Value(static_cast<int>(number("versionCode"))); });
-    w.defineStatic(kHelperClass, "getObbFile", [this](const std::vector<Value>&) { return Value(text("obbFile")); });
+    w.defineStatic(kHelperClass, "openNotificationSettings",
+                   [](const std::vector<Value>&) { return Value(); });
+    w.defineStatic(kHelperClass, "getVersionCode", [this](const std::vector<Value>&) {
+        return Value(static_cast<int>(number("versionCode")));
+    });
+    w.defineStatic(kHelperClass, "getObbFile",
+                   [this](const std::vector<Value>&) { return Value(text("obbFile")); });
     w.defineStatic(kHelperClass, "getExternalFileDir",
                    [this](const std::vector<Value>&) { return Value(text("externalFileDir")); });
     w.defineStatic(kHelperClass, "buildHashMap", [](const std::vector<Value>& args) {
@@ -254,7 +304,8 @@ void JavaStandIn::installDevice() {
         photo->defineMethod(m, [this](const std::vector<Value>& args) {
             if (auto proxy = proxyArg(args, 0)) {
                 std::string path = text("photoPath");
-                deviceThread_->post(answerDelay(), [proxy, path] { proxy->invoke("onSuccess", {Value(path)}); });
+                deviceThread_->post(answerDelay(),
+                                    [proxy, path] { proxy->invoke("onSuccess", {Value(path)}); });
             }
             return Value();
         });
@@ -262,15 +313,18 @@ void JavaStandIn::installDevice() {
     splash->defineMethod("remove", [](const std::vector<Value>&) { return Value(); });
     activity_->setField("photoHelper", toJava(photo));
     activity_->setField("splashView", toJava(splash));
-    activity_->defineMethod("getApplication", [this](const std::vector<Value>&) { return toJava(application_); });
-    activity_->defineMethod("getDeviceId", [this](const std::vector<Value>&) { return Value(text("deviceId")); });
+    activity_->defineMethod("getApplication",
+                            [this](const std::vector<Value>&) { return toJava(application_); });
+    activity_->defineMethod("getDeviceId",
+                            [this](const std::vector<Value>&) { return Value(text("deviceId")); });
     activity_->defineMethod("runOnUiThread", [this](const std::vector<Value>& args) {
         if (auto proxy = proxyArg(args, 0)) uiThread_->post(0, [proxy] { proxy->invoke("run", {}); });
         return Value();
     });
     w.defineStatic(kActivityClass, "InitBugly", [](const std::vector<Value>&) { return Value(); });
     w.defineStatic(kCrashReportClass, "setUserId", [](const std::vector<Value>&) { return Value(); });
-    w.defineStatic(kCrashReportClass, "setHandleUncaughtErrors", [](const std::vector<Value>&) { return Value(); });
+    w.defineStatic(kCrashReportClass, "setHandleUncaughtErrors",
+                   [](const std::vector<Value>&) { return Value(); });
 
     w.defineStatic(kClipboardClass, "copyText", [](const std::vector<Value>&) { return Value(); });
     w.defineStatic(kSubContractClass, "gaProfileTrackId", [](const std::vector<Value>&) { return Value(); });
@@ -292,7 +346,8 @@ void JavaStandIn::installDevice() {
     w.defineStatic(kUpdateSdkClass, "queryUpdate", [this](const std::vector<Value>& args) {
         if (auto proxy = proxyArg(args, 1)) {
             int code = static_cast<int>(number("updateResult"));
-            updateThread_->post(answerDelay(), [proxy, code] { proxy->invoke("onUpdateResult", {Value(code)}); });
+            updateThread_->post(answerDelay(),
+                                [proxy, code] { proxy->invoke("onUpdateResult", {Value(code)}); });
         }
         return Value();
     });
@@ -303,17 +358,21 @@ void JavaStandIn::installDevice() {
     w.defineStatic(kSupportClass, "startUnreadMessageCountPolling", [this](const std::vector<Value>& args) {
         if (auto proxy = proxyArg(args, 0)) {
             int count = static_cast<int>(number("unreadCount"));
-            supportThread_->post(answerDelay(), [proxy, count] { proxy->invoke("onMessageCountArrived", {Value(count)}); });
+            supportThread_->post(answerDelay(),
+                                 [proxy, count] { proxy->invoke("onMessageCountArrived", {Value(count)}); });
         }
         return Value();
     });
 
-    for (const char* m : kPerfMethods) w.defineStatic(kPerfClass, m, [](const std::vector<Value>&) { return Value(); });
+    for (const char* m : kPerfMethods)
+        w.defineStatic(kPerfClass, m, [](const std::vector<Value>&) { return Value(); });
 }
 
-void JavaStandIn::sendAttribution(const std::string& objectName, const std::string& method, const std::string& text) {
-    attributionThread_->post(answerDelay(),
-                             [=] { JavaWorld::instance().sendMessage(objectName, method, std::optional<std::string>(text)); });
+void JavaStandIn::sendAttribution(const std::string& objectName, const std::string& method,
+                                  const std::string& text) {
+    attributionThread_->post(answerDelay(), [=] {
+        JavaWorld::instance().sendMessage(objectName, method, std::optional<std::string>(text));
+    });
 }
 
 void JavaStandIn::deliverAttribution(const std::string& objectName) {

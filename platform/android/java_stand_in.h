@@ -100,7 +100,8 @@ private:
     Value publisherCall(const std::string& method, const std::vector<Value>& args);
     void installPublisher();
     void installDevice();
-    void answerLater(JavaThread& thread, std::shared_ptr<AndroidJavaProxy> proxy, std::vector<JavaAnswer> answers);
+    void answerLater(JavaThread& thread, std::shared_ptr<AndroidJavaProxy> proxy,
+                     std::vector<JavaAnswer> answers);
     std::string text(const std::string& key) const;
     std::int64_t number(const std::string& key) const;
     bool flag(const std::string& key) const;

@@ -34,7 +34,8 @@ private:
     std::mutex mu_;
     std::condition_variable cv_;
     std::condition_variable idle_;
-    std::multimap<std::pair<std::chrono::steady_clock::time_point, std::uint64_t>, std::function<void()>> work_;
+    std::multimap<std::pair<std::chrono::steady_clock::time_point, std::uint64_t>, std::function<void()>>
+        work_;
     std::uint64_t seq_ = 0;
     bool running_ = false;
     bool stop_ = false;

@@ -34,16 +34,19 @@ bool JavaWorld::hasClass(std::string_view className) const {
     return classes_.find(className) != classes_.end();
 }
 
-Value JavaWorld::callStatic(std::string_view className, std::string_view method, const std::vector<Value>& args) const {
+Value JavaWorld::callStatic(std::string_view className, std::string_view method,
+                            const std::vector<Value>& args) const {
     record({std::string(className), std::string(method), args, std::this_thread::get_id()});
     StaticMethod fn;
     {
         std::lock_guard lk(mu_);
         auto c = classes_.find(className);
-        if (c == classes_.end()) throw JavaException("java.lang.ClassNotFoundException: " + std::string(className));
+        if (c == classes_.end())
+            throw JavaException("java.lang.ClassNotFoundException: " + std::string(className));
         auto m = c->second.methods.find(method);
         if (m == c->second.methods.end())
-            throw JavaException("java.lang.NoSuchMethodError: " + std::string(className) + "." + std::string(method));
+            throw JavaException("java.lang.NoSuchMethodError: " + std::string(className) + "." +
+                                std::string(method));
         fn = m->second;
     }
     // Called outside the lock: a method may call back into the world.
@@ -53,10 +56,12 @@ Value JavaWorld::callStatic(std::string_view className, std::string_view method,
 Value JavaWorld::getStaticField(std::string_view className, std::string_view field) const {
     std::lock_guard lk(mu_);
     auto c = classes_.find(className);
-    if (c == classes_.end()) throw JavaException("java.lang.ClassNotFoundException: " + std::string(className));
+    if (c == classes_.end())
+        throw JavaException("java.lang.ClassNotFoundException: " + std::string(className));
     auto f = c->second.fields.find(field);
     if (f == c->second.fields.end())
-        throw JavaException("java.lang.NoSuchFieldError: " + std::string(className) + "." + std::string(field));
+        throw JavaException("java.lang.NoSuchFieldError: " + std::string(className) + "." +
+                            std::string(field));
     return f->second;
 }
 
@@ -68,23 +73,26 @@ void JavaWorld::attachMainThread(MainThreadQueue* queue) {
 void JavaWorld::sendMessage(std::string objectName, std::string method, std::optional<std::string> text) {
     std::lock_guard lk(mu_);
     if (!mainQueue_) return;
-    mainQueue_->post([objectName = std::move(objectName), method = std::move(method), text = std::move(text)] {
-        GameObject* target = GameObject::find(objectName);
-        if (!target) {
-            EngineLog::instance().warning("SendMessage: no object \"" + objectName + "\" for " + method);
-            return;
-        }
-        bool taken = false;
-        // A copy: a receiver may add or destroy components.
-        std::vector<Ref<Component>> receivers;
-        for (std::size_t i = 0; i < target->componentCount(); ++i) receivers.emplace_back(&target->componentAt(i));
-        for (auto& c : receivers) {
-            auto* r = dynamic_cast<JavaMessageReceiver*>(c.get());
-            if (r && r->onJavaMessage(method, text)) taken = true;
-        }
-        if (!taken)
-            EngineLog::instance().warning("SendMessage: \"" + objectName + "\" has no receiver for " + method);
-    });
+    mainQueue_->post(
+        [objectName = std::move(objectName), method = std::move(method), text = std::move(text)] {
+            GameObject* target = GameObject::find(objectName);
+            if (!target) {
+                EngineLog::instance().warning("SendMessage: no object \"" + objectName + "\" for " + method);
+                return;
+            }
+            bool taken = false;
+            // A copy: a receiver may add or destroy components.
+            std::vector<Ref<Component>> receivers;
+            for (std::size_t i = 0; i < target->componentCount(); ++i)
+                receivers.emplace_back(&target->componentAt(i));
+            for (auto& c : receivers) {
+                auto* r = dynamic_cast<JavaMessageReceiver*>(c.get());
+                if (r && r->onJavaMessage(method, text)) taken = true;
+            }
+            if (!taken)
+                EngineLog::instance().warning("SendMessage: \"" + objectName + "\" has no receiver for " +
+                                              method);
+        });
 }
 
 void JavaWorld::record(JavaCall call) const {

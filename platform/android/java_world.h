@@ -50,7 +50,8 @@ public:
     void removeClass(std::string_view className);
     bool hasClass(std::string_view className) const;
     // Throws JavaException when the class or method does not exist.
-    Value callStatic(std::string_view className, std::string_view method, const std::vector<Value>& args) const;
+    Value callStatic(std::string_view className, std::string_view method,
+                     const std::vector<Value>& args) const;
     // Throws JavaException when the class or field does not exist.
     Value getStaticField(std::string_view className, std::string_view field) const;
 
@@ -88,9 +89,7 @@ Value toJava(std::nullptr_t);
 Value toJava(const std::shared_ptr<JavaObject>& o);
 Value toJava(const std::shared_ptr<AndroidJavaProxy>& p);
 template <class T>
-Value toJava(T&& v)
-    requires std::is_constructible_v<Value, T&&>
-{
+Value toJava(T&& v) requires std::is_constructible_v<Value, T&&> {
     return Value(std::forward<T>(v));
 }
 
@@ -108,9 +107,12 @@ public:
     const std::string& name() const { return name_; }
     template <class... A>
     Value CallStatic(std::string_view method, A&&... args) const {
-        return JavaWorld::instance().callStatic(name_, method, std::vector<Value>{toJava(std::forward<A>(args))...});
+        return JavaWorld::instance().callStatic(name_, method,
+                                                std::vector<Value>{toJava(std::forward<A>(args))...});
     }
-    Value GetStatic(std::string_view field) const { return JavaWorld::instance().getStaticField(name_, field); }
+    Value GetStatic(std::string_view field) const {
+        return JavaWorld::instance().getStaticField(name_, field);
+    }
 
 private:
     std::string name_;

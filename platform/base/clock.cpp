@@ -39,14 +39,17 @@ DateTime WallClock::fromUnixMillis(std::int64_t ms) {
     return d;
 }
 
-DateTime WallClock::fromCivil(int year, int month, int day, int hour, int minute, int second, int millisecond) {
+DateTime WallClock::fromCivil(int year, int month, int day, int hour, int minute, int second,
+                              int millisecond) {
     using namespace std::chrono;
     // Months carried into years first: a year_month_day outside 1..12 has no defined day count.
     const int monthIndex = month - 1;
     const int yearCarry = monthIndex >= 0 ? monthIndex / 12 : -((11 - monthIndex) / 12);
     const int m = monthIndex - yearCarry * 12 + 1;
-    const sys_days first{std::chrono::year{year + yearCarry} / std::chrono::month{static_cast<unsigned>(m)} / 1};
-    const auto tp = first + days{day - 1} + hours{hour} + minutes{minute} + seconds{second} + milliseconds{millisecond};
+    const sys_days first{std::chrono::year{year + yearCarry} / std::chrono::month{static_cast<unsigned>(m)} /
+                         1};
+    const auto tp =
+        first + days{day - 1} + hours{hour} + minutes{minute} + seconds{second} + milliseconds{millisecond};
     return fromUnixMillis(duration_cast<milliseconds>(tp.time_since_epoch()).count());
 }
 

@@ -50,7 +50,8 @@ public:
     // A member function bound to an object: equal for the same object and member.
     template <class T>
     static Delegate of(T* obj, R (T::*m)(A...)) {
-        return Delegate([obj, m](A... a) -> R { return (obj->*m)(std::forward<A>(a)...); }, detail::keyOf(obj, m));
+        return Delegate([obj, m](A... a) -> R { return (obj->*m)(std::forward<A>(a)...); },
+                        detail::keyOf(obj, m));
     }
 
     // Bound to an object held weakly: does nothing (or returns R{}) once it is gone.

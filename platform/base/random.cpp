@@ -34,7 +34,8 @@ float Random::value() { return static_cast<float>(next() >> 8) * (1.0f / 1677721
 int Random::range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
-    return static_cast<int>(minInclusive + static_cast<std::int64_t>((static_cast<std::uint64_t>(next()) * span) >> 32));
+    return static_cast<int>(minInclusive +
+                            static_cast<std::int64_t>((static_cast<std::uint64_t>(next()) * span) >> 32));
 }
 
 float Random::range(float minInclusive, float maxInclusive) {

@@ -65,7 +65,9 @@ public:
     Kind kind() const { return static_cast<Kind>(v_.index()); }
     // Nil, or an engine object that has been destroyed, or a closed Lua value.
     bool isNull() const;
-    bool isNumber() const { return kind() == Kind::Integer || kind() == Kind::Float || kind() == Kind::Double; }
+    bool isNumber() const {
+        return kind() == Kind::Integer || kind() == Kind::Float || kind() == Kind::Double;
+    }
 
     bool asFlag(bool fallback = false) const;
     std::int64_t asInteger(std::int64_t fallback = 0) const; // numbers truncate toward zero
@@ -73,13 +75,16 @@ public:
     const std::string* asText() const;
     ObjectPtr asObject() const;
     template <class T>
-    std::shared_ptr<T> asObjectOf() const { return std::dynamic_pointer_cast<T>(asObject()); }
+    std::shared_ptr<T> asObjectOf() const {
+        return std::dynamic_pointer_cast<T>(asObject());
+    }
     std::shared_ptr<LuaRef> asLua() const;
     // The boxed C++ object of an Any value, whatever its type; else null.
     const BoxedAny* asBoxed() const { return std::get_if<BoxedAny>(&v_); }
     template <class T>
     std::shared_ptr<T> unbox() const {
-        if (auto* b = std::get_if<BoxedAny>(&v_); b && b->type == typeid(T)) return std::static_pointer_cast<T>(b->ptr);
+        if (auto* b = std::get_if<BoxedAny>(&v_); b && b->type == typeid(T))
+            return std::static_pointer_cast<T>(b->ptr);
         return nullptr;
     }
 

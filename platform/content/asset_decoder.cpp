@@ -43,7 +43,9 @@ void fillObject(GameObject& go, const json& j, int depth, int& count) {
     if (auto it = j.find("children"); it != j.end()) {
         if (!it->is_array()) throw Fail("template children are not a list");
         for (auto& c : *it) {
-            std::string name = c.is_object() && c.contains("name") && c["name"].is_string() ? c["name"].get<std::string>() : "GameObject";
+            std::string name = c.is_object() && c.contains("name") && c["name"].is_string()
+                                   ? c["name"].get<std::string>()
+                                   : "GameObject";
             GameObject& child = GameObject::create(name, &go.transform());
             fillObject(child, c, depth + 1, count);
         }
@@ -53,13 +55,16 @@ void fillObject(GameObject& go, const json& j, int depth, int& count) {
 
 std::shared_ptr<Texture2D> image(std::string_view bytes, const ImageCaps& caps) {
     std::string err;
-    auto t = ImageDecoder::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), caps, err);
+    auto t =
+        ImageDecoder::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), caps, err);
     if (!t) throw Fail(err);
     return t;
 }
 
-std::shared_ptr<SpriteAtlas> atlas(const json& j, const AssetDecoder::SiblingReader& sibling, const ImageCaps& caps) {
-    if (!j.is_object() || !j.contains("texture") || !j["texture"].is_string()) throw Fail("atlas without texture");
+std::shared_ptr<SpriteAtlas> atlas(const json& j, const AssetDecoder::SiblingReader& sibling,
+                                   const ImageCaps& caps) {
+    if (!j.is_object() || !j.contains("texture") || !j["texture"].is_string())
+        throw Fail("atlas without texture");
     std::optional<std::string> png = sibling ? sibling(j["texture"].get<std::string>()) : std::nullopt;
     if (!png) throw Fail("atlas texture missing: " + j["texture"].get<std::string>());
     auto a = std::make_shared<SpriteAtlas>();
@@ -94,14 +99,16 @@ json parseJson(std::string_view bytes) {
 
 } // namespace
 
-std::shared_ptr<Asset> AssetDecoder::decode(AssetKind kind, std::string_view bytes, const SiblingReader& sibling,
-                                            const ImageCaps& caps, std::string& error) {
+std::shared_ptr<Asset> AssetDecoder::decode(AssetKind kind, std::string_view bytes,
+                                            const SiblingReader& sibling, const ImageCaps& caps,
+                                            std::string& error) {
     try {
         switch (kind) {
         case AssetKind::ObjectTemplate: {
             json j = parseJson(bytes);
             if (!j.is_object()) throw Fail("template is not an object");
-            std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
+            std::string name =
+                j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
             auto t = std::make_shared<ObjectTemplate>();
             t->root = GameObject::createTemplate(name);
             int count = 0;
@@ -109,7 +116,8 @@ std::shared_ptr<Asset> AssetDecoder::decode(AssetKind kind, std::string_view byt
             return t;
         }
         case AssetKind::Texture:
-        case AssetKind::Texture2D: return image(bytes, caps);
+        case AssetKind::Texture2D:
+            return image(bytes, caps);
         case AssetKind::Cubemap: {
             auto strip = image(bytes, caps);
             if (strip->width != strip->height * 6) throw Fail("cube map is not a strip of six squares");
@@ -123,15 +131,18 @@ std::shared_ptr<Asset> AssetDecoder::decode(AssetKind kind, std::string_view byt
                     std::copy_n(&strip->pixels[y * row * 6 + f * row], row, &c->pixels[(f * side + y) * row]);
             return c;
         }
-        case AssetKind::Sprite: return Sprite::whole(image(bytes, caps));
-        case AssetKind::SpriteAtlas: return atlas(parseJson(bytes), sibling, caps);
+        case AssetKind::Sprite:
+            return Sprite::whole(image(bytes, caps));
+        case AssetKind::SpriteAtlas:
+            return atlas(parseJson(bytes), sibling, caps);
         case AssetKind::RichTextSpriteAsset: {
             auto r = std::make_shared<RichTextSpriteAsset>();
             r->sprites = atlas(parseJson(bytes), sibling, caps);
             return r;
         }
         case AssetKind::AudioClip: {
-            auto clip = WavDecoder::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), error);
+            auto clip =
+                WavDecoder::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), error);
             if (!clip) throw Fail(error);
             return clip;
         }
@@ -163,7 +174,8 @@ std::shared_ptr<Asset> AssetDecoder::decode(AssetKind kind, std::string_view byt
             t->text = std::string(bytes);
             return t;
         }
-        case AssetKind::Any: break;
+        case AssetKind::Any:
+            break;
         }
         throw Fail("no payload form for this kind");
     } catch (const std::exception& e) {

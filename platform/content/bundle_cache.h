@@ -17,7 +17,8 @@ public:
 
     bool has(const std::string& name, const std::string& hash) const;
     // The bundle's bytes, or nullopt when missing or damaged (at most maxBytes).
-    std::optional<std::string> read(const std::string& name, const std::string& hash, std::uint64_t maxBytes) const;
+    std::optional<std::string> read(const std::string& name, const std::string& hash,
+                                    std::uint64_t maxBytes) const;
     // False when the file could not be written.
     bool write(const std::string& name, const std::string& hash, const std::string& bytes) const;
     std::string pathOf(const std::string& name, const std::string& hash) const;

@@ -10,12 +10,15 @@ namespace {
 const json& need(const json& o, const char* key, json::value_t type) {
     auto it = o.find(key);
     if (it == o.end()) throw CatalogError(std::string("catalog: missing \"") + key + "\"");
-    bool ok = it->type() == type ||
-              (type == json::value_t::number_unsigned && it->type() == json::value_t::number_integer && it->get<std::int64_t>() >= 0);
+    bool ok =
+        it->type() == type || (type == json::value_t::number_unsigned &&
+                               it->type() == json::value_t::number_integer && it->get<std::int64_t>() >= 0);
     if (!ok) throw CatalogError(std::string("catalog: \"") + key + "\" has the wrong type");
     return *it;
 }
-std::string text(const json& o, const char* key) { return need(o, key, json::value_t::string).get<std::string>(); }
+std::string text(const json& o, const char* key) {
+    return need(o, key, json::value_t::string).get<std::string>();
+}
 std::string optText(const json& o, const char* key) {
     auto it = o.find(key);
     if (it == o.end()) return {};
@@ -60,8 +63,8 @@ Catalog Catalog::parse(std::string_view textIn) {
         if (cb.name.empty() || cb.file.empty()) throw CatalogError("catalog: a bundle without name or file");
         // Files are named relative to the catalog or the remote path, never
         // elsewhere: a catalog from the network must not name local paths.
-        if (cb.file.find("..") != std::string::npos || cb.file.front() == '/' || cb.file.find('\\') != std::string::npos ||
-            cb.file.find(':') != std::string::npos)
+        if (cb.file.find("..") != std::string::npos || cb.file.front() == '/' ||
+            cb.file.find('\\') != std::string::npos || cb.file.find(':') != std::string::npos)
             throw CatalogError("catalog: bundle file outside its folder: " + cb.file);
         c.bundles.push_back(std::move(cb));
     }
@@ -92,7 +95,8 @@ void Catalog::index() {
     byAddress_.clear();
     byBundle_.clear();
     for (std::size_t i = 0; i < bundles.size(); ++i)
-        if (!byBundle_.emplace(bundles[i].name, i).second) throw CatalogError("catalog: bundle twice: " + bundles[i].name);
+        if (!byBundle_.emplace(bundles[i].name, i).second)
+            throw CatalogError("catalog: bundle twice: " + bundles[i].name);
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (!byAddress_.emplace(entries[i].address, i).second)
             throw CatalogError("catalog: address twice: " + entries[i].address);
@@ -107,7 +111,8 @@ std::string Catalog::toJson() const {
     if (!remoteCatalog.empty()) doc["remoteCatalog"] = remoteCatalog;
     doc["bundles"] = json::array();
     for (auto& b : bundles)
-        doc["bundles"].push_back({{"name", b.name}, {"file", b.file}, {"size", b.size}, {"hash", b.hash}, {"remote", b.remote}});
+        doc["bundles"].push_back(
+            {{"name", b.name}, {"file", b.file}, {"size", b.size}, {"hash", b.hash}, {"remote", b.remote}});
     doc["entries"] = json::array();
     for (auto& e : entries)
         doc["entries"].push_back({{"address", e.address},

@@ -54,11 +54,14 @@ bool writeWhole(const std::string& path, const std::string& bytes) {
     return !ec;
 }
 
-bool isLocal(const std::string& url) { return url.rfind("file://", 0) == 0 || url.find("://") == std::string::npos; }
+bool isLocal(const std::string& url) {
+    return url.rfind("file://", 0) == 0 || url.find("://") == std::string::npos;
+}
 } // namespace
 
 ContentSystem::ContentSystem(ContentSettings settings)
-    : settings_(std::move(settings)), cache_(settings_.cacheFolder + "/bundles"), files_(std::make_shared<FileFetcher>()) {
+    : settings_(std::move(settings)), cache_(settings_.cacheFolder + "/bundles"),
+      files_(std::make_shared<FileFetcher>()) {
     g_current = this;
     if (Engine* e = Engine::tryCurrent())
         loopSystem_ = e->playerLoop().addSystem(Phase::FrameBegin, "content", [this] { update(); });
@@ -192,7 +195,8 @@ std::shared_ptr<ContentOperation> ContentSystem::initialize() {
         if (readCatalogFile(cached + ".json", cachedText) && readCatalogFile(cached + ".hash", cachedHash) &&
             contentHash(cachedText) == trim(cachedHash)) {
             try {
-                std::string t = catalogTextTransform ? catalogTextTransform(cached + ".json", cachedText) : cachedText;
+                std::string t =
+                    catalogTextTransform ? catalogTextTransform(cached + ".json", cachedText) : cachedText;
                 Catalog c = Catalog::parse(t);
                 if (c.id == packaged.id) {
                     addCatalog(std::move(c), trim(cachedHash), settings_.packagedFolder);
@@ -301,7 +305,8 @@ std::shared_ptr<ContentOperation> ContentSystem::updateCatalogs(std::vector<std:
                 op->finish(OperationStatus::Failed, "catalog " + j.url + " does not match its hash");
                 return true;
             }
-            std::string text = catalogTextTransform ? catalogTextTransform(j.url, j.text->bytes) : j.text->bytes;
+            std::string text =
+                catalogTextTransform ? catalogTextTransform(j.url, j.text->bytes) : j.text->bytes;
             Catalog c = Catalog::parse(text);
             if (c.id != j.id) {
                 op->finish(OperationStatus::Failed, "catalog " + j.url + " has another id");
@@ -330,7 +335,8 @@ const CatalogEntry* ContentSystem::findEntry(const std::string& address, const L
 
 std::string ContentSystem::bundleUrl(const LoadedCatalog& c, const CatalogBundle& b) const {
     std::string id;
-    if (b.remote) id = (c.catalog.remoteLoadPath.empty() ? c.baseFolder : c.catalog.remoteLoadPath) + "/" + b.file;
+    if (b.remote)
+        id = (c.catalog.remoteLoadPath.empty() ? c.baseFolder : c.catalog.remoteLoadPath) + "/" + b.file;
     else id = c.baseFolder + "/" + b.file;
     return transform({id, b.name, "AssetBundle", true});
 }
@@ -398,9 +404,11 @@ std::shared_ptr<DownloadSizeOperation> ContentSystem::getDownloadSize(const std:
     return op;
 }
 
-bool ContentSystem::checkBundleBytes(const CatalogBundle& b, const std::string& bytes, std::string& error) const {
+bool ContentSystem::checkBundleBytes(const CatalogBundle& b, const std::string& bytes,
+                                     std::string& error) const {
     if (bytes.size() != b.size) {
-        error = "bundle " + b.name + " has " + std::to_string(bytes.size()) + " bytes, the catalog says " + std::to_string(b.size);
+        error = "bundle " + b.name + " has " + std::to_string(bytes.size()) + " bytes, the catalog says " +
+                std::to_string(b.size);
         return false;
     }
     if (contentHash(bytes) != b.hash) {
@@ -473,7 +481,8 @@ std::shared_ptr<DownloadOperation> ContentSystem::downloadDependencies(const std
     return op;
 }
 
-std::shared_ptr<BundleReader> ContentSystem::openBundle(const LoadedCatalog& c, const CatalogBundle& b, std::string& error) {
+std::shared_ptr<BundleReader> ContentSystem::openBundle(const LoadedCatalog& c, const CatalogBundle& b,
+                                                        std::string& error) {
     std::string key = b.name + "@" + b.hash;
     if (auto it = bundles_.find(key); it != bundles_.end()) return it->second.reader;
     std::optional<std::string> bytes;
@@ -575,8 +584,8 @@ std::shared_ptr<AssetLoadOperation> ContentSystem::loadAsset(const std::string& 
             asset = Sprite::whole(std::static_pointer_cast<Texture2D>(asset));
         }
         if (!asset->isKindOf(op->kind)) {
-            op->finish(OperationStatus::Failed, op->address + " is a " + assetKindName(asset->kind()) + ", not a " +
-                                                    assetKindName(op->kind));
+            op->finish(OperationStatus::Failed, op->address + " is a " + assetKindName(asset->kind()) +
+                                                    ", not a " + assetKindName(op->kind));
             return true;
         }
         op->result = std::move(asset);
@@ -613,7 +622,8 @@ bool ContentSystem::locate(const std::string& address, std::vector<ResourceLocat
     if (!e) return false;
     out.clear();
     out.push_back({e->address + "#" + e->entry, address, assetKindName(e->kind), false});
-    for (auto* b : lc->catalog.bundlesOf(*e)) out.push_back({bundleUrl(*lc, *b), b->name, "AssetBundle", true});
+    for (auto* b : lc->catalog.bundlesOf(*e))
+        out.push_back({bundleUrl(*lc, *b), b->name, "AssetBundle", true});
     return true;
 }
 

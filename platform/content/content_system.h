@@ -110,12 +110,13 @@ private:
     std::string transform(const ResourceLocation& loc) const;
 
     const CatalogEntry* findEntry(const std::string& address, const LoadedCatalog** from) const;
-    std::vector<std::pair<const LoadedCatalog*, const CatalogBundle*>> bundlesForKeys(const std::vector<std::string>& keys,
-                                                                                       bool& anyUnknown) const;
+    std::vector<std::pair<const LoadedCatalog*, const CatalogBundle*>>
+    bundlesForKeys(const std::vector<std::string>& keys, bool& anyUnknown) const;
     std::string bundleUrl(const LoadedCatalog& c, const CatalogBundle& b) const;
     bool bundleAvailable(const LoadedCatalog& c, const CatalogBundle& b) const;
     // Reads a bundle that needs no download (local or cached); null with error.
-    std::shared_ptr<BundleReader> openBundle(const LoadedCatalog& c, const CatalogBundle& b, std::string& error);
+    std::shared_ptr<BundleReader> openBundle(const LoadedCatalog& c, const CatalogBundle& b,
+                                             std::string& error);
     bool checkBundleBytes(const CatalogBundle& b, const std::string& bytes, std::string& error) const;
     void addCatalog(Catalog c, std::string hash, std::string baseFolder);
     bool readCatalogFile(const std::string& path, std::string& text) const;

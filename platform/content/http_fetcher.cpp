@@ -11,7 +11,8 @@ namespace {
 // Buffers the body and keeps the job's byte counts current as pieces arrive.
 class FetchHandler : public DownloadHandler {
 public:
-    FetchHandler(std::size_t maxBytes, std::shared_ptr<FetchJob> job) : DownloadHandler(maxBytes), job_(std::move(job)) {}
+    FetchHandler(std::size_t maxBytes, std::shared_ptr<FetchJob> job)
+        : DownloadHandler(maxBytes), job_(std::move(job)) {}
     bool begin(std::int64_t contentLength) override {
         announced_ = contentLength;
         if (contentLength > 0) job_->total = static_cast<std::uint64_t>(contentLength);
@@ -24,8 +25,8 @@ public:
     }
     bool complete() override {
         if (announced_ >= 0 && static_cast<std::uint64_t>(announced_) != data_.size())
-            return fail("received " + std::to_string(data_.size()) + " bytes of " + std::to_string(announced_) +
-                        " announced");
+            return fail("received " + std::to_string(data_.size()) + " bytes of " +
+                        std::to_string(announced_) + " announced");
         return true;
     }
 

@@ -18,18 +18,26 @@ std::string& folderOverride() {
 
 std::vector<const char*> extensionsOf(AssetKind k) {
     switch (k) {
-    case AssetKind::ObjectTemplate: return {".prefab.json", ".json"};
+    case AssetKind::ObjectTemplate:
+        return {".prefab.json", ".json"};
     case AssetKind::Texture:
     case AssetKind::Texture2D:
     case AssetKind::Sprite:
-    case AssetKind::Cubemap: return {".png", ".jpg", ".jpeg", ".bmp", ".tga"};
+    case AssetKind::Cubemap:
+        return {".png", ".jpg", ".jpeg", ".bmp", ".tga"};
     case AssetKind::SpriteAtlas:
-    case AssetKind::RichTextSpriteAsset: return {".atlas.json"};
-    case AssetKind::AudioClip: return {".wav"};
-    case AssetKind::VideoClip: return {".video.json"};
-    case AssetKind::Material: return {".mat.json"};
-    case AssetKind::TextAsset: return {".txt", ".json", ".bytes", ""};
-    case AssetKind::Any: break;
+    case AssetKind::RichTextSpriteAsset:
+        return {".atlas.json"};
+    case AssetKind::AudioClip:
+        return {".wav"};
+    case AssetKind::VideoClip:
+        return {".video.json"};
+    case AssetKind::Material:
+        return {".mat.json"};
+    case AssetKind::TextAsset:
+        return {".txt", ".json", ".bytes", ""};
+    case AssetKind::Any:
+        break;
     }
     return {};
 }
@@ -64,7 +72,8 @@ std::shared_ptr<Asset> Resources::Load(std::string_view path, AssetKind kind) {
         AssetKind stored = kind == AssetKind::Texture ? AssetKind::Texture2D : kind;
         auto a = AssetDecoder::decode(stored, *bytes, sibling, imageCaps(), error);
         if (!a) continue;
-        a->name = std::string(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
+        a->name =
+            std::string(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
         return a;
     }
     return nullptr;

@@ -6,11 +6,14 @@
 
 namespace zq::content {
 
-void TemplateComponentReaders::add(const std::string& type, Reader reader) { readers_[type] = std::move(reader); }
+void TemplateComponentReaders::add(const std::string& type, Reader reader) {
+    readers_[type] = std::move(reader);
+}
 
 bool TemplateComponentReaders::has(const std::string& type) const { return readers_.count(type) != 0; }
 
-bool TemplateComponentReaders::read(GameObject& object, const nlohmann::json& entry, std::string& error) const {
+bool TemplateComponentReaders::read(GameObject& object, const nlohmann::json& entry,
+                                    std::string& error) const {
     if (!entry.is_object()) {
         error = "template component is not an object";
         return false;

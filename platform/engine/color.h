@@ -16,9 +16,7 @@ struct Color32 {
     friend constexpr bool operator==(const Color32&, const Color32&) = default;
 };
 
-constexpr Color toColor(Color32 c) {
-    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
-}
+constexpr Color toColor(Color32 c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
 
 namespace color_detail {
 // Clamped to [0, 1] and rounded to the nearest byte; NaN becomes 0 rather

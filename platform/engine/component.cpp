@@ -53,10 +53,8 @@ void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (destroyed_ || !gameObject_ || !gameObject_->activeInHierarchy()) return;
-    if (on)
-        detail::Lifecycle::activate(*this);
-    else
-        detail::Lifecycle::deactivate(*this);
+    if (on) detail::Lifecycle::activate(*this);
+    else detail::Lifecycle::deactivate(*this);
 }
 
 std::shared_ptr<Component> Component::clone() const { return cloner_ ? cloner_(*this) : nullptr; }
@@ -68,8 +66,8 @@ RoutineHandle Component::startRoutine(Routine r) {
         return {};
     }
     if (!gameObject_->activeInHierarchy()) {
-        EngineLog::instance().error(std::string("Cannot start a routine on ") + typeName() + " of \"" + name() +
-                                    "\": the object is inactive");
+        EngineLog::instance().error(std::string("Cannot start a routine on ") + typeName() + " of \"" +
+                                    name() + "\": the object is inactive");
         return {};
     }
     return Engine::current().routines().start(*this, std::move(r));

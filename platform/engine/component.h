@@ -102,9 +102,9 @@ private:
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
-    bool awoken_ = false;     // awake() has run
-    bool live_ = false;       // onEnable() ran and onDisable() has not since
-    bool started_ = false;    // start() has run
+    bool awoken_ = false;  // awake() has run
+    bool live_ = false;    // onEnable() ran and onDisable() has not since
+    bool started_ = false; // start() has run
     bool startQueued_ = false;
     bool destroyed_ = false;
     HookMask hooks_ = kAllHooks;
@@ -118,8 +118,9 @@ private:
 namespace detail {
 // A hook counts as overridden unless T's member is Component's own (also when
 // T's override cannot be named from here).
-#define ZQ_DETAIL_HOOK(fn, bit) \
-    if constexpr (!requires { requires std::is_same_v<decltype(&T::fn), decltype(&Component::fn)>; }) m |= bit;
+#define ZQ_DETAIL_HOOK(fn, bit)                                                                              \
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::fn), decltype(&Component::fn)>; })        \
+        m |= bit;
 template <class T>
 constexpr HookMask hooksOf() {
     HookMask m = 0;

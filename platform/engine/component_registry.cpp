@@ -74,9 +74,15 @@ void ComponentRegistry::run(List l) {
         auto keep = c->shared_from_this();
         try {
             switch (l) {
-            case UpdateList: c->update(); break;
-            case LateUpdateList: c->lateUpdate(); break;
-            case FixedUpdateList: c->fixedUpdate(); break;
+            case UpdateList:
+                c->update();
+                break;
+            case LateUpdateList:
+                c->lateUpdate();
+                break;
+            case FixedUpdateList:
+                c->fixedUpdate();
+                break;
             }
         } catch (const std::exception& e) {
             logCallbackException(c, kListNames[l], e.what());

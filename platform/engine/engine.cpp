@@ -71,7 +71,9 @@ void Engine::runPhase(Phase p) {
         for (std::size_t n = queue_.size(); n > 0; --n)
             detail::guarded(nullptr, "main-thread task", [&] { queue_.drainOne(); });
         break;
-    case Phase::Starts: registry_->runStarts(); break;
+    case Phase::Starts:
+        registry_->runStarts();
+        break;
     case Phase::FixedUpdate: {
         // Fixed time steps towards game time: zero, one or several steps a frame.
         const double fixedDt = time_.fixedDeltaTime();
@@ -92,13 +94,24 @@ void Engine::runPhase(Phase p) {
         }
         return;
     }
-    case Phase::Update: registry_->run(detail::ComponentRegistry::UpdateList); break;
-    case Phase::LateUpdate: registry_->run(detail::ComponentRegistry::LateUpdateList); break;
-    case Phase::Routines: routines_->runRoutinePhase(); break;
-    case Phase::EndOfFrame: routines_->runEndOfFramePhase(); break;
-    case Phase::Destroys: destroys_->run(); break;
+    case Phase::Update:
+        registry_->run(detail::ComponentRegistry::UpdateList);
+        break;
+    case Phase::LateUpdate:
+        registry_->run(detail::ComponentRegistry::LateUpdateList);
+        break;
+    case Phase::Routines:
+        routines_->runRoutinePhase();
+        break;
+    case Phase::EndOfFrame:
+        routines_->runEndOfFramePhase();
+        break;
+    case Phase::Destroys:
+        destroys_->run();
+        break;
     case Phase::Sequences:
-    case Phase::Tweens: break;
+    case Phase::Tweens:
+        break;
     }
     loop_.runSystems(p);
 }

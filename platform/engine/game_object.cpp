@@ -62,8 +62,7 @@ void GameObject::setActive(bool on) {
     activeSelf_ = on;
     bool now = activeInHierarchy();
     if (was == now) return;
-    if (now)
-        Lifecycle::activateTree(*this);
+    if (now) Lifecycle::activateTree(*this);
     else {
         // The walk follows activeSelf, so look at the subtree as it was.
         activeSelf_ = true;
@@ -113,7 +112,8 @@ std::vector<std::string_view> splitPath(std::string_view p) {
     std::size_t start = 0;
     for (;;) {
         auto pos = p.find('/', start);
-        parts.push_back(p.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start));
+        parts.push_back(
+            p.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start));
         if (pos == std::string_view::npos) break;
         start = pos + 1;
     }
@@ -200,18 +200,14 @@ void destroy(Component& c) {
     Engine::current().destroyQueue().push(Ref<Component>(c));
 }
 void destroy(Object& obj) {
-    if (auto* g = dynamic_cast<GameObject*>(&obj))
-        destroy(*g);
-    else if (auto* c = dynamic_cast<Component*>(&obj))
-        destroy(*c);
+    if (auto* g = dynamic_cast<GameObject*>(&obj)) destroy(*g);
+    else if (auto* c = dynamic_cast<Component*>(&obj)) destroy(*c);
 }
 void destroyImmediate(GameObject& obj) { Lifecycle::destroyObject(obj); }
 void destroyImmediate(Component& c) { Lifecycle::destroyComponent(c); }
 void destroyImmediate(Object& obj) {
-    if (auto* g = dynamic_cast<GameObject*>(&obj))
-        destroyImmediate(*g);
-    else if (auto* c = dynamic_cast<Component*>(&obj))
-        destroyImmediate(*c);
+    if (auto* g = dynamic_cast<GameObject*>(&obj)) destroyImmediate(*g);
+    else if (auto* c = dynamic_cast<Component*>(&obj)) destroyImmediate(*c);
 }
 
 } // namespace zq

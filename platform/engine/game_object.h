@@ -159,14 +159,16 @@ template <class F>
 bool GameObject::visitSelfAndChildren(bool includeInactive, F&& fn) const {
     if (!includeInactive && !activeInHierarchy()) return false;
     if (fn(*this)) return true;
-    return visitChildren(includeInactive, [&](const GameObject& g) { return g.visitSelfAndChildren(includeInactive, fn); });
+    return visitChildren(includeInactive,
+                         [&](const GameObject& g) { return g.visitSelfAndChildren(includeInactive, fn); });
 }
 
 // A deep copy of original (children and components copied, independent of
 // it), named original's name + "(Clone)", placed under parent or at the root
 // of the active scene; its callbacks run as for objects created there.
 // References between components are copied as they are, not remapped.
-GameObject& instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
+GameObject& instantiate(const GameObject& original, Transform* parent = nullptr,
+                        bool worldPositionStays = false);
 
 // Destroys at the Destroys phase of the current frame (of the next frame when
 // called outside one); the object works normally until then.

@@ -25,8 +25,8 @@
 
 namespace zq {
 
-std::shared_ptr<Texture2D> ImageDecoder::decode(const std::uint8_t* data, std::size_t n, const ImageCaps& caps,
-                                                std::string& error) {
+std::shared_ptr<Texture2D> ImageDecoder::decode(const std::uint8_t* data, std::size_t n,
+                                                const ImageCaps& caps, std::string& error) {
     if (n == 0) {
         error = "empty image";
         return nullptr;

@@ -15,15 +15,14 @@ void Lifecycle::activate(Component& c) {
         c.awoken_ = true;
         if (c.hooks_ & kHookAwake) guarded(&c, "awake", [&] { c.awake(); });
     }
-    if (c.live_ || c.destroyed_ || !c.enabled_ || !c.gameObject_ || !c.gameObject_->activeInHierarchy()) return;
+    if (c.live_ || c.destroyed_ || !c.enabled_ || !c.gameObject_ || !c.gameObject_->activeInHierarchy())
+        return;
     c.live_ = true;
     if (c.hooks_ & kHookOnEnable) guarded(&c, "onEnable", [&] { c.onEnable(); });
     if (!c.live_ || c.destroyed_) return; // onEnable switched it off again
     auto& reg = Engine::current().registry();
-    if (c.started_)
-        reg.join(c);
-    else
-        reg.queueStart(c);
+    if (c.started_) reg.join(c);
+    else reg.queueStart(c);
 }
 
 void Lifecycle::deactivate(Component& c) {
@@ -125,7 +124,8 @@ std::vector<std::shared_ptr<GameObject>>* Lifecycle::owner(GameObject& g) {
 }
 
 std::vector<std::shared_ptr<GameObject>>* Lifecycle::siblings(GameObject& g) {
-    if (!g.transform_->parent_ && g.scene_ && g.scene_->released_ && !g.scene_->clearing_) compactRoots(*g.scene_);
+    if (!g.transform_->parent_ && g.scene_ && g.scene_->released_ && !g.scene_->clearing_)
+        compactRoots(*g.scene_);
     return owner(g);
 }
 

@@ -23,7 +23,8 @@ Quaternion Quaternion::angleAxis(float deg, Vector3 axis) {
 
 Quaternion Quaternion::euler(float xDeg, float yDeg, float zDeg) {
     // Z first, then X, then Y: q = qy * qx * qz.
-    return angleAxis(yDeg, Vector3::up()) * angleAxis(xDeg, Vector3::right()) * angleAxis(zDeg, Vector3::forward());
+    return angleAxis(yDeg, Vector3::up()) * angleAxis(xDeg, Vector3::right()) *
+           angleAxis(zDeg, Vector3::forward());
 }
 
 Quaternion Quaternion::inverse(Quaternion q) {
@@ -81,7 +82,8 @@ Vector3 Quaternion::eulerAngles() const {
         ey = std::atan2(-r20, r00);
         ez = 0;
     }
-    return {wrapDegrees(ex * math::kRad2Deg), wrapDegrees(ey * math::kRad2Deg), wrapDegrees(ez * math::kRad2Deg)};
+    return {wrapDegrees(ex * math::kRad2Deg), wrapDegrees(ey * math::kRad2Deg),
+            wrapDegrees(ez * math::kRad2Deg)};
 }
 
 Matrix4x4 Matrix4x4::trs(Vector3 t, Quaternion r, Vector3 s) {
@@ -115,7 +117,8 @@ Vector3 Matrix4x4::multiplyPoint(Vector3 p) const {
 }
 
 Vector3 Matrix4x4::multiplyVector(Vector3 v) const {
-    return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z, at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
+    return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z,
+            at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
             at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z};
 }
 

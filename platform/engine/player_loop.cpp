@@ -8,16 +8,26 @@ namespace zq {
 
 const char* phaseName(Phase p) {
     switch (p) {
-    case Phase::FrameBegin: return "FrameBegin";
-    case Phase::Starts: return "Starts";
-    case Phase::FixedUpdate: return "FixedUpdate";
-    case Phase::Update: return "Update";
-    case Phase::Sequences: return "Sequences";
-    case Phase::Tweens: return "Tweens";
-    case Phase::LateUpdate: return "LateUpdate";
-    case Phase::Routines: return "Routines";
-    case Phase::EndOfFrame: return "EndOfFrame";
-    case Phase::Destroys: return "Destroys";
+    case Phase::FrameBegin:
+        return "FrameBegin";
+    case Phase::Starts:
+        return "Starts";
+    case Phase::FixedUpdate:
+        return "FixedUpdate";
+    case Phase::Update:
+        return "Update";
+    case Phase::Sequences:
+        return "Sequences";
+    case Phase::Tweens:
+        return "Tweens";
+    case Phase::LateUpdate:
+        return "LateUpdate";
+    case Phase::Routines:
+        return "Routines";
+    case Phase::EndOfFrame:
+        return "EndOfFrame";
+    case Phase::Destroys:
+        return "Destroys";
     }
     return "?";
 }
@@ -60,13 +70,16 @@ void PlayerLoop::runSystems(Phase phase) {
         try {
             s->fn();
         } catch (const std::exception& e) {
-            EngineLog::instance().error("Exception in system \"" + s->name + "\" (" + phaseName(phase) + "): " + e.what());
+            EngineLog::instance().error("Exception in system \"" + s->name + "\" (" + phaseName(phase) +
+                                        "): " + e.what());
         } catch (...) {
-            EngineLog::instance().error("Exception in system \"" + s->name + "\" (" + phaseName(phase) + "): unknown exception");
+            EngineLog::instance().error("Exception in system \"" + s->name + "\" (" + phaseName(phase) +
+                                        "): unknown exception");
         }
     }
     if (--running_ == 0)
-        for (auto& l : systems_) std::erase_if(l, [](const std::shared_ptr<System>& s) { return s->removed; });
+        for (auto& l : systems_)
+            std::erase_if(l, [](const std::shared_ptr<System>& s) { return s->removed; });
 }
 
 } // namespace zq

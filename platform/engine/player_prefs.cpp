@@ -118,7 +118,8 @@ std::string PlayerPrefs::serialize(const std::map<std::string, Entry, std::less<
             // The bit pattern: exact for every float, NaN and infinities included.
             out += "f ";
             escapeTo(out, key);
-            std::snprintf(num, sizeof num, " %08x", static_cast<unsigned>(std::bit_cast<std::uint32_t>(std::get<float>(value))));
+            std::snprintf(num, sizeof num, " %08x",
+                          static_cast<unsigned>(std::bit_cast<std::uint32_t>(std::get<float>(value))));
             out += num;
         }
         out += '\n';
@@ -183,8 +184,8 @@ void PlayerPrefs::load() {
         return;
     }
     if (!parse(text, entries_))
-        EngineLog::instance().error("PlayerPrefs: " + p + " is damaged; kept the " + std::to_string(entries_.size()) +
-                                    " entries before the damage");
+        EngineLog::instance().error("PlayerPrefs: " + p + " is damaged; kept the " +
+                                    std::to_string(entries_.size()) + " entries before the damage");
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
@@ -260,7 +261,8 @@ void PlayerPrefs::Save() {
     if (fd < 0) throw std::runtime_error("PlayerPrefs: cannot write " + tmp + ": " + std::strerror(errno));
     try {
         writeAll(fd, text, tmp);
-        if (::fsync(fd) != 0) throw std::runtime_error("PlayerPrefs: cannot flush " + tmp + ": " + std::strerror(errno));
+        if (::fsync(fd) != 0)
+            throw std::runtime_error("PlayerPrefs: cannot flush " + tmp + ": " + std::strerror(errno));
     } catch (...) {
         ::close(fd);
         fs::remove(tmp, ec);

@@ -18,10 +18,8 @@ void AsyncOperation::complete() {
 
 void AsyncOperation::onCompleted(std::function<void(AsyncOperation&)> fn) {
     if (!fn) return;
-    if (done_)
-        fn(*this);
-    else
-        callbacks_.push_back(std::move(fn));
+    if (done_) fn(*this);
+    else callbacks_.push_back(std::move(fn));
 }
 
 Routine& Routine::operator=(Routine&& o) noexcept {
@@ -48,9 +46,12 @@ void Routine::Awaiter::await_resume() {
 
 bool Wait::await_ready() const {
     switch (kind) {
-    case Kind::Until: return !predicate || predicate();
-    case Kind::Async: return !operation || operation->isDone();
-    default: return false;
+    case Kind::Until:
+        return !predicate || predicate();
+    case Kind::Async:
+        return !operation || operation->isDone();
+    default:
+        return false;
     }
 }
 
@@ -71,10 +72,8 @@ Routine routineFromSteps(std::function<RoutineStep()> step) {
     for (;;) {
         RoutineStep s = step();
         if (std::holds_alternative<RoutineDone>(s)) co_return;
-        if (auto* w = std::get_if<Wait>(&s))
-            co_await std::move(*w);
-        else
-            co_await std::move(std::get<Routine>(s));
+        if (auto* w = std::get_if<Wait>(&s)) co_await std::move(*w);
+        else co_await std::move(std::get<Routine>(s));
     }
 }
 
@@ -113,9 +112,15 @@ void RoutineRunner::suspend(RoutineState& s, std::coroutine_handle<> h, Wait& w)
     s.predicate = std::move(w.predicate);
     s.operation = std::move(w.operation);
     switch (w.kind) {
-    case Wait::Kind::Seconds: s.until = e.time().time() + w.seconds; break;
-    case Wait::Kind::SecondsRealtime: s.until = e.realtimeSinceStartup() + w.seconds; break;
-    default: s.until = 0; break;
+    case Wait::Kind::Seconds:
+        s.until = e.time().time() + w.seconds;
+        break;
+    case Wait::Kind::SecondsRealtime:
+        s.until = e.realtimeSinceStartup() + w.seconds;
+        break;
+    default:
+        s.until = 0;
+        break;
     }
 }
 
@@ -191,9 +196,12 @@ bool RoutineRunner::isRunning(std::uint64_t id) const {
 bool RoutineRunner::ready(RoutineState& s, std::int64_t frame, double now, double real) {
     if (!s.waiting || s.dead || s.running || s.stopRequested) return false;
     switch (s.kind) {
-    case Wait::Kind::NextFrame: return frame > s.sinceFrame;
-    case Wait::Kind::Seconds: return frame > s.sinceFrame && now >= s.until;
-    case Wait::Kind::SecondsRealtime: return frame > s.sinceFrame && real >= s.until;
+    case Wait::Kind::NextFrame:
+        return frame > s.sinceFrame;
+    case Wait::Kind::Seconds:
+        return frame > s.sinceFrame && now >= s.until;
+    case Wait::Kind::SecondsRealtime:
+        return frame > s.sinceFrame && real >= s.until;
     case Wait::Kind::Until: {
         if (frame <= s.sinceFrame) return false;
         bool ok = false;
@@ -211,8 +219,10 @@ bool RoutineRunner::ready(RoutineState& s, std::int64_t frame, double now, doubl
         // The predicate may have stopped this routine or destroyed its owner.
         return ok && !s.dead && !s.stopRequested;
     }
-    case Wait::Kind::Async: return !s.operation || s.operation->isDone();
-    case Wait::Kind::EndOfFrame: return false;
+    case Wait::Kind::Async:
+        return !s.operation || s.operation->isDone();
+    case Wait::Kind::EndOfFrame:
+        return false;
     }
     return false;
 }
@@ -226,10 +236,8 @@ void RoutineRunner::runRoutinePhase() {
     ++iterating_;
     for (std::size_t i = 0; i < n; ++i) {
         RoutineState& s = *list_[i];
-        if (ready(s, frame, now, real))
-            resume(s);
-        else if (s.stopRequested && !s.running && !s.dead)
-            finish(s);
+        if (ready(s, frame, now, real)) resume(s);
+        else if (s.stopRequested && !s.running && !s.dead) finish(s);
     }
     --iterating_;
     if (!iterating_ && deadCount_) compact();
@@ -242,7 +250,8 @@ void RoutineRunner::runEndOfFramePhase() {
     ++iterating_;
     for (std::size_t i = 0; i < n; ++i) {
         RoutineState& s = *list_[i];
-        if (s.waiting && !s.dead && !s.running && s.kind == Wait::Kind::EndOfFrame && s.sinceEndEpoch <= epoch)
+        if (s.waiting && !s.dead && !s.running && s.kind == Wait::Kind::EndOfFrame &&
+            s.sinceEndEpoch <= epoch)
             resume(s);
     }
     --iterating_;

@@ -41,14 +41,17 @@ Scene& SceneManager::createScene(std::string name) {
     return s;
 }
 
-void SceneManager::registerScene(std::string name, Builder builder) { builders_[std::move(name)] = std::move(builder); }
+void SceneManager::registerScene(std::string name, Builder builder) {
+    builders_[std::move(name)] = std::move(builder);
+}
 
 bool SceneManager::hasBuilder(std::string_view name) const { return builders_.find(name) != builders_.end(); }
 
 Scene* SceneManager::loadScene(std::string_view name, LoadSceneMode mode) {
     auto it = builders_.find(name);
     if (it == builders_.end()) {
-        EngineLog::instance().error("Scene \"" + std::string(name) + "\" cannot be loaded: it is not registered");
+        EngineLog::instance().error("Scene \"" + std::string(name) +
+                                    "\" cannot be loaded: it is not registered");
         return nullptr;
     }
     Builder builder = it->second; // the builder may register scenes itself
@@ -78,8 +81,10 @@ Scene* SceneManager::loadScene(std::string_view name, LoadSceneMode mode) {
     Scene& s = *scenes_.back();
     Scene* previous = active_;
     active_ = &s;
-    if (builder) detail::guarded(nullptr, ("the builder of scene \"" + s.name() + "\"").c_str(), [&] { builder(s); });
-    if (mode == LoadSceneMode::Additive && previous && previous->name() != kInitialScene && getSceneByName(previous->name()))
+    if (builder)
+        detail::guarded(nullptr, ("the builder of scene \"" + s.name() + "\"").c_str(), [&] { builder(s); });
+    if (mode == LoadSceneMode::Additive && previous && previous->name() != kInitialScene &&
+        getSceneByName(previous->name()))
         active_ = previous;
     auto handlers = loaded_;
     for (auto& h : handlers) h(s, mode);
@@ -124,7 +129,8 @@ bool SceneManager::unloadScene(Scene& scene) {
     };
     if (owns() == scenes_.end()) return false;
     if (unloading_) {
-        EngineLog::instance().error("Scene \"" + scene.name() + "\" cannot be unloaded while scenes are being unloaded");
+        EngineLog::instance().error("Scene \"" + scene.name() +
+                                    "\" cannot be unloaded while scenes are being unloaded");
         return false;
     }
     ++unloading_;

@@ -6,7 +6,13 @@
 
 namespace zq {
 
-enum class ScreenOrientation { Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, AutoRotation = 5 };
+enum class ScreenOrientation {
+    Portrait = 1,
+    PortraitUpsideDown = 2,
+    LandscapeLeft = 3,
+    LandscapeRight = 4,
+    AutoRotation = 5
+};
 const char* orientationName(ScreenOrientation o);
 
 // Screen and display facts; what a device would report, settable by tests.

@@ -18,7 +18,8 @@ public:
     // The pixel at (x, y) as 0xRRGGBBAA.
     std::uint32_t pixel(int x, int y) const {
         const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                         static_cast<std::size_t>(x)) * 4];
+                                         static_cast<std::size_t>(x)) *
+                                        4];
         return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
     }
 };

@@ -79,7 +79,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         return;
     }
     if (!parent_ && g.template_) {
-        EngineLog::instance().error("A template (\"" + g.name() + "\") cannot be put into a hierarchy; instantiate it");
+        EngineLog::instance().error("A template (\"" + g.name() +
+                                    "\") cannot be put into a hierarchy; instantiate it");
         return;
     }
     Scene* target = parent ? parent->gameObject_->scene_ : g.scene_;
@@ -95,10 +96,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     auto self = std::static_pointer_cast<GameObject>(g.shared_from_this());
     Lifecycle::detach(g);
     parent_ = parent;
-    if (parent)
-        parent->children_.push_back(self);
-    else
-        detail::Lifecycle::addRoot(*target, self);
+    if (parent) parent->children_.push_back(self);
+    else detail::Lifecycle::addRoot(*target, self);
     if (target != g.scene_) Lifecycle::setScene(g, target);
 
     if (worldPositionStays) {
@@ -114,17 +113,19 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     }
 
     bool now = g.activeInHierarchy();
-    if (was && !now)
-        Lifecycle::deactivateTree(g);
-    else if (!was && now)
-        Lifecycle::activateTree(g);
+    if (was && !now) Lifecycle::deactivateTree(g);
+    else if (!was && now) Lifecycle::activateTree(g);
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::position() const {
+    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+}
 
 void Transform::setPosition(Vector3 p) { localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p; }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
 void Transform::setRotation(Quaternion q) {
     localRotation_ = (parent_ ? Quaternion::inverse(parent_->rotation()) * q : q).normalized();

@@ -5,7 +5,9 @@
 namespace zq {
 
 namespace {
-std::uint32_t u32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24); }
+std::uint32_t u32(const std::uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
+}
 std::uint16_t u16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 } // namespace
 
@@ -57,7 +59,9 @@ std::shared_ptr<AudioClip> WavDecoder::decode(const std::uint8_t* data, std::siz
                 } else if (bits == 16) {
                     v = static_cast<std::int16_t>(u16(s)) / 32768.0f;
                 } else if (bits == 24) {
-                    std::int32_t x = static_cast<std::int32_t>((s[0] << 8) | (s[1] << 16) | (std::uint32_t{s[2]} << 24)) >> 8;
+                    std::int32_t x =
+                        static_cast<std::int32_t>((s[0] << 8) | (s[1] << 16) | (std::uint32_t{s[2]} << 24)) >>
+                        8;
                     v = static_cast<float>(x) / 8388608.0f;
                 } else {
                     v = static_cast<float>(static_cast<std::int32_t>(u32(s))) / 2147483648.0f;

@@ -135,8 +135,7 @@ int pushResult(lua_State* L, R&& r) {
     using P = Plain<R>;
     if constexpr (std::is_lvalue_reference_v<R> && std::is_class_v<P> && !HasOwnStack<P>::value)
         Stack<P*>::push(L, &r);
-    else
-        Stack<P>::push(L, r);
+    else Stack<P>::push(L, r);
     return 1;
 }
 
@@ -177,7 +176,9 @@ decltype(auto) arg(lua_State* L, const ArgContext& c, const D& defs) {
 template <class Tuple, std::size_t... I>
 bool matchAll([[maybe_unused]] lua_State* L, [[maybe_unused]] int first, [[maybe_unused]] int given,
               std::index_sequence<I...>) {
-    return ((static_cast<int>(I) >= given || Param<std::tuple_element_t<I, Tuple>>::is(L, first + static_cast<int>(I))) && ...);
+    return ((static_cast<int>(I) >= given ||
+             Param<std::tuple_element_t<I, Tuple>>::is(L, first + static_cast<int>(I))) &&
+            ...);
 }
 
 template <class R, class Tuple, class F, class D, std::size_t... I>
@@ -273,7 +274,9 @@ template <class R, class Args, auto Fn, std::size_t... I>
         Fn(checkedParam<std::tuple_element_t<I, Args>>(L, static_cast<int>(I) + 1)...);
         return 0;
     } else {
-        return pushResult<R>(L, static_cast<R>(Fn(checkedParam<std::tuple_element_t<I, Args>>(L, static_cast<int>(I) + 1)...)));
+        return pushResult<R>(
+            L,
+            static_cast<R>(Fn(checkedParam<std::tuple_element_t<I, Args>>(L, static_cast<int>(I) + 1)...)));
     }
 }
 
@@ -321,8 +324,9 @@ int methodEntry(lua_State* L) {
     try {
         std::shared_ptr<void> pin;
         void* self = exactSelf(L, *e, pin);
-        r = self ? methodCall<C, F, D, R, Args, Member, SelfArg>(L, n, self, e->overloads.front().target.get())
-                 : kTakeCheckedPath;
+        r = self
+                ? methodCall<C, F, D, R, Args, Member, SelfArg>(L, n, self, e->overloads.front().target.get())
+                : kTakeCheckedPath;
     } catch (...) {
         r = pushCaught(L, *e);
     }
@@ -373,8 +377,8 @@ Overload makeMethod(F f, D defs, std::string name) {
         o.maxArgs = N + 1;
         o.matches = &Matcher<Args, 2>::run;
         o.call = &methodCall<C, Fd, D, typename T::Ret, Args, false, std::tuple_element_t<0, All>>;
-        o.entry = &methodEntry<C, Fd, D, typename T::Ret, Args, false, std::tuple_element_t<0, All>, N - K + 1,
-                               N + 1>;
+        o.entry = &methodEntry<C, Fd, D, typename T::Ret, Args, false, std::tuple_element_t<0, All>,
+                               N - K + 1, N + 1>;
     }
     o.target = std::make_shared<Bound<Fd, D>>(Bound<Fd, D>{std::move(f), std::move(defs), std::move(name)});
     return o;
@@ -444,7 +448,8 @@ public:
 
     template <class M>
     ClassBuilder& field(const std::string& name, M T::*m) {
-        return property(name, [m](T& t) -> M { return t.*m; }, [m](T& t, M v) { t.*m = std::move(v); });
+        return property(
+            name, [m](T& t) -> M { return t.*m; }, [m](T& t, M v) { t.*m = std::move(v); });
     }
 
     // Read-only unless a setter is given.
@@ -458,7 +463,8 @@ public:
 
     template <class V>
     ClassBuilder& staticField(const std::string& name, V* p) {
-        return staticProperty(name, [p]() -> V { return *p; }, [p](V v) { *p = std::move(v); });
+        return staticProperty(
+            name, [p]() -> V { return *p; }, [p](V v) { *p = std::move(v); });
     }
 
     // A value in the class table (ids, enumerations).
@@ -507,7 +513,9 @@ private:
         }
         e->overloads.push_back(std::move(o));
     }
-    void entry(int slot, const std::string& name, Overload o) { add(accessors_[slot][name], name, std::move(o), slot); }
+    void entry(int slot, const std::string& name, Overload o) {
+        add(accessors_[slot][name], name, std::move(o), slot);
+    }
 
     LuaState& state_;
     std::string name_;
@@ -561,6 +569,5 @@ void bindFunction(LuaState& state, const std::string& name) {
     e->overloads.push_back(std::move(o));
     setGlobalPath(L, name);
 }
-
 
 } // namespace zq::lua

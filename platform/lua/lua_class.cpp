@@ -147,8 +147,9 @@ const Overload& choose(lua_State* L, const FunctionEntry& e, int n) {
     if (e.overloads.size() == 1) {
         const Overload& o = e.overloads.front();
         if (n < o.minArgs || n > o.maxArgs) {
-            std::string want = o.minArgs == o.maxArgs ? std::to_string(o.minArgs)
-                                                      : std::to_string(o.minArgs) + " to " + std::to_string(o.maxArgs);
+            std::string want = o.minArgs == o.maxArgs
+                                   ? std::to_string(o.minArgs)
+                                   : std::to_string(o.minArgs) + " to " + std::to_string(o.maxArgs);
             throw LuaArgError("expects " + want + " arguments, got " + std::to_string(n));
         }
         return o;
@@ -290,9 +291,7 @@ void throwBadArgument(int index, const LuaArgError& reason) {
 }
 } // namespace detail
 
-void throwDestroyed(const Handle& h) {
-    throw LuaArgError("the " + h.cls->name + " has been destroyed");
-}
+void throwDestroyed(const Handle& h) { throw LuaArgError("the " + h.cls->name + " has been destroyed"); }
 
 // --- registry --------------------------------------------------------------
 
@@ -532,10 +531,14 @@ void setGlobalPath(lua_State* L, const std::string& path) {
 Value Stack<Value>::get(lua_State* L, int i) {
     switch (lua_type(L, i)) {
     case LUA_TNONE:
-    case LUA_TNIL: return Value();
-    case LUA_TBOOLEAN: return Value(lua_toboolean(L, i) != 0);
-    case LUA_TNUMBER: return Value(static_cast<double>(lua_tonumber(L, i)));
-    case LUA_TSTRING: return Value(Stack<std::string>::get(L, i));
+    case LUA_TNIL:
+        return Value();
+    case LUA_TBOOLEAN:
+        return Value(lua_toboolean(L, i) != 0);
+    case LUA_TNUMBER:
+        return Value(static_cast<double>(lua_tonumber(L, i)));
+    case LUA_TSTRING:
+        return Value(Stack<std::string>::get(L, i));
     case LUA_TUSERDATA:
         if (Handle* h = toHandle(L, i)) {
             switch (h->hold) {
@@ -554,34 +557,46 @@ Value Stack<Value>::get(lua_State* L, int i) {
                 a.type = h->cls->type == typeid(BoxedAny) ? h->anyType : h->cls->type;
                 return Value::boxed(std::move(a));
             }
-            case Handle::Hold::Borrowed: break;
+            case Handle::Hold::Borrowed:
+                break;
             }
         }
         [[fallthrough]];
-    default: return Value(std::static_pointer_cast<LuaRef>(LuaValueRef::create(L, i)));
+    default:
+        return Value(std::static_pointer_cast<LuaRef>(LuaValueRef::create(L, i)));
     }
 }
 
 void Stack<Value>::push(lua_State* L, const Value& v) {
     switch (v.kind()) {
-    case Value::Kind::Nil: lua_pushnil(L); return;
-    case Value::Kind::Flag: lua_pushboolean(L, v.asFlag() ? 1 : 0); return;
+    case Value::Kind::Nil:
+        lua_pushnil(L);
+        return;
+    case Value::Kind::Flag:
+        lua_pushboolean(L, v.asFlag() ? 1 : 0);
+        return;
     case Value::Kind::Integer:
     case Value::Kind::Float:
-    case Value::Kind::Double: lua_pushnumber(L, v.asNumber()); return;
+    case Value::Kind::Double:
+        lua_pushnumber(L, v.asNumber());
+        return;
     case Value::Kind::Text: {
         const std::string* s = v.asText();
         lua_pushlstring(L, s->data(), s->size());
         return;
     }
-    case Value::Kind::EngineObject: registryOf(L).pushEngineObject(v.asObject(), nullptr); return;
+    case Value::Kind::EngineObject:
+        registryOf(L).pushEngineObject(v.asObject(), nullptr);
+        return;
     case Value::Kind::Lua: {
         auto r = std::dynamic_pointer_cast<LuaValueRef>(v.asLua());
         if (r) r->pushOnto(L);
         else lua_pushnil(L);
         return;
     }
-    case Value::Kind::Any: registryOf(L).pushAny(*v.asBoxed()); return;
+    case Value::Kind::Any:
+        registryOf(L).pushAny(*v.asBoxed());
+        return;
     }
     lua_pushnil(L);
 }

@@ -54,17 +54,19 @@ struct Handle {
     std::weak_ptr<void> weak;
     void* raw = nullptr;
     std::type_index anyType = typeid(void); // for opaque boxed values
-    Object* object = nullptr;                // engine objects: valid while pinned
+    Object* object = nullptr;               // engine objects: valid while pinned
 
     // The object and, for weak holds, a pin that keeps it alive for a call.
     void* get(std::shared_ptr<void>& pin) const {
         switch (hold) {
-        case Hold::Strong: return strong.get();
+        case Hold::Strong:
+            return strong.get();
         case Hold::Weak:
             pin = weak.lock();
             if (pin && object && destroyedCheck() && destroyedCheck()(*object)) pin.reset();
             return pin.get();
-        case Hold::Borrowed: return raw;
+        case Hold::Borrowed:
+            return raw;
         }
         return nullptr;
     }
@@ -160,8 +162,7 @@ struct Stack<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, b
             lua_Number t = std::trunc(n);
             constexpr lua_Number kMin = static_cast<lua_Number>(std::numeric_limits<T>::min());
             const lua_Number kEnd = std::ldexp(1.0, std::numeric_limits<T>::digits); // max + 1, exact
-            if (!(t >= kMin && t < kEnd))
-                throw LuaArgError("number out of range for an integer parameter");
+            if (!(t >= kMin && t < kEnd)) throw LuaArgError("number out of range for an integer parameter");
         }
         return static_cast<T>(n);
     }
@@ -171,9 +172,7 @@ struct Stack<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, b
 template <class T>
 struct Stack<T, std::enable_if_t<std::is_enum_v<T>>> {
     static bool is(lua_State* L, int i) { return lua_type(L, i) == LUA_TNUMBER; }
-    static T get(lua_State* L, int i) {
-        return static_cast<T>(Stack<std::underlying_type_t<T>>::get(L, i));
-    }
+    static T get(lua_State* L, int i) { return static_cast<T>(Stack<std::underlying_type_t<T>>::get(L, i)); }
     static void push(lua_State* L, T v) { lua_pushnumber(L, static_cast<lua_Number>(v)); }
 };
 
@@ -312,9 +311,12 @@ struct Stack<std::shared_ptr<T>> {
         if (!p) return nullptr;
         T* t = static_cast<T*>(castHandle(*h, p, typeid(T)));
         switch (h->hold) {
-        case Handle::Hold::Strong: return std::shared_ptr<T>(h->strong, t);
-        case Handle::Hold::Weak: return std::shared_ptr<T>(pin, t);
-        case Handle::Hold::Borrowed: break;
+        case Handle::Hold::Strong:
+            return std::shared_ptr<T>(h->strong, t);
+        case Handle::Hold::Weak:
+            return std::shared_ptr<T>(pin, t);
+        case Handle::Hold::Borrowed:
+            break;
         }
         throw LuaArgError("a shared " + className(L, typeid(T)) + " is needed, this one is not owned");
     }
@@ -329,24 +331,33 @@ struct Stack<std::shared_ptr<T>> {
             reg.pushEngineObject(p, cls);
         } else {
             if (!cls) throw LuaError("class not bound: " + className(L, typeid(T)));
-            reg.pushStrong(cls, std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<T>>(p)));
+            reg.pushStrong(
+                cls, std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<T>>(p)));
         }
     }
 };
 
 // Types with a Stack of their own, never treated as bound classes by value.
-template <class T> struct HasOwnStack : std::false_type {};
-template <> struct HasOwnStack<std::string> : std::true_type {};
-template <> struct HasOwnStack<std::string_view> : std::true_type {};
-template <> struct HasOwnStack<Value> : std::true_type {};
-template <class T> struct HasOwnStack<std::optional<T>> : std::true_type {};
-template <class T> struct HasOwnStack<std::vector<T>> : std::true_type {};
-template <class T> struct HasOwnStack<std::shared_ptr<T>> : std::true_type {};
-template <class S> struct HasOwnStack<Delegate<S>> : std::true_type {};
+template <class T>
+struct HasOwnStack : std::false_type {};
+template <>
+struct HasOwnStack<std::string> : std::true_type {};
+template <>
+struct HasOwnStack<std::string_view> : std::true_type {};
+template <>
+struct HasOwnStack<Value> : std::true_type {};
+template <class T>
+struct HasOwnStack<std::optional<T>> : std::true_type {};
+template <class T>
+struct HasOwnStack<std::vector<T>> : std::true_type {};
+template <class T>
+struct HasOwnStack<std::shared_ptr<T>> : std::true_type {};
+template <class S>
+struct HasOwnStack<Delegate<S>> : std::true_type {};
 
 template <class T>
-struct Stack<T, std::enable_if_t<std::is_class_v<T> && std::is_copy_constructible_v<T> && !kIsEngineObject<T> &&
-                                 !HasOwnStack<T>::value>> {
+struct Stack<T, std::enable_if_t<std::is_class_v<T> && std::is_copy_constructible_v<T> &&
+                                 !kIsEngineObject<T> && !HasOwnStack<T>::value>> {
     static bool is(lua_State* L, int i) {
         Handle* h = toHandle(L, i);
         return h && handleIs(*h, typeid(T));
@@ -370,8 +381,8 @@ template <class T>
 Self<T> getSelf(lua_State* L, int i, const char* member) {
     Handle* h = toHandle(L, i);
     if (!h || !handleIs(*h, typeid(std::remove_const_t<T>)))
-        throw LuaArgError(std::string("'") + member + "' needs an object of its class as self (use ':'), got " +
-                          luaTypeName(L, i));
+        throw LuaArgError(std::string("'") + member +
+                          "' needs an object of its class as self (use ':'), got " + luaTypeName(L, i));
     Self<T> s;
     void* p = h->get(s.pin);
     if (!p) throwDestroyed(*h);

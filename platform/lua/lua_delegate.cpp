@@ -35,9 +35,7 @@ void LuaValueRef::pushOnto(lua_State* L) const {
 }
 
 namespace detail {
-void logInertCall() {
-    EngineLog::instance().warning("Lua handler not called: its Lua state is closed");
-}
+void logInertCall() { EngineLog::instance().warning("Lua handler not called: its Lua state is closed"); }
 } // namespace detail
 
 } // namespace zq::lua

@@ -433,7 +433,8 @@ bool LuaState::pushFunction(const std::string& name) {
     return found;
 }
 
-std::optional<std::vector<Value>> LuaState::callFunction(const std::string& name, const std::vector<Value>& args) {
+std::optional<std::vector<Value>> LuaState::callFunction(const std::string& name,
+                                                         const std::vector<Value>& args) {
     if (!L_) return std::nullopt; // closed: nothing to call
     int base = lua_gettop(L_);
     if (!pushFunction(name)) return std::nullopt;

@@ -104,7 +104,8 @@ public:
     // Calls the named function with args; nullopt when it does not exist or
     // the state is closed.
     // A Lua error inside it is thrown as LuaError.
-    std::optional<std::vector<Value>> callFunction(const std::string& name, const std::vector<Value>& args = {});
+    std::optional<std::vector<Value>> callFunction(const std::string& name,
+                                                   const std::vector<Value>& args = {});
 
     void collectGarbage();
     // Closes the virtual machine: every handler and reference made from it

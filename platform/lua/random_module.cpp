@@ -22,14 +22,17 @@ int seed(lua_State* L) {
 // n + 1 does not fit an int.
 lua_Number inclusive(zq::Random& r, int m, int n) {
     auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(n) - m + 1);
-    return static_cast<lua_Number>(m + static_cast<std::int64_t>((static_cast<std::uint64_t>(r.next()) * span) >> 32));
+    return static_cast<lua_Number>(
+        m + static_cast<std::int64_t>((static_cast<std::uint64_t>(r.next()) * span) >> 32));
 }
 
 // The same contract as math.random: [0,1), [1,m] or [m,n].
 int random(lua_State* L) {
     zq::Random& r = rng(L);
     switch (lua_gettop(L)) {
-    case 0: lua_pushnumber(L, r.value()); return 1;
+    case 0:
+        lua_pushnumber(L, r.value());
+        return 1;
     case 1: {
         int m = luaL_checkint(L, 1);
         luaL_argcheck(L, m >= 1, 1, "interval is empty");

@@ -4,7 +4,19 @@ namespace zq {
 
 // Easing curves: each maps 0..1 to the eased fraction. A tween that names
 // none uses OutQuad (fast start, slow end).
-enum class Ease { Linear = 0, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InSine, OutSine, InOutSine, OutBack };
+enum class Ease {
+    Linear = 0,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InSine,
+    OutSine,
+    InOutSine,
+    OutBack
+};
 inline constexpr Ease kDefaultEase = Ease::OutQuad;
 float evaluateEase(Ease e, float t);
 

@@ -19,15 +19,35 @@ enum class LoopType { Restart = 0, Yoyo = 1 };
 class Tween : public std::enable_shared_from_this<Tween> {
 public:
     using Setter = std::function<void(float fraction)>;
-    Tween(float duration, Setter setter) : duration_(duration > 0 ? duration : 0), setter_(std::move(setter)) {}
+    Tween(float duration, Setter setter)
+        : duration_(duration > 0 ? duration : 0), setter_(std::move(setter)) {}
     virtual ~Tween() = default;
 
-    Tween& SetDelay(float s) { delay_ = s > 0 ? s : 0; return *this; }
-    Tween& SetEase(Ease e) { ease_ = e; return *this; }
-    Tween& SetLoops(int loops, LoopType type = LoopType::Restart) { loops_ = loops == 0 ? 1 : loops; loopType_ = type; return *this; }
-    Tween& SetId(std::string id) { id_ = std::move(id); return *this; }
-    Tween& OnComplete(std::function<void()> f) { onComplete_ = std::move(f); return *this; }
-    Tween& OnStepComplete(std::function<void()> f) { onStep_ = std::move(f); return *this; }
+    Tween& SetDelay(float s) {
+        delay_ = s > 0 ? s : 0;
+        return *this;
+    }
+    Tween& SetEase(Ease e) {
+        ease_ = e;
+        return *this;
+    }
+    Tween& SetLoops(int loops, LoopType type = LoopType::Restart) {
+        loops_ = loops == 0 ? 1 : loops;
+        loopType_ = type;
+        return *this;
+    }
+    Tween& SetId(std::string id) {
+        id_ = std::move(id);
+        return *this;
+    }
+    Tween& OnComplete(std::function<void()> f) {
+        onComplete_ = std::move(f);
+        return *this;
+    }
+    Tween& OnStepComplete(std::function<void()> f) {
+        onStep_ = std::move(f);
+        return *this;
+    }
 
     const std::string& id() const { return id_; }
     float duration() const { return duration_; }

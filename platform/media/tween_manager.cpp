@@ -25,7 +25,9 @@ TweenPtr targetTween(T& target, V to, float duration, Get get, Set set, Lerp ler
     });
 }
 float lerpF(float a, float b, float t) { return a + (b - a) * t; }
-Vector3 lerp3(Vector3 a, Vector3 b, float t) { return {lerpF(a.x, b.x, t), lerpF(a.y, b.y, t), lerpF(a.z, b.z, t)}; }
+Vector3 lerp3(Vector3 a, Vector3 b, float t) {
+    return {lerpF(a.x, b.x, t), lerpF(a.y, b.y, t), lerpF(a.z, b.z, t)};
+}
 } // namespace
 
 TweenManager::TweenManager(Engine& engine) : engine_(engine) {
@@ -57,7 +59,8 @@ void TweenManager::KillAll(bool complete) {
 }
 
 int TweenManager::PlayingCount() const {
-    return static_cast<int>(std::count_if(playing_.begin(), playing_.end(), [](const TweenPtr& t) { return t->isActive(); }));
+    return static_cast<int>(
+        std::count_if(playing_.begin(), playing_.end(), [](const TweenPtr& t) { return t->isActive(); }));
 }
 
 void TweenManager::Update(float dt) {
@@ -68,32 +71,43 @@ void TweenManager::Update(float dt) {
 }
 
 TweenPtr TweenManager::DOMove(Transform& t, Vector3 to, float d) {
-    return Play(targetTween(t, to, d, [](Transform& x) { return x.position(); }, [](Transform& x, Vector3 v) { x.setPosition(v); }, lerp3));
+    return Play(targetTween(
+        t, to, d, [](Transform& x) { return x.position(); },
+        [](Transform& x, Vector3 v) { x.setPosition(v); }, lerp3));
 }
 
 TweenPtr TweenManager::DOScale(Transform& t, Vector3 to, float d) {
-    return Play(targetTween(t, to, d, [](Transform& x) { return x.localScale(); }, [](Transform& x, Vector3 v) { x.setLocalScale(v); }, lerp3));
+    return Play(targetTween(
+        t, to, d, [](Transform& x) { return x.localScale(); },
+        [](Transform& x, Vector3 v) { x.setLocalScale(v); }, lerp3));
 }
 
 TweenPtr TweenManager::DOAnchorPos(RectTransform& rt, Vector2 to, float d) {
-    return Play(targetTween(rt, to, d, [](RectTransform& x) { return x.anchoredPosition; },
-                            [](RectTransform& x, Vector2 v) { x.anchoredPosition = v; },
-                            [](Vector2 a, Vector2 b, float f) { return Vector2{lerpF(a.x, b.x, f), lerpF(a.y, b.y, f)}; }));
+    return Play(targetTween(
+        rt, to, d, [](RectTransform& x) { return x.anchoredPosition; },
+        [](RectTransform& x, Vector2 v) { x.anchoredPosition = v; },
+        [](Vector2 a, Vector2 b, float f) {
+            return Vector2{lerpF(a.x, b.x, f), lerpF(a.y, b.y, f)};
+        }));
 }
 
 TweenPtr TweenManager::DOColor(Graphic& g, Color to, float d) {
-    return Play(targetTween(g, to, d, [](Graphic& x) { return x.color; }, [](Graphic& x, Color c) { x.color = c; },
-                            [](Color a, Color b, float f) {
-                                return Color{lerpF(a.r, b.r, f), lerpF(a.g, b.g, f), lerpF(a.b, b.b, f), lerpF(a.a, b.a, f)};
-                            }));
+    return Play(targetTween(
+        g, to, d, [](Graphic& x) { return x.color; }, [](Graphic& x, Color c) { x.color = c; },
+        [](Color a, Color b, float f) {
+            return Color{lerpF(a.r, b.r, f), lerpF(a.g, b.g, f), lerpF(a.b, b.b, f), lerpF(a.a, b.a, f)};
+        }));
 }
 
 TweenPtr TweenManager::DOFade(Graphic& g, float to, float d) {
-    return Play(targetTween(g, to, d, [](Graphic& x) { return x.color.a; }, [](Graphic& x, float a) { x.color.a = a; }, lerpF));
+    return Play(targetTween(
+        g, to, d, [](Graphic& x) { return x.color.a; }, [](Graphic& x, float a) { x.color.a = a; }, lerpF));
 }
 
 TweenPtr TweenManager::DOFade(CanvasGroup& g, float to, float d) {
-    return Play(targetTween(g, to, d, [](CanvasGroup& x) { return x.alpha; }, [](CanvasGroup& x, float a) { x.alpha = a; }, lerpF));
+    return Play(targetTween(
+        g, to, d, [](CanvasGroup& x) { return x.alpha; }, [](CanvasGroup& x, float a) { x.alpha = a; },
+        lerpF));
 }
 
 TweenPtr TweenManager::DOFloat(float from, float to, float d, std::function<void(float)> set) {

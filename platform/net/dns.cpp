@@ -30,7 +30,8 @@ std::vector<HostAddress> Dns::GetHostAddresses(const std::string& host) {
             continue;
         }
         h.text = text;
-        const bool seen = std::any_of(out.begin(), out.end(), [&](const HostAddress& o) { return o.text == h.text; });
+        const bool seen =
+            std::any_of(out.begin(), out.end(), [&](const HostAddress& o) { return o.text == h.text; });
         if (!seen) out.push_back(std::move(h));
     }
     freeaddrinfo(res);

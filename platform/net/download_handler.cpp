@@ -9,7 +9,8 @@ bool DownloadHandler::begin(std::int64_t contentLength) {
         return fail("Body of " + std::to_string(contentLength) + " bytes exceeds the limit of " +
                     std::to_string(maxBytes_) + " bytes");
     // The announced length is the peer's word; reserve only a modest part up front.
-    if (contentLength > 0) data_.reserve(std::min<std::size_t>(static_cast<std::size_t>(contentLength), std::size_t{8} << 20));
+    if (contentLength > 0)
+        data_.reserve(std::min<std::size_t>(static_cast<std::size_t>(contentLength), std::size_t{8} << 20));
     return true;
 }
 

@@ -7,7 +7,8 @@ namespace zq {
 namespace {
 
 std::uint32_t le32(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
+    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
+           (std::uint32_t{p[3]} << 24);
 }
 std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
@@ -23,14 +24,18 @@ float sampleAt(const std::uint8_t* p, std::uint16_t format, int bits) {
         return f;
     }
     switch (bits) {
-    case 8: return (static_cast<int>(p[0]) - 128) / 128.0f;
-    case 16: return static_cast<std::int16_t>(le16(p)) / 32768.0f;
+    case 8:
+        return (static_cast<int>(p[0]) - 128) / 128.0f;
+    case 16:
+        return static_cast<std::int16_t>(le16(p)) / 32768.0f;
     case 24: {
         std::int32_t v = static_cast<std::int32_t>((std::uint32_t{p[0]} << 8) | (std::uint32_t{p[1]} << 16) |
-                                                   (std::uint32_t{p[2]} << 24)) >> 8;
+                                                   (std::uint32_t{p[2]} << 24)) >>
+                         8;
         return static_cast<float>(v) / 8388608.0f;
     }
-    default: return static_cast<float>(static_cast<std::int32_t>(le32(p)) / 2147483648.0);
+    default:
+        return static_cast<float>(static_cast<std::int32_t>(le32(p)) / 2147483648.0);
     }
 }
 

@@ -7,8 +7,9 @@
 
 namespace zq {
 
-std::shared_ptr<Texture2D> DownloadHandlerTexture::decode(const std::uint8_t* data, std::size_t n, int maxDimension,
-                                                          std::size_t maxPixels, std::string& error) {
+std::shared_ptr<Texture2D> DownloadHandlerTexture::decode(const std::uint8_t* data, std::size_t n,
+                                                          int maxDimension, std::size_t maxPixels,
+                                                          std::string& error) {
     if (n == 0) {
         error = "Image decode failed: empty body";
         return nullptr;

@@ -38,22 +38,38 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
 
 const char* reasonPhrase(long code) {
     switch (code) {
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 409: return "Conflict";
-    case 410: return "Gone";
-    case 413: return "Payload Too Large";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return "";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 408:
+        return "Request Timeout";
+    case 409:
+        return "Conflict";
+    case 410:
+        return "Gone";
+    case 413:
+        return "Payload Too Large";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    case 501:
+        return "Not Implemented";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    case 504:
+        return "Gateway Timeout";
+    default:
+        return "";
     }
 }
 
@@ -70,17 +86,27 @@ std::string statusText(const std::string& statusLine, long code) {
 
 std::string connectionErrorText(CURLcode c, const char* detail) {
     switch (c) {
-    case CURLE_COULDNT_CONNECT: return "Cannot connect to destination host";
-    case CURLE_COULDNT_RESOLVE_HOST: return "Cannot resolve destination host";
-    case CURLE_COULDNT_RESOLVE_PROXY: return "Cannot resolve proxy";
-    case CURLE_OPERATION_TIMEDOUT: return "Request timeout";
-    case CURLE_GOT_NOTHING: return "Received no data in response";
+    case CURLE_COULDNT_CONNECT:
+        return "Cannot connect to destination host";
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return "Cannot resolve destination host";
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return "Cannot resolve proxy";
+    case CURLE_OPERATION_TIMEDOUT:
+        return "Request timeout";
+    case CURLE_GOT_NOTHING:
+        return "Received no data in response";
     case CURLE_PARTIAL_FILE:
-    case CURLE_RECV_ERROR: return "Connection dropped before the response was complete";
-    case CURLE_SEND_ERROR: return "Failed to send the request";
-    case CURLE_TOO_MANY_REDIRECTS: return "Too many redirects";
-    case CURLE_UNSUPPORTED_PROTOCOL: return "Unsupported protocol";
-    case CURLE_URL_MALFORMAT: return "Malformed address";
+    case CURLE_RECV_ERROR:
+        return "Connection dropped before the response was complete";
+    case CURLE_SEND_ERROR:
+        return "Failed to send the request";
+    case CURLE_TOO_MANY_REDIRECTS:
+        return "Too many redirects";
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return "Unsupported protocol";
+    case CURLE_URL_MALFORMAT:
+        return "Malformed address";
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
@@ -89,8 +115,10 @@ std::string connectionErrorText(CURLcode c, const char* detail) {
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
-        return std::string("Unable to complete SSL connection") + (detail && *detail ? std::string(": ") + detail : "");
-    default: return detail && *detail ? std::string(detail) : std::string(curl_easy_strerror(c));
+        return std::string("Unable to complete SSL connection") +
+               (detail && *detail ? std::string(": ") + detail : "");
+    default:
+        return detail && *detail ? std::string(detail) : std::string(curl_easy_strerror(c));
     }
 }
 
@@ -178,7 +206,8 @@ struct HttpClient::Transfer {
         return len;
     }
 
-    static int onProgress(void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow) {
+    static int onProgress(void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal,
+                          curl_off_t ulNow) {
         auto* t = static_cast<Transfer*>(self);
         if (dlNow != t->dlNow || ulNow != t->ulNow) t->lastActivity = Clock::now();
         t->dlTotal = dlTotal;
@@ -237,7 +266,8 @@ std::shared_ptr<HttpOperation> HttpClient::send(std::shared_ptr<HttpRequest> req
     if (isLocalUrl(url)) {
         t->local = true;
         const auto& app = engine_.application();
-        std::string package = settings_.packageFolder.empty() ? app.streamingAssetsPath : settings_.packageFolder;
+        std::string package =
+            settings_.packageFolder.empty() ? app.streamingAssetsPath : settings_.packageFolder;
         std::vector<std::string> roots = settings_.localRoots;
         if (roots.empty()) roots = {app.persistentDataPath, app.streamingAssetsPath};
         LocalPath where = resolveLocalUrl(url, package, roots);
@@ -361,8 +391,10 @@ void HttpClient::poll() {
 void HttpClient::copyProgress(Transfer& t) {
     HttpRequest& r = *t.req;
     r.downloaded_ = t.received;
-    r.downloadProgress_ = t.dlTotal > 0 ? std::min(1.0f, static_cast<float>(t.dlNow) / static_cast<float>(t.dlTotal)) : 0;
-    r.uploadProgress_ = t.ulTotal > 0 ? std::min(1.0f, static_cast<float>(t.ulNow) / static_cast<float>(t.ulTotal)) : 0;
+    r.downloadProgress_ =
+        t.dlTotal > 0 ? std::min(1.0f, static_cast<float>(t.dlNow) / static_cast<float>(t.dlTotal)) : 0;
+    r.uploadProgress_ =
+        t.ulTotal > 0 ? std::min(1.0f, static_cast<float>(t.ulNow) / static_cast<float>(t.ulTotal)) : 0;
     t.op->setProgress(r.downloadProgress_);
 }
 
@@ -376,7 +408,8 @@ void HttpClient::stepLocal(Transfer& t) {
         }
     }
     std::uint64_t remaining = t.fileSize > t.received ? t.fileSize - t.received : 0;
-    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, settings_.localChunkBytes));
+    std::size_t want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(remaining, settings_.localChunkBytes));
     if (want > 0) {
         std::vector<std::uint8_t> buf(want);
         t.file.read(reinterpret_cast<char*>(buf.data()), static_cast<std::streamsize>(want));
@@ -394,7 +427,9 @@ void HttpClient::stepLocal(Transfer& t) {
     }
     HttpRequest& r = *t.req;
     r.downloaded_ = t.received;
-    r.downloadProgress_ = t.fileSize > 0 ? static_cast<float>(static_cast<double>(t.received) / static_cast<double>(t.fileSize)) : 0;
+    r.downloadProgress_ =
+        t.fileSize > 0 ? static_cast<float>(static_cast<double>(t.received) / static_cast<double>(t.fileSize))
+                       : 0;
     t.op->setProgress(r.downloadProgress_);
     if (t.received < t.fileSize) return;
     if (h && !h->complete()) {

@@ -22,9 +22,12 @@ bool equalNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool hasLineBreak(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
+bool hasLineBreak(std::string_view s) {
+    return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
 
-std::optional<std::string> findHeader(const std::vector<std::pair<std::string, std::string>>& list, std::string_view name) {
+std::optional<std::string> findHeader(const std::vector<std::pair<std::string, std::string>>& list,
+                                      std::string_view name) {
     for (const auto& [k, v] : list)
         if (equalNoCase(k, name)) return v;
     return std::nullopt;
@@ -34,16 +37,22 @@ std::optional<std::string> findHeader(const std::vector<std::pair<std::string, s
 
 const char* httpResultName(HttpResult r) {
     switch (r) {
-    case HttpResult::InProgress: return "InProgress";
-    case HttpResult::Success: return "Success";
-    case HttpResult::ConnectionError: return "ConnectionError";
-    case HttpResult::ProtocolError: return "ProtocolError";
-    case HttpResult::DataProcessingError: return "DataProcessingError";
+    case HttpResult::InProgress:
+        return "InProgress";
+    case HttpResult::Success:
+        return "Success";
+    case HttpResult::ConnectionError:
+        return "ConnectionError";
+    case HttpResult::ProtocolError:
+        return "ProtocolError";
+    case HttpResult::DataProcessingError:
+        return "DataProcessingError";
     }
     return "?";
 }
 
-HttpRequest::HttpRequest(std::string method, std::string url) : method_(std::move(method)), url_(std::move(url)) {}
+HttpRequest::HttpRequest(std::string method, std::string url)
+    : method_(std::move(method)), url_(std::move(url)) {}
 
 std::shared_ptr<HttpRequest> HttpRequest::Get(std::string url, const HttpSettings& s) {
     auto r = std::make_shared<HttpRequest>("GET", std::move(url));
@@ -64,7 +73,8 @@ std::shared_ptr<HttpRequest> HttpRequest::GetAudioClip(std::string url, const Ht
     return r;
 }
 
-std::shared_ptr<HttpRequest> HttpRequest::PostJson(std::string url, std::string_view json, const HttpSettings& s) {
+std::shared_ptr<HttpRequest> HttpRequest::PostJson(std::string url, std::string_view json,
+                                                   const HttpSettings& s) {
     auto r = std::make_shared<HttpRequest>("POST", std::move(url));
     r->setRequestHeader("Content-Type", "application/json;charset=utf-8");
     r->setBody(std::string(json));
@@ -72,7 +82,8 @@ std::shared_ptr<HttpRequest> HttpRequest::PostJson(std::string url, std::string_
     return r;
 }
 
-std::shared_ptr<HttpRequest> HttpRequest::PostForm(std::string url, const std::map<std::string, std::string>& fields,
+std::shared_ptr<HttpRequest> HttpRequest::PostForm(std::string url,
+                                                   const std::map<std::string, std::string>& fields,
                                                    const HttpSettings& s) {
     auto r = std::make_shared<HttpRequest>("POST", std::move(url));
     std::string body;
@@ -90,7 +101,8 @@ std::shared_ptr<HttpRequest> HttpRequest::PostForm(std::string url, const std::m
 
 void HttpRequest::setRequestHeader(std::string name, std::string value) {
     if (name.empty() || hasLineBreak(name) || name.find(':') != std::string::npos || hasLineBreak(value))
-        throw std::invalid_argument("bad header: " + (hasLineBreak(name) ? std::string("(name with a line break)") : name));
+        throw std::invalid_argument("bad header: " +
+                                    (hasLineBreak(name) ? std::string("(name with a line break)") : name));
     for (auto& [k, v] : headers_)
         if (equalNoCase(k, name)) {
             v = std::move(value);
@@ -99,7 +111,9 @@ void HttpRequest::setRequestHeader(std::string name, std::string value) {
     headers_.emplace_back(std::move(name), std::move(value));
 }
 
-std::optional<std::string> HttpRequest::requestHeader(std::string_view name) const { return findHeader(headers_, name); }
+std::optional<std::string> HttpRequest::requestHeader(std::string_view name) const {
+    return findHeader(headers_, name);
+}
 
 std::optional<std::string> HttpRequest::responseHeader(std::string_view name) const {
     return findHeader(responseHeaders_, name);

@@ -36,10 +36,11 @@ public:
     static std::shared_ptr<HttpRequest> GetTexture(std::string url, const HttpSettings& s);
     static std::shared_ptr<HttpRequest> GetAudioClip(std::string url, const HttpSettings& s);
     // POST of JSON text as "application/json;charset=utf-8"; an empty text is an empty body.
-    static std::shared_ptr<HttpRequest> PostJson(std::string url, std::string_view json, const HttpSettings& s);
-    // POST of URL-encoded form fields ("application/x-www-form-urlencoded").
-    static std::shared_ptr<HttpRequest> PostForm(std::string url, const std::map<std::string, std::string>& fields,
+    static std::shared_ptr<HttpRequest> PostJson(std::string url, std::string_view json,
                                                  const HttpSettings& s);
+    // POST of URL-encoded form fields ("application/x-www-form-urlencoded").
+    static std::shared_ptr<HttpRequest>
+    PostForm(std::string url, const std::map<std::string, std::string>& fields, const HttpSettings& s);
 
     const std::string& method() const { return method_; }
     const std::string& url() const { return url_; }
@@ -51,7 +52,10 @@ public:
     std::optional<std::string> requestHeader(std::string_view name) const;
     const std::vector<std::pair<std::string, std::string>>& requestHeaders() const { return headers_; }
 
-    void setBody(std::string body) { body_ = std::move(body); hasBody_ = true; }
+    void setBody(std::string body) {
+        body_ = std::move(body);
+        hasBody_ = true;
+    }
     bool hasBody() const { return hasBody_; }
     const std::string& body() const { return body_; }
 

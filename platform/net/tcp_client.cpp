@@ -19,7 +19,9 @@ namespace zq {
 
 namespace {
 
-[[noreturn]] void throwErrno(int err, const char* what) { throw std::system_error(err, std::generic_category(), what); }
+[[noreturn]] void throwErrno(int err, const char* what) {
+    throw std::system_error(err, std::generic_category(), what);
+}
 
 int domainOf(AddressFamily f) { return f == AddressFamily::InterNetworkV6 ? AF_INET6 : AF_INET; }
 
@@ -53,8 +55,7 @@ bool resolve(const std::string& host, std::int32_t port, int domain, sockaddr_st
     freeaddrinfo(res);
     if (domain == AF_INET)
         reinterpret_cast<sockaddr_in*>(&out)->sin_port = htons(static_cast<std::uint16_t>(port));
-    else
-        reinterpret_cast<sockaddr_in6*>(&out)->sin6_port = htons(static_cast<std::uint16_t>(port));
+    else reinterpret_cast<sockaddr_in6*>(&out)->sin6_port = htons(static_cast<std::uint16_t>(port));
     return true;
 }
 
@@ -81,7 +82,8 @@ TcpClient::~TcpClient() {
 }
 
 void TcpClient::CheckPort(std::int32_t port) {
-    if (port < 0 || port > 65535) throw std::out_of_range("port " + std::to_string(port) + " is out of range");
+    if (port < 0 || port > 65535)
+        throw std::out_of_range("port " + std::to_string(port) + " is out of range");
 }
 
 bool TcpClient::Connect(const std::string& host, std::int32_t port) {

@@ -25,16 +25,22 @@ namespace ssl = boost::asio::ssl;
 namespace websocket = boost::beast::websocket;
 using tcp = boost::asio::ip::tcp;
 
-const char* toString(WebSocketState state)
-{
+const char* toString(WebSocketState state) {
     switch (state) {
-    case WebSocketState::None: return "None";
-    case WebSocketState::Connecting: return "Connecting";
-    case WebSocketState::Open: return "Open";
-    case WebSocketState::CloseSent: return "CloseSent";
-    case WebSocketState::CloseReceived: return "CloseReceived";
-    case WebSocketState::Closed: return "Closed";
-    case WebSocketState::Aborted: return "Aborted";
+    case WebSocketState::None:
+        return "None";
+    case WebSocketState::Connecting:
+        return "Connecting";
+    case WebSocketState::Open:
+        return "Open";
+    case WebSocketState::CloseSent:
+        return "CloseSent";
+    case WebSocketState::CloseReceived:
+        return "CloseReceived";
+    case WebSocketState::Closed:
+        return "Closed";
+    case WebSocketState::Aborted:
+        return "Aborted";
     }
     return "None";
 }
@@ -43,8 +49,7 @@ namespace {
 using PlainWs = websocket::stream<beast::tcp_stream>;
 using TlsWs = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
 
-std::string errorText(const beast::error_code& ec)
-{
+std::string errorText(const beast::error_code& ec) {
     std::string text = ec.message();
     if (ec.category() == asio::error::get_ssl_category()) {
         char buf[256];
@@ -60,40 +65,33 @@ std::string errorText(const beast::error_code& ec)
 class WebSocketClient::Impl {
 public:
     explicit Impl(WebSocketOptions options)
-        : options_(std::move(options)), work_(asio::make_work_guard(ioc_)), sslContext_(ssl::context::tls_client),
-          resolver_(ioc_), connectTimer_(ioc_), joiner_(options_.maxMessageBytes),
-          buffer_(options_.readChunkBytes ? options_.readChunkBytes : 1024)
-    {
+        : options_(std::move(options)), work_(asio::make_work_guard(ioc_)),
+          sslContext_(ssl::context::tls_client), resolver_(ioc_), connectTimer_(ioc_),
+          joiner_(options_.maxMessageBytes),
+          buffer_(options_.readChunkBytes ? options_.readChunkBytes : 1024) {
         sslContext_.set_verify_mode(ssl::verify_peer);
         sslContext_.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
                                 ssl::context::no_sslv3 | ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
         beast::error_code ec;
-        if (options_.caFile.empty())
-            sslContext_.set_default_verify_paths(ec);
-        else
-            sslContext_.load_verify_file(options_.caFile, ec);
+        if (options_.caFile.empty()) sslContext_.set_default_verify_paths(ec);
+        else sslContext_.load_verify_file(options_.caFile, ec);
         if (ec) trustError_ = "cannot load trusted authorities: " + errorText(ec);
     }
 
-    ~Impl()
-    {
+    ~Impl() {
         if (thread_.joinable()) {
-            if (thread_.get_id() == std::this_thread::get_id())
-                thread_.detach();
-            else
-                thread_.join();
+            if (thread_.get_id() == std::this_thread::get_id()) thread_.detach();
+            else thread_.join();
         }
     }
 
-    static void start(const std::shared_ptr<Impl>& self)
-    {
+    static void start(const std::shared_ptr<Impl>& self) {
         // The thread keeps the object alive while it runs, so that a client
         // released from one of its own callbacks finishes that callback first.
         self->thread_ = std::thread([self] { self->ioc_.run(); });
     }
 
-    void shutdown()
-    {
+    void shutdown() {
         stopping_ = true;
         work_.reset();
         ioc_.stop();
@@ -102,14 +100,13 @@ public:
     }
 
     bool onOwnThread() const { return thread_.get_id() == std::this_thread::get_id(); }
-    void join()
-    {
+    void join() {
         if (thread_.joinable() && !onOwnThread()) thread_.join();
     }
 
-    void connect(const WebSocketUrl& url, Headers headers, Callbacks callbacks)
-    {
-        asio::post(ioc_, [this, url, headers = std::move(headers), callbacks = std::move(callbacks)]() mutable {
+    void connect(const WebSocketUrl& url, Headers headers, Callbacks callbacks) {
+        asio::post(ioc_, [this, url, headers = std::move(headers),
+                          callbacks = std::move(callbacks)]() mutable {
             WebSocketState s = state_.load();
             if (s == WebSocketState::Connecting || s == WebSocketState::Open) return;
             {
@@ -147,8 +144,7 @@ public:
         });
     }
 
-    void send(std::vector<std::uint8_t> message, std::function<void(const std::string&)> onError)
-    {
+    void send(std::vector<std::uint8_t> message, std::function<void(const std::string&)> onError) {
         asio::post(ioc_, [this, message = std::move(message), onError = std::move(onError)]() mutable {
             if (state_.load() != WebSocketState::Open) {
                 if (onError) onError("not open");
@@ -159,8 +155,7 @@ public:
         });
     }
 
-    void close(std::uint16_t code, std::string reason, std::function<void(const std::string&)> onDone)
-    {
+    void close(std::uint16_t code, std::string reason, std::function<void(const std::string&)> onDone) {
         asio::post(ioc_, [this, code, reason = std::move(reason), onDone = std::move(onDone)]() mutable {
             closing_ = true;
             connectTimer_.cancel();
@@ -180,8 +175,7 @@ public:
         });
     }
 
-    void abort()
-    {
+    void abort() {
         asio::post(ioc_, [this] {
             closing_ = true;
             connectTimer_.cancel();
@@ -189,15 +183,13 @@ public:
         });
     }
 
-    void post(std::function<void()> fn)
-    {
+    void post(std::function<void()> fn) {
         asio::post(ioc_, [this, fn = std::move(fn)] {
             if (!stopping_) fn();
         });
     }
 
-    void postDelayed(std::chrono::milliseconds delay, std::function<void()> fn)
-    {
+    void postDelayed(std::chrono::milliseconds delay, std::function<void()> fn) {
         asio::post(ioc_, [this, delay, fn = std::move(fn)]() mutable {
             auto it = timers_.emplace(timers_.end(), ioc_);
             it->expires_after(delay);
@@ -217,18 +209,15 @@ private:
     };
 
     template <class Fn>
-    void withStream(Fn&& fn)
-    {
-        if (tls_)
-            fn(*tls_);
-        else if (plain_)
-            fn(*plain_);
+    void withStream(Fn&& fn) {
+        if (tls_) fn(*tls_);
+        else if (plain_) fn(*plain_);
     }
 
     template <class Ws>
-    void connectTcp(Ws& ws, const tcp::resolver::results_type& results)
-    {
-        beast::get_lowest_layer(ws).async_connect(results, [this, &ws](beast::error_code ec, const tcp::endpoint&) {
+    void connectTcp(Ws& ws, const tcp::resolver::results_type& results) {
+        beast::get_lowest_layer(ws).async_connect(results, [this, &ws](beast::error_code ec,
+                                                                       const tcp::endpoint&) {
             if (ec) return fail("connect failed: " + errorText(ec));
             if constexpr (std::is_same_v<Ws, TlsWs>) {
                 ws.next_layer().async_handshake(ssl::stream_base::client, [this, &ws](beast::error_code hec) {
@@ -242,8 +231,7 @@ private:
     }
 
     template <class Ws>
-    void upgrade(Ws& ws)
-    {
+    void upgrade(Ws& ws) {
         if (state_.load() != WebSocketState::Connecting) return;
         beast::get_lowest_layer(ws).expires_never();
         websocket::stream_base::timeout t{};
@@ -275,21 +263,23 @@ private:
     }
 
     template <class Ws>
-    void read(Ws& ws)
-    {
+    void read(Ws& ws) {
         ws.async_read_some(asio::buffer(buffer_), [this, &ws](beast::error_code ec, std::size_t n) {
             if (ec) {
                 if (closing_ || stopping_) return;
                 if (ec == websocket::error::closed) {
                     const auto& r = ws.reason();
                     state_ = WebSocketState::CloseReceived;
-                    return fail("closed by the peer: " + std::to_string(r.code) + " " + std::string(r.reason.c_str()));
+                    return fail("closed by the peer: " + std::to_string(r.code) + " " +
+                                std::string(r.reason.c_str()));
                 }
                 return fail("receive failed: " + errorText(ec));
             }
-            auto result = joiner_.append(std::span<const std::uint8_t>(buffer_.data(), n), ws.is_message_done());
+            auto result =
+                joiner_.append(std::span<const std::uint8_t>(buffer_.data(), n), ws.is_message_done());
             if (result == WebSocketMessageJoiner::Result::TooLarge)
-                return fail("received message larger than " + std::to_string(options_.maxMessageBytes) + " bytes");
+                return fail("received message larger than " + std::to_string(options_.maxMessageBytes) +
+                            " bytes");
             if (result == WebSocketMessageJoiner::Result::Complete) {
                 std::vector<std::uint8_t> message = joiner_.message();
                 joiner_.clear();
@@ -302,8 +292,7 @@ private:
     }
 
     template <class Ws>
-    void writeNext(Ws& ws)
-    {
+    void writeNext(Ws& ws) {
         ws.async_write(asio::buffer(writes_.front().bytes), [this, &ws](beast::error_code ec, std::size_t) {
             PendingWrite done = std::move(writes_.front());
             writes_.pop_front();
@@ -318,8 +307,7 @@ private:
         });
     }
 
-    void closeSocket(WebSocketState finalState)
-    {
+    void closeSocket(WebSocketState finalState) {
         resolver_.cancel();
         withStream([](auto& ws) {
             beast::error_code ignored;
@@ -329,8 +317,7 @@ private:
         if (state_.load() != WebSocketState::None) state_ = finalState;
     }
 
-    void fail(const std::string& text)
-    {
+    void fail(const std::string& text) {
         if (failed_ || closing_ || stopping_) return;
         failed_ = true;
         connectTimer_.cancel();
@@ -342,8 +329,7 @@ private:
     }
 
     template <class Fn>
-    void invoke(Fn&& fn)
-    {
+    void invoke(Fn&& fn) {
         if (stopping_) return;
         Callbacks c;
         {
@@ -377,39 +363,36 @@ private:
     std::thread thread_;
 };
 
-WebSocketClient::WebSocketClient(WebSocketOptions options) : impl_(std::make_shared<Impl>(std::move(options)))
-{
+WebSocketClient::WebSocketClient(WebSocketOptions options)
+    : impl_(std::make_shared<Impl>(std::move(options))) {
     Impl::start(impl_);
 }
 
-WebSocketClient::~WebSocketClient()
-{
+WebSocketClient::~WebSocketClient() {
     // Joining keeps every callback from outliving the client. Released from
     // one of its own callbacks, the thread ends once that callback returns.
     impl_->shutdown();
     impl_->join();
 }
 
-void WebSocketClient::connect(const WebSocketUrl& url, Headers headers, Callbacks callbacks)
-{
+void WebSocketClient::connect(const WebSocketUrl& url, Headers headers, Callbacks callbacks) {
     impl_->connect(url, std::move(headers), std::move(callbacks));
 }
 
-void WebSocketClient::send(std::vector<std::uint8_t> message, std::function<void(const std::string&)> onWriteError)
-{
+void WebSocketClient::send(std::vector<std::uint8_t> message,
+                           std::function<void(const std::string&)> onWriteError) {
     impl_->send(std::move(message), std::move(onWriteError));
 }
 
-void WebSocketClient::close(std::uint16_t code, std::string reason, std::function<void(const std::string&)> onDone)
-{
+void WebSocketClient::close(std::uint16_t code, std::string reason,
+                            std::function<void(const std::string&)> onDone) {
     impl_->close(code, std::move(reason), std::move(onDone));
 }
 
 void WebSocketClient::abort() { impl_->abort(); }
 WebSocketState WebSocketClient::state() const { return impl_->state(); }
 void WebSocketClient::post(std::function<void()> fn) { impl_->post(std::move(fn)); }
-void WebSocketClient::postDelayed(std::chrono::milliseconds delay, std::function<void()> fn)
-{
+void WebSocketClient::postDelayed(std::chrono::milliseconds delay, std::function<void()> fn) {
     impl_->postDelayed(delay, std::move(fn));
 }
 

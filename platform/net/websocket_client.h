@@ -60,7 +60,8 @@ public:
 
     // Closes with the status and reason; onDone gets an empty text on success.
     // The socket is shut in every case afterwards.
-    void close(std::uint16_t code, std::string reason, std::function<void(const std::string& error)> onDone = {});
+    void close(std::uint16_t code, std::string reason,
+               std::function<void(const std::string& error)> onDone = {});
 
     // Drops the connection at once, without a close frame.
     void abort();

@@ -3,13 +3,12 @@
 namespace zq::net {
 
 WebSocketMessageJoiner::WebSocketMessageJoiner(std::size_t maxMessageBytes, std::size_t initialCapacity)
-    : max_(maxMessageBytes)
-{
+    : max_(maxMessageBytes) {
     pending_.reserve(initialCapacity < maxMessageBytes ? initialCapacity : maxMessageBytes);
 }
 
-WebSocketMessageJoiner::Result WebSocketMessageJoiner::append(std::span<const std::uint8_t> piece, bool last)
-{
+WebSocketMessageJoiner::Result WebSocketMessageJoiner::append(std::span<const std::uint8_t> piece,
+                                                              bool last) {
     if (piece.size() > max_ - pending_.size()) {
         clear();
         return Result::TooLarge;
@@ -21,8 +20,7 @@ WebSocketMessageJoiner::Result WebSocketMessageJoiner::append(std::span<const st
     return Result::Complete;
 }
 
-void WebSocketMessageJoiner::clear()
-{
+void WebSocketMessageJoiner::clear() {
     pending_.clear();
     message_.clear();
 }

@@ -6,8 +6,7 @@
 namespace zq::net {
 
 namespace {
-bool startsWithNoCase(std::string_view s, std::string_view prefix)
-{
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     if (s.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
@@ -15,8 +14,7 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix)
 }
 } // namespace
 
-std::optional<WebSocketUrl> WebSocketUrl::parse(std::string_view url)
-{
+std::optional<WebSocketUrl> WebSocketUrl::parse(std::string_view url) {
     WebSocketUrl u;
     if (startsWithNoCase(url, "wss://")) {
         u.secure = true;
@@ -50,7 +48,8 @@ std::optional<WebSocketUrl> WebSocketUrl::parse(std::string_view url)
     }
     if (host.empty()) return std::nullopt;
     if (!port.empty()) {
-        if (port.size() > 5 || !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (port.size() > 5 ||
+            !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return std::nullopt;
         int p = std::stoi(std::string(port));
         if (p < 1 || p > 65535) return std::nullopt;
@@ -60,8 +59,7 @@ std::optional<WebSocketUrl> WebSocketUrl::parse(std::string_view url)
     return u;
 }
 
-std::string WebSocketUrl::hostHeader() const
-{
+std::string WebSocketUrl::hostHeader() const {
     std::string h = host.find(':') != std::string::npos ? "[" + host + "]" : host;
     if (port != (secure ? "443" : "80")) h += ":" + port;
     return h;

@@ -14,9 +14,12 @@ float CanvasScaler::ComputeScaleFactor(float w, float h) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || w <= 0 || h <= 0) return 1;
     float sx = w / referenceResolution.x, sy = h / referenceResolution.y;
     switch (screenMatchMode) {
-    case ScreenMatchMode::Expand: return std::min(sx, sy);
-    case ScreenMatchMode::Shrink: return std::max(sx, sy);
-    case ScreenMatchMode::MatchWidthOrHeight: break;
+    case ScreenMatchMode::Expand:
+        return std::min(sx, sy);
+    case ScreenMatchMode::Shrink:
+        return std::max(sx, sy);
+    case ScreenMatchMode::MatchWidthOrHeight:
+        break;
     }
     float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     float lw = std::log2(sx), lh = std::log2(sy);

@@ -10,7 +10,10 @@ namespace zq {
 // A choice among texts. A click opens its list (isExpanded); choosing an
 // option (Select(i), or a click on the list's row i in the scripts' tests)
 // closes it and sends onValueChanged when the value changed.
-class Dropdown : public Selectable, public IPointerClickHandler, public ISubmitHandler, public ICancelHandler {
+class Dropdown : public Selectable,
+                 public IPointerClickHandler,
+                 public ISubmitHandler,
+                 public ICancelHandler {
 public:
     const char* typeName() const override { return "Dropdown"; }
     UIEvent<int> onValueChanged;

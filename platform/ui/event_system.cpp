@@ -70,12 +70,14 @@ void EventSystem::processEnterExit(GameObject* newEnter) {
     auto oldChain = chain(old), newChain = chain(newEnter);
     for (GameObject* g : oldChain) {
         if (std::find(newChain.begin(), newChain.end(), g) != newChain.end()) break;
-        ExecuteEvents::Execute<IPointerExitHandler>(g, [&](IPointerExitHandler& h) { h.OnPointerExit(pointer_); });
+        ExecuteEvents::Execute<IPointerExitHandler>(
+            g, [&](IPointerExitHandler& h) { h.OnPointerExit(pointer_); });
     }
     pointer_.pointerEnter = newEnter;
     for (GameObject* g : newChain) {
         if (std::find(oldChain.begin(), oldChain.end(), g) != oldChain.end()) break;
-        ExecuteEvents::Execute<IPointerEnterHandler>(g, [&](IPointerEnterHandler& h) { h.OnPointerEnter(pointer_); });
+        ExecuteEvents::Execute<IPointerEnterHandler>(
+            g, [&](IPointerEnterHandler& h) { h.OnPointerEnter(pointer_); });
     }
 }
 
@@ -91,7 +93,8 @@ void EventSystem::PointerMove(Vector2 p) {
     if (!pointer_.dragging && (p - pointer_.pressPosition).magnitude() >= pixelDragThreshold) {
         pointer_.dragging = true;
         pointer_.eligibleForClick = false;
-        ExecuteEvents::Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(pointer_); });
+        ExecuteEvents::Execute<IBeginDragHandler>(drag,
+                                                  [&](IBeginDragHandler& h) { h.OnBeginDrag(pointer_); });
     }
     if (pointer_.dragging)
         ExecuteEvents::Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(pointer_); });
@@ -126,10 +129,13 @@ void EventSystem::PointerUp(Vector2 p) {
     PointerMove(p);
     GameObject* press = pointer_.pointerPress.get();
     GameObject* hit = pointer_.pointerCurrentRaycast.gameObject.get();
-    if (press) ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(pointer_); });
+    if (press)
+        ExecuteEvents::Execute<IPointerUpHandler>(press,
+                                                  [&](IPointerUpHandler& h) { h.OnPointerUp(pointer_); });
     GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
     if (press && clickHandler == press && pointer_.eligibleForClick)
-        ExecuteEvents::Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(pointer_); });
+        ExecuteEvents::Execute<IPointerClickHandler>(
+            press, [&](IPointerClickHandler& h) { h.OnPointerClick(pointer_); });
     else if (pointer_.dragging)
         ExecuteEvents::ExecuteHierarchy<IDropHandler>(hit, [&](IDropHandler& h) { h.OnDrop(pointer_); });
     if (GameObject* drag = pointer_.pointerDrag.get(); drag && pointer_.dragging)
@@ -173,7 +179,8 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
 }
 
 void EventSystem::TypeText(std::string_view utf8) {
-    ExecuteEvents::Execute<ITextInputHandler>(selected_.get(), [&](ITextInputHandler& h) { h.OnTextInput(utf8); });
+    ExecuteEvents::Execute<ITextInputHandler>(selected_.get(),
+                                              [&](ITextInputHandler& h) { h.OnTextInput(utf8); });
 }
 
 void EventSystem::Submit() {
@@ -196,7 +203,8 @@ void EventSystem::Move(MoveDirection dir) {
 
 void EventSystem::UpdateSelected() {
     BaseEventData d;
-    ExecuteEvents::Execute<IUpdateSelectedHandler>(selected_.get(), [&](IUpdateSelectedHandler& h) { h.OnUpdateSelected(d); });
+    ExecuteEvents::Execute<IUpdateSelectedHandler>(selected_.get(),
+                                                   [&](IUpdateSelectedHandler& h) { h.OnUpdateSelected(d); });
 }
 
 } // namespace zq

@@ -4,12 +4,30 @@ namespace zq {
 
 int FontMetrics::units(char32_t c) {
     switch (c) {
-    case ' ': case 'i': case 'l': case 'j': case '.': case ',': case ':': case ';': case '!': case '\'': case '|':
+    case ' ':
+    case 'i':
+    case 'l':
+    case 'j':
+    case '.':
+    case ',':
+    case ':':
+    case ';':
+    case '!':
+    case '\'':
+    case '|':
         return 250;
-    case 'f': case 't': case 'r': return 350;
-    case 'm': case 'w': return 800;
-    case 'M': case 'W': return 900;
-    default: break;
+    case 'f':
+    case 't':
+    case 'r':
+        return 350;
+    case 'm':
+    case 'w':
+        return 800;
+    case 'M':
+    case 'W':
+        return 900;
+    default:
+        break;
     }
     if (c >= 'A' && c <= 'Z') return 650;
     if (c >= 'a' && c <= 'z') return 500;

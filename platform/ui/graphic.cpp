@@ -41,7 +41,8 @@ bool Graphic::Raycast(Vector2 p) const {
     RectTransform* rt = rectTransform();
     if (!rt || !rt->containsScreenPoint(p)) return false;
     for (const Component* c : gameObject().getComponents<Component>())
-        if (auto* f = dynamic_cast<const ICanvasRaycastFilter*>(c); f && c->enabled() && !f->IsRaycastLocationValid(p))
+        if (auto* f = dynamic_cast<const ICanvasRaycastFilter*>(c);
+            f && c->enabled() && !f->IsRaycastLocationValid(p))
             return false;
     for (Transform* t = transform().parent(); t; t = t->parent())
         for (auto* m : t->gameObject().getComponents<Mask>())

@@ -17,8 +17,10 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
         // A rectangle smaller than its borders shrinks them proportionally.
         if (b.x + b.z > r.width && b.x + b.z > 0) xs[1] = xs[2] = r.x + r.width * b.x / (b.x + b.z);
         if (b.y + b.w > r.height && b.y + b.w > 0) ys[1] = ys[2] = r.y + r.height * b.y / (b.y + b.w);
-        float us[4] = {0, sprite->size().x > 0 ? b.x / sprite->size().x : 0, sprite->size().x > 0 ? 1 - b.z / sprite->size().x : 1, 1};
-        float vs[4] = {0, sprite->size().y > 0 ? b.y / sprite->size().y : 0, sprite->size().y > 0 ? 1 - b.w / sprite->size().y : 1, 1};
+        float us[4] = {0, sprite->size().x > 0 ? b.x / sprite->size().x : 0,
+                       sprite->size().x > 0 ? 1 - b.z / sprite->size().x : 1, 1};
+        float vs[4] = {0, sprite->size().y > 0 ? b.y / sprite->size().y : 0,
+                       sprite->size().y > 0 ? 1 - b.w / sprite->size().y : 1, 1};
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
                 if (i == 1 && j == 1 && !fillCenter) continue;

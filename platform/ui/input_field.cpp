@@ -18,7 +18,8 @@ std::u32string toU32(std::string_view s) {
             continue;
         }
         char32_t cp = n == 0 ? b : n == 1 ? (b & 0x1F) : n == 2 ? (b & 0x0F) : (b & 0x07);
-        for (int k = 1; k <= n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
+        for (int k = 1; k <= n; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
         out.push_back(cp);
         i += static_cast<std::size_t>(n) + 1;
     }
@@ -28,9 +29,19 @@ std::string toU8(const std::u32string& s) {
     std::string o;
     for (char32_t c : s) {
         if (c < 0x80) o += static_cast<char>(c);
-        else if (c < 0x800) { o += static_cast<char>(0xC0 | (c >> 6)); o += static_cast<char>(0x80 | (c & 0x3F)); }
-        else if (c < 0x10000) { o += static_cast<char>(0xE0 | (c >> 12)); o += static_cast<char>(0x80 | ((c >> 6) & 0x3F)); o += static_cast<char>(0x80 | (c & 0x3F)); }
-        else { o += static_cast<char>(0xF0 | (c >> 18)); o += static_cast<char>(0x80 | ((c >> 12) & 0x3F)); o += static_cast<char>(0x80 | ((c >> 6) & 0x3F)); o += static_cast<char>(0x80 | (c & 0x3F)); }
+        else if (c < 0x800) {
+            o += static_cast<char>(0xC0 | (c >> 6));
+            o += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            o += static_cast<char>(0xE0 | (c >> 12));
+            o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            o += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            o += static_cast<char>(0xF0 | (c >> 18));
+            o += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            o += static_cast<char>(0x80 | (c & 0x3F));
+        }
     }
     return o;
 }
@@ -40,7 +51,8 @@ bool isAlpha(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z
 
 bool InputField::validates(CharacterValidation v, const std::u32string& t, int pos, char32_t c) {
     switch (v) {
-    case CharacterValidation::None: return true;
+    case CharacterValidation::None:
+        return true;
     case CharacterValidation::Integer:
         if (isDigit(c)) return !(pos == 0 && !t.empty() && t[0] == '-');
         return c == '-' && pos == 0 && t.find(U'-') == std::u32string::npos;
@@ -48,7 +60,8 @@ bool InputField::validates(CharacterValidation v, const std::u32string& t, int p
         if (isDigit(c)) return !(pos == 0 && !t.empty() && t[0] == '-');
         if (c == '.') return t.find(U'.') == std::u32string::npos;
         return c == '-' && pos == 0 && t.find(U'-') == std::u32string::npos;
-    case CharacterValidation::Alphanumeric: return isDigit(c) || isAlpha(c);
+    case CharacterValidation::Alphanumeric:
+        return isDigit(c) || isAlpha(c);
     case CharacterValidation::Name:
         if (isAlpha(c)) return true;
         return c == ' ' && pos > 0 && t[static_cast<std::size_t>(pos) - 1] != ' ';
@@ -62,7 +75,8 @@ bool InputField::validates(CharacterValidation v, const std::u32string& t, int p
 
 void InputField::setText(std::string t) {
     std::u32string u = toU32(t);
-    if (characterLimit > 0 && static_cast<int>(u.size()) > characterLimit) u.resize(static_cast<std::size_t>(characterLimit));
+    if (characterLimit > 0 && static_cast<int>(u.size()) > characterLimit)
+        u.resize(static_cast<std::size_t>(characterLimit));
     std::string n = toU8(u);
     caret_ = std::min(caret_, static_cast<int>(u.size()));
     if (n == text_) return;

@@ -10,7 +10,14 @@ namespace zq {
 
 class Text;
 
-enum class CharacterValidation { None = 0, Integer = 1, Decimal = 2, Alphanumeric = 3, Name = 4, EmailAddress = 5 };
+enum class CharacterValidation {
+    None = 0,
+    Integer = 1,
+    Decimal = 2,
+    Alphanumeric = 3,
+    Name = 4,
+    EmailAddress = 5
+};
 
 // An editable text. While selected it takes typed characters at its caret:
 // each character passes the character validation, then onValidateInput

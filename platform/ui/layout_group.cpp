@@ -44,7 +44,8 @@ Vector2 LayoutGroup::preferredSize() const {
     if (axis == LayoutAxis::Grid) {
         auto* rt = gameObject().getComponent<RectTransform>();
         float inner = rt ? rt->rect().width - paddingLeft - paddingRight : cellSize.x;
-        int cols = std::max(1, static_cast<int>(std::floor((inner + gridSpacing.x) / (cellSize.x + gridSpacing.x))));
+        int cols =
+            std::max(1, static_cast<int>(std::floor((inner + gridSpacing.x) / (cellSize.x + gridSpacing.x))));
         int rows = kids.empty() ? 0 : (static_cast<int>(kids.size()) + cols - 1) / cols;
         w = cols * cellSize.x + (cols - 1) * gridSpacing.x;
         h = rows > 0 ? rows * cellSize.y + (rows - 1) * gridSpacing.y : 0;
@@ -73,18 +74,20 @@ void LayoutGroup::SetLayout() {
         rt->anchoredPosition = {x + rt->pivot.x * w, -(y + (1 - rt->pivot.y) * h)};
     };
     if (axis == LayoutAxis::Grid) {
-        int cols = std::max(1, static_cast<int>(std::floor((innerW + gridSpacing.x) / (cellSize.x + gridSpacing.x))));
+        int cols = std::max(
+            1, static_cast<int>(std::floor((innerW + gridSpacing.x) / (cellSize.x + gridSpacing.x))));
         for (std::size_t i = 0; i < kids.size(); ++i) {
             int c = static_cast<int>(i) % cols, row = static_cast<int>(i) / cols;
-            place(kids[i].rt, paddingLeft + c * (cellSize.x + gridSpacing.x), paddingTop + row * (cellSize.y + gridSpacing.y),
-                  cellSize.x, cellSize.y);
+            place(kids[i].rt, paddingLeft + c * (cellSize.x + gridSpacing.x),
+                  paddingTop + row * (cellSize.y + gridSpacing.y), cellSize.x, cellSize.y);
         }
         return;
     }
     bool horiz = axis == LayoutAxis::Horizontal;
     float totalPref = 0;
     for (auto& k : kids) totalPref += horiz ? k.preferred.x : k.preferred.y;
-    float free = (horiz ? innerW : innerH) - totalPref - spacing * static_cast<float>(kids.empty() ? 0 : kids.size() - 1);
+    float free = (horiz ? innerW : innerH) - totalPref -
+                 spacing * static_cast<float>(kids.empty() ? 0 : kids.size() - 1);
     bool expandAlong = horiz ? childForceExpandWidth : childForceExpandHeight;
     bool controlAlong = horiz ? childControlWidth : childControlHeight;
     bool controlAcross = horiz ? childControlHeight : childControlWidth;
@@ -93,9 +96,11 @@ void LayoutGroup::SetLayout() {
     float pos = 0;
     for (auto& k : kids) {
         Rect cur = k.rt->rect();
-        float along = controlAlong ? (horiz ? k.preferred.x : k.preferred.y) + extra : (horiz ? cur.width : cur.height);
+        float along =
+            controlAlong ? (horiz ? k.preferred.x : k.preferred.y) + extra : (horiz ? cur.width : cur.height);
         float acrossPref = horiz ? k.preferred.y : k.preferred.x;
-        float across = controlAcross ? (expandAcross ? (horiz ? innerH : innerW) : acrossPref) : (horiz ? cur.height : cur.width);
+        float across = controlAcross ? (expandAcross ? (horiz ? innerH : innerW) : acrossPref)
+                                     : (horiz ? cur.height : cur.width);
         if (horiz) place(k.rt, paddingLeft + pos, paddingTop, along, across);
         else place(k.rt, paddingLeft, paddingTop + pos, across, along);
         pos += along + spacing;

@@ -11,7 +11,8 @@ namespace zq {
 
 namespace {
 Vector2 screenSize() {
-    if (Engine* e = Engine::tryCurrent()) return {static_cast<float>(e->screen().width), static_cast<float>(e->screen().height)};
+    if (Engine* e = Engine::tryCurrent())
+        return {static_cast<float>(e->screen().width), static_cast<float>(e->screen().height)};
     return {1080, 1920};
 }
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
@@ -25,7 +26,8 @@ void RectTransform::stretchToParent() {
 }
 
 RectTransform* RectTransform::parentRect() const {
-    if (auto* c = gameObject().getComponent<Canvas>(); c && c->isRootCanvas() && c->renderMode != RenderMode::WorldSpace)
+    if (auto* c = gameObject().getComponent<Canvas>();
+        c && c->isRootCanvas() && c->renderMode != RenderMode::WorldSpace)
         return nullptr;
     Transform* p = transform().parent();
     return p ? p->gameObject().getComponent<RectTransform>() : nullptr;
@@ -33,7 +35,8 @@ RectTransform* RectTransform::parentRect() const {
 
 RectTransform::Frame RectTransform::frame() const {
     Vector3 ls = transform().localScale();
-    if (auto* c = gameObject().getComponent<Canvas>(); c && c->isRootCanvas() && c->renderMode != RenderMode::WorldSpace) {
+    if (auto* c = gameObject().getComponent<Canvas>();
+        c && c->isRootCanvas() && c->renderMode != RenderMode::WorldSpace) {
         Vector2 s = screenSize();
         float f = c->scaleFactor > 0 ? c->scaleFactor : 1;
         return {{s.x / 2, s.y / 2}, {f, f}, {-s.x / (2 * f), -s.y / (2 * f), s.x / f, s.y / f}};
@@ -53,7 +56,8 @@ RectTransform::Frame RectTransform::frame() const {
     Vector2 ref{lerp(boxMinX, boxMaxX, pivot.x), lerp(boxMinY, boxMaxY, pivot.y)};
     Vector2 pivotInParent = ref + anchoredPosition;
     Frame f;
-    f.origin = {parent.origin.x + pivotInParent.x * parent.scale.x, parent.origin.y + pivotInParent.y * parent.scale.y};
+    f.origin = {parent.origin.x + pivotInParent.x * parent.scale.x,
+                parent.origin.y + pivotInParent.y * parent.scale.y};
     f.scale = {parent.scale.x * ls.x, parent.scale.y * ls.y};
     f.local = {-pivot.x * w, -pivot.y * h, w, h};
     return f;
@@ -78,7 +82,8 @@ std::array<Vector2, 4> RectTransform::worldCorners() const {
 
 Vector2 RectTransform::screenToLocal(Vector2 s) const {
     Frame f = frame();
-    return {f.scale.x != 0 ? (s.x - f.origin.x) / f.scale.x : 0, f.scale.y != 0 ? (s.y - f.origin.y) / f.scale.y : 0};
+    return {f.scale.x != 0 ? (s.x - f.origin.x) / f.scale.x : 0,
+            f.scale.y != 0 ? (s.y - f.origin.y) / f.scale.y : 0};
 }
 
 Vector2 RectTransform::localToScreen(Vector2 l) const {

@@ -43,7 +43,8 @@ void ScrollRect::clamp() {
     else if (cr.y > vr.y) fix.y = vr.y - cr.y;
     RectTransform* parent = c->parentRect();
     Vector2 s = parent ? parent->screenScale() : Vector2{1, 1};
-    c->anchoredPosition = c->anchoredPosition + Vector2{s.x != 0 ? fix.x / s.x : 0, s.y != 0 ? fix.y / s.y : 0};
+    c->anchoredPosition =
+        c->anchoredPosition + Vector2{s.x != 0 ? fix.x / s.x : 0, s.y != 0 ? fix.y / s.y : 0};
 }
 
 Vector2 ScrollRect::normalizedPosition() const {

@@ -11,7 +11,8 @@ namespace zq {
 void Scrollbar::setValue(float v, bool send) {
     if (!std::isfinite(v)) return;
     v = std::clamp(v, 0.0f, 1.0f);
-    if (numberOfSteps > 1) v = std::round(v * static_cast<float>(numberOfSteps - 1)) / static_cast<float>(numberOfSteps - 1);
+    if (numberOfSteps > 1)
+        v = std::round(v * static_cast<float>(numberOfSteps - 1)) / static_cast<float>(numberOfSteps - 1);
     if (v == value_) return;
     value_ = v;
     if (send) onValueChanged.Invoke(v);
@@ -28,7 +29,8 @@ void Scrollbar::OnDrag(PointerEventData& e) {
     float span = (horiz ? r.width : r.height) * (1 - size);
     if (span <= 0) return;
     float move = (horiz ? d.x : d.y) / span;
-    if (direction == ScrollbarDirection::RightToLeft || direction == ScrollbarDirection::TopToBottom) move = -move;
+    if (direction == ScrollbarDirection::RightToLeft || direction == ScrollbarDirection::TopToBottom)
+        move = -move;
     setValue(value_ + move);
 }
 

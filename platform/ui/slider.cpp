@@ -26,7 +26,9 @@ float Slider::normalizedValue() const {
     return maxValue == minValue ? 0 : (value_ - minValue) / (maxValue - minValue);
 }
 
-void Slider::setNormalizedValue(float n) { setValue(minValue + (maxValue - minValue) * std::clamp(n, 0.0f, 1.0f)); }
+void Slider::setNormalizedValue(float n) {
+    setValue(minValue + (maxValue - minValue) * std::clamp(n, 0.0f, 1.0f));
+}
 
 void Slider::updateFromPointer(Vector2 p) {
     auto* rt = gameObject().getComponent<RectTransform>();
@@ -34,10 +36,18 @@ void Slider::updateFromPointer(Vector2 p) {
     Rect r = rt->screenRect();
     float n = 0;
     switch (direction) {
-    case SliderDirection::LeftToRight: n = r.width > 0 ? (p.x - r.x) / r.width : 0; break;
-    case SliderDirection::RightToLeft: n = r.width > 0 ? 1 - (p.x - r.x) / r.width : 0; break;
-    case SliderDirection::BottomToTop: n = r.height > 0 ? (p.y - r.y) / r.height : 0; break;
-    case SliderDirection::TopToBottom: n = r.height > 0 ? 1 - (p.y - r.y) / r.height : 0; break;
+    case SliderDirection::LeftToRight:
+        n = r.width > 0 ? (p.x - r.x) / r.width : 0;
+        break;
+    case SliderDirection::RightToLeft:
+        n = r.width > 0 ? 1 - (p.x - r.x) / r.width : 0;
+        break;
+    case SliderDirection::BottomToTop:
+        n = r.height > 0 ? (p.y - r.y) / r.height : 0;
+        break;
+    case SliderDirection::TopToBottom:
+        n = r.height > 0 ? 1 - (p.y - r.y) / r.height : 0;
+        break;
     }
     setNormalizedValue(n);
 }

@@ -11,7 +11,10 @@ enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, 
 
 // A value between minValue and maxValue set by pressing or dragging along its
 // rectangle (or its handle area); sends onValueChanged when the value changes.
-class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler, public IMoveHandler {
+class Slider : public Selectable,
+               public IDragHandler,
+               public IInitializePotentialDragHandler,
+               public IMoveHandler {
 public:
     const char* typeName() const override { return "Slider"; }
     UIEvent<float> onValueChanged;

@@ -66,7 +66,10 @@ std::optional<Color> parseHexColor(std::string_view v) {
         unsigned x = 0;
         for (int d = 0; d < 2; ++d) {
             char c = v[1 + k * 2 + static_cast<std::size_t>(d)];
-            int h = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            int h = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
             if (h < 0) return std::nullopt;
             x = x * 16 + static_cast<unsigned>(h);
         }
@@ -83,7 +86,8 @@ struct Style {
 };
 
 // Tries a tag at s[i] ('<'); returns its length when it is one we know.
-std::size_t applyTag(const std::vector<char32_t>& s, std::size_t i, Style& st, std::vector<std::string>& links) {
+std::size_t applyTag(const std::vector<char32_t>& s, std::size_t i, Style& st,
+                     std::vector<std::string>& links) {
     std::size_t j = i + 1;
     while (j < s.size() && s[j] != '>' && s[j] != '<') ++j;
     if (j >= s.size() || s[j] != '>') return 0;
@@ -115,12 +119,27 @@ std::size_t applyTag(const std::vector<char32_t>& s, std::size_t i, Style& st, s
         st.links.push_back(static_cast<int>(links.size()) - 1);
         return len;
     }
-    if (tag == "b") { ++st.bold; return len; }
+    if (tag == "b") {
+        ++st.bold;
+        return len;
+    }
     if (tag == "i") return len;
-    if (tag == "/color" && !st.colors.empty()) { st.colors.pop_back(); return len; }
-    if (tag == "/size" && !st.sizes.empty()) { st.sizes.pop_back(); return len; }
-    if (tag == "/link" && !st.links.empty()) { st.links.pop_back(); return len; }
-    if (tag == "/b" && st.bold > 0) { --st.bold; return len; }
+    if (tag == "/color" && !st.colors.empty()) {
+        st.colors.pop_back();
+        return len;
+    }
+    if (tag == "/size" && !st.sizes.empty()) {
+        st.sizes.pop_back();
+        return len;
+    }
+    if (tag == "/link" && !st.links.empty()) {
+        st.links.pop_back();
+        return len;
+    }
+    if (tag == "/b" && st.bold > 0) {
+        --st.bold;
+        return len;
+    }
     if (tag == "/i") return len;
     return 0;
 }
@@ -266,7 +285,8 @@ std::optional<std::string> Text::LinkAt(Vector2 p) const {
     auto boxes = glyphBoxes(l);
     for (std::size_t k = 0; k < l.glyphs.size(); ++k) {
         const Rect& b = boxes[k];
-        if (l.glyphs[k].link >= 0 && local.x >= b.x && local.x <= b.x + b.width && local.y >= b.y && local.y <= b.y + b.height)
+        if (l.glyphs[k].link >= 0 && local.x >= b.x && local.x <= b.x + b.width && local.y >= b.y &&
+            local.y <= b.y + b.height)
             return l.links[static_cast<std::size_t>(l.glyphs[k].link)];
     }
     return std::nullopt;

@@ -8,7 +8,15 @@
 namespace zq {
 
 enum class TextAnchor {
-    UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
+    UpperLeft = 0,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 
@@ -36,7 +44,7 @@ public:
         float size;
         bool bold;
         Color color;
-        int link; // index into links(), -1 when none
+        int link;                 // index into links(), -1 when none
         float x = 0, advance = 0; // position in the line (left aligned)
     };
     struct Line {

@@ -39,7 +39,8 @@ ContentSystem& contentSystem() {
 std::shared_ptr<Asset> convert(const std::shared_ptr<Asset>& a, AssetKind kind) {
     if (!a) return nullptr;
     if (!a->isKindOf(kind))
-        throw InvalidCastError(std::string("cannot use a ") + assetKindName(a->kind()) + " as a " + assetKindName(kind));
+        throw InvalidCastError(std::string("cannot use a ") + assetKindName(a->kind()) + " as a " +
+                               assetKindName(kind));
     return a;
 }
 
@@ -61,10 +62,12 @@ std::string AddressableAssetManager::Redirect(const std::string& address) {
     return it == AddressMapDictionary.end() ? address : it->second;
 }
 
-bool AddressableAssetManager::LoadAsync(AssetKind kind, const std::string& addressIn, const TextAction& notReady,
-                                        const AssetAction& ready, const TextAction& fail, bool forceAsync) {
+bool AddressableAssetManager::LoadAsync(AssetKind kind, const std::string& addressIn,
+                                        const TextAction& notReady, const AssetAction& ready,
+                                        const TextAction& fail, bool forceAsync) {
     const std::string address = Redirect(addressIn);
-    if (auto it = AsyncOperationHandleCountDictionary.find(address); it != AsyncOperationHandleCountDictionary.end()) {
+    if (auto it = AsyncOperationHandleCountDictionary.find(address);
+        it != AsyncOperationHandleCountDictionary.end()) {
         ++it->second.Count;
         auto handle = it->second.AsyncOperationHandle;
         if (!handle->isDone()) {
@@ -144,9 +147,9 @@ void AddressableAssetManager::LoadReleasingOnFailure(const std::string& address,
     }
 }
 
-void AddressableAssetManager::AddListenerToLoadAssetAsyncCompletedEvent(AssetKind kind, const std::string& address,
-                                                                        const AssetAction& ready, const TextAction& fail,
-                                                                        const std::shared_ptr<AssetLoadOperation>& handle) {
+void AddressableAssetManager::AddListenerToLoadAssetAsyncCompletedEvent(
+    AssetKind kind, const std::string& address, const AssetAction& ready, const TextAction& fail,
+    const std::shared_ptr<AssetLoadOperation>& handle) {
     std::weak_ptr<AssetLoadOperation> weak = handle;
     handle->onCompleted([kind, address, ready, fail, weak](AsyncOperation&) {
         auto h = weak.lock();
@@ -169,8 +172,10 @@ void AddressableAssetManager::AddListenerToLoadAssetAsyncCompletedEvent(AssetKin
 void AddressableAssetManager::Release(const std::string& addressIn) {
     const std::string address = Redirect(addressIn);
     auto it = AsyncOperationHandleCountDictionary.find(address);
-    if (it == AsyncOperationHandleCountDictionary.end()) throw NullReferenceError("no handle is held for " + address);
-    if (it->second.Count <= 0) throw InvalidOperationError("the handle of " + address + " has no holder left");
+    if (it == AsyncOperationHandleCountDictionary.end())
+        throw NullReferenceError("no handle is held for " + address);
+    if (it->second.Count <= 0)
+        throw InvalidOperationError("the handle of " + address + " has no holder left");
     if (--it->second.Count == 0) {
         auto handle = std::move(it->second.AsyncOperationHandle);
         AsyncOperationHandleCountDictionary.erase(it);
@@ -199,7 +204,8 @@ Routine AddressableAssetManager::InitAddressableSystemConfig(std::int32_t client
     auto cidText = FileUtils::LoadStringFromFileSync("Config/Cid2PackageConfig.json");
     auto cid2package = textTable(cidText.value_or("{}"));
     std::string package;
-    if (auto it = cid2package.find(std::to_string(clientIdInt)); it != cid2package.end()) package = it->second;
+    if (auto it = cid2package.find(std::to_string(clientIdInt)); it != cid2package.end())
+        package = it->second;
     else if (auto d = cid2package.find("default"); d != cid2package.end()) package = d->second;
     std::string suffix = package;
     for (std::size_t p; (p = suffix.find("PackageConfig")) != std::string::npos;) suffix.erase(p, 13);
@@ -243,11 +249,13 @@ void AddressableAssetManager::SetInternalTransform() {
 
 std::string AddressableAssetManager::SetCustomUrls(const content::ResourceLocation& location) {
     if (location.isBundle)
-        if (auto it = StreamingBundlesDictionary.find(location.primaryKey); it != StreamingBundlesDictionary.end())
+        if (auto it = StreamingBundlesDictionary.find(location.primaryKey);
+            it != StreamingBundlesDictionary.end())
             return it->second;
     if (!NeedReplaceAddressableUpdateAddress) return location.internalId;
     if (location.internalId.rfind("http", 0) == 0) {
-        if (location.resourceType == "AssetBundle") return AddressableUpdateAddress + "/" + location.primaryKey;
+        if (location.resourceType == "AssetBundle")
+            return AddressableUpdateAddress + "/" + location.primaryKey;
         if (location.internalId.find("catalog_") != std::string::npos)
             return AddressableUpdateAddress + location.internalId.substr(location.internalId.rfind('/'));
     }

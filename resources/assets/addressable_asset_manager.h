@@ -46,11 +46,14 @@ public:
     // True when the call holds one count on the address afterwards: always
     // but after a failed size query or a failed synchronous load, which hold
     // nothing (the failure callback cannot tell those apart by itself).
-    static bool LoadAsync(AssetKind kind, const std::string& address, const TextAction& assetCannotFetchImmediatelyAction,
-                          const AssetAction& assetReadyAction, const TextAction& assetLoadFailAction, bool forceAsync);
+    static bool LoadAsync(AssetKind kind, const std::string& address,
+                          const TextAction& assetCannotFetchImmediatelyAction,
+                          const AssetAction& assetReadyAction, const TextAction& assetLoadFailAction,
+                          bool forceAsync);
     template <class T>
     static bool LoadAsync(const std::string& address, const TextAction& notReady,
-                          std::function<void(const std::shared_ptr<T>&)> ready, const TextAction& fail, bool forceAsync) {
+                          std::function<void(const std::shared_ptr<T>&)> ready, const TextAction& fail,
+                          bool forceAsync) {
         AssetAction any;
         if (ready) any = [ready](const std::shared_ptr<Asset>& a) { ready(std::static_pointer_cast<T>(a)); };
         return LoadAsync(T::kKind, address, notReady, any, fail, forceAsync);
@@ -63,7 +66,8 @@ public:
     // with the failure step it is handed and returns what LoadAsync returned.
     // The step calls `fail` and then releases `address` once, when the load
     // took a hold, whether the failure comes inside the call or later.
-    static void LoadReleasingOnFailure(const std::string& address, const std::function<bool(const TextAction&)>& start,
+    static void LoadReleasingOnFailure(const std::string& address,
+                                       const std::function<bool(const TextAction&)>& start,
                                        const TextAction& fail);
 
     // Reads the channel's download configuration and address map; event 1161
@@ -78,9 +82,10 @@ public:
     static void Reset();
 
 private:
-    static void AddListenerToLoadAssetAsyncCompletedEvent(AssetKind kind, const std::string& address,
-                                                          const AssetAction& ready, const TextAction& fail,
-                                                          const std::shared_ptr<content::AssetLoadOperation>& handle);
+    static void
+    AddListenerToLoadAssetAsyncCompletedEvent(AssetKind kind, const std::string& address,
+                                              const AssetAction& ready, const TextAction& fail,
+                                              const std::shared_ptr<content::AssetLoadOperation>& handle);
     static std::string Redirect(const std::string& address);
 };
 

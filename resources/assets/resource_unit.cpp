@@ -7,7 +7,8 @@
 
 namespace zq::Core {
 
-std::unique_ptr<ResourceUnit> ResourceUnit::Get(std::int32_t resType, const std::string& resName, GameObject* delegator) {
+std::unique_ptr<ResourceUnit> ResourceUnit::Get(std::int32_t resType, const std::string& resName,
+                                                GameObject* delegator) {
     auto u = ZqFw::ZqObjectPool<ResourceUnit>::Get();
     u->ResType = resType;
     u->ResName = resName;
@@ -15,9 +16,7 @@ std::unique_ptr<ResourceUnit> ResourceUnit::Get(std::int32_t resType, const std:
     return u;
 }
 
-ResourceUnit::~ResourceUnit() {
-    *alive_ = false;
-}
+ResourceUnit::~ResourceUnit() { *alive_ = false; }
 
 void ResourceUnit::BeginLoad(std::function<void()> done) {
     LoadDoneCallBack = std::move(done);
@@ -44,9 +43,12 @@ void ResourceUnit::BeginLoad(std::function<void()> done) {
     // also when the unit was disposed or went meanwhile.
     auto failure = [inFlight](const std::string&) { --*inFlight; };
     ZqResMgr* mgr = ZqResMgr::Instance();
-    AddressableAssetManager::LoadReleasingOnFailure(address, [&](const std::function<void(const std::string&)>& fail) {
-        return mgr->LoadAsset(ResType, ResName, {}, success, fail, true);
-    }, failure);
+    AddressableAssetManager::LoadReleasingOnFailure(
+        address,
+        [&](const std::function<void(const std::string&)>& fail) {
+            return mgr->LoadAsset(ResType, ResName, {}, success, fail, true);
+        },
+        failure);
 }
 
 void ResourceUnit::OnLoadSuccess(const std::shared_ptr<Asset>& asset) {

@@ -27,7 +27,8 @@ public:
     bool HoldsReference() const { return holds_; }
 
     // A unit from ZqObjectPool<ResourceUnit>; the pool owns idle units, the caller this one.
-    static std::unique_ptr<ResourceUnit> Get(std::int32_t resType, const std::string& resName, GameObject* delegator);
+    static std::unique_ptr<ResourceUnit> Get(std::int32_t resType, const std::string& resName,
+                                             GameObject* delegator);
     void BeginLoad(std::function<void()> done);
     void OnLoadSuccess(const std::shared_ptr<Asset>& asset);
     void Dispose();

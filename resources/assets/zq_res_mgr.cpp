@@ -55,23 +55,34 @@ AssetKind ZqResMgr::KindOf(std::int32_t type) {
     case ZqResType::UI:
     case ZqResType::FX:
     case ZqResType::Character:
-    case ZqResType::Prefab: return AssetKind::ObjectTemplate;
-    case ZqResType::Texture: return AssetKind::Texture;
-    case ZqResType::Sound: return AssetKind::AudioClip;
-    case ZqResType::Atlas: return AssetKind::SpriteAtlas;
-    case ZqResType::Cubemap: return AssetKind::Cubemap;
-    case ZqResType::Sprite: return AssetKind::Sprite;
-    case ZqResType::Video: return AssetKind::VideoClip;
-    case ZqResType::Material: return AssetKind::Material;
-    case ZqResType::TMProSpriteAsset: return AssetKind::RichTextSpriteAsset;
-    default: return AssetKind::Any;
+    case ZqResType::Prefab:
+        return AssetKind::ObjectTemplate;
+    case ZqResType::Texture:
+        return AssetKind::Texture;
+    case ZqResType::Sound:
+        return AssetKind::AudioClip;
+    case ZqResType::Atlas:
+        return AssetKind::SpriteAtlas;
+    case ZqResType::Cubemap:
+        return AssetKind::Cubemap;
+    case ZqResType::Sprite:
+        return AssetKind::Sprite;
+    case ZqResType::Video:
+        return AssetKind::VideoClip;
+    case ZqResType::Material:
+        return AssetKind::Material;
+    case ZqResType::TMProSpriteAsset:
+        return AssetKind::RichTextSpriteAsset;
+    default:
+        return AssetKind::Any;
     }
 }
 
 bool ZqResMgr::LoadAsset(std::int32_t type, const std::string& name, const TextCallback& notReady,
                          const AssetCallback& success, const TextCallback& failure, bool forceAsync) {
     std::string address = GetResPathByTypeAndName(type, name);
-    if (type == t(ZqResType::Video) || type == t(ZqResType::Material) || type == t(ZqResType::TMProSpriteAsset))
+    if (type == t(ZqResType::Video) || type == t(ZqResType::Material) ||
+        type == t(ZqResType::TMProSpriteAsset))
         forceAsync = false;
     if (type == t(ZqResType::Scene)) return false;
     return AddressableAssetManager::LoadAsync(KindOf(type), address, notReady, success, failure, forceAsync);
@@ -80,55 +91,77 @@ bool ZqResMgr::LoadAsset(std::int32_t type, const std::string& name, const TextC
 void ZqResMgr::LoadPrefabAsync(std::int32_t type, const std::string& name, const TextCallback& notReady,
                                const PrefabCallback& success, const TextCallback& failure, bool forceAsync) {
     if (!success) throw std::invalid_argument("LoadPrefabAsync needs a success callback");
-    LoadAsset(type, name, notReady, [success](const std::shared_ptr<Asset>& a) {
-        auto tpl = exactAs<ObjectTemplate>(a);
-        success(tpl ? tpl->root : nullptr);
-    }, failure, forceAsync);
+    LoadAsset(
+        type, name, notReady,
+        [success](const std::shared_ptr<Asset>& a) {
+            auto tpl = exactAs<ObjectTemplate>(a);
+            success(tpl ? tpl->root : nullptr);
+        },
+        failure, forceAsync);
 }
 
-void ZqResMgr::LoadSoundAsync(const std::string& name, const TextCallback& notReady, const Typed<AudioClip>& success,
-                              const TextCallback& failure, bool forceAsync) {
+void ZqResMgr::LoadSoundAsync(const std::string& name, const TextCallback& notReady,
+                              const Typed<AudioClip>& success, const TextCallback& failure, bool forceAsync) {
     if (!success) throw std::invalid_argument("LoadSoundAsync needs a success callback");
-    LoadAsset(t(ZqResType::Sound), name, notReady, [success](const std::shared_ptr<Asset>& a) { success(exactAs<AudioClip>(a)); },
-              failure, forceAsync);
+    LoadAsset(
+        t(ZqResType::Sound), name, notReady,
+        [success](const std::shared_ptr<Asset>& a) { success(exactAs<AudioClip>(a)); }, failure, forceAsync);
 }
 
-void ZqResMgr::LoadTextureAsync(const std::string& name, const TextCallback& notReady, const Typed<Texture>& success,
-                                const TextCallback& failure, bool forceAsync) {
-    LoadAsset(t(ZqResType::Texture), name, notReady, [success](const std::shared_ptr<Asset>& a) {
-        if (success) success(kindAs<Texture>(a));
-    }, failure, forceAsync);
+void ZqResMgr::LoadTextureAsync(const std::string& name, const TextCallback& notReady,
+                                const Typed<Texture>& success, const TextCallback& failure, bool forceAsync) {
+    LoadAsset(
+        t(ZqResType::Texture), name, notReady,
+        [success](const std::shared_ptr<Asset>& a) {
+            if (success) success(kindAs<Texture>(a));
+        },
+        failure, forceAsync);
 }
 
 void ZqResMgr::LoadVideoFromAddressableAsync(const std::string& name, const TextCallback& notReady,
-                                             const Typed<VideoClip>& success, const TextCallback& failure, bool forceAsync) {
-    LoadAsset(t(ZqResType::Video), name, notReady, [success](const std::shared_ptr<Asset>& a) {
-        if (success) success(exactAs<VideoClip>(a));
-    }, failure, forceAsync);
+                                             const Typed<VideoClip>& success, const TextCallback& failure,
+                                             bool forceAsync) {
+    LoadAsset(
+        t(ZqResType::Video), name, notReady,
+        [success](const std::shared_ptr<Asset>& a) {
+            if (success) success(exactAs<VideoClip>(a));
+        },
+        failure, forceAsync);
 }
 
-void ZqResMgr::LoadMaterialAsync(const std::string& name, const TextCallback& notReady, const Typed<Material>& success,
-                                 const TextCallback& failure, bool forceAsync) {
-    LoadAsset(t(ZqResType::Material), name, notReady, [success](const std::shared_ptr<Asset>& a) {
-        if (success) success(kindAs<Material>(a));
-    }, failure, forceAsync);
+void ZqResMgr::LoadMaterialAsync(const std::string& name, const TextCallback& notReady,
+                                 const Typed<Material>& success, const TextCallback& failure,
+                                 bool forceAsync) {
+    LoadAsset(
+        t(ZqResType::Material), name, notReady,
+        [success](const std::shared_ptr<Asset>& a) {
+            if (success) success(kindAs<Material>(a));
+        },
+        failure, forceAsync);
 }
 
 void ZqResMgr::LoadTMProSpriteAssetAsync(const std::string& name, const TextCallback& notReady,
-                                         const Typed<RichTextSpriteAsset>& success, const TextCallback& failure,
-                                         bool forceAsync) {
-    LoadAsset(t(ZqResType::TMProSpriteAsset), name, notReady, [success](const std::shared_ptr<Asset>& a) {
-        if (success) success(kindAs<RichTextSpriteAsset>(a));
-    }, failure, forceAsync);
+                                         const Typed<RichTextSpriteAsset>& success,
+                                         const TextCallback& failure, bool forceAsync) {
+    LoadAsset(
+        t(ZqResType::TMProSpriteAsset), name, notReady,
+        [success](const std::shared_ptr<Asset>& a) {
+            if (success) success(kindAs<RichTextSpriteAsset>(a));
+        },
+        failure, forceAsync);
 }
 
 void ZqResMgr::LoadCubemap(const std::string& name, const OnLoadCubemapFinished& callback, bool forceAsync) {
     if (!callback) throw std::invalid_argument("LoadCubemap needs a callback");
-    AddressableAssetManager::LoadReleasingOnFailure(GetResPathByTypeAndName(t(ZqResType::Cubemap), name),
+    AddressableAssetManager::LoadReleasingOnFailure(
+        GetResPathByTypeAndName(t(ZqResType::Cubemap), name),
         [&](const TextCallback& fail) {
-            return LoadAsset(t(ZqResType::Cubemap), name, {},
-                             [callback](const std::shared_ptr<Asset>& a) { callback(exactAs<Cubemap>(a)); }, fail, forceAsync);
-        }, {});
+            return LoadAsset(
+                t(ZqResType::Cubemap), name, {},
+                [callback](const std::shared_ptr<Asset>& a) { callback(exactAs<Cubemap>(a)); }, fail,
+                forceAsync);
+        },
+        {});
 }
 
 void ZqResMgr::setSprite(Component* target, const std::string& atlas, const std::string& sprite, bool count,
@@ -147,32 +180,42 @@ void ZqResMgr::setSprite(Component* target, const std::string& atlas, const std:
             auto ui = GetUINameByImage(weak.get());
             if (ui && std::any_of(ui->begin(), ui->end(), [](unsigned char c) { return !std::isspace(c); })) {
                 auto& table = _ui2SpriteDictionary[*ui];
-                auto it = std::find_if(table.begin(), table.end(), [&](auto& p) { return p.first == address; });
+                auto it =
+                    std::find_if(table.begin(), table.end(), [&](auto& p) { return p.first == address; });
                 if (it == table.end()) table.emplace_back(address, 1);
                 else ++it->second;
             }
         }
         apply(a);
     };
-    AddressableAssetManager::LoadReleasingOnFailure(
-        address, [&](const TextCallback& fail) { return LoadAsset(t(ZqResType::Sprite), name, {}, success, fail, false); }, {});
+    AddressableAssetManager::LoadReleasingOnFailure(address,
+                                                    [&](const TextCallback& fail) {
+                                                        return LoadAsset(t(ZqResType::Sprite), name, {},
+                                                                         success, fail, false);
+                                                    },
+                                                    {});
 }
 
-void ZqResMgr::SetImageFromAtlas(Image* image, const std::string& atlas, const std::string& sprite, bool setNativeSize) {
-    setSprite(image, atlas, sprite, true, [image = Ref<Image>(image), setNativeSize](const std::shared_ptr<Asset>& a) {
-        image->sprite = exactAs<Sprite>(a);
-        if (setNativeSize) image->SetNativeSize();
-    });
+void ZqResMgr::SetImageFromAtlas(Image* image, const std::string& atlas, const std::string& sprite,
+                                 bool setNativeSize) {
+    setSprite(image, atlas, sprite, true,
+              [image = Ref<Image>(image), setNativeSize](const std::shared_ptr<Asset>& a) {
+                  image->sprite = exactAs<Sprite>(a);
+                  if (setNativeSize) image->SetNativeSize();
+              });
 }
 
-void ZqResMgr::SetSlicedFilledImageFromAtlas(SlicedFilledImage* image, const std::string& atlas, const std::string& sprite,
-                                             bool setNativeSize) {
+void ZqResMgr::SetSlicedFilledImageFromAtlas(SlicedFilledImage* image, const std::string& atlas,
+                                             const std::string& sprite, bool setNativeSize) {
     SetImageFromAtlas(image, atlas, sprite, setNativeSize);
 }
 
-void ZqResMgr::SetSpriteFromAtlas(SpriteRenderer* renderer, const std::string& atlas, const std::string& sprite, bool) {
+void ZqResMgr::SetSpriteFromAtlas(SpriteRenderer* renderer, const std::string& atlas,
+                                  const std::string& sprite, bool) {
     setSprite(renderer, atlas, sprite, false,
-              [r = Ref<SpriteRenderer>(renderer)](const std::shared_ptr<Asset>& a) { r->sprite = exactAs<Sprite>(a); });
+              [r = Ref<SpriteRenderer>(renderer)](const std::shared_ptr<Asset>& a) {
+                  r->sprite = exactAs<Sprite>(a);
+              });
 }
 
 std::optional<std::string> ZqResMgr::GetUINameByImage(const Component* image) const {
@@ -230,7 +273,8 @@ void ZqResMgr::LoadVideoAsync(const std::string& name, const Typed<VideoClip>& s
 
 Scene* ZqResMgr::LoadSceneAsync(const std::string& name, bool add) {
     std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return Engine::current().scenes().loadScene(lower, add ? LoadSceneMode::Additive : LoadSceneMode::Single);
 }
 

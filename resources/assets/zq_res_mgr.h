@@ -62,27 +62,32 @@ public:
     // True when the call holds one count on the address afterwards (see
     // AddressableAssetManager::LoadAsync); scenes load nothing here.
     bool LoadAsset(std::int32_t type, const std::string& name, const TextCallback& notReady = {},
-                   const AssetCallback& success = {}, const TextCallback& failure = {}, bool forceAsync = false);
+                   const AssetCallback& success = {}, const TextCallback& failure = {},
+                   bool forceAsync = false);
     // The template is handed over as its root object (empty for another kind).
     void LoadPrefabAsync(std::int32_t type, const std::string& name, const TextCallback& notReady,
                          const PrefabCallback& success, const TextCallback& failure, bool forceAsync = false);
-    void LoadSoundAsync(const std::string& name, const TextCallback& notReady, const Typed<AudioClip>& success,
-                        const TextCallback& failure, bool forceAsync = false);
-    void LoadTextureAsync(const std::string& name, const TextCallback& notReady = {}, const Typed<Texture>& success = {},
-                          const TextCallback& failure = {}, bool forceAsync = false);
+    void LoadSoundAsync(const std::string& name, const TextCallback& notReady,
+                        const Typed<AudioClip>& success, const TextCallback& failure,
+                        bool forceAsync = false);
+    void LoadTextureAsync(const std::string& name, const TextCallback& notReady = {},
+                          const Typed<Texture>& success = {}, const TextCallback& failure = {},
+                          bool forceAsync = false);
     void LoadVideoFromAddressableAsync(const std::string& name, const TextCallback& notReady = {},
                                        const Typed<VideoClip>& success = {}, const TextCallback& failure = {},
                                        bool forceAsync = false);
-    void LoadMaterialAsync(const std::string& name, const TextCallback& notReady = {}, const Typed<Material>& success = {},
-                           const TextCallback& failure = {}, bool forceAsync = false);
+    void LoadMaterialAsync(const std::string& name, const TextCallback& notReady = {},
+                           const Typed<Material>& success = {}, const TextCallback& failure = {},
+                           bool forceAsync = false);
     void LoadTMProSpriteAssetAsync(const std::string& name, const TextCallback& notReady,
                                    const Typed<RichTextSpriteAsset>& success, const TextCallback& failure,
                                    bool forceAsync = false);
     void LoadCubemap(const std::string& name, const OnLoadCubemapFinished& callback, bool forceAsync = true);
 
-    void SetImageFromAtlas(Image* image, const std::string& atlas, const std::string& sprite, bool setNativeSize = false);
-    void SetSlicedFilledImageFromAtlas(SlicedFilledImage* image, const std::string& atlas, const std::string& sprite,
-                                       bool setNativeSize = false);
+    void SetImageFromAtlas(Image* image, const std::string& atlas, const std::string& sprite,
+                           bool setNativeSize = false);
+    void SetSlicedFilledImageFromAtlas(SlicedFilledImage* image, const std::string& atlas,
+                                       const std::string& sprite, bool setNativeSize = false);
     void SetSpriteFromAtlas(SpriteRenderer* renderer, const std::string& atlas, const std::string& sprite,
                             bool setNativeSize = false);
     // The window (or "subui" sub-window) holding the control; nullopt when none.

@@ -5,8 +5,8 @@
 
 namespace zq {
 
-void ZqResTemplateSource::LoadPrefabAsync(int resType, const std::string& name, PathCallback notReady, Done done,
-                                          PathCallback fail, bool async) {
+void ZqResTemplateSource::LoadPrefabAsync(int resType, const std::string& name, PathCallback notReady,
+                                          Done done, PathCallback fail, bool async) {
     ZqResMgr* mgr = mgr_.get();
     if (!mgr) {
         if (fail) fail(name);

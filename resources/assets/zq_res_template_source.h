@@ -13,8 +13,8 @@ class ZqResTemplateSource : public UITemplateSource {
 public:
     explicit ZqResTemplateSource(ZqResMgr* mgr) : mgr_(mgr) {}
 
-    void LoadPrefabAsync(int resType, const std::string& name, PathCallback notReady, Done done, PathCallback fail,
-                         bool async) override;
+    void LoadPrefabAsync(int resType, const std::string& name, PathCallback notReady, Done done,
+                         PathCallback fail, bool async) override;
     void Unload(int resType, const std::string& name) override;
     void UnloadAtlasByUI(const std::string& name) override;
 

@@ -93,14 +93,16 @@ HttpClient& ZqCacheMgr::client() {
 
 std::string ZqCacheMgr::CacheExtension(const std::string& url) {
     auto dot = url.rfind('.');
-    std::string ext = safePart(dot == std::string::npos ? std::string_view(url) : std::string_view(url).substr(dot + 1),
-                               kMaxExtensionBytes);
+    std::string ext =
+        safePart(dot == std::string::npos ? std::string_view(url) : std::string_view(url).substr(dot + 1),
+                 kMaxExtensionBytes);
     return ext.empty() ? "_" : ext;
 }
 
 std::string ZqCacheMgr::CacheFileName(const std::string& url) {
     auto slash = url.rfind('/');
-    std::string_view name = slash == std::string::npos ? std::string_view(url) : std::string_view(url).substr(slash + 1);
+    std::string_view name =
+        slash == std::string::npos ? std::string_view(url) : std::string_view(url).substr(slash + 1);
     return content::contentHash(url).substr(0, 12) + "_" + safePart(name, kMaxNameBytes);
 }
 
@@ -155,8 +157,8 @@ Routine ZqCacheMgr::DownLoadByEngWebRequest(std::string url, Request request, By
     if (request.kind == Kind::AudioClip)
         handler = std::make_shared<LengthChecked<DownloadHandlerAudioClip>>(s.maxAudioBytes);
     else
-        handler = std::make_shared<LengthChecked<DownloadHandlerTexture>>(s.maxImageBytes, s.maxImageDimension,
-                                                                          s.maxImagePixels);
+        handler = std::make_shared<LengthChecked<DownloadHandlerTexture>>(
+            s.maxImageBytes, s.maxImageDimension, s.maxImagePixels);
     req->setDownloadHandler(handler);
     co_await client().send(req);
     if (!req->isSuccess()) EngineLog::instance().error("ZqCacheMgr: " + url + ": " + req->error());

@@ -15,8 +15,6 @@ namespace zq {
 
 class HttpClient;
 
-
-
 // Downloads a picture or a sound named by a web address for the scripts and
 // keeps a copy of every file it fetched under "<persistent data>/Cache/<ext>/",
 // so that the next request for the address is served from the device.
@@ -88,6 +86,5 @@ private:
     void start(const std::string& url, Request request);
     std::unique_ptr<HttpClient> client_;
 };
-
 
 } // namespace zq

@@ -8,10 +8,10 @@ namespace zq {
 // (the frame decoder maps OutputLimit to its own size error) switch on kind();
 // everyone else treats it as one runtime_error.
 enum class CodecErrorKind {
-    BadStream,    // not a complete, valid zlib stream
-    OutputLimit,  // inflating would exceed the caller's output bound
-    BadToken,     // a text token that is not Base64 or not whole DES blocks
-    BadSettings,  // a key or marker that cannot be used
+    BadStream,   // not a complete, valid zlib stream
+    OutputLimit, // inflating would exceed the caller's output bound
+    BadToken,    // a text token that is not Base64 or not whole DES blocks
+    BadSettings, // a key or marker that cannot be used
 };
 
 class CodecError : public std::runtime_error {

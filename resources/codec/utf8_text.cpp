@@ -12,22 +12,17 @@ std::size_t sequenceAt(const unsigned char* s, std::size_t n, std::size_t i, std
     const unsigned char b = s[i];
     std::size_t len;
     unsigned char lo = 0x80, hi = 0xBF;
-    if (b < 0x80)
-        return 1;
+    if (b < 0x80) return 1;
     if (b >= 0xC2 && b <= 0xDF) {
         len = 2;
     } else if (b >= 0xE0 && b <= 0xEF) {
         len = 3;
-        if (b == 0xE0)
-            lo = 0xA0;
-        else if (b == 0xED)
-            hi = 0x9F;
+        if (b == 0xE0) lo = 0xA0;
+        else if (b == 0xED) hi = 0x9F;
     } else if (b >= 0xF0 && b <= 0xF4) {
         len = 4;
-        if (b == 0xF0)
-            lo = 0x90;
-        else if (b == 0xF4)
-            hi = 0x8F;
+        if (b == 0xF0) lo = 0x90;
+        else if (b == 0xF4) hi = 0x8F;
     } else {
         bad = 1;
         return 0;
@@ -55,23 +50,19 @@ std::size_t firstInvalid(const unsigned char* s, std::size_t n) {
         while (i + 32 <= n) {
             std::uint64_t w[4];
             std::memcpy(w, s + i, 32);
-            if ((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull)
-                break;
+            if ((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull) break;
             i += 32;
         }
         while (i + 8 <= n) {
             std::uint64_t w;
             std::memcpy(&w, s + i, 8);
-            if (w & 0x8080808080808080ull)
-                break;
+            if (w & 0x8080808080808080ull) break;
             i += 8;
         }
-        if (i >= n)
-            break;
+        if (i >= n) break;
         std::size_t bad = 0;
         const std::size_t len = sequenceAt(s, n, i, bad);
-        if (len == 0)
-            return i;
+        if (len == 0) return i;
         i += len;
     }
     return n;
@@ -83,8 +74,7 @@ std::string toValidUtf8(std::string bytes) {
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     std::size_t i = firstInvalid(s, n);
-    if (i == n)
-        return bytes;
+    if (i == n) return bytes;
     std::string out(bytes, 0, i);
     while (i < n) {
         std::size_t bad = 0;
@@ -106,8 +96,7 @@ bool isValidUtf8(std::string_view bytes) noexcept {
 
 std::size_t utf8CodePoints(std::string_view validUtf8) noexcept {
     std::size_t count = 0;
-    for (const char c : validUtf8)
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    for (const char c : validUtf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return count;
 }
 

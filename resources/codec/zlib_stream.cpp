@@ -35,10 +35,8 @@ ZlibInflater::ZlibInflater(std::size_t maxOutput) : st_(std::make_unique<State>(
 ZlibInflater::~ZlibInflater() { inflateEnd(&st_->zs); }
 
 void ZlibInflater::feed(std::span<const std::uint8_t> in) {
-    if (in.empty())
-        return;
-    if (ended_)
-        throw CodecError(CodecErrorKind::BadStream, "zlib stream: data after the end of the stream");
+    if (in.empty()) return;
+    if (ended_) throw CodecError(CodecErrorKind::BadStream, "zlib stream: data after the end of the stream");
     z_stream& zs = st_->zs;
     while (!in.empty()) {
         const auto piece = static_cast<uInt>(std::min<std::size_t>(in.size(), UINT_MAX));
@@ -56,7 +54,8 @@ void ZlibInflater::feed(std::span<const std::uint8_t> in) {
                 zs.avail_out = 1;
                 rc = inflate(&zs, Z_NO_FLUSH);
                 if (zs.avail_out == 0)
-                    throw CodecError(CodecErrorKind::OutputLimit, "zlib stream inflates beyond the allowed size");
+                    throw CodecError(CodecErrorKind::OutputLimit,
+                                     "zlib stream inflates beyond the allowed size");
                 outputFull = false;
             } else {
                 if (used_ == out_.size()) {
@@ -86,11 +85,9 @@ void ZlibInflater::feed(std::span<const std::uint8_t> in) {
                     throw CodecError(CodecErrorKind::BadStream, "zlib stream makes no progress");
                 break; // zlib needs more input
             }
-            if (rc != Z_OK)
-                throw CodecError(CodecErrorKind::BadStream, zlibMessage("zlib stream", rc, zs));
+            if (rc != Z_OK) throw CodecError(CodecErrorKind::BadStream, zlibMessage("zlib stream", rc, zs));
             // With output room left over, zlib has used up all it was given.
-            if (zs.avail_in == 0 && !outputFull)
-                break;
+            if (zs.avail_in == 0 && !outputFull) break;
         }
         const std::size_t consumed = piece - zs.avail_in;
         in = in.subspan(consumed);
@@ -100,14 +97,12 @@ void ZlibInflater::feed(std::span<const std::uint8_t> in) {
 }
 
 void ZlibInflater::finish() {
-    if (!ended_)
-        throw CodecError(CodecErrorKind::BadStream, "zlib stream is incomplete");
+    if (!ended_) throw CodecError(CodecErrorKind::BadStream, "zlib stream is incomplete");
 }
 
 void ZlibInflater::reserve(std::size_t bytes) {
     const std::size_t want = std::min(bytes, maxOutput_ - produced_);
-    if (out_.size() - used_ >= want)
-        return;
+    if (out_.size() - used_ >= want) return;
     // Drop the spare room first so that growing copies only the bytes in use.
     out_.resize(used_);
     out_.resize(used_ + want);
@@ -116,8 +111,7 @@ void ZlibInflater::reserve(std::size_t bytes) {
 void ZlibInflater::reset(std::size_t maxOutput, std::size_t keepRoom) {
     if (inflateReset(&st_->zs) != Z_OK)
         throw CodecError(CodecErrorKind::BadStream, "zlib inflater could not restart");
-    if (out_.size() > keepRoom)
-        out_ = std::string();
+    if (out_.size() > keepRoom) out_ = std::string();
     used_ = 0;
     produced_ = 0;
     maxOutput_ = maxOutput;
@@ -152,16 +146,14 @@ void runDeflate(z_stream& zs, std::string& out, int flush) {
         zs.avail_out = static_cast<uInt>(kChunk);
         rc = deflate(&zs, flush);
         out.resize(used + (kChunk - zs.avail_out));
-        if (rc == Z_STREAM_ERROR)
-            throw CodecError(CodecErrorKind::BadStream, "zlib compressor failed");
+        if (rc == Z_STREAM_ERROR) throw CodecError(CodecErrorKind::BadStream, "zlib compressor failed");
     } while (zs.avail_out == 0 || (flush == Z_FINISH && rc != Z_STREAM_END));
 }
 
 } // namespace
 
 void ZlibDeflater::feed(std::span<const std::uint8_t> in) {
-    if (finished_)
-        throw CodecError(CodecErrorKind::BadStream, "zlib compressor already finished");
+    if (finished_) throw CodecError(CodecErrorKind::BadStream, "zlib compressor already finished");
     z_stream& zs = st_->zs;
     while (!in.empty()) {
         const auto piece = static_cast<uInt>(std::min<std::size_t>(in.size(), UINT_MAX));
@@ -173,8 +165,7 @@ void ZlibDeflater::feed(std::span<const std::uint8_t> in) {
 }
 
 void ZlibDeflater::finish() {
-    if (finished_)
-        return;
+    if (finished_) return;
     z_stream& zs = st_->zs;
     zs.next_in = nullptr;
     zs.avail_in = 0;

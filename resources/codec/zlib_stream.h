@@ -52,7 +52,7 @@ public:
 private:
     struct State;
     std::unique_ptr<State> st_;
-    std::string out_;       // [0, used_) inflated, the rest room for zlib
+    std::string out_; // [0, used_) inflated, the rest room for zlib
     std::size_t used_ = 0;
     std::size_t maxOutput_;
     std::size_t produced_ = 0;

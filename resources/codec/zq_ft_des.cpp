@@ -30,11 +30,9 @@ std::vector<std::uint8_t> base64Decode(std::string_view text) {
     std::vector<std::uint8_t> out(BASE64_DECODE_LENGTH(text.size()));
     std::size_t written = out.size();
     std::size_t significant = 0;
-    for (const char c : text)
-        significant += !(c == ' ' || c == '\t' || c == '\r' || c == '\n');
+    for (const char c : text) significant += !(c == ' ' || c == '\t' || c == '\r' || c == '\n');
     // Whole groups of four, as Base64 with '=' padding always has.
-    if (significant % 4 != 0 ||
-        !base64_decode_update(&ctx, &written, out.data(), text.size(), text.data()) ||
+    if (significant % 4 != 0 || !base64_decode_update(&ctx, &written, out.data(), text.size(), text.data()) ||
         !base64_decode_final(&ctx))
         throw CodecError(CodecErrorKind::BadToken, "text token is not Base64");
     out.resize(written);
@@ -54,8 +52,7 @@ std::shared_ptr<const FtDesCodec>& sharedSlot() {
 std::shared_ptr<const FtDesCodec> sharedCodec() {
     std::lock_guard lock(sharedMutex());
     auto& slot = sharedSlot();
-    if (!slot)
-        slot = std::make_shared<const FtDesCodec>(FtDesSettings::builtIn());
+    if (!slot) slot = std::make_shared<const FtDesCodec>(FtDesSettings::builtIn());
     return slot;
 }
 
@@ -99,12 +96,10 @@ std::string FtDesCodec::decode(std::string_view token) const {
     plain = toValidUtf8(std::move(plain));
 
     const std::string& prefix = s_.prefixMarker;
-    if (plain.compare(0, prefix.size(), prefix) != 0)
-        return {};
+    if (plain.compare(0, prefix.size(), prefix) != 0) return {};
     const std::size_t end = plain.rfind(s_.suffixMarker);
     // Missing, overlapping the prefix, or nothing between the markers.
-    if (end == std::string::npos || end < prefix.size() + 1)
-        return {};
+    if (end == std::string::npos || end < prefix.size() + 1) return {};
     return plain.substr(prefix.size(), end - prefix.size());
 }
 

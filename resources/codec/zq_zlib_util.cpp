@@ -17,20 +17,16 @@ void readPieces(std::istream& input, const std::function<void(std::span<const st
     for (;;) {
         input.read(buf, sizeof buf);
         const auto n = static_cast<std::size_t>(input.gcount());
-        if (n > 0)
-            piece({reinterpret_cast<const std::uint8_t*>(buf), n});
-        if (input.bad())
-            throw std::ios_base::failure("stream read failed");
-        if (n < sizeof buf)
-            break;
+        if (n > 0) piece({reinterpret_cast<const std::uint8_t*>(buf), n});
+        if (input.bad()) throw std::ios_base::failure("stream read failed");
+        if (n < sizeof buf) break;
     }
     // A short read leaves eof/fail set; callers see the stream at its end, as expected.
 }
 
 void writeAll(std::ostream& out, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::ios_base::failure("stream write failed");
+    if (!out) throw std::ios_base::failure("stream write failed");
 }
 
 std::stringstream atEnd(std::string bytes) {
@@ -60,8 +56,7 @@ void codeFile(Coder& coder, const std::filesystem::path& inFile, const std::file
         coder.finish();
         writeAll(out, coder.takeOutput());
         out.close();
-        if (!out)
-            throw std::ios_base::failure("writing " + part.string() + " failed");
+        if (!out) throw std::ios_base::failure("writing " + part.string() + " failed");
         std::filesystem::rename(part, outFile);
     } catch (...) {
         out.close();
@@ -81,7 +76,8 @@ std::vector<std::uint8_t> ZqZLibUtil::compressBytes(std::span<const std::uint8_t
     return {out.begin(), out.end()};
 }
 
-std::vector<std::uint8_t> ZqZLibUtil::deCompressBytes(std::span<const std::uint8_t> sourceByte, std::size_t maxOutput) {
+std::vector<std::uint8_t> ZqZLibUtil::deCompressBytes(std::span<const std::uint8_t> sourceByte,
+                                                      std::size_t maxOutput) {
     ZlibInflater inf(maxOutput);
     inf.feed(sourceByte);
     inf.finish();
@@ -116,8 +112,7 @@ void ZqZLibUtil::decompressFile(const std::filesystem::path& inFile, const std::
 void ZqZLibUtil::CopyStream(std::istream& input, std::ostream& output) {
     readPieces(input, [&](std::span<const std::uint8_t> p) {
         output.write(reinterpret_cast<const char*>(p.data()), static_cast<std::streamsize>(p.size()));
-        if (!output)
-            throw std::ios_base::failure("stream write failed");
+        if (!output) throw std::ios_base::failure("stream write failed");
     });
     output.flush();
 }

@@ -29,7 +29,8 @@ public:
     // The source is read from its current position to its end. The result is a
     // new in-memory stream positioned at its end (seekg(0) to read it).
     static std::stringstream compressStream(std::istream& sourceStream);
-    static std::stringstream deCompressStream(std::istream& sourceStream, std::size_t maxOutput = kNoOutputLimit);
+    static std::stringstream deCompressStream(std::istream& sourceStream,
+                                              std::size_t maxOutput = kNoOutputLimit);
 
     // Create or replace outFile. The input is opened first and the result is
     // written beside outFile and moved over it only when complete, so a missing

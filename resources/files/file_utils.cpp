@@ -36,7 +36,8 @@ bool isMobile(const std::string& platform) { return platform == "Android" || pla
 
 bool refuse(std::string_view relativePath) {
     if (FileUtils::IsSafeRelativePath(relativePath)) return false;
-    EngineLog::instance().error("FileUtils: refused path outside the content folders: " + std::string(relativePath));
+    EngineLog::instance().error("FileUtils: refused path outside the content folders: " +
+                                std::string(relativePath));
     return true;
 }
 
@@ -113,7 +114,8 @@ bool FileUtils::FileExists(std::string_view relativePath) {
 
 void FileUtils::WriteBytes(const Bytes& bytes, std::string_view relativePath) {
     if (!IsSafeRelativePath(relativePath))
-        throw std::invalid_argument("FileUtils: refused path outside the update folder: " + std::string(relativePath));
+        throw std::invalid_argument("FileUtils: refused path outside the update folder: " +
+                                    std::string(relativePath));
     std::string path = UpdateFolder() + std::string(relativePath);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) throw std::runtime_error("FileUtils: cannot write " + path);
@@ -137,6 +139,5 @@ std::string FileUtils::DecryptStr(std::string_view content) {
 }
 
 void FileUtils::Dispose() { luaLoadedFiles.clear(); }
-
 
 } // namespace zq

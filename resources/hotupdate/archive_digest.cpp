@@ -17,7 +17,9 @@ std::optional<std::string> ArchiveDigest::sha256Hex(const std::filesystem::path&
     while (in) {
         in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
         auto n = in.gcount();
-        if (n > 0) sha256_update(&ctx, static_cast<std::size_t>(n), reinterpret_cast<const std::uint8_t*>(buf.data()));
+        if (n > 0)
+            sha256_update(&ctx, static_cast<std::size_t>(n),
+                          reinterpret_cast<const std::uint8_t*>(buf.data()));
     }
     if (in.bad()) return std::nullopt;
     std::uint8_t digest[SHA256_DIGEST_SIZE];
@@ -32,8 +34,10 @@ std::optional<std::string> ArchiveDigest::sha256Hex(const std::filesystem::path&
 }
 
 bool ArchiveDigest::matches(const std::filesystem::path& file, std::string_view hashText) {
-    while (!hashText.empty() && std::isspace(static_cast<unsigned char>(hashText.front()))) hashText.remove_prefix(1);
-    while (!hashText.empty() && std::isspace(static_cast<unsigned char>(hashText.back()))) hashText.remove_suffix(1);
+    while (!hashText.empty() && std::isspace(static_cast<unsigned char>(hashText.front())))
+        hashText.remove_prefix(1);
+    while (!hashText.empty() && std::isspace(static_cast<unsigned char>(hashText.back())))
+        hashText.remove_suffix(1);
     if (hashText.size() != 2 * SHA256_DIGEST_SIZE) return false;
     auto actual = sha256Hex(file);
     if (!actual) return false;

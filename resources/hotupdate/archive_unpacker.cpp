@@ -63,7 +63,8 @@ ArchiveUnpacker::~ArchiveUnpacker() {
     if (worker_.joinable()) worker_.join();
 }
 
-float ArchiveUnpacker::barFor(float unzipedRate, float currentUnzipRate, std::int32_t index, std::int32_t count) {
+float ArchiveUnpacker::barFor(float unzipedRate, float currentUnzipRate, std::int32_t index,
+                              std::int32_t count) {
     return unzipedRate + static_cast<float>(index) / (currentUnzipRate * static_cast<float>(count));
 }
 
@@ -73,7 +74,8 @@ std::string ArchiveUnpacker::percentText(float bar) {
 
 std::string ArchiveUnpacker::folderOf(const std::string& zipFileName) {
     const std::string ext = ".zip";
-    if (zipFileName.size() > ext.size() && zipFileName.compare(zipFileName.size() - ext.size(), ext.size(), ext) == 0)
+    if (zipFileName.size() > ext.size() &&
+        zipFileName.compare(zipFileName.size() - ext.size(), ext.size(), ext) == 0)
         return zipFileName.substr(0, zipFileName.size() - ext.size());
     return zipFileName;
 }

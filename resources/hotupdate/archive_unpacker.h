@@ -18,7 +18,7 @@ namespace zq {
 struct UnzipJob {
     std::filesystem::path persistentRoot;
     std::string zipFileName;
-    float unzipedRate = 0.0f;     // bar value at which the band starts
+    float unzipedRate = 0.0f;      // bar value at which the band starts
     float currentUnzipRate = 1.0f; // the band is 1 / this wide
     // SHA-256 hex the archive must have before anything is unpacked; empty: not checked.
     std::string expectedDigest;

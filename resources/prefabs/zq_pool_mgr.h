@@ -13,7 +13,8 @@ public:
     // scene when it is null); "Character" is then set inactive.
     void Init(Transform* transPoolParent);
 
-    Ref<Transform> transPoolFx, transPoolSound, transPoolCharacter, transPoolItem, transPoolUI, transPoolPrefab;
+    Ref<Transform> transPoolFx, transPoolSound, transPoolCharacter, transPoolItem, transPoolUI,
+        transPoolPrefab;
 };
 
 } // namespace zq

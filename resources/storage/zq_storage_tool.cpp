@@ -58,7 +58,8 @@ std::string ZqStorageTool::StorageUnescape(std::string_view stored) {
         char c = stored[i];
         if (c == '+') {
             out += ' ';
-        } else if (c == '%' && i + 2 < stored.size() && hexValue(stored[i + 1]) >= 0 && hexValue(stored[i + 2]) >= 0) {
+        } else if (c == '%' && i + 2 < stored.size() && hexValue(stored[i + 1]) >= 0 &&
+                   hexValue(stored[i + 2]) >= 0) {
             out += static_cast<char>(hexValue(stored[i + 1]) * 16 + hexValue(stored[i + 2]));
             i += 2;
         } else {
@@ -114,7 +115,8 @@ void ZqStorageTool::SaveData() {
 std::string ZqStorageTool::storagePath() { return Engine::current().application().persistentDataPath; }
 
 std::string ZqStorageTool::objectFile(std::string_view name) {
-    if (!isSafeRelativePath(name) || name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos)
+    if (!isSafeRelativePath(name) || name.find('/') != std::string_view::npos ||
+        name.find('\\') != std::string_view::npos)
         throw std::invalid_argument("ZqStorageTool: refused object name " + std::string(name));
     return storagePath() + "/" + std::string(name) + ".data";
 }

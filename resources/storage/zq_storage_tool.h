@@ -21,7 +21,8 @@ public:
 
     // The stored text unescaped; defaultValue (or "" when it is none) when
     // the key is missing or the store fails.
-    static std::string GetString(std::string_view key, std::optional<std::string_view> defaultValue = std::nullopt);
+    static std::string GetString(std::string_view key,
+                                 std::optional<std::string_view> defaultValue = std::nullopt);
     static void SetString(std::string_view key, std::string_view value);
     static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
     static void SetInt(std::string_view key, std::int32_t value);

@@ -11,16 +11,20 @@ std::int32_t AppVersion::Value(std::string_view version) {
     std::size_t start = 0;
     while (true) {
         std::size_t dot = version.find('.', start);
-        parts.push_back(version.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+        parts.push_back(
+            version.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
         if (dot == std::string_view::npos) break;
         start = dot + 1;
     }
-    if (parts.size() < 3) throw VersionFormatError("version \"" + std::string(version) + "\" has fewer than three parts");
+    if (parts.size() < 3)
+        throw VersionFormatError("version \"" + std::string(version) + "\" has fewer than three parts");
     std::int64_t folded = 0;
     const std::int64_t weights[3] = {1000000, 1000, 1};
     for (int i = 0; i < 3; ++i) {
         auto part = parseDecimalInt32(parts[i]);
-        if (!part) throw VersionFormatError("version \"" + std::string(version) + "\" has a part that is not a number");
+        if (!part)
+            throw VersionFormatError("version \"" + std::string(version) +
+                                     "\" has a part that is not a number");
         folded += *part * weights[i];
     }
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(folded)));

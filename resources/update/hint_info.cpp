@@ -7,7 +7,8 @@
 namespace zq {
 
 namespace {
-std::optional<std::string> pick(const std::vector<std::vector<std::string>>& hints, std::int32_t lang, Random& r) {
+std::optional<std::string> pick(const std::vector<std::vector<std::string>>& hints, std::int32_t lang,
+                                Random& r) {
     if (hints.empty()) return std::nullopt;
     const auto& hint = hints[static_cast<std::size_t>(r.range(0, static_cast<int>(hints.size())))];
     if (lang < 0 || static_cast<std::size_t>(lang) >= hint.size())

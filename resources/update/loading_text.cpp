@@ -15,7 +15,8 @@ std::vector<std::vector<std::string>> hints(const json& phase, const char* key) 
     if (it == phase.end() || it->is_null()) return out;
     if (!it->is_array()) throw UpdateFileError(std::string("LoadingText: \"") + key + "\" is not a list");
     for (const auto& hint : *it) {
-        if (!hint.is_array()) throw UpdateFileError(std::string("LoadingText: a hint of \"") + key + "\" is not a list");
+        if (!hint.is_array())
+            throw UpdateFileError(std::string("LoadingText: a hint of \"") + key + "\" is not a list");
         std::vector<std::string> texts;
         for (const auto& t : hint) texts.push_back(jsonTextOf(t));
         out.push_back(std::move(texts));

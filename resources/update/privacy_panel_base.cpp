@@ -48,8 +48,8 @@ void PrivacyPanelBase::OnPointerClick(PointerEventData& eventData) {
 }
 
 void PrivacyPanelBase::loadingStep(std::int32_t step) {
-    ZqUpdateMgrNew::GATrack(ZqFw::GAEventType::GA_LOADING_UPDATE_SUCCESS, ZqFw::GAEventPropType::LOADING_UPDATE_SUCCESS,
-                            step);
+    ZqUpdateMgrNew::GATrack(ZqFw::GAEventType::GA_LOADING_UPDATE_SUCCESS,
+                            ZqFw::GAEventPropType::LOADING_UPDATE_SUCCESS, step);
 }
 
 } // namespace zq

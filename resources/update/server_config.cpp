@@ -45,7 +45,9 @@ std::string ServerConfig::EntryFileNameFor(const json& entryFile, std::string_vi
     return jsonTextOf(*v);
 }
 
-std::string ServerConfig::DefaultServerAddress(const json& config) { return textAt(config, "server_address", "top level"); }
+std::string ServerConfig::DefaultServerAddress(const json& config) {
+    return textAt(config, "server_address", "top level");
+}
 
 const json* ServerConfig::Platform(const json& config) {
     auto it = config.find("android");
@@ -54,7 +56,8 @@ const json* ServerConfig::Platform(const json& config) {
     return &*it;
 }
 
-ChannelEntry ServerConfig::Channel(const json& config, std::string_view clientId, std::string_view appVersion) {
+ChannelEntry ServerConfig::Channel(const json& config, std::string_view clientId,
+                                   std::string_view appVersion) {
     const json& channels = objectAt(config, "channel_config", "top level");
     const json& entry = byKeyOrDefault(channels, clientId, "channel_config");
     if (!entry.is_object()) fail("channel_config", "has a channel entry that is not an object");
@@ -94,8 +97,7 @@ PlatformEntry ServerConfig::ReadPlatform(const json& platform, std::string_view 
     for (const auto& u : *urls) p.addressableUrls.push_back(jsonTextOf(u));
     if (auto f = platform.find("force_update_url_new"); f != platform.end() && f->is_array())
         p.updateUrl = UpdateUrlFrom(*f, channelId, clientId);
-    else
-        fail("android", "lacks the array \"force_update_url_new\"");
+    else fail("android", "lacks the array \"force_update_url_new\"");
     return p;
 }
 
@@ -105,7 +107,8 @@ std::optional<std::string> ServerConfig::UpdateUrlFrom(const json& list, std::st
     std::string fallback = jsonTextOf(list[0]);
     for (std::size_t i = 1; i < list.size(); ++i) {
         const json& e = list[i];
-        if (!e.is_object() || jsonTextAt(e, "channel_id") != std::optional<std::string>(std::string(channelId)))
+        if (!e.is_object() ||
+            jsonTextAt(e, "channel_id") != std::optional<std::string>(std::string(channelId)))
             continue;
         if (auto urls = e.find("urls"); urls != e.end() && urls->is_object())
             if (auto u = jsonTextAt(*urls, clientId)) return u;

@@ -44,7 +44,8 @@ public:
     static std::string DefaultServerAddress(const nlohmann::json& config);
     // The "android" entry; null when absent (the chain stops as in maintenance).
     static const nlohmann::json* Platform(const nlohmann::json& config);
-    static ChannelEntry Channel(const nlohmann::json& config, std::string_view clientId, std::string_view appVersion);
+    static ChannelEntry Channel(const nlohmann::json& config, std::string_view clientId,
+                                std::string_view appVersion);
     static PlatformEntry ReadPlatform(const nlohmann::json& platform, std::string_view appVersion,
                                       std::string_view channelId, std::string_view clientId);
     // The update page walk: the first element is the fallback; the first

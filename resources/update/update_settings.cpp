@@ -53,7 +53,8 @@ UpdateSettings UpdateSettings::FromJson(std::string_view text) {
 }
 
 UpdateSettings UpdateSettings::LoadFromPackage() {
-    std::filesystem::path p = std::filesystem::path(FileUtils::PackagedFolder()) / "Settings" / "update_settings.json";
+    std::filesystem::path p =
+        std::filesystem::path(FileUtils::PackagedFolder()) / "Settings" / "update_settings.json";
     std::ifstream in(p, std::ios::binary);
     if (!in) return {};
     std::stringstream ss;

@@ -25,7 +25,8 @@ void ZqLoadingPlugins::Guarded(std::string_view what, const std::function<void()
 }
 
 void ZqLoadingPlugins::LoadBugly() {
-    Guarded("crash reporter", [] { AndroidJavaClass(kCrashReportClass).CallStatic("setHandleUncaughtErrors", true); });
+    Guarded("crash reporter",
+            [] { AndroidJavaClass(kCrashReportClass).CallStatic("setHandleUncaughtErrors", true); });
 }
 
 void ZqLoadingPlugins::LoadAIHelp() {

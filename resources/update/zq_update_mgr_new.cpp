@@ -51,7 +51,8 @@ void error(std::string_view line) { EngineLog::instance().error(line); }
 ZqEventMgr& bus() { return ZqEventMgr::Instance(); }
 
 void loadingStep(std::int32_t step) {
-    ZqUpdateMgrNew::GATrack(GAEventType::GA_LOADING_UPDATE_SUCCESS, GAEventPropType::LOADING_UPDATE_SUCCESS, step);
+    ZqUpdateMgrNew::GATrack(GAEventType::GA_LOADING_UPDATE_SUCCESS, GAEventPropType::LOADING_UPDATE_SUCCESS,
+                            step);
 }
 
 std::optional<std::string> readLocalText(const fs::path& p) {
@@ -97,8 +98,8 @@ void ZqUpdateMgrNew::UpdateServerMaintenanceInfo(const nlohmann::json& jsonData)
         if (auto u = jsonTextAt(*it, "url")) {
             if (u->empty() || policy.IsOpenable(*u)) url = *u;
             else {
-                error(std::string("UpdateServerMaintenanceInfo: refused the \"") + key + "\" link (scheme \"" +
-                      UrlPolicy::SchemeOf(*u) + "\")");
+                error(std::string("UpdateServerMaintenanceInfo: refused the \"") + key +
+                      "\" link (scheme \"" + UrlPolicy::SchemeOf(*u) + "\")");
                 url.clear();
             }
         }
@@ -112,7 +113,8 @@ void ZqUpdateMgrNew::UpdateServerMaintenanceInfo(const nlohmann::json& jsonData)
     if (auto m = jsonTextAt(jsonData, "maintenance_content")) MaintenanceContent = *m;
 }
 
-void ZqUpdateMgrNew::GATrack(const std::string& gaEventName, const std::string& gaPropName, std::int32_t gaPropParam) {
+void ZqUpdateMgrNew::GATrack(const std::string& gaEventName, const std::string& gaPropName,
+                             std::int32_t gaPropParam) {
     PXSDK::GASDK::ParamsBuilder params;
     params.Append(gaPropName, std::to_string(gaPropParam));
     SDKAgent::GATrack(PXSDK::GASDK::EventType::GAME, gaEventName, &params);
@@ -124,7 +126,8 @@ std::string ZqUpdateMgrNew::InflateCatalogText(const std::string& url, const std
         // The bytes come from the network: a catalog inflating past this is refused, not held in memory.
         constexpr std::size_t kCatalogInflateLimit = std::size_t{64} << 20;
         auto bytes = ZqZLibUtil::deCompressBytes(
-            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(received.data()), received.size()),
+            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(received.data()),
+                                          received.size()),
             kCatalogInflateLimit);
         return std::string(bytes.begin(), bytes.end());
     } catch (const std::exception&) {
@@ -134,27 +137,63 @@ std::string ZqUpdateMgrNew::InflateCatalogText(const std::string& url, const std
 
 void ZqUpdateMgrNew::InstallCatalogTextHook() {
     if (content::ContentSystem* cs = content::ContentSystem::current())
-        cs->catalogTextTransform = [](const std::string& url, std::string text) { return InflateCatalogText(url, text); };
+        cs->catalogTextTransform = [](const std::string& url, std::string text) {
+            return InflateCatalogText(url, text);
+        };
 }
 
 void ZqUpdateMgrNew::ResetForTests() {
     IniFileName.clear();
     Instance = nullptr;
     GreenMode = ExtractBundle = false;
-    StreamAssetsPath.clear(); PersistentPath.clear(); AddressableUpdateAddress.clear(); UpdateUrl.clear();
-    UpdateDetail.clear(); CurrentAppVersion.clear(); LatestAppVersion.clear(); UpdateMinAppVersion.clear();
-    CurrentResVersion.clear(); CatalogHashWithinApk.clear(); EnterConfigFileUrl.clear();
-    ClientId.clear(); ClientIdInt = 0; AppId.clear(); GameId.clear(); CloudId.clear();
+    StreamAssetsPath.clear();
+    PersistentPath.clear();
+    AddressableUpdateAddress.clear();
+    UpdateUrl.clear();
+    UpdateDetail.clear();
+    CurrentAppVersion.clear();
+    LatestAppVersion.clear();
+    UpdateMinAppVersion.clear();
+    CurrentResVersion.clear();
+    CatalogHashWithinApk.clear();
+    EnterConfigFileUrl.clear();
+    ClientId.clear();
+    ClientIdInt = 0;
+    AppId.clear();
+    GameId.clear();
+    CloudId.clear();
     IgnoreMaintenance = false;
-    FBUrl.clear(); DCUrl.clear(); JumpUrl.clear(); ShowFBBtn = ShowDCBtn = ShowJumpBtn = false;
-    MaintenanceContent.clear(); ChannelId.clear(); CBundleList.reset();
-    TotalSize = DownloadedSize = 0; IsDownloading = false; NeedReplaceAddressableUpdateAddress = false;
-    ServerConfigJsonData = nullptr; IsStop = ShowDownloadNotice = LBPredownload = false;
-    ServerAddress.clear(); ServerConfigFileName.clear(); UseLocalServerSetting = false; CdnAddress.clear();
-    StreamingIniJsonData = nullptr; UpdateMode = 1; _versionConfig = nullptr; LoadingTextInfo = {};
-    InterruptLoading = false; ABundleList.clear(); DBundleList.reset(); EBundleList.reset(); DownloadList.clear();
-    DownloadIndex = 0; SingleGroupIsDownloading = ConfirmDownload = false; _unzipSuccess = false;
-    _streamingPathBundleGuid.clear(); _persistPathBundleGuid.clear(); _greenModeUpdateAddress.clear();
+    FBUrl.clear();
+    DCUrl.clear();
+    JumpUrl.clear();
+    ShowFBBtn = ShowDCBtn = ShowJumpBtn = false;
+    MaintenanceContent.clear();
+    ChannelId.clear();
+    CBundleList.reset();
+    TotalSize = DownloadedSize = 0;
+    IsDownloading = false;
+    NeedReplaceAddressableUpdateAddress = false;
+    ServerConfigJsonData = nullptr;
+    IsStop = ShowDownloadNotice = LBPredownload = false;
+    ServerAddress.clear();
+    ServerConfigFileName.clear();
+    UseLocalServerSetting = false;
+    CdnAddress.clear();
+    StreamingIniJsonData = nullptr;
+    UpdateMode = 1;
+    _versionConfig = nullptr;
+    LoadingTextInfo = {};
+    InterruptLoading = false;
+    ABundleList.clear();
+    DBundleList.reset();
+    EBundleList.reset();
+    DownloadList.clear();
+    DownloadIndex = 0;
+    SingleGroupIsDownloading = ConfirmDownload = false;
+    _unzipSuccess = false;
+    _streamingPathBundleGuid.clear();
+    _persistPathBundleGuid.clear();
+    _greenModeUpdateAddress.clear();
     settingsSlot().reset();
 }
 
@@ -190,12 +229,14 @@ void ZqUpdateMgrNew::PostInit() {
 
 void ZqUpdateMgrNew::RegisterEvent() {
     auto& b = bus();
-    b.Register(ZqEventType::RG_CORE_APP_UPDATE_START, EventNoneHandler::of(this, &ZqUpdateMgrNew::AppStartUpdate_Handler));
+    b.Register(ZqEventType::RG_CORE_APP_UPDATE_START,
+               EventNoneHandler::of(this, &ZqUpdateMgrNew::AppStartUpdate_Handler));
     b.Register(ZqEventType::RG_CORE_DOWNLOAD_C_BUNDLE_BEGIN,
                EventNoneHandler::of(this, &ZqUpdateMgrNew::DownLoadCBundleBegin_Handler));
     b.Register(ZqEventType::RG_CORE_DOWNLOAD_C_BUNDLE_PAUSE,
                EventNoneHandler::of(this, &ZqUpdateMgrNew::DownLoadCBundlePause_Handler));
-    b.Register(ZqEventType::RG_CORE_RESTART_LOADING, EventNoneHandler::of(this, &ZqUpdateMgrNew::RestartLoading_Handler));
+    b.Register(ZqEventType::RG_CORE_RESTART_LOADING,
+               EventNoneHandler::of(this, &ZqUpdateMgrNew::RestartLoading_Handler));
     b.Register(ZqEventType::RG_CORE_DOMESTIC_PRIVACY_AGREE,
                EventNoneHandler::of(this, &ZqUpdateMgrNew::AgreeDomesticPrivacyHandler));
 }
@@ -273,7 +314,9 @@ void ZqUpdateMgrNew::failStage(const std::string& why) {
     bus().SendEvent(ZqEventType::RG_CORE_RESOURCE_NOT_REACH, std::int32_t{-1});
 }
 
-Routine ZqUpdateMgrNew::waitForever() { co_await until([] { return false; }); }
+Routine ZqUpdateMgrNew::waitForever() {
+    co_await until([] { return false; });
+}
 
 Routine ZqUpdateMgrNew::ChangeOrientation(ScreenOrientation screenOrientation) {
     co_await seconds(0.1f);
@@ -300,7 +343,8 @@ Routine ZqUpdateMgrNew::InitGame() {
     }
     std::string hint;
     try {
-        hint = LoadingTextInfo.ConnectServer.GetRandomMainHint(LanguageConfig::langIndex(), Engine::current().random())
+        hint = LoadingTextInfo.ConnectServer
+                   .GetRandomMainHint(LanguageConfig::langIndex(), Engine::current().random())
                    .value_or("");
     } catch (const std::exception& e) {
         error(std::string("InitGame hint: ") + e.what());
@@ -349,22 +393,30 @@ Routine ZqUpdateMgrNew::InitGame() {
             };
         };
         switch (which) {
-        case 0: SDKAgent::GetClientId(accept([](const std::string& v) { ClientId = v; })); break;
+        case 0:
+            SDKAgent::GetClientId(accept([](const std::string& v) { ClientId = v; }));
+            break;
         case 1:
             SDKAgent::GetClientIdInt(accept([](int v) {
                 ClientIdInt = v;
                 ZqEventMgr::Instance().SendEvent(ZqEventType::GET_CLIENT_ID_SUCCESS);
             }));
             break;
-        case 2: SDKAgent::GetAppId(accept([](const std::string& v) { AppId = v; })); break;
-        case 3: SDKAgent::GetGameId(accept([](const std::string& v) { GameId = v; })); break;
-        default: SDKAgent::GetCloudId(accept([](const std::string& v) { CloudId = v; })); break;
+        case 2:
+            SDKAgent::GetAppId(accept([](const std::string& v) { AppId = v; }));
+            break;
+        case 3:
+            SDKAgent::GetGameId(accept([](const std::string& v) { GameId = v; }));
+            break;
+        default:
+            SDKAgent::GetCloudId(accept([](const std::string& v) { CloudId = v; }));
+            break;
         }
         const double asked = now();
         while (!*idArrived) {
             if (idLimit > 0 && now() - asked > idLimit) {
-                failStage("InitGame GetClientId: the SDK gave no answer for id " + std::to_string(which + 1) + " in " +
-                          std::to_string(static_cast<int>(idLimit)) + " s");
+                failStage("InitGame GetClientId: the SDK gave no answer for id " + std::to_string(which + 1) +
+                          " in " + std::to_string(static_cast<int>(idLimit)) + " s");
                 co_return;
             }
             co_await nextFrame();
@@ -482,7 +534,8 @@ Routine ZqUpdateMgrNew::awaitCdnFile(std::string url, const char* waitingLine, A
     bool logged = false;
     while (!op->isDone()) {
         if (now() - sent > limit) {
-            error(std::string(waitingLine) + " (no answer in " + std::to_string(static_cast<int>(limit)) + " s)");
+            error(std::string(waitingLine) + " (no answer in " + std::to_string(static_cast<int>(limit)) +
+                  " s)");
             out->ok = false;
             co_return;
         }
@@ -526,8 +579,8 @@ Routine ZqUpdateMgrNew::GetAddressList() {
             co_return;
         }
         try {
-            ServerConfigFileName =
-                ServerConfig::EntryFileNameFor(parseJsonObject(file.text, "the CDN entry file"), CurrentAppVersion);
+            ServerConfigFileName = ServerConfig::EntryFileNameFor(
+                parseJsonObject(file.text, "the CDN entry file"), CurrentAppVersion);
         } catch (const std::exception& e) {
             failStage(std::string("InitGame GetAddressList: ") + e.what());
             co_return;
@@ -535,7 +588,8 @@ Routine ZqUpdateMgrNew::GetAddressList() {
     }
     // The name comes from outside (the CDN or a local file) and goes into a URL
     // under the CDN folder: a plain relative name only.
-    if (!isSafeRelativePath(ServerConfigFileName) || ServerConfigFileName.find_first_of(":?#\\") != std::string::npos) {
+    if (!isSafeRelativePath(ServerConfigFileName) ||
+        ServerConfigFileName.find_first_of(":?#\\") != std::string::npos) {
         failStage("InitGame GetAddressList: refused the server configuration name");
         co_return;
     }
@@ -611,15 +665,16 @@ Routine ZqUpdateMgrNew::GetAddressList() {
             continue;
         }
         if (!op->request()->isSuccess()) {
-            error("InitGame speed test: content address " + std::to_string(i) + " failed (" + op->request()->error() +
-                  "); skipped");
+            error("InitGame speed test: content address " + std::to_string(i) + " failed (" +
+                  op->request()->error() + "); skipped");
             continue;
         }
         choice.Answered(i, candidate, static_cast<float>(now() - sent));
     }
     if (!choice.BestAddress()) error("InitGame speed test: no content address answered; the first is used");
     GATrack(GAEventType::GA_SELECTED_SERVER_ADDRESS, GAEventPropType::SELECTED_SERVER_ADDRESS,
-            choice.SelectedIndex() == 0 ? GAParamsType::SELECTED_AWS_SERVER : GAParamsType::SELECTED_ALI_SERVER);
+            choice.SelectedIndex() == 0 ? GAParamsType::SELECTED_AWS_SERVER
+                                        : GAParamsType::SELECTED_ALI_SERVER);
     AddressableUpdateAddress = choice.BestAddress().value_or(first);
     _versionConfig = *platform->versionEntry;
 
@@ -627,8 +682,9 @@ Routine ZqUpdateMgrNew::GetAddressList() {
     UpdateUrl.clear();
     if (platform->updateUrl) {
         if (policy.IsOpenable(*platform->updateUrl)) UpdateUrl = *platform->updateUrl;
-        else error("InitGame GetAddressList: refused the update page (scheme \"" +
-                   UrlPolicy::SchemeOf(*platform->updateUrl) + "\")");
+        else
+            error("InitGame GetAddressList: refused the update page (scheme \"" +
+                  UrlPolicy::SchemeOf(*platform->updateUrl) + "\")");
     }
     info("InitGame start GetAddressList CompareVersion");
     co_await versionCheck({});
@@ -736,7 +792,8 @@ Routine ZqUpdateMgrNew::versionCheck(std::string) {
 }
 
 void ZqUpdateMgrNew::handOver() {
-    ContentStage stage = persistentFileExists(IniFileName) ? ContentStage::AddressableInit : ContentStage::ExtractResource;
+    ContentStage stage =
+        persistentFileExists(IniFileName) ? ContentStage::AddressableInit : ContentStage::ExtractResource;
     const char* name = stage == ContentStage::AddressableInit ? "AddressableInitCor" : "ExtractResourceCor";
     info(std::string("InitGame hand-over: ") + name);
     InstallCatalogTextHook();

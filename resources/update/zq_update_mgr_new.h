@@ -122,9 +122,14 @@ public:
     // keep their fields, links the platform may not open are refused.
     static void UpdateServerMaintenanceInfo(const nlohmann::json& jsonData);
     // One analytics event "GAME"/gaEventName with {gaPropName: "<gaPropParam>"}.
-    static void GATrack(const std::string& gaEventName, const std::string& gaPropName, std::int32_t gaPropParam);
-    static std::string GetFileStreamingPath(const std::string& fileName) { return StreamAssetsPath + fileName; }
-    static std::string GetFilePersistentPath(const std::string& fileName) { return PersistentPath + fileName; }
+    static void GATrack(const std::string& gaEventName, const std::string& gaPropName,
+                        std::int32_t gaPropParam);
+    static std::string GetFileStreamingPath(const std::string& fileName) {
+        return StreamAssetsPath + fileName;
+    }
+    static std::string GetFilePersistentPath(const std::string& fileName) {
+        return PersistentPath + fileName;
+    }
     // The content system's text hook: a downloaded catalog (".json" whose
     // address names "catalog") is stored compressed; anything that does not
     // inflate is kept as received.
@@ -143,8 +148,8 @@ public:
     Routine AgreePrivacyCor();
     Routine GetAddressList();
     void GetAddressListInGreenMode();
-    Routine WaitForWebRequest(std::shared_ptr<HttpOperation> asyncOperation, bool isNeedLoopWait, float finishedRate,
-                              float selfRate);
+    Routine WaitForWebRequest(std::shared_ptr<HttpOperation> asyncOperation, bool isNeedLoopWait,
+                              float finishedRate, float selfRate);
     Routine ChangeOrientation(ScreenOrientation screenOrientation);
 
     // The content stages. A failure raises 1161 and the stage never goes on:
@@ -156,15 +161,17 @@ public:
     Routine AddressableInitCor();
     Routine ConfirmCatalogIsLatest();
     Routine WaitForAsyncOperation(std::shared_ptr<content::ContentOperation> asyncOperationHandle);
-    Routine WaitForAsyncOperationAndUpdateProgress(std::shared_ptr<content::ContentOperation> asyncOperationHandle,
-                                                   float finishedRate, float selfRate);
+    Routine
+    WaitForAsyncOperationAndUpdateProgress(std::shared_ptr<content::ContentOperation> asyncOperationHandle,
+                                           float finishedRate, float selfRate);
     Routine ConfirmLuaAndConfigUpdate();
     Routine ConfirmLuaUpdateByZip();
     Routine ConfirmConfigUpdateByZip();
 
     // Bundle group downloads (sizes 64-bit inside).
     static void UpdateTotalDownloadSize();
-    Routine DownloadDependenciesNew(bool needUpdateBundleDownloadInfo, bool needUpdateBundleDownloadInfoForLoadingView);
+    Routine DownloadDependenciesNew(bool needUpdateBundleDownloadInfo,
+                                    bool needUpdateBundleDownloadInfoForLoadingView);
     Routine ObserveDownloadStatusCor(std::shared_ptr<content::DownloadOperation> handle);
     static void SplitDownloadList(const std::vector<std::string>& assetsList,
                                   std::vector<std::vector<std::string>>& processedList);

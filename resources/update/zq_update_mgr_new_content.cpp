@@ -33,8 +33,8 @@ ZqEventMgr& bus() { return ZqEventMgr::Instance(); }
 void info(std::string_view line) { EngineLog::instance().info(line); }
 
 void stepReport(std::int32_t step) {
-    ZqUpdateMgrNew::GATrack(ZqFw::GAEventType::GA_LOADING_UPDATE_SUCCESS, ZqFw::GAEventPropType::LOADING_UPDATE_SUCCESS,
-                            step);
+    ZqUpdateMgrNew::GATrack(ZqFw::GAEventType::GA_LOADING_UPDATE_SUCCESS,
+                            ZqFw::GAEventPropType::LOADING_UPDATE_SUCCESS, step);
 }
 
 void bar(std::int32_t whole, const char* text) {
@@ -119,7 +119,8 @@ Routine ZqUpdateMgrNew::ExtractCatalogAndHash() {
     else if (!hashOp->request()->isSuccess()) why = "the packaged catalog hash could not be read";
     else {
         try {
-            const std::string json = cs->catalogTextTransform ? cs->catalogTextTransform("catalog.json", text) : text;
+            const std::string json =
+                cs->catalogTextTransform ? cs->catalogTextTransform("catalog.json", text) : text;
             id = content::Catalog::parse(json).id;
         } catch (const std::exception& e) {
             why = std::string("the packaged catalog is damaged: ") + e.what();
@@ -144,7 +145,8 @@ Routine ZqUpdateMgrNew::CopyBundleFromStreamingAssetToPersistent() {
     auto& b = bus();
     b.SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_HINT, Value(mainHint(LoadingTextInfo.ExtractResource)));
     bar(std::int32_t{0}, "0%");
-    b.SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_SUB_HINT, Value(subHint(LoadingTextInfo.ExtractResource)));
+    b.SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_SUB_HINT,
+                Value(subHint(LoadingTextInfo.ExtractResource)));
     if (!AtomicFile::Write(GetFilePersistentPath(kBundleGuidFileName), _streamingPathBundleGuid)) {
         failStage("InitGame ExtractResource: cannot store the bundle-list guid");
         co_await waitForever();
@@ -279,7 +281,8 @@ Routine ZqUpdateMgrNew::AddressableInitCor() {
                     ExtractBundle ? GetFilePersistentPath(rel) : GetFileStreamingPath(rel);
             }
         } else {
-            EngineLog::instance().error("AddressableInitCor: StreamingBundleNames.json is not a list; no packaged bundles");
+            EngineLog::instance().error(
+                "AddressableInitCor: StreamingBundleNames.json is not a list; no packaged bundles");
         }
     } else {
         info("AddressableInitCor: no StreamingBundleNames.json; no packaged bundles");

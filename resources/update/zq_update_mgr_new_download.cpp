@@ -64,7 +64,8 @@ void ZqUpdateMgrNew::SplitDownloadList(const std::vector<std::string>& assetsLis
     const std::int32_t n = AddressableAssetManager::MeanwhileDownloadCount;
     if (n <= 0) return;
     const auto count = static_cast<std::int32_t>(assetsList.size());
-    const auto batches = static_cast<std::int32_t>(std::ceil(static_cast<float>(count) / static_cast<float>(n)));
+    const auto batches =
+        static_cast<std::int32_t>(std::ceil(static_cast<float>(count) / static_cast<float>(n)));
     for (std::int32_t k = 0; k < batches; ++k) {
         const std::int32_t from = k * n, to = std::min((k + 1) * n, count);
         processedList.emplace_back(assetsList.begin() + from, assetsList.begin() + to);
@@ -121,7 +122,8 @@ Routine ZqUpdateMgrNew::ObserveDownloadStatusCor(std::shared_ptr<DownloadOperati
     }
 }
 
-Routine ZqUpdateMgrNew::downloadPart(std::vector<std::string> keys, bool video, std::int64_t* base, int* outcome) {
+Routine ZqUpdateMgrNew::downloadPart(std::vector<std::string> keys, bool video, std::int64_t* base,
+                                     int* outcome) {
     ContentSystem& cs = *ContentSystem::current();
     std::optional<CompressionOff> off;
     if (video) off.emplace(cs);
@@ -180,7 +182,8 @@ Routine ZqUpdateMgrNew::DownloadDependenciesNew(bool needUpdateBundleDownloadInf
         const std::vector<std::string> batch = _splitDownloadList[static_cast<std::size_t>(i)];
         {
             auto size = cs->getDownloadSize(batch);
-            const bool nothing = size->isDone() && size->status() == OperationStatus::Succeeded && size->bytes == 0;
+            const bool nothing =
+                size->isDone() && size->status() == OperationStatus::Succeeded && size->bytes == 0;
             cs->release(size);
             if (nothing) {
                 ++i;
@@ -213,8 +216,9 @@ Routine ZqUpdateMgrNew::DownloadDependenciesNew(bool needUpdateBundleDownloadInf
             DownloadedSize = base;
             info(failLine);
             if (++failures >= kBatchAttempts) {
-                EngineLog::instance().error("InitGame DownloadDependenciesNew: batch " + std::to_string(i) + " failed " +
-                                            std::to_string(failures) + " times; the download ends");
+                EngineLog::instance().error("InitGame DownloadDependenciesNew: batch " + std::to_string(i) +
+                                            " failed " + std::to_string(failures) +
+                                            " times; the download ends");
                 IsDownloading = false;
                 downloadFailed_ = true;
                 inDownloadCor_ = true;

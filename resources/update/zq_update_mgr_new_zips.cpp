@@ -15,7 +15,6 @@ namespace zq {
 
 namespace fs = std::filesystem;
 
-
 ArchiveUnpacker& ZqUpdateMgrNew::unpacker() {
     if (!unpacker_)
         unpacker_ = std::make_unique<ArchiveUnpacker>(
@@ -55,7 +54,8 @@ Routine ZqUpdateMgrNew::confirmZipUpdate(const ZipUpdateStep& step, bool* replac
 
     auto packagedOp = get(GetFileStreamingPath(hashName));
     co_await waitFor(packagedOp);
-    const std::string packaged = packagedOp->request()->isSuccess() ? packagedOp->request()->text() : std::string();
+    const std::string packaged =
+        packagedOp->request()->isSuccess() ? packagedOp->request()->text() : std::string();
 
     std::optional<std::string> stored;
     if (persistentFileExists(hashName)) {
@@ -71,8 +71,8 @@ Routine ZqUpdateMgrNew::confirmZipUpdate(const ZipUpdateStep& step, bool* replac
     const ZipSource source = chooseZipSource(packaged, stored, remote);
     if (source != ZipSource::Current) {
         EngineLog::instance().info(step.logLine);
-        const std::string url =
-            source == ZipSource::Packaged ? GetFileStreamingPath(zipName) : AddressableUpdateAddress + "/" + zipName;
+        const std::string url = source == ZipSource::Packaged ? GetFileStreamingPath(zipName)
+                                                              : AddressableUpdateAddress + "/" + zipName;
         auto zipOp = get(url);
         co_await WaitForWebRequest(zipOp, true, step.downloadFinishedRate, step.downloadOwnRate);
         std::vector<std::uint8_t> bytes;

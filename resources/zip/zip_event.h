@@ -22,7 +22,10 @@ public:
 
     void add(Handler h) {
         if (!h) return;
-        update([&](std::vector<Handler>& v) { v.push_back(h); return true; });
+        update([&](std::vector<Handler>& v) {
+            v.push_back(h);
+            return true;
+        });
     }
 
     // Removes the most recently added equal handler, as a delegate removal does.
@@ -60,7 +63,8 @@ private:
     template <class F>
     void update(F&& change) {
         std::lock_guard lk(mu_);
-        auto next = list_ ? std::make_shared<std::vector<Handler>>(*list_) : std::make_shared<std::vector<Handler>>();
+        auto next =
+            list_ ? std::make_shared<std::vector<Handler>>(*list_) : std::make_shared<std::vector<Handler>>();
         if (change(*next)) list_ = std::move(next);
     }
 

@@ -141,7 +141,8 @@ bool writeBelow(int rootFd, const std::vector<std::string>& parts, const std::ve
         }
         cur = Fd(fd);
     }
-    Fd out(::openat(cur.get(), parts.back().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+    Fd out(::openat(cur.get(), parts.back().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                    0644));
     if (!out.ok()) {
         why = "cannot write " + parts.back() + ": " + std::strerror(errno);
         return false;
@@ -165,9 +166,12 @@ bool writeBelow(int rootFd, const std::vector<std::string>& parts, const std::ve
 
 bool setLevel(zip_t* z, zip_int64_t idx, CompressionLevel level) {
     switch (level) {
-    case CompressionLevel::Optimal: return zip_set_file_compression(z, idx, ZIP_CM_DEFLATE, 0) == 0;
-    case CompressionLevel::Fastest: return zip_set_file_compression(z, idx, ZIP_CM_DEFLATE, 1) == 0;
-    case CompressionLevel::NoCompression: return zip_set_file_compression(z, idx, ZIP_CM_STORE, 0) == 0;
+    case CompressionLevel::Optimal:
+        return zip_set_file_compression(z, idx, ZIP_CM_DEFLATE, 0) == 0;
+    case CompressionLevel::Fastest:
+        return zip_set_file_compression(z, idx, ZIP_CM_DEFLATE, 1) == 0;
+    case CompressionLevel::NoCompression:
+        return zip_set_file_compression(z, idx, ZIP_CM_STORE, 0) == 0;
     }
     return false;
 }
@@ -352,8 +356,8 @@ std::vector<std::string> ZipHelper::GetZipFileList(const std::string& zipFilePat
     return names;
 }
 
-bool ZipHelper::packIntoExisting(const ZipEntryList& files, const std::string& archive, CompressionLevel level,
-                                 bool dictionaryForm, int fixedCount) {
+bool ZipHelper::packIntoExisting(const ZipEntryList& files, const std::string& archive,
+                                 CompressionLevel level, bool dictionaryForm, int fixedCount) {
     Archive za;
     std::string why;
     if (!za.open(archive, ZIP_CREATE, why)) return fail(why);
@@ -394,8 +398,9 @@ bool ZipHelper::packIntoExisting(const ZipEntryList& files, const std::string& a
     return true;
 }
 
-bool ZipHelper::CreatZip(const std::string& sourceDirectoryName, const std::string& destinationArchiveFileName,
-                         CompressionLevel compressionLevel, bool includeBaseDirectory) {
+bool ZipHelper::CreatZip(const std::string& sourceDirectoryName,
+                         const std::string& destinationArchiveFileName, CompressionLevel compressionLevel,
+                         bool includeBaseDirectory) {
     lastError_.clear();
     try {
         std::error_code ec;
@@ -411,7 +416,8 @@ bool ZipHelper::CreatZip(const std::string& sourceDirectoryName, const std::stri
             if (!za.open(destinationArchiveFileName, ZIP_CREATE | ZIP_EXCL, why)) return fail(why);
             const fs::path base(sourceDirectoryName);
             const std::string lead = includeBaseDirectory ? folderName(sourceDirectoryName) + "/" : "";
-            for (auto it = fs::recursive_directory_iterator(base); it != fs::recursive_directory_iterator(); ++it) {
+            for (auto it = fs::recursive_directory_iterator(base); it != fs::recursive_directory_iterator();
+                 ++it) {
                 if (it->is_symlink() && it->is_directory()) {
                     it.disable_recursion_pending();
                     continue;
@@ -434,8 +440,8 @@ bool ZipHelper::CreatZip(const std::string& sourceDirectoryName, const std::stri
             }
             if (sameFile(sourceDirectoryName, destinationArchiveFileName))
                 return fail("an archive cannot be packed into itself");
-            return packIntoExisting({{sourceDirectoryName, name}}, destinationArchiveFileName, compressionLevel, false,
-                                    -1);
+            return packIntoExisting({{sourceDirectoryName, name}}, destinationArchiveFileName,
+                                    compressionLevel, false, -1);
         }
         return fail("no such file or folder: " + sourceDirectoryName);
     } catch (const std::exception& e) {
@@ -462,7 +468,8 @@ bool ZipHelper::DeleteFolder(const std::string& baseDirectory) {
         if (ec || !fs::exists(st)) return true;
         if (fs::is_symlink(st)) {
             // Remove the link itself; what it points at is not ours to delete.
-            if (!fs::remove(base, ec) || ec) return fail("cannot remove " + baseDirectory + ": " + ec.message());
+            if (!fs::remove(base, ec) || ec)
+                return fail("cannot remove " + baseDirectory + ": " + ec.message());
             return true;
         }
         if (!fs::is_directory(st)) return true;

@@ -11,7 +11,8 @@ void bindAndroidPlugin(lua::LuaState& state) {
         .staticFunction("GetSDKVersion", [] { return AndroidPlugin::GetSDKVersion(); })
         .staticFunction("KillApplication", [] { AndroidPlugin::KillApplication(); })
         .staticFunction("IsAssetExist", [](const std::string& p) { return AndroidPlugin::IsAssetExist(p); })
-        .staticFunction("GetAssetString", [](const std::string& p) { return AndroidPlugin::GetAssetString(p); })
+        .staticFunction("GetAssetString",
+                        [](const std::string& p) { return AndroidPlugin::GetAssetString(p); })
         .staticFunction("GetVersionCode", [] { return AndroidPlugin::GetVersionCode(); })
         .staticFunction("GetNotificationStatus", [] { return AndroidPlugin::GetNotificationStatus(); })
         .staticFunction("OpenNotificationSettings", [] { AndroidPlugin::OpenNotificationSettings(); });

@@ -10,10 +10,11 @@ void bindParamsBuilder(lua::LuaState& state) {
     lua::ClassBuilder<ParamsBuilder>(state, "ParamsBuilder")
         .constructor<>()
         // Returns the same builder so that calls chain.
-        .method("Append", [](ParamsBuilder& b, const std::string& key, const std::string& value) {
-            b.Append(key, value);
-            return b.shared_from_this();
-        })
+        .method("Append",
+                [](ParamsBuilder& b, const std::string& key, const std::string& value) {
+                    b.Append(key, value);
+                    return b.shared_from_this();
+                })
         .method("ToJson", [](ParamsBuilder& b) { return b.ToJson(); });
 
     namespace E = PXSDK::GASDK::EventType;

@@ -23,9 +23,7 @@ protected:
         engine.application().streamingAssetsPath = package.string();
         installAndroidHelperStandIn();
     }
-    void TearDown() override {
-        JavaWorld::instance().removeClass("com.ombrel.yolt.AndroidHelper");
-    }
+    void TearDown() override { JavaWorld::instance().removeClass("com.ombrel.yolt.AndroidHelper"); }
     Engine engine;
     test_support::TempDir tmp{"zq_sdk"};
     const fs::path& package = tmp.path();
@@ -60,8 +58,11 @@ TEST_F(AndroidPluginTest, AMissingHelperWritesOneLineAndAnswersNothing) {
     AndroidPlugin::KillApplication();
     auto errors = log.texts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 4u);
-    EXPECT_EQ(errors[0], "AndroidPlugin.GetAssetBytes: java.lang.ClassNotFoundException: com.ombrel.yolt.AndroidHelper");
-    EXPECT_EQ(errors[3], "AndroidPlugin.KillApplication: java.lang.ClassNotFoundException: com.ombrel.yolt.AndroidHelper");
+    EXPECT_EQ(errors[0],
+              "AndroidPlugin.GetAssetBytes: java.lang.ClassNotFoundException: com.ombrel.yolt.AndroidHelper");
+    EXPECT_EQ(
+        errors[3],
+        "AndroidPlugin.KillApplication: java.lang.ClassNotFoundException: com.ombrel.yolt.AndroidHelper");
 }
 
 } // namespace

@@ -59,7 +59,8 @@ TEST_F(SdkTest, AnAnswerFromTheSdkThreadArrivesOnlyAtTheNextFrame) {
     world->waitIdle();
     EXPECT_TRUE(got.empty()) << "stored, not delivered, by the Java thread";
     engine.step(0.02);
-    EXPECT_EQ(got, (std::vector<std::string>{"app 1001", "game 1002"})) << "two answers in one frame, both in order";
+    EXPECT_EQ(got, (std::vector<std::string>{"app 1001", "game 1002"}))
+        << "two answers in one frame, both in order";
     EXPECT_TRUE(onMain);
     engine.step(0.02);
     EXPECT_EQ(GameObject::find(PXSDK::CallbackHelper::kObjectName), nullptr);
@@ -73,7 +74,8 @@ TEST_F(SdkTest, IntAnswersFailuresAndSecondAnswers) {
     std::vector<std::string> got;
     SDKInterface::GetClientId([&](int v) { got.push_back("id " + std::to_string(v)); });
     SDKInterface::CheckNotifyAuthorization([&](int v) { got.push_back("auth " + std::to_string(v)); });
-    SDKInterface::GetLoginData([&](int code, const std::string& t) { got.push_back(std::to_string(code) + " " + t); });
+    SDKInterface::GetLoginData(
+        [&](int code, const std::string& t) { got.push_back(std::to_string(code) + " " + t); });
     LogCapture log;
     settle();
     EXPECT_EQ(got, (std::vector<std::string>{"id 27", "-1 second"}))
@@ -123,7 +125,9 @@ TEST_F(SdkTest, AnAnswerAfterTheHelperIsGoneIsDroppedSafely) {
     wake();
     std::vector<std::shared_ptr<AndroidCallBack>> proxies;
     int called = 0;
-    for (int i = 0; i < 20; ++i) proxies.push_back(std::make_shared<AndroidCallBack>([&](int, const std::string&) { ++called; }, false));
+    for (int i = 0; i < 20; ++i)
+        proxies.push_back(
+            std::make_shared<AndroidCallBack>([&](int, const std::string&) { ++called; }, false));
     std::thread java([&] {
         for (int round = 0; round < 50; ++round)
             for (auto& p : proxies) p->invoke(round % 2 ? "onError" : "onSuccess", {Value("x")});
@@ -171,8 +175,10 @@ TEST_F(SdkTest, EveryOperationCallsItsJavaMethodWithItsArgument) {
         {"BindAccount", [&] { SDKInterface::BindAccount("acc", cb2); }, "acc"},
         {"CheckPhoneReg", [&] { SDKInterface::CheckPhoneReg("123", cb2); }, "123"},
         {"GetPhoneLoginVerify", [&] { SDKInterface::GetPhoneVerify("123", cb2); }, "123"},
-        {"GetPhoneBindVerify", [&] { SDKInterface::GetPhoneBindVerifyCode(&bind, cb2); }, R"({"phoneId":"1","userId":"2"})"},
-        {"LoginWithPhone", [&] { SDKInterface::LoginWithPhone(&phone, cb2); }, R"({"phoneId":"1","code":"2"})"},
+        {"GetPhoneBindVerify", [&] { SDKInterface::GetPhoneBindVerifyCode(&bind, cb2); },
+         R"({"phoneId":"1","userId":"2"})"},
+        {"LoginWithPhone", [&] { SDKInterface::LoginWithPhone(&phone, cb2); },
+         R"({"phoneId":"1","code":"2"})"},
         {"BindPhone", [&] { SDKInterface::BindPhone("p", cb2); }, "p"},
         {"BindAndLoginWithPhone", [&] { SDKInterface::BindAndLoginWithPhone("p", cb2); }, "p"},
         {"SurveyUserInfo", [] { SDKInterface::SurveyUserInfo("su"); }, "su"},
@@ -195,7 +201,8 @@ TEST_F(SdkTest, EveryOperationCallsItsJavaMethodWithItsArgument) {
         {"SetYidunUIPrivacyURLString", [] { SDKAdapter::SetYidunUIPrivacyURLString("u"); }, "u"},
         {"IsWxAppInstalled", [&] { SDKAdapter::IsWxAppInstalled(cb2); }, " "},
         {"ExitGame", [&] { SDKInterface::ExitGame(std::nullopt, cb2); }, "<null>"},
-        {"thirdExtend", [&] { SDKInterface::UploadUser(3, 4, cb2); }, R"({"action":"oppoInfo","pointValue":3,"combatValue":4})"},
+        {"thirdExtend", [&] { SDKInterface::UploadUser(3, 4, cb2); },
+         R"({"action":"oppoInfo","pointValue":3,"combatValue":4})"},
         {"CopyFromClipboard", [&] { SDKInterface::CopyFromClipboard(cb2); }, " "},
         {"CopyToClipboard", [] { SDKInterface::CopyToClipboard("c"); }, "c"},
         {"IsSDKExist", [] { SDKAdapter::IsSDKExist("x"); }, "x"},
@@ -235,7 +242,8 @@ TEST_F(SdkTest, WakingTwiceInitialisesTwiceButTestsOnce) {
 TEST_F(SdkTest, NamedMessagesReachTheirSlotsOnTheMainThread) {
     wake();
     std::vector<std::string> got;
-    PXSDK::SDKAgent::RegisterAddictionInfoListener([&](const std::string& t) { got.push_back("survey " + t); });
+    PXSDK::SDKAgent::RegisterAddictionInfoListener(
+        [&](const std::string& t) { got.push_back("survey " + t); });
     SDKInterface::s_CopyFromClipboard = [&](const std::string& t) { got.push_back("clip " + t); };
     world->setMessages("RefreshSurveyInfo", {{"RefreshSurvey_CB", std::string("{\"verified\":true}")}});
     LogCapture log;

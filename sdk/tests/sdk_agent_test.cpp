@@ -37,10 +37,12 @@ TEST_F(AgentTest, AutomaticLoginWithATokenSetsTheUserAndTheSurveyUser) {
     SDKAgent::TryAutoLogin(collect());
     settle(3);
     EXPECT_EQ(argsOf("GetLoginByToken"), std::vector<std::string>{"tok-secret-555"});
-    EXPECT_EQ(delivered, std::vector<std::string>{R"({"userId":42,"jwttoken":"jwt-secret-777","userName":"Hero"})"});
+    EXPECT_EQ(delivered,
+              std::vector<std::string>{R"({"userId":42,"jwttoken":"jwt-secret-777","userName":"Hero"})"});
     EXPECT_EQ(SDKAgent::UserID, std::optional<std::string>("42"));
     EXPECT_EQ(argsOf("SetUserId"), std::vector<std::string>{"42"});
-    EXPECT_EQ(argsOf("SurveyUserInfo"), std::vector<std::string>{R"({"userId":42,"jwtToken":"jwt-secret-777"})"});
+    EXPECT_EQ(argsOf("SurveyUserInfo"),
+              std::vector<std::string>{R"({"userId":42,"jwtToken":"jwt-secret-777"})"});
 }
 
 TEST_F(AgentTest, AutomaticLoginFailures) {
@@ -58,7 +60,9 @@ TEST_F(AgentTest, AutomaticLoginFailures) {
         {{{true, R"([{"name":"no token"}])"}}, {}, R"({"code":-1})"},
         {{{true, R"([{"token":"t"}])"}}, {{false, R"(bad "token")"}}, R"({"code":-1,"msg":"bad \"token\""})"},
         {{{true, R"([{"token":"t"}])"}}, {{true, R"({"code":7})"}}, R"({"code":7})"},
-        {{{true, R"([{"token":"t"}])"}}, {{true, R"({"result":{"userId":"x1","jwttoken":"j"}})"}}, R"({"code":-1})"},
+        {{{true, R"([{"token":"t"}])"}},
+         {{true, R"({"result":{"userId":"x1","jwttoken":"j"}})"}},
+         R"({"code":-1})"},
     };
     for (const auto& row : rows) {
         delivered.clear();
@@ -88,7 +92,8 @@ TEST_F(AgentTest, ChannelLoginCodesFourAndFiveAndTwoResults) {
     EXPECT_EQ(argsOf("LoginOut"), std::vector<std::string>{R"({"cleanSdk":true})"});
 
     delivered.clear();
-    world->setAnswers("LoginByType", {{true, kLogin}, {true, R"({"result":{"userId":"43","jwttoken":"j2"}})"}});
+    world->setAnswers("LoginByType",
+                      {{true, kLogin}, {true, R"({"result":{"userId":"43","jwttoken":"j2"}})"}});
     world->setAnswerDelay(0.01);
     SDKAgent::LoginByChannel("client-b", collect());
     world->waitIdle();
@@ -113,7 +118,8 @@ TEST_F(AgentTest, ABindingFailureLogsOutAndReportsOnlyTheFailure) {
     world->setAnswers("BindAccount", {{false, "already bound to 99"}});
     SDKAgent::BindAccountWithChannel("u1", "client-a", collect());
     settle(2);
-    EXPECT_EQ(argsOf("BindAccount"), std::vector<std::string>{R"({"typeChannelName":"client-a","uId":"u1"})"});
+    EXPECT_EQ(argsOf("BindAccount"),
+              std::vector<std::string>{R"({"typeChannelName":"client-a","uId":"u1"})"});
     EXPECT_EQ(delivered, std::vector<std::string>{R"({"code":-1})"});
     EXPECT_EQ(argsOf("LoginOut"), std::vector<std::string>{R"({"cleanSdk":true})"});
 
@@ -162,31 +168,37 @@ TEST_F(AgentTest, AnalyticsTextsAndTheBuildersOrder) {
     ui.Append("ui_name", "UIMain");
     SDKAgent::GATrack(GASDK::EventType::GAME, "create_ui", &ui);
     EXPECT_EQ(argsOf("GATrack"),
-              std::vector<std::string>{R"({"eventType":"GAME","logEventKey":"create_ui","jsonInfo":"{\"ui_name\":\"UIMain\"}"})"});
+              std::vector<std::string>{
+                  R"({"eventType":"GAME","logEventKey":"create_ui","jsonInfo":"{\"ui_name\":\"UIMain\"}"})"});
     GASDK::ParamsBuilder b;
     b.Append("z", "1").Append("a", "2").Append("z", "3");
     EXPECT_EQ(b.ToJson(), R"({"z":"3","a":"2"})");
     JavaWorld::instance().clearCalls();
     SDKAgent::GATrack("GAME", ZqFw::GAEventType::GA_LOADING_UPDATE_SUCCESS, nullptr);
     EXPECT_EQ(argsOf("GATrack"),
-              std::vector<std::string>{R"({"eventType":"GAME","logEventKey":"loading_update_success_event","jsonInfo":""})"});
+              std::vector<std::string>{
+                  R"({"eventType":"GAME","logEventKey":"loading_update_success_event","jsonInfo":""})"});
     SDKAgent::GAProfileTrack(GASDK::ProfileType::PROFILE_SET, &b);
-    EXPECT_EQ(argsOf("GAProfileTrack"),
-              std::vector<std::string>{R"({"profileType":"PROFILE_SET","jsonInfo":"{\"z\":\"3\",\"a\":\"2\"}"})"});
+    EXPECT_EQ(
+        argsOf("GAProfileTrack"),
+        std::vector<std::string>{R"({"profileType":"PROFILE_SET","jsonInfo":"{\"z\":\"3\",\"a\":\"2\"}"})"});
     SDKAgent::GASetUserId("");
     EXPECT_EQ(JavaWorld::instance().countCalls("SetUserId"), 0u) << "an empty user id sends nothing";
 }
 
 TEST_F(AgentTest, SettingsGoToTheSdkWithDebugAsSet) {
-    SDKSettings s = SDKSettings::FromJson(R"({"appId":"1001","clientIdInt":27,"clientId":"android-1-x","cloudId":5,
+    SDKSettings s =
+        SDKSettings::FromJson(R"({"appId":"1001","clientIdInt":27,"clientId":"android-1-x","cloudId":5,
         "surveyHttpUrl":"https://survey.example","surveyTcpUrl":"tcp://survey.example:9000","enableDebug":false})");
     SDKAgent::SetSettings(s);
     SDKAgent::SetSDKInfo();
-    EXPECT_EQ(argsOf("SetSDKInfo"),
-              std::vector<std::string>{R"({"cloudId":5,"spaceName":"5","clientId":"android-1-x","clientIdInt":27,)"
-                                       R"("projectId":"1001","loginAndPayServerUrl":"","surveyHttpUrl":"https:\/\/survey.example",)"
-                                       R"("surveyTcpUrl":"tcp:\/\/survey.example:9000","gameID":1001,"appId":"1001",)"
-                                       R"("enableSurvey":true,"enableDebug":false,"sdk_common_propertiesk1":"","commonPropertiesv1":""})"});
+    EXPECT_EQ(
+        argsOf("SetSDKInfo"),
+        std::vector<std::string>{
+            R"({"cloudId":5,"spaceName":"5","clientId":"android-1-x","clientIdInt":27,)"
+            R"("projectId":"1001","loginAndPayServerUrl":"","surveyHttpUrl":"https:\/\/survey.example",)"
+            R"("surveyTcpUrl":"tcp:\/\/survey.example:9000","gameID":1001,"appId":"1001",)"
+            R"("enableSurvey":true,"enableDebug":false,"sdk_common_propertiesk1":"","commonPropertiesv1":""})"});
     EXPECT_TRUE(SDKSettings::FromJson("{}").enableDebug);
     EXPECT_THROW(SDKSettings::FromJson(R"({"clientIdInt":"x"})"), std::invalid_argument);
 }
@@ -195,10 +207,11 @@ TEST_F(AgentTest, AnUnreadCountReachesItsEventAboutATenthOfASecondLater) {
     world->setDeviceNumber("unreadCount", 3);
     std::vector<std::pair<int, double>> got;
     bool onMain = false;
-    ZqEventMgr::Instance().Register(ZqEventType::AIHELP_MESSAGE_COUNT_POLL, EventIntHandler::from([&](std::int32_t n) {
-        got.emplace_back(n, engine.time().time());
-        onMain = MainThread::isCurrent();
-    }));
+    ZqEventMgr::Instance().Register(ZqEventType::AIHELP_MESSAGE_COUNT_POLL,
+                                    EventIntHandler::from([&](std::int32_t n) {
+                                        got.emplace_back(n, engine.time().time());
+                                        onMain = MainThread::isCurrent();
+                                    }));
     engine.playerLoop().addSystem(Phase::Update, "bus", [] { ZqEventMgr::Instance().Update(); });
     SDKAgent::AIHelpUpdateUserInfo("u", "name", "tags", "s1", "{}");
     world->waitIdle();
@@ -292,8 +305,9 @@ TEST_F(AgentTest, AttributionDataBecomesEventsAndIsKept) {
     auto& obj = GameObject::create("AppsFlyerObject");
     obj.addComponent<TrickSDK::AppsFlyerObject>();
     std::vector<std::string> got;
-    ZqEventMgr::Instance().Register(ZqEventType::AF_CONVERSION_DATA_SUCCESS,
-                                    EventObjectHandler::from([&](const Value& v) { got.push_back(v.toString()); }));
+    ZqEventMgr::Instance().Register(
+        ZqEventType::AF_CONVERSION_DATA_SUCCESS,
+        EventObjectHandler::from([&](const Value& v) { got.push_back(v.toString()); }));
     world->sendAttribution("AppsFlyerObject", "onConversionDataSuccess", "first");
     world->sendAttribution("AppsFlyerObject", "onConversionDataSuccess", "second");
     world->sendAttribution("AppsFlyerObject", "onAppOpenAttribution", "open");

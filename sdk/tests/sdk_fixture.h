@@ -26,7 +26,8 @@ protected:
         PXSDK::SDKAgent::SetSettings({});
         ZqEventMgr::ResetInstance();
         engine.application().platform = "Android";
-        world = std::make_unique<JavaStandIn>(engine, JavaStandIn::Options{withSdk_, "/nonexistent/java_world.json"});
+        world = std::make_unique<JavaStandIn>(engine,
+                                              JavaStandIn::Options{withSdk_, "/nonexistent/java_world.json"});
         world->setAnswerDelay(0);
         JavaWorld::instance().clearCalls();
     }
@@ -45,7 +46,8 @@ protected:
     std::vector<std::string> argsOf(const std::string& method) {
         std::vector<std::string> out;
         for (auto& c : JavaWorld::instance().callsTo(method))
-            out.push_back(c.args.empty() || !c.args[0].asText() ? std::string("<null>") : *c.args[0].asText());
+            out.push_back(c.args.empty() || !c.args[0].asText() ? std::string("<null>")
+                                                                : *c.args[0].asText());
         return out;
     }
     Engine engine;

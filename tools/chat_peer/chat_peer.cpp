@@ -36,8 +36,7 @@ using tcp = boost::asio::ip::tcp;
 using asio::use_awaitable;
 
 namespace {
-std::string md5Hex(const std::string& s)
-{
+std::string md5Hex(const std::string& s) {
     md5_ctx ctx;
     md5_init(&ctx);
     md5_update(&ctx, s.size(), reinterpret_cast<const std::uint8_t*>(s.data()));
@@ -52,8 +51,7 @@ std::string md5Hex(const std::string& s)
     return out;
 }
 
-std::string envelope(const std::string& msgId, const std::string& data, int reqId)
-{
+std::string envelope(const std::string& msgId, const std::string& data, int reqId) {
     protobuf::NetMsg m;
     m.set_msgid(msgId);
     m.set_msgdata(data);
@@ -62,15 +60,15 @@ std::string envelope(const std::string& msgId, const std::string& data, int reqI
 }
 } // namespace
 
-std::string ChatPeer::expectedSign(const std::string& appId, const std::string& roleId, const std::string& signTime)
-{
+std::string ChatPeer::expectedSign(const std::string& appId, const std::string& roleId,
+                                   const std::string& signTime) {
     return md5Hex(md5Hex(appId + roleId) + signTime);
 }
 
 class ChatPeer::Impl {
 public:
-    explicit Impl(Options o) : options_(std::move(o)), sslContext_(ssl::context::tls_server), acceptor_(ioc_)
-    {
+    explicit Impl(Options o)
+        : options_(std::move(o)), sslContext_(ssl::context::tls_server), acceptor_(ioc_) {
         tls_ = !options_.certFile.empty() && !options_.keyFile.empty();
         if (tls_) {
             sslContext_.use_certificate_chain_file(options_.certFile);
@@ -86,14 +84,12 @@ public:
         thread_ = std::thread([this] { ioc_.run(); });
     }
 
-    ~Impl()
-    {
+    ~Impl() {
         ioc_.stop();
         thread_.join();
     }
 
-    asio::awaitable<void> acceptLoop()
-    {
+    asio::awaitable<void> acceptLoop() {
         for (;;) {
             beast::error_code ec;
             tcp::socket socket = co_await acceptor_.async_accept(asio::redirect_error(use_awaitable, ec));
@@ -107,7 +103,8 @@ public:
                 continue;
             }
             if (tls_) {
-                auto stream = std::make_shared<beast::ssl_stream<beast::tcp_stream>>(std::move(socket), sslContext_);
+                auto stream =
+                    std::make_shared<beast::ssl_stream<beast::tcp_stream>>(std::move(socket), sslContext_);
                 asio::co_spawn(ioc_, tlsSession(stream), asio::detached);
             } else {
                 auto stream = std::make_shared<beast::tcp_stream>(std::move(socket));
@@ -116,8 +113,7 @@ public:
         }
     }
 
-    asio::awaitable<void> tlsSession(std::shared_ptr<beast::ssl_stream<beast::tcp_stream>> stream)
-    {
+    asio::awaitable<void> tlsSession(std::shared_ptr<beast::ssl_stream<beast::tcp_stream>> stream) {
         beast::error_code ec;
         co_await stream->async_handshake(ssl::stream_base::server, asio::redirect_error(use_awaitable, ec));
         if (ec) co_return;
@@ -125,8 +121,7 @@ public:
         co_await session(ws);
     }
 
-    asio::awaitable<void> plainSession(std::shared_ptr<beast::tcp_stream> stream)
-    {
+    asio::awaitable<void> plainSession(std::shared_ptr<beast::tcp_stream> stream) {
         websocket::stream<beast::tcp_stream&> ws(*stream);
         co_await session(ws);
     }
@@ -141,8 +136,7 @@ public:
     };
 
     template <class Ws>
-    asio::awaitable<void> writer(Ws& ws, std::shared_ptr<Outbox> box)
-    {
+    asio::awaitable<void> writer(Ws& ws, std::shared_ptr<Outbox> box) {
         while (!box->closed) {
             while (!box->queue.empty() && !box->closed) {
                 auto bytes = std::move(box->queue.front());
@@ -158,14 +152,12 @@ public:
         co_return;
     }
 
-    void enqueue(const std::shared_ptr<Outbox>& box, std::string bytes)
-    {
+    void enqueue(const std::shared_ptr<Outbox>& box, std::string bytes) {
         box->queue.push_back(std::move(bytes));
         box->wake->cancel();
     }
 
-    asio::awaitable<void> answerHttp(beast::tcp_stream& stream, const http::request<http::string_body>& req)
-    {
+    asio::awaitable<void> answerHttp(beast::tcp_stream& stream, const http::request<http::string_body>& req) {
         http::response<http::string_body> res{http::status::not_found, req.version()};
         if (options_.http) {
             auto [status, body] = options_.http(std::string(req.target()), req.body());
@@ -181,28 +173,27 @@ public:
         co_return;
     }
     template <class Stream>
-    asio::awaitable<void> answerHttp(Stream&, const http::request<http::string_body>&)
-    {
+    asio::awaitable<void> answerHttp(Stream&, const http::request<http::string_body>&) {
         co_return;
     }
 
     template <class Ws>
-    asio::awaitable<void> session(Ws& ws)
-    {
+    asio::awaitable<void> session(Ws& ws) {
         beast::error_code ec;
         beast::flat_buffer buffer;
         http::request<http::string_body> req;
         co_await http::async_read(ws.next_layer(), buffer, req, asio::redirect_error(use_awaitable, ec));
         if (ec) co_return;
         Upgrade up;
-        for (const auto& f : req) up.headers.emplace_back(std::string(f.name_string()), std::string(f.value()));
+        for (const auto& f : req)
+            up.headers.emplace_back(std::string(f.name_string()), std::string(f.value()));
         auto get = [&](const char* name) { return std::string(req[name]); };
         if (!websocket::is_upgrade(req)) {
             co_await answerHttp(ws.next_layer(), req);
             co_return;
         }
-        up.signOk = !get("sign").empty() &&
-                    get("sign") == expectedSign(get("appId"), get("roleId"), get("signTime"));
+        up.signOk =
+            !get("sign").empty() && get("sign") == expectedSign(get("appId"), get("roleId"), get("signTime"));
         {
             std::lock_guard lk(mu_);
             upgrades_.push_back(up);
@@ -220,7 +211,8 @@ public:
 
         protobuf::LoginResultPush login;
         login.mutable_result()->set_success(options_.loginSuccess);
-        login.mutable_result()->set_opcode(options_.loginSuccess ? protobuf::LoginSuccess : protobuf::LoginFail_Auth);
+        login.mutable_result()->set_opcode(options_.loginSuccess ? protobuf::LoginSuccess
+                                                                 : protobuf::LoginFail_Auth);
         login.set_appid(std::atoi(get("appId").c_str()));
         login.set_uid(std::atoll(get("roleId").c_str()));
         login.set_clientid("peer-" + std::to_string(port_));
@@ -265,8 +257,7 @@ public:
                     std::lock_guard lk(mu_);
                     if (ec == websocket::error::closed)
                         closes_.push_back({ws.reason().code, std::string(ws.reason().reason.c_str())});
-                    else
-                        closes_.push_back({-1, ec.message()});
+                    else closes_.push_back({-1, ec.message()});
                     cv_.notify_all();
                 }
                 co_await finish(box);
@@ -300,31 +291,24 @@ public:
         }
     }
 
-    asio::awaitable<void> drain(std::shared_ptr<Outbox> box)
-    {
+    asio::awaitable<void> drain(std::shared_ptr<Outbox> box) {
         while (!box->queue.empty() && !box->closed) co_await pause(std::chrono::milliseconds(1));
         co_return;
     }
-    asio::awaitable<void> waitWriter(std::shared_ptr<Outbox> box)
-    {
+    asio::awaitable<void> waitWriter(std::shared_ptr<Outbox> box) {
         while (!box->writerDone) co_await pause(std::chrono::milliseconds(1));
         co_return;
     }
-    asio::awaitable<void> finish(std::shared_ptr<Outbox> box)
-    {
+    asio::awaitable<void> finish(std::shared_ptr<Outbox> box) {
         box->closed = true;
         box->wake->cancel();
         co_await waitWriter(box);
         eraseBox(box);
         co_return;
     }
-    void eraseBox(const std::shared_ptr<Outbox>& box)
-    {
-        boxes_.remove(box);
-    }
+    void eraseBox(const std::shared_ptr<Outbox>& box) { boxes_.remove(box); }
 
-    asio::awaitable<void> pause(std::chrono::milliseconds d)
-    {
+    asio::awaitable<void> pause(std::chrono::milliseconds d) {
         asio::steady_timer t(ioc_, d);
         beast::error_code ec;
         co_await t.async_wait(asio::redirect_error(use_awaitable, ec));
@@ -332,8 +316,7 @@ public:
     }
 
     template <class Ws>
-    asio::awaitable<bool> sendFragmented(Ws& ws, const std::string& bytes)
-    {
+    asio::awaitable<bool> sendFragmented(Ws& ws, const std::string& bytes) {
         beast::error_code ec;
         std::size_t step = options_.fragmentBytes ? options_.fragmentBytes : bytes.size();
         std::size_t off = 0;
@@ -369,37 +352,31 @@ ChatPeer::ChatPeer(Options options) : impl_(std::make_unique<Impl>(std::move(opt
 ChatPeer::~ChatPeer() = default;
 
 std::uint16_t ChatPeer::port() const { return impl_->port_; }
-std::string ChatPeer::url() const
-{
+std::string ChatPeer::url() const {
     return std::string(impl_->tls_ ? "wss" : "ws") + "://127.0.0.1:" + std::to_string(impl_->port_) + "/";
 }
 
-std::vector<ChatPeer::Upgrade> ChatPeer::upgrades() const
-{
+std::vector<ChatPeer::Upgrade> ChatPeer::upgrades() const {
     std::lock_guard lk(impl_->mu_);
     return impl_->upgrades_;
 }
 
-std::vector<ChatPeer::Received> ChatPeer::received() const
-{
+std::vector<ChatPeer::Received> ChatPeer::received() const {
     std::lock_guard lk(impl_->mu_);
     return impl_->received_;
 }
 
-std::vector<ChatPeer::CloseSeen> ChatPeer::closes() const
-{
+std::vector<ChatPeer::CloseSeen> ChatPeer::closes() const {
     std::lock_guard lk(impl_->mu_);
     return impl_->closes_;
 }
 
-int ChatPeer::connections() const
-{
+int ChatPeer::connections() const {
     std::lock_guard lk(impl_->mu_);
     return impl_->connections_;
 }
 
-void ChatPeer::push(const Step& step)
-{
+void ChatPeer::push(const Step& step) {
     auto bytes = envelope(step.msgId, step.msgData, step.reqId);
     asio::post(impl_->ioc_, [this, bytes] {
         for (auto& b : impl_->boxes_)
@@ -407,8 +384,7 @@ void ChatPeer::push(const Step& step)
     });
 }
 
-void ChatPeer::dropAll()
-{
+void ChatPeer::dropAll() {
     std::promise<void> done;
     asio::post(impl_->ioc_, [this, &done] {
         for (auto& b : impl_->boxes_) b->drop();
@@ -417,21 +393,18 @@ void ChatPeer::dropAll()
     done.get_future().wait();
 }
 
-int ChatPeer::openSessions() const
-{
+int ChatPeer::openSessions() const {
     std::promise<int> n;
     asio::post(impl_->ioc_, [this, &n] { n.set_value(static_cast<int>(impl_->boxes_.size())); });
     return n.get_future().get();
 }
 
-bool ChatPeer::waitReceived(std::size_t n, std::chrono::milliseconds timeout) const
-{
+bool ChatPeer::waitReceived(std::size_t n, std::chrono::milliseconds timeout) const {
     std::unique_lock lk(impl_->mu_);
     return impl_->cv_.wait_for(lk, timeout, [&] { return impl_->received_.size() >= n; });
 }
 
-bool ChatPeer::waitClose(std::chrono::milliseconds timeout) const
-{
+bool ChatPeer::waitClose(std::chrono::milliseconds timeout) const {
     std::unique_lock lk(impl_->mu_);
     return impl_->cv_.wait_for(lk, timeout, [&] { return !impl_->closes_.empty(); });
 }

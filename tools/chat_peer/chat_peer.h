@@ -26,15 +26,16 @@ public:
         bool echo = true;
         std::size_t fragmentBytes = 1024; // frame size for sent messages
         std::chrono::milliseconds replyDelay{0};
-        std::vector<Step> script;     // pushed after the login result
-        bool closeAfterScript = false; // a close frame (1000) once the script is sent
-        bool dropAfterScript = false;  // the TCP connection cut, no close frame
+        std::vector<Step> script;       // pushed after the login result
+        bool closeAfterScript = false;  // a close frame (1000) once the script is sent
+        bool dropAfterScript = false;   // the TCP connection cut, no close frame
         bool garbageAfterLogin = false; // one frame that is no envelope
         bool hangHandshake = false;     // accept TCP and never answer the upgrade
         // A scripted service: what to push after the login (replaces script
         // when set), and the answers to each received envelope (replaces echo).
         std::function<std::vector<Step>()> onLogin;
-        std::function<std::vector<Step>(const std::string& msgId, const std::string& msgData, int reqId)> respond;
+        std::function<std::vector<Step>(const std::string& msgId, const std::string& msgData, int reqId)>
+            respond;
         // Plain HTTP requests that are no upgrade (a POST to /translate):
         // target and body in, status and body out. Unset: 404.
         std::function<std::pair<int, std::string>(const std::string& target, const std::string& body)> http;
@@ -75,7 +76,8 @@ public:
     int openSessions() const;
 
     // The sign the service expects for these header values.
-    static std::string expectedSign(const std::string& appId, const std::string& roleId, const std::string& signTime);
+    static std::string expectedSign(const std::string& appId, const std::string& roleId,
+                                    const std::string& signTime);
 
 private:
     class Impl;

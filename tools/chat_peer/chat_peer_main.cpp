@@ -21,8 +21,7 @@ volatile std::sig_atomic_t stop = 0;
 void onSignal(int) { stop = 1; }
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     zq::tools::ChatPeer::Options o;
     bool service = false;
     int pushEvery = 3000;

@@ -11,14 +11,13 @@
 namespace zq::tools {
 
 namespace {
-std::int64_t nowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+std::int64_t nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
-std::string jsonEscape(const std::string& s)
-{
+std::string jsonEscape(const std::string& s) {
     std::string o;
     for (char c : s) {
         if (c == '"' || c == '\\') o += '\\';
@@ -28,8 +27,7 @@ std::string jsonEscape(const std::string& s)
 }
 } // namespace
 
-ChatService::ChatService(Options options) : options_(std::move(options))
-{
+ChatService::ChatService(Options options) : options_(std::move(options)) {
     ChatPeer::Options o;
     o.echo = false;
     o.onLogin = [this] { return onLogin(); };
@@ -40,8 +38,7 @@ ChatService::ChatService(Options options) : options_(std::move(options))
 
 ChatService::~ChatService() { peer_.reset(); }
 
-std::int64_t ChatService::AddMessage(const std::string& channelId, Message m)
-{
+std::int64_t ChatService::AddMessage(const std::string& channelId, Message m) {
     std::lock_guard lk(mu_);
     if (m.id == 0) m.id = nextId_++;
     if (m.time == 0) m.time = nowMs();
@@ -49,8 +46,8 @@ std::int64_t ChatService::AddMessage(const std::string& channelId, Message m)
     return m.id;
 }
 
-std::int64_t ChatService::PushMessage(const std::string& channelId, std::int64_t sender, const std::string& content)
-{
+std::int64_t ChatService::PushMessage(const std::string& channelId, std::int64_t sender,
+                                      const std::string& content) {
     Message m{0, 0, sender, content, 1};
     m.id = AddMessage(channelId, m);
     protobuf::NewMessagePush push;
@@ -75,43 +72,37 @@ std::int64_t ChatService::PushMessage(const std::string& channelId, std::int64_t
     return m.id;
 }
 
-void ChatService::PushMute(std::int64_t uid, std::int64_t duration)
-{
+void ChatService::PushMute(std::int64_t uid, std::int64_t duration) {
     protobuf::MutedPush p;
     p.set_uid(uid);
     p.set_duration(duration);
     peer_->push({"MutedPush", p.SerializeAsString(), -1});
 }
 
-void ChatService::PushDeleteHistory(std::int64_t uid, std::int64_t time)
-{
+void ChatService::PushDeleteHistory(std::int64_t uid, std::int64_t time) {
     protobuf::DeleteHistoryPush p;
     (*p.mutable_usermap())[uid] = time;
     peer_->push({"DeleteHistoryPush", p.SerializeAsString(), -1});
 }
 
-void ChatService::SetTranslate(int status, std::string code, std::vector<std::string> texts)
-{
+void ChatService::SetTranslate(int status, std::string code, std::vector<std::string> texts) {
     std::lock_guard lk(mu_);
     options_.translateStatus = status;
     options_.translateCode = std::move(code);
     options_.translateTexts = std::move(texts);
 }
 
-std::vector<std::string> ChatService::TranslateBodies() const
-{
+std::vector<std::string> ChatService::TranslateBodies() const {
     std::lock_guard lk(mu_);
     return translateBodies_;
 }
 
-std::vector<std::string> ChatService::TranslateTargets() const
-{
+std::vector<std::string> ChatService::TranslateTargets() const {
     std::lock_guard lk(mu_);
     return translateTargets_;
 }
 
-std::vector<ChatPeer::Step> ChatService::onLogin()
-{
+std::vector<ChatPeer::Step> ChatService::onLogin() {
     std::lock_guard lk(mu_);
     protobuf::InitPush p;
     for (const auto& c : options_.channels) {
@@ -132,8 +123,8 @@ std::vector<ChatPeer::Step> ChatService::onLogin()
     return {{"InitPush", p.SerializeAsString(), -1}};
 }
 
-std::vector<ChatPeer::Step> ChatService::respond(const std::string& msgId, const std::string& data, int reqId)
-{
+std::vector<ChatPeer::Step> ChatService::respond(const std::string& msgId, const std::string& data,
+                                                 int reqId) {
     std::lock_guard lk(mu_);
     if (msgId == "ConfigReq") {
         protobuf::ConfigRet r;
@@ -196,7 +187,8 @@ std::vector<ChatPeer::Step> ChatService::respond(const std::string& msgId, const
             r.mutable_result()->set_opcode(protobuf::Mute);
             return {{"SendMessageRet", r.SerializeAsString(), reqId}};
         }
-        Message m{nextId_++, nowMs(), q.commonpart().senderuserid(), q.commonpart().content(), q.commonpart().type()};
+        Message m{nextId_++, nowMs(), q.commonpart().senderuserid(), q.commonpart().content(),
+                  q.commonpart().type()};
         messages_[q.commonpart().channelid()].push_back(m);
         r.mutable_result()->set_success(true);
         r.mutable_result()->set_opcode(protobuf::SendMsgSuccess);
@@ -212,7 +204,8 @@ std::vector<ChatPeer::Step> ChatService::respond(const std::string& msgId, const
             auto* j = r.add_joinresultlist();
             j->mutable_result()->set_success(true);
             j->set_channeltype(want.channeltype());
-            std::string id = want.has_channelid() ? want.channelid() : "L" + std::to_string(want.channeltype());
+            std::string id =
+                want.has_channelid() ? want.channelid() : "L" + std::to_string(want.channeltype());
             j->set_channelid(id);
             options_.channels.push_back({id, want.channeltype(), "", 0});
         }
@@ -238,8 +231,7 @@ std::vector<ChatPeer::Step> ChatService::respond(const std::string& msgId, const
     return {};
 }
 
-std::pair<int, std::string> ChatService::translate(const std::string& target, const std::string& body)
-{
+std::pair<int, std::string> ChatService::translate(const std::string& target, const std::string& body) {
     std::lock_guard lk(mu_);
     if (target.rfind("/translate", 0) != 0) return {404, ""};
     translateTargets_.push_back(target);

@@ -27,7 +27,8 @@ namespace {
 
 bool equalNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -111,22 +112,25 @@ struct ContentServer::Impl {
             res.set_content(*body, type);
             return;
         }
-        res.set_content_provider(body->size(), type, [this, rule, body](size_t offset, size_t length, httplib::DataSink& sink) {
-            if (rule.stallAfterHeaders) {
-                // Headers are out; keep the connection silent for a minute at most.
-                wait(60000);
-                return false;
-            }
-            std::size_t n = length;
-            if (rule.dropAfterBytes) {
-                if (offset >= *rule.dropAfterBytes) return false; // closes the connection mid-body
-                n = std::min(n, *rule.dropAfterBytes - offset);
-            }
-            if (rule.bytesPerSecond > 0) n = std::min(n, std::max<std::size_t>(1, rule.bytesPerSecond / 20));
-            if (!sink.write(body->data() + offset, n)) return false;
-            if (rule.bytesPerSecond > 0 && !wait(50)) return false;
-            return true;
-        });
+        res.set_content_provider(body->size(), type,
+                                 [this, rule, body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                     if (rule.stallAfterHeaders) {
+                                         // Headers are out; keep the connection silent for a minute at most.
+                                         wait(60000);
+                                         return false;
+                                     }
+                                     std::size_t n = length;
+                                     if (rule.dropAfterBytes) {
+                                         if (offset >= *rule.dropAfterBytes)
+                                             return false; // closes the connection mid-body
+                                         n = std::min(n, *rule.dropAfterBytes - offset);
+                                     }
+                                     if (rule.bytesPerSecond > 0)
+                                         n = std::min(n, std::max<std::size_t>(1, rule.bytesPerSecond / 20));
+                                     if (!sink.write(body->data() + offset, n)) return false;
+                                     if (rule.bytesPerSecond > 0 && !wait(50)) return false;
+                                     return true;
+                                 });
     }
 
     // The delay and the failure status; true when the answer is made.
@@ -182,8 +186,10 @@ int ContentServer::start(const std::string& host, int port, int threads) {
     if (impl_->thread.joinable()) throw std::logic_error("content server already started");
     std::size_t n = static_cast<std::size_t>(std::max(1, threads));
     impl_->server.new_task_queue = [n] { return new httplib::ThreadPool(n); };
-    int bound = port == 0 ? impl_->server.bind_to_any_port(host) : (impl_->server.bind_to_port(host, port) ? port : -1);
-    if (bound <= 0) throw std::runtime_error("content server: cannot bind " + host + ":" + std::to_string(port));
+    int bound = port == 0 ? impl_->server.bind_to_any_port(host)
+                          : (impl_->server.bind_to_port(host, port) ? port : -1);
+    if (bound <= 0)
+        throw std::runtime_error("content server: cannot bind " + host + ":" + std::to_string(port));
     impl_->host = host;
     impl_->port = bound;
     widenBacklog(bound);
@@ -248,10 +254,11 @@ std::optional<PathRule> parsePathRule(std::string_view text) {
         std::string_view key = item.substr(0, eq);
         std::string_view value = eq == std::string_view::npos ? std::string_view() : item.substr(eq + 1);
         if (key == "stall" && eq == std::string_view::npos) rule.stallAfterHeaders = true;
-        else if (key == "delay" && number(value, rule.delayMs) && rule.delayMs >= 0) {}
-        else if (key == "status" && number(value, rule.status) && rule.status >= 100 && rule.status <= 599) {}
-        else if (key == "bps" && number(value, rule.bytesPerSecond)) {}
-        else if (key == "drop") {
+        else if (key == "delay" && number(value, rule.delayMs) && rule.delayMs >= 0) {
+        } else if (key == "status" && number(value, rule.status) && rule.status >= 100 &&
+                   rule.status <= 599) {
+        } else if (key == "bps" && number(value, rule.bytesPerSecond)) {
+        } else if (key == "drop") {
             std::size_t n = 0;
             if (!number(value, n)) return std::nullopt;
             rule.dropAfterBytes = n;

@@ -18,7 +18,8 @@ volatile std::sig_atomic_t gStop = 0;
 void onSignal(int) { gStop = 1; }
 
 int usage() {
-    std::cerr << "usage: zq_serve_content --root DIR [--host H] [--port P] [--threads N] [--port-file FILE] [--rule PATH=RULE ...]\n"
+    std::cerr << "usage: zq_serve_content --root DIR [--host H] [--port P] [--threads N] [--port-file FILE] "
+                 "[--rule PATH=RULE ...]\n"
                  "  RULE: comma-separated delay=MS, status=CODE, stall, bps=BYTES_PER_SECOND, drop=BYTES\n";
     return 2;
 }

@@ -16,8 +16,8 @@
 namespace zq::tools {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 using content::Catalog;
+using nlohmann::json;
 
 namespace {
 
@@ -42,16 +42,22 @@ bool endsWith(const std::string& s, const std::string& suffix) {
 // The kind of a source file by its name, and its address stem.
 bool kindOf(const std::string& name, AssetKind& kind, std::string& stem) {
     static const std::pair<const char*, AssetKind> table[] = {
-        {".prefab.json", AssetKind::ObjectTemplate}, {".atlas.json", AssetKind::SpriteAtlas},
-        {".mat.json", AssetKind::Material},          {".video.json", AssetKind::VideoClip},
+        {".prefab.json", AssetKind::ObjectTemplate},
+        {".atlas.json", AssetKind::SpriteAtlas},
+        {".mat.json", AssetKind::Material},
+        {".video.json", AssetKind::VideoClip},
         {".richsprites.json", AssetKind::RichTextSpriteAsset},
-        {".cubemap.png", AssetKind::Cubemap},        {".png", AssetKind::Texture2D},
-        {".jpg", AssetKind::Texture2D},              {".wav", AssetKind::AudioClip},
-        {".txt", AssetKind::TextAsset},              {".json", AssetKind::TextAsset},
+        {".cubemap.png", AssetKind::Cubemap},
+        {".png", AssetKind::Texture2D},
+        {".jpg", AssetKind::Texture2D},
+        {".wav", AssetKind::AudioClip},
+        {".txt", AssetKind::TextAsset},
+        {".json", AssetKind::TextAsset},
         {".bytes", AssetKind::TextAsset},
     };
     std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     for (auto& [suffix, k] : table)
         if (endsWith(lower, suffix)) {
             kind = k;
@@ -63,7 +69,8 @@ bool kindOf(const std::string& name, AssetKind& kind, std::string& stem) {
 
 } // namespace
 
-PackResult ContentPacker::pack(const std::string& sourceFolder, const std::string& outFolder, const PackOptions& optionsIn) {
+PackResult ContentPacker::pack(const std::string& sourceFolder, const std::string& outFolder,
+                               const PackOptions& optionsIn) {
     fs::path src(sourceFolder), out(outFolder);
     if (!fs::is_directory(src)) throw std::runtime_error("no source folder " + sourceFolder);
     PackOptions o = optionsIn;
@@ -71,7 +78,8 @@ PackResult ContentPacker::pack(const std::string& sourceFolder, const std::strin
     if (fs::exists(src / "pack.json")) {
         std::string t = readAll(src / "pack.json");
         packJson = json::parse(t, nullptr, false);
-        if (packJson.is_discarded() || !packJson.is_object()) throw std::runtime_error("pack.json is not a JSON object");
+        if (packJson.is_discarded() || !packJson.is_object())
+            throw std::runtime_error("pack.json is not a JSON object");
     }
     auto pick = [&](std::string& v, const char* key, const char* fallback) {
         if (v.empty()) v = packJson.value(key, std::string(fallback));
@@ -102,7 +110,8 @@ PackResult ContentPacker::pack(const std::string& sourceFolder, const std::strin
     for (auto& folder : folders) {
         std::string folderName = folder.filename().string();
         std::string bundleName = folderName;
-        std::transform(bundleName.begin(), bundleName.end(), bundleName.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(bundleName.begin(), bundleName.end(), bundleName.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         std::vector<fs::path> files;
         for (auto& f : fs::recursive_directory_iterator(folder))
             if (f.is_regular_file()) files.push_back(f.path());
@@ -113,7 +122,8 @@ PackResult ContentPacker::pack(const std::string& sourceFolder, const std::strin
             std::string rel = fs::relative(f, folder).generic_string();
             AssetKind k;
             std::string stem;
-            if (kindOf(rel, k, stem) && (k == AssetKind::SpriteAtlas || k == AssetKind::RichTextSpriteAsset)) {
+            if (kindOf(rel, k, stem) &&
+                (k == AssetKind::SpriteAtlas || k == AssetKind::RichTextSpriteAsset)) {
                 json j = json::parse(readAll(f), nullptr, false);
                 if (!j.is_object() || !j.contains("texture") || !j["texture"].is_string())
                     throw std::runtime_error(f.string() + ": an atlas names its \"texture\"");
@@ -160,8 +170,9 @@ PackResult ContentPacker::pack(const std::string& sourceFolder, const std::strin
         b.file = bundleName + ".bundle";
         b.size = bytes.size();
         b.hash = content::contentHash(bytes);
-        b.remote = std::find(o.remoteBundles.begin(), o.remoteBundles.end(), folderName) != o.remoteBundles.end() ||
-                   std::find(o.remoteBundles.begin(), o.remoteBundles.end(), bundleName) != o.remoteBundles.end();
+        b.remote =
+            std::find(o.remoteBundles.begin(), o.remoteBundles.end(), folderName) != o.remoteBundles.end() ||
+            std::find(o.remoteBundles.begin(), o.remoteBundles.end(), bundleName) != o.remoteBundles.end();
         writeAll(out / b.file, bytes);
         result.bundleSizes[b.name] = b.size;
         cat.bundles.push_back(std::move(b));
@@ -175,7 +186,8 @@ PackResult ContentPacker::pack(const std::string& sourceFolder, const std::strin
                 if (e.address == main) target = &e;
             if (!target) throw std::runtime_error(cat.entries[i].address + " depends on unknown " + d);
             auto& own = cat.entries[i];
-            if (target->bundle != own.bundle && std::find(own.deps.begin(), own.deps.end(), target->bundle) == own.deps.end())
+            if (target->bundle != own.bundle &&
+                std::find(own.deps.begin(), own.deps.end(), target->bundle) == own.deps.end())
                 own.deps.push_back(target->bundle);
         }
     std::string text = cat.toJson();

@@ -33,7 +33,8 @@ struct PackResult {
 // the file at fault.
 class ContentPacker {
 public:
-    static PackResult pack(const std::string& sourceFolder, const std::string& outFolder, const PackOptions& options = {});
+    static PackResult pack(const std::string& sourceFolder, const std::string& outFolder,
+                           const PackOptions& options = {});
 };
 
 } // namespace zq::tools

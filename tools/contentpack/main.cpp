@@ -9,10 +9,11 @@
 //   [--remote-load-path URL] [--remote-catalog URL] [--remote BUNDLE]...
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr,
-                     "usage: %s <source folder> <output folder> [--id ID] [--version V] [--remote-load-path URL]\n"
-                     "          [--remote-catalog URL] [--remote BUNDLE]...\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s <source folder> <output folder> [--id ID] [--version V] [--remote-load-path URL]\n"
+            "          [--remote-catalog URL] [--remote BUNDLE]...\n",
+            argv[0]);
         return 2;
     }
     zq::tools::PackOptions o;
@@ -30,8 +31,10 @@ int main(int argc, char** argv) {
     }
     try {
         auto r = zq::tools::ContentPacker::pack(argv[1], argv[2], o);
-        for (auto& e : r.entries) std::printf("%-40s %-20s %s\n", e.address.c_str(), e.kind.c_str(), e.bundle.c_str());
-        for (auto& [b, size] : r.bundleSizes) std::printf("bundle %s: %llu bytes\n", b.c_str(), static_cast<unsigned long long>(size));
+        for (auto& e : r.entries)
+            std::printf("%-40s %-20s %s\n", e.address.c_str(), e.kind.c_str(), e.bundle.c_str());
+        for (auto& [b, size] : r.bundleSizes)
+            std::printf("bundle %s: %llu bytes\n", b.c_str(), static_cast<unsigned long long>(size));
         std::printf("catalog %s\n", r.catalogHash.c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zq_contentpack: %s\n", e.what());

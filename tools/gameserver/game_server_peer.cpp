@@ -32,8 +32,8 @@ std::string hexDigits(std::uint32_t value, int digits) {
 std::vector<std::uint8_t> zlibCompress(const std::string& text) {
     uLongf size = compressBound(static_cast<uLong>(text.size()));
     std::vector<std::uint8_t> out(size);
-    if (compress2(out.data(), &size, reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()),
-                  Z_DEFAULT_COMPRESSION) != Z_OK)
+    if (compress2(out.data(), &size, reinterpret_cast<const Bytef*>(text.data()),
+                  static_cast<uLong>(text.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
         throw std::runtime_error("zlib compress failed");
     out.resize(size);
     return out;
@@ -87,7 +87,9 @@ struct GameServerPeer::Session {
         return true;
     }
     bool write(const std::vector<std::uint8_t>& b) { return write(b.data(), b.size()); }
-    bool write(const std::string& s) { return write(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()); }
+    bool write(const std::string& s) {
+        return write(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+    }
 
     // Exactly n bytes; false when the stream ends or fails first.
     bool readExact(std::uint8_t* out, std::size_t n) {
@@ -108,21 +110,28 @@ struct GameServerPeer::Session {
 };
 
 std::optional<PeerFault> parsePeerFault(const std::string& name) {
-    for (PeerFault f : {PeerFault::None, PeerFault::GarbageHeader, PeerFault::TruncatedFrame, PeerFault::BadZlib,
-                        PeerFault::CloseMidFrame, PeerFault::Close, PeerFault::Silence})
+    for (PeerFault f : {PeerFault::None, PeerFault::GarbageHeader, PeerFault::TruncatedFrame,
+                        PeerFault::BadZlib, PeerFault::CloseMidFrame, PeerFault::Close, PeerFault::Silence})
         if (name == peerFaultName(f)) return f;
     return std::nullopt;
 }
 
 const char* peerFaultName(PeerFault fault) {
     switch (fault) {
-    case PeerFault::None: return "none";
-    case PeerFault::GarbageHeader: return "garbage-header";
-    case PeerFault::TruncatedFrame: return "truncated-frame";
-    case PeerFault::BadZlib: return "bad-zlib";
-    case PeerFault::CloseMidFrame: return "close-mid-frame";
-    case PeerFault::Close: return "close";
-    case PeerFault::Silence: return "silence";
+    case PeerFault::None:
+        return "none";
+    case PeerFault::GarbageHeader:
+        return "garbage-header";
+    case PeerFault::TruncatedFrame:
+        return "truncated-frame";
+    case PeerFault::BadZlib:
+        return "bad-zlib";
+    case PeerFault::CloseMidFrame:
+        return "close-mid-frame";
+    case PeerFault::Close:
+        return "close";
+    case PeerFault::Silence:
+        return "silence";
     }
     return "none";
 }
@@ -167,7 +176,9 @@ void GameServerPeer::start() {
     ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     const bool bound = listenFd_ >= 0 && ::bind(listenFd_, res->ai_addr, res->ai_addrlen) == 0;
     freeaddrinfo(res);
-    if (!bound) throw std::runtime_error("cannot bind " + options_.host + ":" + service + ": " + std::strerror(errno));
+    if (!bound)
+        throw std::runtime_error("cannot bind " + options_.host + ":" + service + ": " +
+                                 std::strerror(errno));
     sockaddr_storage a{};
     socklen_t len = sizeof a;
     ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&a), &len);
@@ -218,7 +229,8 @@ void GameServerPeer::acceptLoop() {
     if (options_.stallConnectsMs >= 0) {
         {
             std::unique_lock lk(mu_);
-            changed_.wait_for(lk, std::chrono::milliseconds(options_.stallConnectsMs), [this] { return stopping_; });
+            changed_.wait_for(lk, std::chrono::milliseconds(options_.stallConnectsMs),
+                              [this] { return stopping_; });
             if (stopping_) return;
         }
         const int filler = ::accept(listenFd_, nullptr, nullptr);
@@ -256,7 +268,8 @@ void GameServerPeer::serve(const std::shared_ptr<Session>& s) {
         return changed_.wait_for(lk, std::chrono::milliseconds(ms), [this] { return stopping_; });
     };
     if (options_.seedDelayMs > 0 && waitStop(options_.seedDelayMs)) return;
-    if (!s->write(options_.badSeed ? std::string("zq!?") : hexDigits(static_cast<std::uint32_t>(options_.seed), 4)))
+    if (!s->write(options_.badSeed ? std::string("zq!?")
+                                   : hexDigits(static_cast<std::uint32_t>(options_.seed), 4)))
         return;
     if (options_.headerDigits == 8) {
         std::vector<std::uint8_t> opening(4);
@@ -277,8 +290,8 @@ void GameServerPeer::serve(const std::shared_ptr<Session>& s) {
         auto wake = now + std::chrono::milliseconds(50);
         if (!faultDone) wake = std::min(wake, faultAt);
         if (options_.heartbeatMs > 0 && !s->silent) wake = std::min(wake, nextBeat);
-        const int timeout = static_cast<int>(
-            std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count()));
+        const int timeout = static_cast<int>(std::max<std::int64_t>(
+            0, std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count()));
         pollfd p{s->fd, POLLIN, 0};
         const int rc = ::poll(&p, 1, timeout);
         if (rc < 0 && errno != EINTR) break;
@@ -290,10 +303,8 @@ void GameServerPeer::serve(const std::shared_ptr<Session>& s) {
         }
         if (options_.heartbeatMs > 0 && !s->silent && now >= nextBeat) {
             nextBeat = now + std::chrono::milliseconds(options_.heartbeatMs);
-            if (options_.heartbeatAsChar)
-                s->write(serverFrame("h", options_.headerDigits, options_.seed));
-            else
-                s->write(std::string(digits, '0'));
+            if (options_.heartbeatAsChar) s->write(serverFrame("h", options_.headerDigits, options_.seed));
+            else s->write(std::string(digits, '0'));
         }
         if (rc <= 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
 
@@ -302,7 +313,10 @@ void GameServerPeer::serve(const std::shared_ptr<Session>& s) {
         std::uint32_t length = 0;
         bool hex = true;
         for (std::uint8_t c : header) {
-            int d = std::isdigit(c) ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
+            int d = std::isdigit(c)          ? c - '0'
+                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                                             : -1;
             if (d < 0) hex = false;
             length = (length << 4) | static_cast<std::uint32_t>(d < 0 ? 0 : d);
         }
@@ -341,11 +355,12 @@ void GameServerPeer::answer(Session& s, const std::string& text) {
     if (text.find("ping") != std::string::npos) {
         reply = text; // the round trip is measured on the echo
     } else if (cmd == "login") {
-        reply = "{\"cmd\":\"login\",\"ok\":true,\"session\":" + std::to_string(s.id) + ",\"seq\":" + std::to_string(seq) +
-                ",\"motd\":\"welcome to the loopback game server\"}";
+        reply = "{\"cmd\":\"login\",\"ok\":true,\"session\":" + std::to_string(s.id) +
+                ",\"seq\":" + std::to_string(seq) + ",\"motd\":\"welcome to the loopback game server\"}";
     } else {
-        reply = "{\"cmd\":\"" + (cmd.empty() ? std::string("ack") : cmd) + "\",\"ok\":true,\"seq\":" +
-                std::to_string(seq) + ",\"request\":" + (looksLikeJsonObject(text) ? text : std::string("null")) + "}";
+        reply = "{\"cmd\":\"" + (cmd.empty() ? std::string("ack") : cmd) +
+                "\",\"ok\":true,\"seq\":" + std::to_string(seq) +
+                ",\"request\":" + (looksLikeJsonObject(text) ? text : std::string("null")) + "}";
     }
     s.write(serverFrame(reply, options_.headerDigits, options_.seed));
 }
@@ -353,14 +368,15 @@ void GameServerPeer::answer(Session& s, const std::string& text) {
 void GameServerPeer::injectFault(Session& s) {
     const std::size_t digits = static_cast<std::size_t>(options_.headerDigits);
     switch (options_.fault) {
-    case PeerFault::None: break;
+    case PeerFault::None:
+        break;
     case PeerFault::GarbageHeader:
         s.write(std::string(digits, 'z'));
         s.silent = true;
         break;
     case PeerFault::TruncatedFrame: {
-        auto frame = serverFrame("{\"cmd\":\"cut\",\"text\":\"this frame never ends\"}", options_.headerDigits,
-                                 options_.seed);
+        auto frame = serverFrame("{\"cmd\":\"cut\",\"text\":\"this frame never ends\"}",
+                                 options_.headerDigits, options_.seed);
         const std::size_t payload = frame.size() - digits;
         frame.resize(digits + payload / 2);
         s.write(frame);
@@ -385,8 +401,12 @@ void GameServerPeer::injectFault(Session& s) {
         s.write(hexDigits(0x20, options_.headerDigits).substr(0, digits / 2));
         s.end();
         break;
-    case PeerFault::Close: s.end(); break;
-    case PeerFault::Silence: s.silent = true; break;
+    case PeerFault::Close:
+        s.end();
+        break;
+    case PeerFault::Silence:
+        s.silent = true;
+        break;
     }
 }
 

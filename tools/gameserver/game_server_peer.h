@@ -28,16 +28,16 @@ const char* peerFaultName(PeerFault fault);
 
 struct GameServerOptions {
     std::string host = "127.0.0.1";
-    int port = 0; // 0: any free port (see GameServerPeer::port())
-    int headerDigits = 4;   // 8: the long form, which opens with the client's four bytes
-    int seed = 0x1A;        // 0..65535, sent as four hex digits
-    bool badSeed = false;   // send "zq!?" in place of the seed
-    int seedDelayMs = 0;    // wait this long after accepting before sending the seed
-    int replyDelayMs = 0;   // wait this long before each answer
-    int heartbeatMs = 0;    // > 0: a heartbeat frame this often
+    int port = 0;                 // 0: any free port (see GameServerPeer::port())
+    int headerDigits = 4;         // 8: the long form, which opens with the client's four bytes
+    int seed = 0x1A;              // 0..65535, sent as four hex digits
+    bool badSeed = false;         // send "zq!?" in place of the seed
+    int seedDelayMs = 0;          // wait this long after accepting before sending the seed
+    int replyDelayMs = 0;         // wait this long before each answer
+    int heartbeatMs = 0;          // > 0: a heartbeat frame this often
     bool heartbeatAsChar = false; // heartbeats as one-character messages, not empty frames
-    bool answer = true;     // answer every message ("ping" is echoed)
-    int stallConnectsMs = -1; // >= 0: connects made in the first this-many ms do not complete until then
+    bool answer = true;           // answer every message ("ping" is echoed)
+    int stallConnectsMs = -1;     // >= 0: connects made in the first this-many ms do not complete until then
     PeerFault fault = PeerFault::None;
     int faultAfterMs = 0;
 };

@@ -90,8 +90,8 @@ int main(int argc, char** argv) {
         GameServerPeer peer(o);
         std::size_t shown = 0;
         peer.start();
-        std::printf("zq_gameserver: listening on %s port %d (seed %d, %d-digit headers, fault %s)\n", o.host.c_str(),
-                    peer.port(), o.seed, o.headerDigits, peerFaultName(o.fault));
+        std::printf("zq_gameserver: listening on %s port %d (seed %d, %d-digit headers, fault %s)\n",
+                    o.host.c_str(), peer.port(), o.seed, o.headerDigits, peerFaultName(o.fault));
         std::fflush(stdout);
         if (!portFile.empty()) {
             std::ofstream(portFile) << peer.port() << "\n";
@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             const auto got = peer.received().size();
             if (got != shown) {
-                std::printf("zq_gameserver: %zu messages received, %zu connections\n", got, peer.connectionCount());
+                std::printf("zq_gameserver: %zu messages received, %zu connections\n", got,
+                            peer.connectionCount());
                 std::fflush(stdout);
                 shown = got;
             }

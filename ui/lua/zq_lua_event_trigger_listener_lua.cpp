@@ -21,19 +21,31 @@ void bindZqLuaEventTriggerListener(lua::LuaState& state) {
         .staticFunction("GetListener", [](GameObject& g) -> L* { return &L::GetListener(g); })
         .staticFunction("GetListener", [](Transform& t) -> L* { return &L::GetListener(t); })
         .staticFunction("GetListener", [](Component& c) -> L* { return &L::GetListener(c); })
-        .staticFunction("RemoveAllListenerOnPointerClick", [](L& l) { L::RemoveAllListenerOnPointerClick(l); })
+        .staticFunction("RemoveAllListenerOnPointerClick",
+                        [](L& l) { L::RemoveAllListenerOnPointerClick(l); })
         .staticFunction("AddSliderOnValueChanged",
-                        [](Slider& s, Delegate<void(float)> f) { L::AddSliderOnValueChanged(s, [f](float v) { if (f) f(v); }); })
+                        [](Slider& s, Delegate<void(float)> f) {
+                            L::AddSliderOnValueChanged(s, [f](float v) {
+                                if (f) f(v);
+                            });
+                        })
         .staticFunction("AddInputFieldOnValueChanged",
                         [](InputField& i, Delegate<void(std::string)> f) {
-                            L::AddInputFieldOnValueChanged(i, [f](std::string v) { if (f) f(std::move(v)); });
+                            L::AddInputFieldOnValueChanged(i, [f](std::string v) {
+                                if (f) f(std::move(v));
+                            });
                         })
         .staticFunction("AddScrollRectOnValueChanged",
                         [](ScrollRect& s, Delegate<void(Vector2)> f) {
-                            L::AddScrollRectOnValueChanged(s, [f](Vector2 v) { if (f) f(v); });
+                            L::AddScrollRectOnValueChanged(s, [f](Vector2 v) {
+                                if (f) f(v);
+                            });
                         })
-        .staticFunction("AddDropDownOnValueChanged",
-                        [](Dropdown& d, Delegate<void(int)> f) { L::AddDropDownOnValueChanged(d, [f](int v) { if (f) f(v); }); });
+        .staticFunction("AddDropDownOnValueChanged", [](Dropdown& d, Delegate<void(int)> f) {
+            L::AddDropDownOnValueChanged(d, [f](int v) {
+                if (f) f(v);
+            });
+        });
     // The delegate fields: read, assigned (a function, a delegate object or nil).
 #define ZQ_LISTENER_FIELD(name) b.field(#name, &L::name)
     ZQ_LISTENER_FIELD(onBeginDrag);

@@ -100,7 +100,8 @@ void bindZqUIMgr(lua::LuaState& state) {
             defaults(Value(), PathFn(), DoneFn(), PathFn()))
         .method(
             "CreateSubUI",
-            [](M& m, const std::string& name, Value param, Transform* parent, PathFn notReady, DoneFn ok, PathFn fail) {
+            [](M& m, const std::string& name, Value param, Transform* parent, PathFn notReady, DoneFn ok,
+               PathFn fail) {
                 return m.CreateSubUI(name, param, parent, path(notReady), done(ok), path(fail));
             },
             defaults(Value(), static_cast<Transform*>(nullptr), PathFn(), DoneFn(), PathFn()))
@@ -109,9 +110,8 @@ void bindZqUIMgr(lua::LuaState& state) {
         .method("RemoveUI", &M::RemoveUI, defaults(false, true))
         .method(
             "RemoveAllUI",
-            [](M& m, std::optional<std::vector<std::string>> exclude, bool alwaysHide, bool updateStack, bool force) {
-                m.RemoveAllUI(exclude ? &*exclude : nullptr, alwaysHide, updateStack, force);
-            },
+            [](M& m, std::optional<std::vector<std::string>> exclude, bool alwaysHide, bool updateStack,
+               bool force) { m.RemoveAllUI(exclude ? &*exclude : nullptr, alwaysHide, updateStack, force); },
             defaults(std::optional<std::vector<std::string>>(), false, true, false))
         .method("ClearAlwaysHideSign", &M::ClearAlwaysHideSign)
         .method("SetAllCacheUIClickState", &M::SetAllCacheUIClickState)

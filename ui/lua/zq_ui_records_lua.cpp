@@ -31,7 +31,9 @@ void bindZqUIRecords(lua::LuaState& state) {
         .field("uiParam", &I::uiParam)
         .property("transRoot", [](I& r) { return r.transRoot.get(); })
         .property("transMain", [](I& r) { return r.transMain.get(); })
-        .property("uiProperty", [](I& r) { return r.uiProperty; }, [](I& r, std::shared_ptr<P> p) { r.uiProperty = std::move(p); })
+        .property(
+            "uiProperty", [](I& r) { return r.uiProperty; },
+            [](I& r, std::shared_ptr<P> p) { r.uiProperty = std::move(p); })
         .field("sortingOrder", &I::sortingOrder)
         .field("isLoading", &I::isLoading)
         .field("isDestroying", &I::isDestroying)

@@ -38,7 +38,8 @@ public:
     std::map<std::string, int> unloads, atlasUnloads, loads;
     std::vector<std::pair<std::string, Done>> waiting;
 
-    void LoadPrefabAsync(int, const std::string& name, PathCallback notReady, Done done, PathCallback fail, bool) override {
+    void LoadPrefabAsync(int, const std::string& name, PathCallback notReady, Done done, PathCallback fail,
+                         bool) override {
         ++loads[name];
         Mode m = modes.count(name) ? modes[name] : Mode::Immediate;
         if (m == Mode::Fail || !templates.count(name)) {
@@ -119,8 +120,8 @@ struct UiMgrTest : ::testing::Test {
         for (int id : {ZqEventType::CORE_START_REMOVE_UI, ZqEventType::CORE_REMOVE_UI_FINISHED,
                        ZqEventType::CORE_AWAKE_UI_EXCEPT_CREATE})
             ZqEventMgr::Instance().Register(id, EventObjectHandler::from([this, id](const Value& v) {
-                events.push_back(std::to_string(id) + " " + v.toString());
-            }));
+                                                events.push_back(std::to_string(id) + " " + v.toString());
+                                            }));
     }
     void TearDown() override { resetSingletons(); }
     std::vector<std::string> events;
@@ -230,8 +231,9 @@ TEST_F(UiMgrTest, DeferredAndFailingLoadsAndTheWaitingWindow) {
     source->modes["S2"] = FakeSource::Mode::Fail;
     std::string failed;
     bool notReadyRan = false;
-    mgr->CreateUI("S2", Value(), [&](const std::string&) { notReadyRan = true; }, nullptr,
-                  [&](const std::string& p) { failed = p; });
+    mgr->CreateUI(
+        "S2", Value(), [&](const std::string&) { notReadyRan = true; }, nullptr,
+        [&](const std::string& p) { failed = p; });
     EXPECT_EQ(failed, "S2");
     EXPECT_FALSE(notReadyRan);
     EXPECT_TRUE(mgr->ContainsUI("S2")); // stays listed without a root
@@ -352,7 +354,8 @@ struct ScreenCase {
 };
 
 TEST(UiBase, CanvasSetUpByAspectRatio) {
-    for (ScreenCase c : {ScreenCase{1080, 1920, 0, false}, ScreenCase{1080, 2340, 0, true}, ScreenCase{1536, 2048, 1, false}}) {
+    for (ScreenCase c : {ScreenCase{1080, 1920, 0, false}, ScreenCase{1080, 2340, 0, true},
+                         ScreenCase{1536, 2048, 1, false}}) {
         resetSingletons();
         Engine engine;
         engine.screen().width = c.w;
@@ -416,7 +419,6 @@ TEST(UiAdapters, SafeAreaExampleAndAnchorEvents) {
     resetSingletons();
 }
 
-
 // Each opening reaches the publisher's SDK through the Java side as one
 // "create_ui" analytics call, an unconfigured name included, a second
 // opening of a window on the list too.
@@ -455,8 +457,9 @@ TEST(UiMgrAnalytics, EveryOpeningIsSentToTheSdkAsCreateUi) {
             sent.push_back(*c.args[0].asText());
         }
         auto call = [](const char* name) {
-            return std::string(R"({"eventType":"GAME","logEventKey":"create_ui","jsonInfo":"{\"ui_name\":\")") + name +
-                   R"(\"}"})";
+            return std::string(
+                       R"({"eventType":"GAME","logEventKey":"create_ui","jsonInfo":"{\"ui_name\":\")") +
+                   name + R"(\"}"})";
         };
         EXPECT_EQ(sent, (std::vector<std::string>{call("S1"), call("Nowhere"), call("S1")}));
     }

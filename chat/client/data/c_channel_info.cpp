@@ -2,8 +2,7 @@
 
 namespace zq::parlo {
 
-CChannelInfo CChannelInfo::CopyOf(const CChannelInfo& o)
-{
+CChannelInfo CChannelInfo::CopyOf(const CChannelInfo& o) {
     CChannelInfo c = o;
     if (o.lastMessage) c.lastMessage = std::make_shared<CMessage>(CMessage::CopyOf(*o.lastMessage));
     return c;

@@ -24,9 +24,7 @@ struct CChannelInfo {
     explicit CChannelInfo(ChannelKey key) : channel(std::move(key)) {}
     explicit CChannelInfo(const ChannelBaseInfo& base)
         : channel(base.channel), channelName(base.channelName), iconPic(base.iconPic),
-          subIconPic(base.subIconPic), subIconColor(base.subIconColor)
-    {
-    }
+          subIconPic(base.subIconPic), subIconColor(base.subIconColor) {}
     // The copy that events carry: the last message as its display copy.
     static CChannelInfo CopyOf(const CChannelInfo& other);
 };

@@ -3,8 +3,7 @@
 namespace zq::parlo {
 
 CMessage CMessage::FromServer(std::string message, std::int64_t messageId, std::int64_t timeStamp,
-                              std::int64_t sendId, ChannelKey channel, MessageType type)
-{
+                              std::int64_t sendId, ChannelKey channel, MessageType type) {
     CMessage m;
     m.message = std::move(message);
     m.messageId = messageId;
@@ -16,8 +15,7 @@ CMessage CMessage::FromServer(std::string message, std::int64_t messageId, std::
 }
 
 CMessage CMessage::Pending(std::string message, std::int32_t quasiMessageId, std::int64_t timeStamp,
-                           ChannelKey channel, MessageType type)
-{
+                           ChannelKey channel, MessageType type) {
     CMessage m;
     m.message = std::move(message);
     m.quasiMessageId = quasiMessageId;
@@ -29,8 +27,7 @@ CMessage CMessage::Pending(std::string message, std::int32_t quasiMessageId, std
     return m;
 }
 
-CMessage CMessage::CopyOf(const CMessage& o)
-{
+CMessage CMessage::CopyOf(const CMessage& o) {
     CMessage m = o;
     m.messageExtra.reset();
     if (o.broadcastInfo) m.broadcastInfo = std::make_shared<BroadcastInfo>(*o.broadcastInfo);
@@ -42,8 +39,7 @@ CMessage CMessage::CopyOf(const CMessage& o)
     return m;
 }
 
-int CMessage::CompareTo(const CMessage& o) const
-{
+int CMessage::CompareTo(const CMessage& o) const {
     if (timeStamp != o.timeStamp) return timeStamp < o.timeStamp ? -1 : 1;
     if (messageId != o.messageId) return messageId < o.messageId ? -1 : 1;
     return 0;

@@ -37,8 +37,7 @@ struct CMessage {
     static CMessage CopyOf(const CMessage& other);
 
     // Same server id and same pending id.
-    bool Equals(const CMessage& other) const
-    {
+    bool Equals(const CMessage& other) const {
         return messageId == other.messageId && quasiMessageId == other.quasiMessageId;
     }
     // By time stamp, then message id.
@@ -56,8 +55,7 @@ using MessageSet = std::set<MessagePtr, MessageOrder>;
 // Pending messages of one channel: two sent in the same millisecond are
 // told apart by their pending ids.
 struct PendingOrder {
-    bool operator()(const MessagePtr& a, const MessagePtr& b) const
-    {
+    bool operator()(const MessagePtr& a, const MessagePtr& b) const {
         int c = a->CompareTo(*b);
         if (c != 0) return c < 0;
         return a->quasiMessageId < b->quasiMessageId;
@@ -67,8 +65,7 @@ using PendingSet = std::set<MessagePtr, PendingOrder>;
 
 MessagePtr CloneMessage(const CMessage& m);
 template <class Set>
-MessageSet CloneSet(const Set& s)
-{
+MessageSet CloneSet(const Set& s) {
     MessageSet out;
     for (const auto& m : s) out.insert(CloneMessage(*m));
     return out;

@@ -17,9 +17,7 @@ struct ChannelBaseInfo {
     ChannelBaseInfo(ChannelType type, std::string channelId, std::string name, std::string icon,
                     std::string subIcon, std::string subIconColor_ = "")
         : channel(type, std::move(channelId)), channelName(std::move(name)), iconPic(std::move(icon)),
-          subIconPic(std::move(subIcon)), subIconColor(std::move(subIconColor_))
-    {
-    }
+          subIconPic(std::move(subIcon)), subIconColor(std::move(subIconColor_)) {}
 };
 
 } // namespace zq::parlo

@@ -10,9 +10,9 @@ namespace zq::parlo {
 // The identity of a channel everywhere in the chat client; a value.
 struct ChannelKey {
     ChannelType type_ = ChannelType::UNKNOWN;
-    std::int64_t userId = -1;  // the other user of a private chat
-    std::string channelId;     // the host's id of a world or guild channel
-    std::string extraInfo;     // a language channel's wire type name ("EN")
+    std::int64_t userId = -1; // the other user of a private chat
+    std::string channelId;    // the host's id of a world or guild channel
+    std::string extraInfo;    // a language channel's wire type name ("EN")
 
     ChannelKey() = default;
     explicit ChannelKey(ChannelType type) : type_(type) {}

@@ -9,8 +9,7 @@ namespace zq::parlo {
 // between them.
 class ChatDataLock {
 public:
-    static std::recursive_mutex& Mutex()
-    {
+    static std::recursive_mutex& Mutex() {
         static std::recursive_mutex m;
         return m;
     }

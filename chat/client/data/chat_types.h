@@ -32,7 +32,28 @@ enum class MessageExtraType : std::int32_t {
 };
 
 enum class Language : std::int32_t {
-    ZH_CN = 0, ZH_TW, VI, UK, TR, TH, RU, RO, PT, PL, NO, NL, KO, JA, IT, ID, FR, FA, ES, EN, DE, AR,
+    ZH_CN = 0,
+    ZH_TW,
+    VI,
+    UK,
+    TR,
+    TH,
+    RU,
+    RO,
+    PT,
+    PL,
+    NO,
+    NL,
+    KO,
+    JA,
+    IT,
+    ID,
+    FR,
+    FA,
+    ES,
+    EN,
+    DE,
+    AR,
 };
 
 enum class MuteType : std::int32_t { INPUT_FIELD = 1, POP_UP = 2 };

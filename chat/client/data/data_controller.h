@@ -21,8 +21,8 @@ public:
     static void Init(std::shared_ptr<DataWrapInterface> dataWrap);
     static void UpdateUserInfo();
     // Gives the message its pending id, stores it, then sends it; returns the id.
-    static std::int32_t SendChatMessage(const ChannelKey& channel, const std::string& message, MessageType type,
-                                        std::shared_ptr<const MessageExtra> extra);
+    static std::int32_t SendChatMessage(const ChannelKey& channel, const std::string& message,
+                                        MessageType type, std::shared_ptr<const MessageExtra> extra);
     static void ReSendChatMessage(std::int32_t quasiMessageId);
     static void PullHistoryMessage(const ChannelKey& channel, bool isGetTop, const MessagePtr& msg);
     static void SetChannelReadMark(const ChannelKey& channel, std::int64_t readMark, bool shouldTrigger);

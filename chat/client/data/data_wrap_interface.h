@@ -16,8 +16,9 @@ public:
     virtual void SendUserConfig() = 0;
     // True while connected or connecting; false once it started a reconnect.
     virtual bool CheckState() = 0;
-    virtual void SendChatMessage(const ChannelKey& channel, const std::string& message, std::int32_t quasiMessageId,
-                                 MessageType messageType, std::shared_ptr<const MessageExtra> extra) = 0;
+    virtual void SendChatMessage(const ChannelKey& channel, const std::string& message,
+                                 std::int32_t quasiMessageId, MessageType messageType,
+                                 std::shared_ptr<const MessageExtra> extra) = 0;
     virtual void PullHistoryMessage(const ChannelKey& channel) = 0;
     virtual void SetChannelReadMark(const ChannelKey& channel, std::int64_t readMark) = 0;
     virtual void ExitChannel(const ChannelKey& channel) = 0;

@@ -19,36 +19,31 @@ struct Registry {
     std::map<std::type_index, std::vector<Wrapper>> eventMap;
     std::vector<Wrapper> eventWraps;
 };
-Registry& registry()
-{
+Registry& registry() {
     static Registry r;
     return r;
 }
 } // namespace
 
-const ForceRebuildLayoutEvent& Events::forceRebuildLayoutEvent()
-{
+const ForceRebuildLayoutEvent& Events::forceRebuildLayoutEvent() {
     static const ForceRebuildLayoutEvent e;
     return e;
 }
-const CloseChatEvent& Events::closeChatEvent()
-{
+const CloseChatEvent& Events::closeChatEvent() {
     static const CloseChatEvent e;
     return e;
 }
-const MuteSettingChangeEvent& Events::muteSettingEvent()
-{
+const MuteSettingChangeEvent& Events::muteSettingEvent() {
     static const MuteSettingChangeEvent e;
     return e;
 }
-const NetExceptionClosedEvent& Events::netExceptionClosedEvent()
-{
+const NetExceptionClosedEvent& Events::netExceptionClosedEvent() {
     static const NetExceptionClosedEvent e;
     return e;
 }
 
-void EventManage::registerWrapper(std::type_index type, const DelegateKey& key, std::function<void(const CEvent&)> fn)
-{
+void EventManage::registerWrapper(std::type_index type, const DelegateKey& key,
+                                  std::function<void(const CEvent&)> fn) {
     auto& r = registry();
     std::lock_guard lk(r.mu);
     for (const auto& w : r.eventWraps)
@@ -58,11 +53,11 @@ void EventManage::registerWrapper(std::type_index type, const DelegateKey& key, 
     r.eventMap[type].push_back(w);
 }
 
-void EventManage::unregisterWrapper(std::type_index type, const DelegateKey& key)
-{
+void EventManage::unregisterWrapper(std::type_index type, const DelegateKey& key) {
     auto& r = registry();
     std::lock_guard lk(r.mu);
-    auto it = std::find_if(r.eventWraps.begin(), r.eventWraps.end(), [&](const Wrapper& w) { return w.key == key; });
+    auto it = std::find_if(r.eventWraps.begin(), r.eventWraps.end(),
+                           [&](const Wrapper& w) { return w.key == key; });
     if (it == r.eventWraps.end()) return;
     auto fn = it->fn;
     r.eventWraps.erase(it);
@@ -73,8 +68,7 @@ void EventManage::unregisterWrapper(std::type_index type, const DelegateKey& key
     if (v.empty()) r.eventMap.erase(chain);
 }
 
-void EventManage::SendEvent(const CEvent& event)
-{
+void EventManage::SendEvent(const CEvent& event) {
     std::vector<Wrapper> chain;
     {
         auto& r = registry();
@@ -86,16 +80,14 @@ void EventManage::SendEvent(const CEvent& event)
     for (const auto& w : chain) (*w.fn)(event);
 }
 
-void EventManage::Clear()
-{
+void EventManage::Clear() {
     auto& r = registry();
     std::lock_guard lk(r.mu);
     r.eventMap.clear();
     r.eventWraps.clear();
 }
 
-std::size_t EventManage::HandlerCount(std::type_index type)
-{
+std::size_t EventManage::HandlerCount(std::type_index type) {
     auto& r = registry();
     std::lock_guard lk(r.mu);
     auto it = r.eventMap.find(type);

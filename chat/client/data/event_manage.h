@@ -16,14 +16,13 @@ namespace zq::parlo {
 class EventManage {
 public:
     template <class T>
-    static void RegisterEvent(const Delegate<void(const T&)>& action)
-    {
+    static void RegisterEvent(const Delegate<void(const T&)>& action) {
         if (!action) return;
-        registerWrapper(typeid(T), action.key(), [action](const CEvent& e) { action(static_cast<const T&>(e)); });
+        registerWrapper(typeid(T), action.key(),
+                        [action](const CEvent& e) { action(static_cast<const T&>(e)); });
     }
     template <class T>
-    static void UnRegisterEvent(const Delegate<void(const T&)>& action)
-    {
+    static void UnRegisterEvent(const Delegate<void(const T&)>& action) {
         if (!action) return;
         unregisterWrapper(typeid(T), action.key());
     }
@@ -33,7 +32,8 @@ public:
     static std::size_t HandlerCount(std::type_index type);
 
 private:
-    static void registerWrapper(std::type_index type, const DelegateKey& key, std::function<void(const CEvent&)> fn);
+    static void registerWrapper(std::type_index type, const DelegateKey& key,
+                                std::function<void(const CEvent&)> fn);
     static void unregisterWrapper(std::type_index type, const DelegateKey& key);
 };
 

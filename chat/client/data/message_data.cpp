@@ -16,16 +16,14 @@ namespace {
 MessagePtr newest(const MessageSet& s) { return s.empty() ? nullptr : *s.rbegin(); }
 } // namespace
 
-void MessageData::send(UpdateMessageEvent& e)
-{
+void MessageData::send(UpdateMessageEvent& e) {
     e.userInfos = UserData::GetUserInfo(e.messages);
     EventManage::SendEvent(e);
 }
 
 bool MessageData::FilterBlackUserMessage(const CMessage& m) { return UserData::IsBlack(m.sendId); }
 
-void MessageData::trySetAtMe(const ChannelKey& channel, const MessagePtr& m)
-{
+void MessageData::trySetAtMe(const ChannelKey& channel, const MessagePtr& m) {
     if (!m->messageExtra || !m->messageExtra->atInfos) return;
     auto info = SettingData::TryGetChannelInfo(channel);
     if (!info) return;
@@ -36,9 +34,9 @@ void MessageData::trySetAtMe(const ChannelKey& channel, const MessagePtr& m)
     atMeMessages_[channel].insert(m);
 }
 
-int MessageData::addInner(const ChannelKey& channel, MessageSet& incoming)
-{
-    for (auto it = incoming.begin(); it != incoming.end();) it = FilterBlackUserMessage(**it) ? incoming.erase(it) : std::next(it);
+int MessageData::addInner(const ChannelKey& channel, MessageSet& incoming) {
+    for (auto it = incoming.begin(); it != incoming.end();)
+        it = FilterBlackUserMessage(**it) ? incoming.erase(it) : std::next(it);
     ChatLog::Debug(std::string(ChannelTypeName(channel.type_)) + ": " + std::to_string(incoming.size()));
     int n = 0;
     for (const auto& m : incoming)
@@ -46,8 +44,7 @@ int MessageData::addInner(const ChannelKey& channel, MessageSet& incoming)
     return n;
 }
 
-bool MessageData::addInner(const ChannelKey& channel, const MessagePtr& m)
-{
+bool MessageData::addInner(const ChannelKey& channel, const MessagePtr& m) {
     if (FilterBlackUserMessage(*m)) return false;
     auto& c = messageData_[channel];
     // One server id once per channel, whatever its time stamp.
@@ -58,15 +55,13 @@ bool MessageData::addInner(const ChannelKey& channel, const MessagePtr& m)
     return true;
 }
 
-MessageSet MessageData::GetMessageData()
-{
+MessageSet MessageData::GetMessageData() {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     return CloneSet(s.messageData_[SettingData::SelectChannel()].set);
 }
 
-std::pair<MessageSet, MessagePtr> MessageData::GetFirstScreenMessageData()
-{
+std::pair<MessageSet, MessagePtr> MessageData::GetFirstScreenMessageData() {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     auto it = s.messageData_.find(SettingData::SelectChannel());
@@ -80,8 +75,8 @@ std::pair<MessageSet, MessagePtr> MessageData::GetFirstScreenMessageData()
     return {page, marker};
 }
 
-bool MessageData::CheckAndUpdateMessage(const ChannelKey& channel, bool isGetTop, const MessagePtr& msg, bool getAll)
-{
+bool MessageData::CheckAndUpdateMessage(const ChannelKey& channel, bool isGetTop, const MessagePtr& msg,
+                                        bool getAll) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     if (!msg) return false;
@@ -122,8 +117,7 @@ bool MessageData::CheckAndUpdateMessage(const ChannelKey& channel, bool isGetTop
     return true;
 }
 
-std::int32_t MessageData::GetUnReadMessageCount(const ChannelKey& channel, std::int64_t readMark)
-{
+std::int32_t MessageData::GetUnReadMessageCount(const ChannelKey& channel, std::int64_t readMark) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     auto it = s.messageData_.find(channel);
@@ -134,8 +128,7 @@ std::int32_t MessageData::GetUnReadMessageCount(const ChannelKey& channel, std::
     return n;
 }
 
-std::int64_t MessageData::GetFirstMessageId(const ChannelKey& channel)
-{
+std::int64_t MessageData::GetFirstMessageId(const ChannelKey& channel) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     auto it = s.messageData_.find(channel);
@@ -143,8 +136,7 @@ std::int64_t MessageData::GetFirstMessageId(const ChannelKey& channel)
     return (*it->second.set.begin())->messageId;
 }
 
-std::optional<CMessage> MessageData::TryGetQuasiMessageData(std::int32_t id)
-{
+std::optional<CMessage> MessageData::TryGetQuasiMessageData(std::int32_t id) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     auto it = s.totalQuasiMessage_.find(id);
@@ -152,8 +144,7 @@ std::optional<CMessage> MessageData::TryGetQuasiMessageData(std::int32_t id)
     return *it->second;
 }
 
-std::optional<MessageSet> MessageData::TryGetAtMeMessage(const ChannelKey& channel)
-{
+std::optional<MessageSet> MessageData::TryGetAtMeMessage(const ChannelKey& channel) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     auto it = s.atMeMessages_.find(channel);
@@ -161,24 +152,21 @@ std::optional<MessageSet> MessageData::TryGetAtMeMessage(const ChannelKey& chann
     return CloneSet(it->second);
 }
 
-bool MessageData::HasAtMeMessage(const ChannelKey&)
-{
+bool MessageData::HasAtMeMessage(const ChannelKey&) {
     ChatDataGuard g(ChatDataLock::Mutex());
     for (const auto& [k, v] : Instance().atMeMessages_)
         if (!v.empty()) return true;
     return false;
 }
 
-MessageSet MessageData::ChannelMessages(const ChannelKey& channel)
-{
+MessageSet MessageData::ChannelMessages(const ChannelKey& channel) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     auto it = s.messageData_.find(channel);
     return it == s.messageData_.end() ? MessageSet{} : CloneSet(it->second.set);
 }
 
-PendingSet MessageData::ChannelPendingMessages(const ChannelKey& channel)
-{
+PendingSet MessageData::ChannelPendingMessages(const ChannelKey& channel) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     PendingSet out;
@@ -188,14 +176,12 @@ PendingSet MessageData::ChannelPendingMessages(const ChannelKey& channel)
     return out;
 }
 
-std::size_t MessageData::PendingCount()
-{
+std::size_t MessageData::PendingCount() {
     ChatDataGuard g(ChatDataLock::Mutex());
     return Instance().totalQuasiMessage_.size();
 }
 
-void MessageData::AddMessageData(const std::map<ChannelKey, MessageSet>& channels)
-{
+void MessageData::AddMessageData(const std::map<ChannelKey, MessageSet>& channels) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     if (s.delayClear_) Clear();
@@ -203,8 +189,7 @@ void MessageData::AddMessageData(const std::map<ChannelKey, MessageSet>& channel
     s.hasInit_ = true;
 }
 
-void MessageData::AddMessageData(const ChannelKey& channel, const MessageSet& messages, bool shouldTrigger)
-{
+void MessageData::AddMessageData(const ChannelKey& channel, const MessageSet& messages, bool shouldTrigger) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     // The store keeps its own objects; the caller's set stays the caller's.
@@ -223,8 +208,7 @@ void MessageData::AddMessageData(const ChannelKey& channel, const MessageSet& me
     SettingData::UpdateChannelLastMessage(channel, newest(s.messageData_[channel].set), true);
 }
 
-void MessageData::AddMessageData(const ChannelKey& channel, const CMessage& message)
-{
+void MessageData::AddMessageData(const ChannelKey& channel, const CMessage& message) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     auto m = CloneMessage(message);
@@ -241,8 +225,7 @@ void MessageData::AddMessageData(const ChannelKey& channel, const CMessage& mess
     SettingData::UpdateChannelWithNewMessagePush(channel, m);
 }
 
-void MessageData::AddQuasiMessageData(const ChannelKey& channel, const CMessage& message)
-{
+void MessageData::AddQuasiMessageData(const ChannelKey& channel, const CMessage& message) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     auto m = CloneMessage(message);
@@ -259,8 +242,8 @@ void MessageData::AddQuasiMessageData(const ChannelKey& channel, const CMessage&
     }
 }
 
-void MessageData::UpdateQuasiMessageData(std::int32_t quasiMessageId, std::int64_t serMessageId, std::int64_t)
-{
+void MessageData::UpdateQuasiMessageData(std::int32_t quasiMessageId, std::int64_t serMessageId,
+                                         std::int64_t) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     auto it = s.totalQuasiMessage_.find(quasiMessageId);
@@ -296,8 +279,7 @@ void MessageData::UpdateQuasiMessageData(std::int32_t quasiMessageId, std::int64
     if (again != s.quasiMessageData_.end() && again->second.empty()) s.quasiMessageData_.erase(again);
 }
 
-void MessageData::SetSendMessageErrorState(std::int32_t quasiMessageId, bool state)
-{
+void MessageData::SetSendMessageErrorState(std::int32_t quasiMessageId, bool state) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     auto it = s.totalQuasiMessage_.find(quasiMessageId);
@@ -312,19 +294,18 @@ void MessageData::SetSendMessageErrorState(std::int32_t quasiMessageId, bool sta
         for (auto i = pit->second.find(m); i != pit->second.end(); ++i) e.messages.insert(CloneMessage(**i));
         auto cit = s.messageData_.find(m->channelKey);
         if (cit != s.messageData_.end())
-            for (auto i = cit->second.set.rbegin(); i != cit->second.set.rend() && (*i)->timeStamp > m->timeStamp; ++i)
+            for (auto i = cit->second.set.rbegin();
+                 i != cit->second.set.rend() && (*i)->timeStamp > m->timeStamp; ++i)
                 e.messages.insert(CloneMessage(**i));
         s.send(e);
     }
 }
 
-void MessageData::SetReSendQuasiMessageState(std::int32_t quasiMessageId)
-{
+void MessageData::SetReSendQuasiMessageState(std::int32_t quasiMessageId) {
     SetSendMessageErrorState(quasiMessageId, false);
 }
 
-void MessageData::RemoveChannelMessageData(const ChannelKey& channel)
-{
+void MessageData::RemoveChannelMessageData(const ChannelKey& channel) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     if (s.messageData_.erase(channel) == 0) return;
@@ -336,14 +317,12 @@ void MessageData::RemoveChannelMessageData(const ChannelKey& channel)
     }
 }
 
-void MessageData::RemoveAtMeMessage(const ChannelKey& channel)
-{
+void MessageData::RemoveAtMeMessage(const ChannelKey& channel) {
     ChatDataGuard g(ChatDataLock::Mutex());
     Instance().atMeMessages_.erase(channel);
 }
 
-void MessageData::HandleSwitchChannel()
-{
+void MessageData::HandleSwitchChannel() {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     ChannelKey channel = SettingData::SelectChannel();
@@ -358,20 +337,17 @@ void MessageData::HandleSwitchChannel()
     s.send(e);
 }
 
-void MessageData::SetDelayClear()
-{
+void MessageData::SetDelayClear() {
     ChatDataGuard g(ChatDataLock::Mutex());
     Instance().delayClear_ = true;
 }
 
-bool MessageData::DelayClear()
-{
+bool MessageData::DelayClear() {
     ChatDataGuard g(ChatDataLock::Mutex());
     return Instance().delayClear_;
 }
 
-void MessageData::Clear()
-{
+void MessageData::Clear() {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     s.messageData_.clear();

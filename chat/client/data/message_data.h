@@ -24,7 +24,8 @@ public:
     // Reading.
     static MessageSet GetMessageData();
     static std::pair<MessageSet, MessagePtr> GetFirstScreenMessageData();
-    static bool CheckAndUpdateMessage(const ChannelKey& channel, bool isGetTop, const MessagePtr& msg, bool getAll);
+    static bool CheckAndUpdateMessage(const ChannelKey& channel, bool isGetTop, const MessagePtr& msg,
+                                      bool getAll);
     static std::int32_t GetUnReadMessageCount(const ChannelKey& channel, std::int64_t readMark);
     static std::int64_t GetFirstMessageId(const ChannelKey& channel);
     static std::optional<CMessage> TryGetQuasiMessageData(std::int32_t quasiMessageId);

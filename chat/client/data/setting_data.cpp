@@ -10,20 +10,17 @@
 
 namespace zq::parlo {
 
-bool IsMutexChannelType(ChannelType t)
-{
+bool IsMutexChannelType(ChannelType t) {
     return t == ChannelType::LANGUAGE || t == ChannelType::WORLD || t == ChannelType::GUILD;
 }
 
-CChannelInfo* SettingData::find(const ChannelKey& k)
-{
+CChannelInfo* SettingData::find(const ChannelKey& k) {
     for (auto& [key, info] : channelInfos_)
         if (key == k) return &info;
     return nullptr;
 }
 
-void SettingData::sendUpdate(const CChannelInfo& info, bool moveUp)
-{
+void SettingData::sendUpdate(const CChannelInfo& info, bool moveUp) {
     UpdateChannelEvent e;
     e.channel = info.channel;
     e.channelInfo = CChannelInfo::CopyOf(info);
@@ -31,8 +28,7 @@ void SettingData::sendUpdate(const CChannelInfo& info, bool moveUp)
     EventManage::SendEvent(e);
 }
 
-void SettingData::SetChannel(const ChannelKey& channel)
-{
+void SettingData::SetChannel(const ChannelKey& channel) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     if (channel == s.selectChannel_) return;
@@ -43,8 +39,7 @@ void SettingData::SetChannel(const ChannelKey& channel)
     MessageData::HandleSwitchChannel();
 }
 
-bool SettingData::TrySetChannelByChannelType(ChannelType type)
-{
+bool SettingData::TrySetChannelByChannelType(ChannelType type) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     for (const auto& [key, info] : s.channelInfos_)
@@ -56,8 +51,7 @@ bool SettingData::TrySetChannelByChannelType(ChannelType type)
     return false;
 }
 
-void SettingData::TryInitDefaultChannel(const ChannelKey& channel)
-{
+void SettingData::TryInitDefaultChannel(const ChannelKey& channel) {
     if (channel.type_ != ChannelType::WORLD) return;
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
@@ -65,20 +59,17 @@ void SettingData::TryInitDefaultChannel(const ChannelKey& channel)
     s.defaultChannel_ = channel;
 }
 
-ChannelKey SettingData::SelectChannel()
-{
+ChannelKey SettingData::SelectChannel() {
     ChatDataGuard g(ChatDataLock::Mutex());
     return Instance().selectChannel_;
 }
 
-ChannelKey SettingData::DefaultChannel()
-{
+ChannelKey SettingData::DefaultChannel() {
     ChatDataGuard g(ChatDataLock::Mutex());
     return Instance().defaultChannel_;
 }
 
-void SettingData::AddChannels(const std::vector<std::pair<ChannelKey, CChannelInfo>>& channels)
-{
+void SettingData::AddChannels(const std::vector<std::pair<ChannelKey, CChannelInfo>>& channels) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     for (const auto& [key, info] : channels) {
@@ -88,8 +79,7 @@ void SettingData::AddChannels(const std::vector<std::pair<ChannelKey, CChannelIn
     }
 }
 
-void SettingData::AddChannel(const ChannelKey& channel, bool shouldTrigger)
-{
+void SettingData::AddChannel(const ChannelKey& channel, bool shouldTrigger) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     if (s.find(channel)) return;
@@ -97,8 +87,7 @@ void SettingData::AddChannel(const ChannelKey& channel, bool shouldTrigger)
     if (shouldTrigger) s.sendUpdate(s.channelInfos_.back().second, true);
 }
 
-bool SettingData::AddChannel(const ChannelKey& channel, const CChannelInfo& info)
-{
+bool SettingData::AddChannel(const ChannelKey& channel, const CChannelInfo& info) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     if (channel.type_ == ChannelType::LANGUAGE) return !IsLanguageChannelExist();
@@ -111,16 +100,14 @@ bool SettingData::AddChannel(const ChannelKey& channel, const CChannelInfo& info
     return true;
 }
 
-bool SettingData::IsLanguageChannelExist()
-{
+bool SettingData::IsLanguageChannelExist() {
     ChatDataGuard g(ChatDataLock::Mutex());
     for (const auto& [key, info] : Instance().channelInfos_)
         if (key.type_ == ChannelType::LANGUAGE) return true;
     return false;
 }
 
-bool SettingData::DeleteChannelByType(ChannelType type)
-{
+bool SettingData::DeleteChannelByType(ChannelType type) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& v = Instance().channelInfos_;
     auto it = std::find_if(v.begin(), v.end(), [&](const auto& p) { return p.first.type_ == type; });
@@ -134,8 +121,7 @@ bool SettingData::DeleteChannelByType(ChannelType type)
     return true;
 }
 
-void SettingData::DeleteChannel(const ChannelKey& channel)
-{
+void SettingData::DeleteChannel(const ChannelKey& channel) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     auto& v = s.channelInfos_;
@@ -148,20 +134,19 @@ void SettingData::DeleteChannel(const ChannelKey& channel)
     if (s.selectChannel_ == channel) SetChannel(ChannelKey(s.defaultChannel_));
 }
 
-void SettingData::ResetLanguageChannel(const ChannelKey& newChannel)
-{
+void SettingData::ResetLanguageChannel(const ChannelKey& newChannel) {
     if (newChannel.type_ != ChannelType::LANGUAGE) return;
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& v = Instance().channelInfos_;
-    auto it = std::find_if(v.begin(), v.end(), [&](const auto& p) { return p.first.type_ == ChannelType::LANGUAGE; });
+    auto it = std::find_if(v.begin(), v.end(),
+                           [&](const auto& p) { return p.first.type_ == ChannelType::LANGUAGE; });
     if (it == v.end()) return;
     ChannelKey key = it->first;
     v.erase(it);
     MessageData::RemoveChannelMessageData(key);
 }
 
-void SettingData::UpdateChannelBaseInfo(const ChannelBaseInfo& info)
-{
+void SettingData::UpdateChannelBaseInfo(const ChannelBaseInfo& info) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     auto* r = s.find(info.channel);
@@ -173,8 +158,7 @@ void SettingData::UpdateChannelBaseInfo(const ChannelBaseInfo& info)
     s.sendUpdate(*r, false);
 }
 
-void SettingData::UpdateChannelMessageInfos(const std::vector<UpdateChannelMessageInfo>& updates)
-{
+void SettingData::UpdateChannelMessageInfos(const std::vector<UpdateChannelMessageInfo>& updates) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     for (const auto& u : updates) {
@@ -197,14 +181,15 @@ void SettingData::UpdateChannelMessageInfos(const std::vector<UpdateChannelMessa
     }
     if (!s.hasInit_) {
         InitChannelEvent e;
-        for (const auto& [key, info] : s.channelInfos_) e.channelInfos.emplace(key, CChannelInfo::CopyOf(info));
+        for (const auto& [key, info] : s.channelInfos_)
+            e.channelInfos.emplace(key, CChannelInfo::CopyOf(info));
         s.hasInit_ = true;
         EventManage::SendEvent(e);
     }
 }
 
-void SettingData::UpdateChannelLastMessage(const ChannelKey& channel, const MessagePtr& message, bool shouldTrigger)
-{
+void SettingData::UpdateChannelLastMessage(const ChannelKey& channel, const MessagePtr& message,
+                                           bool shouldTrigger) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     auto* r = s.find(channel);
@@ -214,14 +199,12 @@ void SettingData::UpdateChannelLastMessage(const ChannelKey& channel, const Mess
     if (shouldTrigger) s.sendUpdate(*r, true);
 }
 
-void SettingData::UpdateChannelInfo(const ChannelKey& channel, std::int64_t messageId)
-{
+void SettingData::UpdateChannelInfo(const ChannelKey& channel, std::int64_t messageId) {
     ChatDataGuard g(ChatDataLock::Mutex());
     if (auto* r = Instance().find(channel)) r->msgIds.insert(messageId);
 }
 
-void SettingData::SetChannelReadMark(const ChannelKey& channel, std::int64_t readMark, bool shouldTrigger)
-{
+void SettingData::SetChannelReadMark(const ChannelKey& channel, std::int64_t readMark, bool shouldTrigger) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     auto* r = s.find(channel);
@@ -230,16 +213,14 @@ void SettingData::SetChannelReadMark(const ChannelKey& channel, std::int64_t rea
     if (shouldTrigger) s.sendUpdate(*r, false);
 }
 
-void SettingData::UpdateChannelWithNewMessagePush(const ChannelKey& channel, const MessagePtr& message)
-{
+void SettingData::UpdateChannelWithNewMessagePush(const ChannelKey& channel, const MessagePtr& message) {
     ChatDataGuard g(ChatDataLock::Mutex());
     AddChannel(channel, false);
     UpdateChannelInfo(channel, message->messageId);
     UpdateChannelLastMessage(channel, message, true);
 }
 
-void SettingData::UpdateChannelWithUserInfoUpdate(std::int64_t userId)
-{
+void SettingData::UpdateChannelWithUserInfoUpdate(std::int64_t userId) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     std::vector<CChannelInfo> rows;
@@ -248,8 +229,7 @@ void SettingData::UpdateChannelWithUserInfoUpdate(std::int64_t userId)
     for (const auto& r : rows) s.sendUpdate(r, false);
 }
 
-void SettingData::Clear()
-{
+void SettingData::Clear() {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     s.defaultChannel_ = ChannelKey(ChannelType::WORLD);
@@ -258,15 +238,13 @@ void SettingData::Clear()
     s.hasInit_ = false;
 }
 
-std::optional<CChannelInfo> SettingData::TryGetChannelInfo(const ChannelKey& channel)
-{
+std::optional<CChannelInfo> SettingData::TryGetChannelInfo(const ChannelKey& channel) {
     ChatDataGuard g(ChatDataLock::Mutex());
     if (auto* r = Instance().find(channel)) return CChannelInfo::CopyOf(*r);
     return std::nullopt;
 }
 
-std::optional<CChannelInfo> SettingData::TryGetChannelByChannelType(ChannelType type)
-{
+std::optional<CChannelInfo> SettingData::TryGetChannelByChannelType(ChannelType type) {
     ChatDataGuard g(ChatDataLock::Mutex());
     const auto& v = Instance().channelInfos_;
     for (auto it = v.rbegin(); it != v.rend(); ++it)
@@ -274,23 +252,20 @@ std::optional<CChannelInfo> SettingData::TryGetChannelByChannelType(ChannelType 
     return std::nullopt;
 }
 
-std::set<std::int64_t> SettingData::GetChannelMsgIds(const ChannelKey& channel)
-{
+std::set<std::int64_t> SettingData::GetChannelMsgIds(const ChannelKey& channel) {
     ChatDataGuard g(ChatDataLock::Mutex());
     if (auto* r = Instance().find(channel)) return r->msgIds;
     return {};
 }
 
-std::vector<std::pair<ChannelKey, CChannelInfo>> SettingData::GetTotalChannelInfos()
-{
+std::vector<std::pair<ChannelKey, CChannelInfo>> SettingData::GetTotalChannelInfos() {
     ChatDataGuard g(ChatDataLock::Mutex());
     std::vector<std::pair<ChannelKey, CChannelInfo>> out;
     for (const auto& [k, v] : Instance().channelInfos_) out.emplace_back(k, CChannelInfo::CopyOf(v));
     return out;
 }
 
-bool SettingData::HasInit()
-{
+bool SettingData::HasInit() {
     ChatDataGuard g(ChatDataLock::Mutex());
     return Instance().hasInit_;
 }

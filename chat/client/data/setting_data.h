@@ -37,7 +37,8 @@ public:
     static void ResetLanguageChannel(const ChannelKey& newChannel);
     static void UpdateChannelBaseInfo(const ChannelBaseInfo& info);
     static void UpdateChannelMessageInfos(const std::vector<UpdateChannelMessageInfo>& updates);
-    static void UpdateChannelLastMessage(const ChannelKey& channel, const MessagePtr& message, bool shouldTrigger);
+    static void UpdateChannelLastMessage(const ChannelKey& channel, const MessagePtr& message,
+                                         bool shouldTrigger);
     static void UpdateChannelInfo(const ChannelKey& channel, std::int64_t messageId);
     static void SetChannelReadMark(const ChannelKey& channel, std::int64_t readMark, bool shouldTrigger);
     static void UpdateChannelWithNewMessagePush(const ChannelKey& channel, const MessagePtr& message);

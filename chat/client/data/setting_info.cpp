@@ -17,16 +17,14 @@ struct State {
     SettingInfo::Endpoints endpoints;
     std::array<SettingInfo::MuteSetting, 2> mute{};
 };
-State& state()
-{
+State& state() {
     static State s;
     return s;
 }
 } // namespace
 
 void SettingInfo::Set(std::int32_t appId, std::optional<UserInfo> u, std::optional<GameConfigInfo> g,
-                      std::optional<DeviceInfo> d)
-{
+                      std::optional<DeviceInfo> d) {
     auto& s = state();
     std::lock_guard lk(s.mu);
     s.appId = appId;
@@ -35,50 +33,43 @@ void SettingInfo::Set(std::int32_t appId, std::optional<UserInfo> u, std::option
     s.deviceInfo = std::move(d);
 }
 
-void SettingInfo::UpdateUserInfo(UserInfo u)
-{
+void SettingInfo::UpdateUserInfo(UserInfo u) {
     auto& s = state();
     std::lock_guard lk(s.mu);
     s.userInfo = std::move(u);
 }
 
-std::int32_t SettingInfo::AppId()
-{
+std::int32_t SettingInfo::AppId() {
     auto& s = state();
     std::lock_guard lk(s.mu);
     return s.appId;
 }
 
-std::optional<UserInfo> SettingInfo::GetUserInfo()
-{
+std::optional<UserInfo> SettingInfo::GetUserInfo() {
     auto& s = state();
     std::lock_guard lk(s.mu);
     return s.userInfo;
 }
 
-std::optional<GameConfigInfo> SettingInfo::GetGameConfigInfo()
-{
+std::optional<GameConfigInfo> SettingInfo::GetGameConfigInfo() {
     auto& s = state();
     std::lock_guard lk(s.mu);
     return s.gameConfigInfo;
 }
 
-bool SettingInfo::IsInternal()
-{
+bool SettingInfo::IsInternal() {
     auto g = GetGameConfigInfo();
     return g && g->internalType == 1;
 }
 
-bool SettingInfo::IsRelease()
-{
+bool SettingInfo::IsRelease() {
     auto id = AppId();
     if (id == 10001 || id == 10004 || id == 10007) return true;
     auto g = GetGameConfigInfo();
     return g && g->chatServerType == 2;
 }
 
-std::string SettingInfo::GetSerUrl()
-{
+std::string SettingInfo::GetSerUrl() {
     bool release = IsRelease(), internal = IsInternal();
     auto& s = state();
     std::lock_guard lk(s.mu);
@@ -88,15 +79,13 @@ std::string SettingInfo::GetSerUrl()
     return s.endpoints.chatSerUrlTest;
 }
 
-void SettingInfo::SetEndpoints(Endpoints e)
-{
+void SettingInfo::SetEndpoints(Endpoints e) {
     auto& s = state();
     std::lock_guard lk(s.mu);
     s.endpoints = std::move(e);
 }
 
-void SettingInfo::SetMuteSettings(bool st, MuteType type, const std::string& tip, std::int64_t muteTime)
-{
+void SettingInfo::SetMuteSettings(bool st, MuteType type, const std::string& tip, std::int64_t muteTime) {
     int i = static_cast<int>(type) - 1;
     if (i < 0 || i > 1) return;
     bool changed = false;
@@ -110,8 +99,7 @@ void SettingInfo::SetMuteSettings(bool st, MuteType type, const std::string& tip
     if (changed) EventManage::SendEvent(Events::muteSettingEvent());
 }
 
-SettingInfo::MuteSetting SettingInfo::GetMuteSetting(MuteType type)
-{
+SettingInfo::MuteSetting SettingInfo::GetMuteSetting(MuteType type) {
     int i = static_cast<int>(type) - 1;
     if (i < 0 || i > 1) return {};
     auto& s = state();
@@ -119,22 +107,19 @@ SettingInfo::MuteSetting SettingInfo::GetMuteSetting(MuteType type)
     return s.mute[i];
 }
 
-bool SettingInfo::HasGetGuildRedPacket()
-{
+bool SettingInfo::HasGetGuildRedPacket() {
     auto& s = state();
     std::lock_guard lk(s.mu);
     return s.userInfo && s.userInfo->extraUserInfo && s.userInfo->extraUserInfo->hasGetGuildRedPacket;
 }
 
-void SettingInfo::SetGetGuildRedPacket(bool st)
-{
+void SettingInfo::SetGetGuildRedPacket(bool st) {
     auto& s = state();
     std::lock_guard lk(s.mu);
     if (s.userInfo && s.userInfo->extraUserInfo) s.userInfo->extraUserInfo->hasGetGuildRedPacket = st;
 }
 
-void SettingInfo::Reset()
-{
+void SettingInfo::Reset() {
     auto& s = state();
     std::lock_guard lk(s.mu);
     s.appId = -1;

@@ -25,8 +25,8 @@ public:
         std::string chatSerUrlInternal = "wss://chat.mainland.invalid/ws";
     };
 
-    static void Set(std::int32_t appId, std::optional<UserInfo> userInfo, std::optional<GameConfigInfo> gameConfig,
-                    std::optional<DeviceInfo> deviceInfo);
+    static void Set(std::int32_t appId, std::optional<UserInfo> userInfo,
+                    std::optional<GameConfigInfo> gameConfig, std::optional<DeviceInfo> deviceInfo);
     static void UpdateUserInfo(UserInfo userInfo);
     static std::int32_t AppId();
     static std::optional<UserInfo> GetUserInfo();
@@ -38,7 +38,8 @@ public:
     static void SetEndpoints(Endpoints e);
 
     // Announces MuteSettingChangeEvent when the entry changed; other types are ignored.
-    static void SetMuteSettings(bool state, MuteType type, const std::string& tipContent, std::int64_t muteTime);
+    static void SetMuteSettings(bool state, MuteType type, const std::string& tipContent,
+                                std::int64_t muteTime);
     static MuteSetting GetMuteSetting(MuteType type);
     static bool HasGetGuildRedPacket();
     static void SetGetGuildRedPacket(bool state);

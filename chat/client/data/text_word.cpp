@@ -2,8 +2,7 @@
 
 namespace zq::parlo {
 
-std::string TextWord::ToString() const
-{
+std::string TextWord::ToString() const {
     return "TextWord: text= " + text.value_or("") + " textType= " + std::to_string(textType) +
            " textColor= " + textColor.value_or("");
 }

@@ -17,9 +17,7 @@ struct TextWord {
     TextWord(std::optional<std::string> text_, int textType_ = 1, std::optional<std::string> textColor_ = {},
              bool canClick_ = false, std::optional<std::string> clickParam_ = {})
         : text(std::move(text_)), textType(textType_), textColor(std::move(textColor_)), canClick(canClick_),
-          clickParam(std::move(clickParam_))
-    {
-    }
+          clickParam(std::move(clickParam_)) {}
     // "TextWord: text= {0} textType= {1} textColor= {2}"
     std::string ToString() const;
 };

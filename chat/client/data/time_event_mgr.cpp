@@ -18,8 +18,7 @@ struct Timer {
     std::mutex mu;
     std::list<TimeEvent> timeEvents;
 };
-Timer& timer()
-{
+Timer& timer() {
     static Timer t;
     return t;
 }
@@ -28,8 +27,7 @@ std::atomic<std::int16_t> g_index{0};
 
 std::int16_t TimeEventHandle::CreateHandle() { return static_cast<std::int16_t>(++g_index); }
 
-TimeEventHandle TimeEventMgr::RegisterTimeEvent(float delayTime, std::function<void()> action)
-{
+TimeEventHandle TimeEventMgr::RegisterTimeEvent(float delayTime, std::function<void()> action) {
     TimeEventHandle h{TimeEventHandle::CreateHandle()};
     auto& t = timer();
     std::lock_guard lk(t.mu);
@@ -37,8 +35,7 @@ TimeEventHandle TimeEventMgr::RegisterTimeEvent(float delayTime, std::function<v
     return h;
 }
 
-void TimeEventMgr::RemoveTimeEvent(TimeEventHandle handle)
-{
+void TimeEventMgr::RemoveTimeEvent(TimeEventHandle handle) {
     auto& t = timer();
     std::lock_guard lk(t.mu);
     for (auto it = t.timeEvents.begin(); it != t.timeEvents.end(); ++it)
@@ -48,8 +45,7 @@ void TimeEventMgr::RemoveTimeEvent(TimeEventHandle handle)
         }
 }
 
-void TimeEventMgr::Update(float deltaTime)
-{
+void TimeEventMgr::Update(float deltaTime) {
     std::vector<std::function<void()>> due;
     {
         auto& t = timer();
@@ -67,15 +63,13 @@ void TimeEventMgr::Update(float deltaTime)
         if (a) a();
 }
 
-std::size_t TimeEventMgr::Count()
-{
+std::size_t TimeEventMgr::Count() {
     auto& t = timer();
     std::lock_guard lk(t.mu);
     return t.timeEvents.size();
 }
 
-void TimeEventMgr::Clear()
-{
+void TimeEventMgr::Clear() {
     auto& t = timer();
     std::lock_guard lk(t.mu);
     t.timeEvents.clear();

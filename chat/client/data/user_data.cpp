@@ -7,22 +7,19 @@
 
 namespace zq::parlo {
 
-void UserData::AddUserInfo(std::int64_t userId, const CUserInfo& info)
-{
+void UserData::AddUserInfo(std::int64_t userId, const CUserInfo& info) {
     ChatDataGuard g(ChatDataLock::Mutex());
     Instance().userinfos_[userId] = info;
 }
 
-void UserData::AddUserInfoAndTrigger(std::int64_t userId, const CUserInfo& info)
-{
+void UserData::AddUserInfoAndTrigger(std::int64_t userId, const CUserInfo& info) {
     ChatDataGuard g(ChatDataLock::Mutex());
     ChatLog::Debug("search user info: " + std::to_string(userId));
     Instance().userinfos_[userId] = info;
     SettingData::UpdateChannelWithUserInfoUpdate(userId);
 }
 
-std::optional<CUserInfo> UserData::TryGetUserInfo(std::int64_t userId)
-{
+std::optional<CUserInfo> UserData::TryGetUserInfo(std::int64_t userId) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     auto it = s.userinfos_.find(userId);
@@ -30,8 +27,7 @@ std::optional<CUserInfo> UserData::TryGetUserInfo(std::int64_t userId)
     return it->second;
 }
 
-bool UserData::UpdateUserInfo(std::int64_t userId, const std::function<void(CUserInfo&)>& fn)
-{
+bool UserData::UpdateUserInfo(std::int64_t userId, const std::function<void(CUserInfo&)>& fn) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     auto it = s.userinfos_.find(userId);
@@ -40,14 +36,12 @@ bool UserData::UpdateUserInfo(std::int64_t userId, const std::function<void(CUse
     return true;
 }
 
-void UserData::AddMuteUserInfo(std::int64_t userId, std::int64_t timeStamp)
-{
+void UserData::AddMuteUserInfo(std::int64_t userId, std::int64_t timeStamp) {
     ChatDataGuard g(ChatDataLock::Mutex());
     Instance().muteUserInfo_[userId] = timeStamp;
 }
 
-std::optional<std::int64_t> UserData::TryGetUserMuteInfo(std::int64_t userId)
-{
+std::optional<std::int64_t> UserData::TryGetUserMuteInfo(std::int64_t userId) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     auto it = s.muteUserInfo_.find(userId);
@@ -55,39 +49,33 @@ std::optional<std::int64_t> UserData::TryGetUserMuteInfo(std::int64_t userId)
     return it->second;
 }
 
-std::vector<std::int64_t> UserData::BlackUser()
-{
+std::vector<std::int64_t> UserData::BlackUser() {
     ChatDataGuard g(ChatDataLock::Mutex());
     return Instance().blackUser_;
 }
 
-void UserData::SetBlackUser(std::vector<std::int64_t> ids)
-{
+void UserData::SetBlackUser(std::vector<std::int64_t> ids) {
     ChatDataGuard g(ChatDataLock::Mutex());
     Instance().blackUser_ = std::move(ids);
 }
 
-bool UserData::IsBlack(std::int64_t userId)
-{
+bool UserData::IsBlack(std::int64_t userId) {
     ChatDataGuard g(ChatDataLock::Mutex());
     const auto& b = Instance().blackUser_;
     return std::find(b.begin(), b.end(), userId) != b.end();
 }
 
-std::int64_t UserData::SelfUserId()
-{
+std::int64_t UserData::SelfUserId() {
     ChatDataGuard g(ChatDataLock::Mutex());
     return Instance().selfUserId_;
 }
 
-void UserData::SetSelfUserId(std::int64_t id)
-{
+void UserData::SetSelfUserId(std::int64_t id) {
     ChatDataGuard g(ChatDataLock::Mutex());
     Instance().selfUserId_ = id;
 }
 
-void UserData::Clear()
-{
+void UserData::Clear() {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     s.userinfos_.clear();

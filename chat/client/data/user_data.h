@@ -46,8 +46,7 @@ private:
 #include "chat/client/data/chat_data_lock.h"
 
 template <class Set>
-std::map<std::int64_t, zq::parlo::CUserInfo> zq::parlo::UserData::GetUserInfo(const Set& messages)
-{
+std::map<std::int64_t, zq::parlo::CUserInfo> zq::parlo::UserData::GetUserInfo(const Set& messages) {
     ChatDataGuard g(ChatDataLock::Mutex());
     auto& s = Instance();
     std::map<std::int64_t, CUserInfo> out;

@@ -8,15 +8,13 @@ namespace zq::parlo {
 
 std::string UserTitle::ToString() const { return ToString(CUtil::GetCurrentTimeStrampMs()); }
 
-std::string UserTitle::ToString(std::int64_t nowMs) const
-{
+std::string UserTitle::ToString(std::int64_t nowMs) const {
     return text && nowMs < expireTime ? *text : std::string();
 }
 
 float UserTitle::GetLeftTimeM() const { return GetLeftTimeM(CUtil::GetCurrentTimeStrampMs()); }
 
-float UserTitle::GetLeftTimeM(std::int64_t nowMs) const
-{
+float UserTitle::GetLeftTimeM(std::int64_t nowMs) const {
     return static_cast<float>(std::ceil(static_cast<double>(expireTime - nowMs) / 1000.0));
 }
 

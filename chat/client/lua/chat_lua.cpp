@@ -20,36 +20,51 @@ struct MuteTypeTable {};
 struct UIEventTypeTable {};
 
 template <class E>
-E checked(std::int32_t v, bool ok, const char* what)
-{
+E checked(std::int32_t v, bool ok, const char* what) {
     if (!ok) throw lua::LuaArgError(std::string("not a ") + what + " value: " + std::to_string(v));
     return static_cast<E>(v);
 }
-ChannelType channelType(std::int32_t v) { return checked<ChannelType>(v, IsDefinedChannelType(v), "ChannelType"); }
-MessageType messageType(std::int32_t v) { return checked<MessageType>(v, IsDefinedMessageType(v), "MessageType"); }
+ChannelType channelType(std::int32_t v) {
+    return checked<ChannelType>(v, IsDefinedChannelType(v), "ChannelType");
+}
+MessageType messageType(std::int32_t v) {
+    return checked<MessageType>(v, IsDefinedMessageType(v), "MessageType");
+}
 Language language(std::int32_t v) { return checked<Language>(v, v >= 0 && v <= 21, "Language"); }
 MuteType muteType(std::int32_t v) { return checked<MuteType>(v, v == 1 || v == 2, "MuteType"); }
 
-void bindValues(lua::LuaState& s)
-{
+void bindValues(lua::LuaState& s) {
     lua::ClassBuilder<ChannelTypeTable>(s, "ChannelType")
-        .constant("UNKNOWN", 1).constant("WORLD", 2).constant("PRIVATE_CHAT", 3).constant("LANGUAGE", 4)
+        .constant("UNKNOWN", 1)
+        .constant("WORLD", 2)
+        .constant("PRIVATE_CHAT", 3)
+        .constant("LANGUAGE", 4)
         .constant("GUILD", 5);
     lua::ClassBuilder<MessageTypeTable>(s, "MessageType")
-        .constant("Unknown", 1).constant("Text", 2).constant("Broadcast", 3).constant("Emoji", 4).constant("Gif", 5)
-        .constant("GuildInvite", 6).constant("LandRescue", 7).constant("GuildRedPacket", 8).constant("Flag", 100);
+        .constant("Unknown", 1)
+        .constant("Text", 2)
+        .constant("Broadcast", 3)
+        .constant("Emoji", 4)
+        .constant("Gif", 5)
+        .constant("GuildInvite", 6)
+        .constant("LandRescue", 7)
+        .constant("GuildRedPacket", 8)
+        .constant("Flag", 100);
     auto lang = lua::ClassBuilder<LanguageTable>(s, "Language");
     for (int i = 0; i <= 21; ++i) lang.constant(LanguageName(static_cast<Language>(i)), i);
     lua::ClassBuilder<MuteTypeTable>(s, "MuteType").constant("INPUT_FIELD", 1).constant("POP_UP", 2);
-    lua::ClassBuilder<UIEventTypeTable>(s, "UIEventType").constant("LAND_RESCUE", 1).constant("GUILD_RED_PACKET", 2);
+    lua::ClassBuilder<UIEventTypeTable>(s, "UIEventType")
+        .constant("LAND_RESCUE", 1)
+        .constant("GUILD_RED_PACKET", 2);
 }
 
-void bindRecords(lua::LuaState& s)
-{
+void bindRecords(lua::LuaState& s) {
     lua::ClassBuilder<UserExtraInfo>(s, "UserExtraInfo")
-        .constructorFn([](std::int32_t headBox, std::int32_t bubble, bool redPacket) {
-            return std::make_shared<UserExtraInfo>(UserExtraInfo{headBox, bubble, redPacket});
-        }, lua::defaults(0, 0, false))
+        .constructorFn(
+            [](std::int32_t headBox, std::int32_t bubble, bool redPacket) {
+                return std::make_shared<UserExtraInfo>(UserExtraInfo{headBox, bubble, redPacket});
+            },
+            lua::defaults(0, 0, false))
         .field("headBoxImageId", &UserExtraInfo::headBoxImageId)
         .field("messageBubbleId", &UserExtraInfo::messageBubbleId)
         .field("hasGetGuildRedPacket", &UserExtraInfo::hasGetGuildRedPacket);
@@ -77,8 +92,9 @@ void bindRecords(lua::LuaState& s)
         .field("userId", &UserInfo::userId)
         .field("userName", &UserInfo::userName)
         .field("headPicUrl", &UserInfo::headPicUrl)
-        .property("language", [](UserInfo& u) { return static_cast<std::int32_t>(u.language); },
-                  [](UserInfo& u, std::int32_t v) { u.language = language(v); })
+        .property(
+            "language", [](UserInfo& u) { return static_cast<std::int32_t>(u.language); },
+            [](UserInfo& u, std::int32_t v) { u.language = language(v); })
         .field("serverId", &UserInfo::serverId)
         .field("level", &UserInfo::level)
         .field("allianceId", &UserInfo::allianceId)
@@ -89,30 +105,38 @@ void bindRecords(lua::LuaState& s)
         .method("setAllianceName", [](UserInfo& u, std::string v) { u.allianceName = std::move(v); });
 
     lua::ClassBuilder<GameConfigInfo>(s, "GameConfigInfo")
-        .constructorFn([](std::int32_t internalType, std::int32_t chatServerType, std::string objPool) {
-            return std::make_shared<GameConfigInfo>(GameConfigInfo{internalType, chatServerType, std::move(objPool)});
-        }, lua::defaults(0, 0, std::string()))
+        .constructorFn(
+            [](std::int32_t internalType, std::int32_t chatServerType, std::string objPool) {
+                return std::make_shared<GameConfigInfo>(
+                    GameConfigInfo{internalType, chatServerType, std::move(objPool)});
+            },
+            lua::defaults(0, 0, std::string()))
         .field("internalType", &GameConfigInfo::internalType)
         .field("chatServerType", &GameConfigInfo::chatServerType)
         .field("objPool", &GameConfigInfo::objPool);
 
     lua::ClassBuilder<ChannelBaseInfo>(s, "ChannelBaseInfo")
-        .constructorFn([](std::int32_t type, std::string id, std::string name, std::string icon, std::string sub,
-                          std::string color) {
-            return std::make_shared<ChannelBaseInfo>(channelType(type), std::move(id), std::move(name),
-                                                     std::move(icon), std::move(sub), std::move(color));
-        }, lua::defaults(std::string()))
+        .constructorFn(
+            [](std::int32_t type, std::string id, std::string name, std::string icon, std::string sub,
+               std::string color) {
+                return std::make_shared<ChannelBaseInfo>(channelType(type), std::move(id), std::move(name),
+                                                         std::move(icon), std::move(sub), std::move(color));
+            },
+            lua::defaults(std::string()))
         .field("channelName", &ChannelBaseInfo::channelName)
         .field("iconPic", &ChannelBaseInfo::iconPic)
         .field("subIconPic", &ChannelBaseInfo::subIconPic)
         .field("subIconColor", &ChannelBaseInfo::subIconColor);
 
     lua::ClassBuilder<TextWord>(s, "TextWord")
-        .constructorFn([](std::optional<std::string> text, std::int32_t type, std::optional<std::string> color,
-                          bool canClick, std::optional<std::string> param) {
-            return std::make_shared<TextWord>(std::move(text), type, std::move(color), canClick, std::move(param));
-        }, lua::defaults(std::optional<std::string>(), 1, std::optional<std::string>(), false,
-                         std::optional<std::string>()))
+        .constructorFn(
+            [](std::optional<std::string> text, std::int32_t type, std::optional<std::string> color,
+               bool canClick, std::optional<std::string> param) {
+                return std::make_shared<TextWord>(std::move(text), type, std::move(color), canClick,
+                                                  std::move(param));
+            },
+            lua::defaults(std::optional<std::string>(), 1, std::optional<std::string>(), false,
+                          std::optional<std::string>()))
         .field("text", &TextWord::text)
         .field("textType", &TextWord::textType)
         .field("textColor", &TextWord::textColor)
@@ -122,7 +146,8 @@ void bindRecords(lua::LuaState& s)
 
     lua::ClassBuilder<GameInvite>(s, "GameInvite")
         .constructorFn([](TextWord bg, TextWord title, std::vector<TextWord> content, TextWord tip) {
-            return std::make_shared<GameInvite>(GameInvite{std::move(bg), std::move(title), std::move(content), std::move(tip)});
+            return std::make_shared<GameInvite>(
+                GameInvite{std::move(bg), std::move(title), std::move(content), std::move(tip)});
         })
         .field("backgroundImage", &GameInvite::backgroundImage)
         .field("title", &GameInvite::title)
@@ -132,73 +157,94 @@ void bindRecords(lua::LuaState& s)
     lua::ClassBuilder<MessageExtra>(s, "MessageExtra")
         .constructorFn([] { return std::make_shared<MessageExtra>(); })
         .staticFunction("Invite", [](GameInvite g) { return MessageExtra::Invite(std::move(g)); })
-        .staticFunction("ReplaceWords", [](std::vector<TextWord> w) { return MessageExtra::ReplaceWords(std::move(w)); })
-        .staticFunction("Mentions", [](std::vector<std::int64_t> ids, std::vector<std::string> names) {
-            std::vector<AtInfo> at;
-            for (std::size_t i = 0; i < ids.size(); ++i) at.push_back({ids[i], i < names.size() ? names[i] : ""});
-            return MessageExtra::Mentions(std::move(at));
-        })
+        .staticFunction("ReplaceWords",
+                        [](std::vector<TextWord> w) { return MessageExtra::ReplaceWords(std::move(w)); })
+        .staticFunction("Mentions",
+                        [](std::vector<std::int64_t> ids, std::vector<std::string> names) {
+                            std::vector<AtInfo> at;
+                            for (std::size_t i = 0; i < ids.size(); ++i)
+                                at.push_back({ids[i], i < names.size() ? names[i] : ""});
+                            return MessageExtra::Mentions(std::move(at));
+                        })
         .property("type_", [](MessageExtra& e) { return static_cast<std::int32_t>(e.type_); });
 
     lua::ClassBuilder<LightWeightMessage>(s, "LightWeightMessage")
         .field("content", &LightWeightMessage::content)
         .field("sendName", &LightWeightMessage::sendName)
-        .property("messageType", [](LightWeightMessage& m) { return static_cast<std::int32_t>(m.messageType); })
-        .property("channelType", [](LightWeightMessage& m) { return static_cast<std::int32_t>(m.channelType); });
+        .property("messageType",
+                  [](LightWeightMessage& m) { return static_cast<std::int32_t>(m.messageType); })
+        .property("channelType",
+                  [](LightWeightMessage& m) { return static_cast<std::int32_t>(m.channelType); });
 }
 } // namespace
 
-void registerChatLua(lua::LuaState& s)
-{
+void registerChatLua(lua::LuaState& s) {
     using P = ParloCtrl;
     bindValues(s);
     bindRecords(s);
     lua::ClassBuilder<P>(s, "ParloCtrl")
-        .staticFunction("Init", [](std::int32_t appId, UserInfo user, std::optional<GameConfigInfo> config,
-                                   Delegate<void(bool)> done) {
-            P::Init(appId, user, std::move(config), [done](bool ok) {
-                if (done) done(ok);
-            });
-        })
+        .staticFunction("Init",
+                        [](std::int32_t appId, UserInfo user, std::optional<GameConfigInfo> config,
+                           Delegate<void(bool)> done) {
+                            P::Init(appId, user, std::move(config), [done](bool ok) {
+                                if (done) done(ok);
+                            });
+                        })
         .staticFunction("OpenChat", [] { return P::OpenChat(); })
         .staticFunction("CloseChat", [] { P::CloseChat(); })
         .staticFunction("UpdateUserInfo", [](UserInfo u) { P::UpdateUserInfo(u); })
-        .staticFunction("SendChatMessage", [](std::int32_t type, std::string id, std::string content, std::int32_t mt,
-                                              std::optional<MessageExtra> extra) {
-            return P::SendChatMessage(channelType(type), id, content, messageType(mt), std::move(extra));
-        }, lua::defaults(2, std::optional<MessageExtra>()))
+        .staticFunction(
+            "SendChatMessage",
+            [](std::int32_t type, std::string id, std::string content, std::int32_t mt,
+               std::optional<MessageExtra> extra) {
+                return P::SendChatMessage(channelType(type), id, content, messageType(mt), std::move(extra));
+            },
+            lua::defaults(2, std::optional<MessageExtra>()))
         .staticFunction("JoinChannel", [](ChannelBaseInfo i) { P::JoinChannel(i); })
         .staticFunction("UpdateChannelInfo", [](ChannelBaseInfo i) { P::UpdateChannelInfo(i); })
-        .staticFunction("ExitChannel", [](std::int32_t t, std::string id) { P::ExitChannel(channelType(t), id); })
-        .staticFunction("ExitChannelByChanelType", [](std::int32_t t) { P::ExitChannelByChanelType(channelType(t)); })
+        .staticFunction("ExitChannel",
+                        [](std::int32_t t, std::string id) { P::ExitChannel(channelType(t), id); })
+        .staticFunction("ExitChannelByChanelType",
+                        [](std::int32_t t) { P::ExitChannelByChanelType(channelType(t)); })
         .staticFunction("Exit", [] { P::Exit(); })
-        .staticFunction("SwitchChannel", [](std::int32_t t, std::int64_t userId) { P::SwitchChannel(channelType(t), userId); })
-        .staticFunction("SwitchChannelByChannelType", [](std::int32_t t) { return P::SwitchChannelByChannelType(channelType(t)); })
+        .staticFunction("SwitchChannel",
+                        [](std::int32_t t, std::int64_t userId) { P::SwitchChannel(channelType(t), userId); })
+        .staticFunction("SwitchChannelByChannelType",
+                        [](std::int32_t t) { return P::SwitchChannelByChannelType(channelType(t)); })
         .staticFunction("SetBlackList", [](std::vector<std::string> list) { P::SetBlackList(list); })
-        .staticFunction("SetMuteSetting", [](bool state, std::int32_t t, std::string tip) { P::SetMuteSetting(state, muteType(t), tip); })
-        .staticFunction("RegisterAvatarClickEvent", [](Delegate<void(std::string)> h) {
-            if (h) P::RegisterAvatarClickEvent([h](const std::string& id) { h(id); });
-        })
-        .staticFunction("RegisterSendMessageLimit", [](Delegate<bool(std::string, std::int32_t, std::int32_t)> h) {
-            if (!h) return;
-            P::RegisterSendMessageLimit([h](const std::string& m, MessageType t, ChannelType c) {
-                return h(m, static_cast<std::int32_t>(t), static_cast<std::int32_t>(c));
-            });
-        })
-        .staticFunction("RegisterRedDotEvent", [](Delegate<void(std::int32_t, std::int32_t)> h) {
-            if (h) P::RegisterRedDotEvent([h](int r, int b) { h(r, b); });
-        })
-        .staticFunction("RegisterGuildInviteHook", [](Delegate<void(std::string)> h) {
-            if (h) P::RegisterGuildInviteHook([h](const std::string& id) { h(id); });
-        })
-        .staticFunction("RegisterCommonUIEventHook", [](Delegate<void(std::string)> h) {
-            if (h) P::RegisterCommonUIEventHook([h](const std::string& p) { h(p); });
-        })
-        .staticFunction("GetChannelLastMessage", [](std::int32_t t) { return P::GetChannelLastMessage(channelType(t)); })
-        .staticFunction("RegisterMessagePushEvent", [](Delegate<void(LightWeightMessage)> h) {
-            if (h) P::RegisterMessagePushEvent([h](const LightWeightMessage& m) { h(m); });
-            else P::ClearMessagePushEvent();
-        })
+        .staticFunction("SetMuteSetting", [](bool state, std::int32_t t,
+                                             std::string tip) { P::SetMuteSetting(state, muteType(t), tip); })
+        .staticFunction("RegisterAvatarClickEvent",
+                        [](Delegate<void(std::string)> h) {
+                            if (h) P::RegisterAvatarClickEvent([h](const std::string& id) { h(id); });
+                        })
+        .staticFunction("RegisterSendMessageLimit",
+                        [](Delegate<bool(std::string, std::int32_t, std::int32_t)> h) {
+                            if (!h) return;
+                            P::RegisterSendMessageLimit(
+                                [h](const std::string& m, MessageType t, ChannelType c) {
+                                    return h(m, static_cast<std::int32_t>(t), static_cast<std::int32_t>(c));
+                                });
+                        })
+        .staticFunction("RegisterRedDotEvent",
+                        [](Delegate<void(std::int32_t, std::int32_t)> h) {
+                            if (h) P::RegisterRedDotEvent([h](int r, int b) { h(r, b); });
+                        })
+        .staticFunction("RegisterGuildInviteHook",
+                        [](Delegate<void(std::string)> h) {
+                            if (h) P::RegisterGuildInviteHook([h](const std::string& id) { h(id); });
+                        })
+        .staticFunction("RegisterCommonUIEventHook",
+                        [](Delegate<void(std::string)> h) {
+                            if (h) P::RegisterCommonUIEventHook([h](const std::string& p) { h(p); });
+                        })
+        .staticFunction("GetChannelLastMessage",
+                        [](std::int32_t t) { return P::GetChannelLastMessage(channelType(t)); })
+        .staticFunction("RegisterMessagePushEvent",
+                        [](Delegate<void(LightWeightMessage)> h) {
+                            if (h) P::RegisterMessagePushEvent([h](const LightWeightMessage& m) { h(m); });
+                            else P::ClearMessagePushEvent();
+                        })
         .staticFunction("ClearMessagePushEvent", [] { P::ClearMessagePushEvent(); })
         .staticFunction("SendGameEvent", [](std::int32_t t, std::string p) { P::SendGameEvent(t, p); })
         .staticFunction("SetGetGuildRedPacketState", [](bool s) { P::SetGetGuildRedPacketState(s); });

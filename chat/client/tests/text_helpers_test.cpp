@@ -20,24 +20,21 @@ namespace {
 
 class ChatText : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         resetSingletons();
         ExtendHook::Reset();
         ExtendCall::ClearTestMultiLanguage();
         EventManage::Clear();
         UserData::SetSelfUserId(9);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ExtendHook::Reset();
         EventManage::Clear();
         resetSingletons();
     }
 };
 
-TEST_F(ChatText, EmojiCodesBecomeSpriteTags)
-{
+TEST_F(ChatText, EmojiCodesBecomeSpriteTags) {
     struct Case {
         std::string in, out;
         bool warns;
@@ -70,9 +67,9 @@ TEST_F(ChatText, EmojiCodesBecomeSpriteTags)
     for (const auto& s : sends) EXPECT_EQ(SendChatMessage::HandleMessage(s.typed), s.sent) << s.typed;
 }
 
-TEST_F(ChatText, MentionsWordsChannelNamesAndLimits)
-{
-    CMessage m = CMessage::FromServer("Hi [@], look", 1, 1, 9, ChannelKey(ChannelType::WORLD), MessageType::Text);
+TEST_F(ChatText, MentionsWordsChannelNamesAndLimits) {
+    CMessage m =
+        CMessage::FromServer("Hi [@], look", 1, 1, 9, ChannelKey(ChannelType::WORLD), MessageType::Text);
     m.messageExtra = std::make_shared<MessageExtra>(MessageExtra::Mentions({{5, "Ann"}}));
     std::string t = m.message;
     CommonUIHandle::CheckAndReplaceAtInfo(t, m);
@@ -82,7 +79,8 @@ TEST_F(ChatText, MentionsWordsChannelNamesAndLimits)
     EXPECT_EQ(t, "Hi <color=#40A622>@Ann</color>");
 
     // Another user's tags are escaped before the client adds its own.
-    CMessage other = CMessage::FromServer("<b>x</b>", 2, 1, 5, ChannelKey(ChannelType::WORLD), MessageType::Text);
+    CMessage other =
+        CMessage::FromServer("<b>x</b>", 2, 1, 5, ChannelKey(ChannelType::WORLD), MessageType::Text);
     t = other.message;
     CommonUIHandle::ApplyDisplayRewrites(t, other);
     EXPECT_EQ(t.find("<b>"), std::string::npos);
@@ -97,7 +95,8 @@ TEST_F(ChatText, MentionsWordsChannelNamesAndLimits)
         return std::nullopt;
     });
     CMessage words = CMessage::FromServer("K", 3, 1, 5, ChannelKey(ChannelType::WORLD), MessageType::Text);
-    words.messageExtra = std::make_shared<MessageExtra>(MessageExtra::ReplaceWords({TextWord("a"), TextWord("b")}));
+    words.messageExtra =
+        std::make_shared<MessageExtra>(MessageExtra::ReplaceWords({TextWord("a"), TextWord("b")}));
     t = words.message;
     CommonUIHandle::CheckAndReplaceWord(t, words);
     EXPECT_EQ(t, "a, then b and {7} {x} {");
@@ -113,8 +112,11 @@ TEST_F(ChatText, MentionsWordsChannelNamesAndLimits)
     ExtendCall::TestInitMultiLanguage();
     EXPECT_EQ(CommonUIHandle::ChannelKeyToChannelName(CChannelInfo(fr)), "语言频道");
     EXPECT_EQ(CommonUIHandle::ChannelKeyToChannelName(CChannelInfo(en)), "英语-世界频道");
-    EXPECT_EQ(CommonUIHandle::ChannelKeyToChannelName(CChannelInfo(ChannelKey(ChannelType::PRIVATE_CHAT, std::int64_t{77}))), "私聊");
-    EXPECT_EQ(CommonUIHandle::ChannelKeyToChannelName(CChannelInfo(ChannelKey(ChannelType::WORLD))), "本区频道");
+    EXPECT_EQ(CommonUIHandle::ChannelKeyToChannelName(
+                  CChannelInfo(ChannelKey(ChannelType::PRIVATE_CHAT, std::int64_t{77}))),
+              "私聊");
+    EXPECT_EQ(CommonUIHandle::ChannelKeyToChannelName(CChannelInfo(ChannelKey(ChannelType::WORLD))),
+              "本区频道");
 
     int tips = 0;
     auto onTip = Delegate<void(const CreateTipEvent&)>::from([&](const CreateTipEvent& e) {
@@ -122,16 +124,17 @@ TEST_F(ChatText, MentionsWordsChannelNamesAndLimits)
         EXPECT_EQ(e.tipText, "你输入的文本过长，无法发送");
     });
     EventManage::RegisterEvent(onTip);
-    EXPECT_FALSE(CommonUIHandle::CheckSendMessageLimit(std::string(200, 'a'), MessageType::Text, ChannelType::WORLD));
-    EXPECT_TRUE(CommonUIHandle::CheckSendMessageLimit(std::string(201, 'a'), MessageType::Text, ChannelType::WORLD));
+    EXPECT_FALSE(
+        CommonUIHandle::CheckSendMessageLimit(std::string(200, 'a'), MessageType::Text, ChannelType::WORLD));
+    EXPECT_TRUE(
+        CommonUIHandle::CheckSendMessageLimit(std::string(201, 'a'), MessageType::Text, ChannelType::WORLD));
     std::string han;
     for (int i = 0; i < 200; ++i) han += "字"; // 200 code units in UTF-16
     EXPECT_FALSE(CommonUIHandle::CheckSendMessageLimit(han, MessageType::Text, ChannelType::WORLD));
     EXPECT_EQ(tips, 1);
 }
 
-TEST_F(ChatText, LookupTurnsPercentIntoPlaceholders)
-{
+TEST_F(ChatText, LookupTurnsPercentIntoPlaceholders) {
     ExtendHook::RegisterGetLangCustomHandle([](const std::string& k) -> std::optional<std::string> {
         if (k == "one") return std::string("a%b");
         if (k == "two") return std::string("%%");
@@ -141,8 +144,8 @@ TEST_F(ChatText, LookupTurnsPercentIntoPlaceholders)
     });
     struct Case {
         std::string key, text;
-    } cases[] = {{"one", "a{0}b"}, {"two", "{0}{1}"}, {"none", "plain"}, {"missing", ""}, {"{0}", "{0}"},
-                 {"PellixChat00081", "host text"}};
+    } cases[] = {{"one", "a{0}b"}, {"two", "{0}{1}"}, {"none", "plain"},
+                 {"missing", ""},  {"{0}", "{0}"},    {"PellixChat00081", "host text"}};
     for (const auto& c : cases) EXPECT_EQ(ExtendCall::GetLangCustom(c.key), c.text) << c.key;
     ExtendCall::TestInitMultiLanguage();
     EXPECT_EQ(ExtendCall::GetLangCustom("PellixChat00081"), "{0}秒后可再次发言");
@@ -152,8 +155,7 @@ TEST_F(ChatText, LookupTurnsPercentIntoPlaceholders)
     EXPECT_FALSE(ExtendHook::CheckSendMessageLimit("x", MessageType::Text, ChannelType::WORLD));
 }
 
-TEST_F(ChatText, RedAndBlueTotals)
-{
+TEST_F(ChatText, RedAndBlueTotals) {
     std::vector<std::pair<int, int>> reports;
     ExtendHook::RegisterRedDotEvent([&](int r, int b) { reports.emplace_back(r, b); });
     ChannelKey priv(ChannelType::PRIVATE_CHAT, std::int64_t{5}), world(ChannelType::WORLD, "1");
@@ -184,8 +186,7 @@ TEST_F(ChatText, RedAndBlueTotals)
     }
 }
 
-TEST_F(ChatText, LegacyEventsAndResourceNames)
-{
+TEST_F(ChatText, LegacyEventsAndResourceNames) {
     int a = 0;
     CEventManager::SendEvent(CEventType::SEND_MESSAGE); // nothing registered
     auto h = CEventManager::Handle::from([&] { ++a; });
@@ -203,7 +204,8 @@ TEST_F(ChatText, LegacyEventsAndResourceNames)
     EXPECT_FALSE(ResourceManage::IsSafeResourceName("../x"));
     EXPECT_FALSE(ResourceManage::IsSafeResourceName(""));
     std::string failed;
-    ResourceManage::GetEmojiAsync(0, "a/b", [](ChatAssetPtr) {}, [&](const std::string& e) { failed = e; });
+    ResourceManage::GetEmojiAsync(
+        0, "a/b", [](ChatAssetPtr) {}, [&](const std::string& e) { failed = e; });
     EXPECT_EQ(failed, "bad resource name");
 
     auto& r = ResourceExector::Instance();
@@ -211,12 +213,15 @@ TEST_F(ChatText, LegacyEventsAndResourceNames)
     int loads = 0;
     r.SetAssetLoader([&](ChatAssetType, const std::string&, ResourceCommandExector::OnSuccess,
                          ResourceCommandExector::OnFailed) { ++loads; });
-    r.GetEmojiAsync(0, "frown", [](ChatAssetPtr) {}, [&](const std::string& e) { failed = e; });
+    r.GetEmojiAsync(
+        0, "frown", [](ChatAssetPtr) {}, [&](const std::string& e) { failed = e; });
     EXPECT_EQ(failed, "Get Emoji failed: miss key= frown");
-    r.GetResourceAsync("Row", ChatAssetType::GameObject, [](ChatAssetPtr) {}, [&](const std::string& e) { failed = e; });
+    r.GetResourceAsync(
+        "Row", ChatAssetType::GameObject, [](ChatAssetPtr) {}, [&](const std::string& e) { failed = e; });
     EXPECT_EQ(failed, "Parlo GetResourceAsync Empty: name= Row");
     EXPECT_EQ(loads, 0);
-    r.GetEmojiAsync(3, "smile", [](ChatAssetPtr) {}, [](const std::string&) {});
+    r.GetEmojiAsync(
+        3, "smile", [](ChatAssetPtr) {}, [](const std::string&) {});
     EXPECT_EQ(loads, 1);
     r.loadConfig("not json");
     EXPECT_TRUE(r.resourceMap().empty());

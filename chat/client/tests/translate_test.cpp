@@ -17,8 +17,7 @@
 namespace zq::parlo {
 namespace {
 
-TEST(ChatTranslate, SignedRequestAndTheFourKindsOfAnswer)
-{
+TEST(ChatTranslate, SignedRequestAndTheFourKindsOfAnswer) {
     resetSingletons();
     MessageTranslate::Reset();
     SettingInfo::Reset();
@@ -34,7 +33,9 @@ TEST(ChatTranslate, SignedRequestAndTheFourKindsOfAnswer)
     EXPECT_EQ(url, "http://127.0.0.1:" + port + "/translate?a=666666&t=1234&s=" +
                        CUtil::MD5String(CUtil::MD5String("666666-1") + "1234"));
     EXPECT_EQ(body, R"({"appId":666666,"userId":-1,"tarLang":"en","texts":["hi"],"auto":0})");
-    EXPECT_EQ(MessageTranslate::CreateReq(" \t ", Language::EN, 1).second.find(R"("texts":[""])") != std::string::npos, true);
+    EXPECT_EQ(MessageTranslate::CreateReq(" \t ", Language::EN, 1).second.find(R"("texts":[""])") !=
+                  std::string::npos,
+              true);
 
     MessageTranslate::Init(9, 42, Language::EN);
     UserInfo u;

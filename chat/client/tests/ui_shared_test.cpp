@@ -28,14 +28,12 @@ namespace {
 
 class ChatUiShared : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         resetSingletons();
         ResourceManage::Reset();
         DefaultResourceExector::ClearBuiltIns();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         CommonUIHandle::TryClearObjPool();
         ResourceManage::Reset();
         DefaultResourceExector::ClearBuiltIns();
@@ -45,8 +43,7 @@ protected:
     Engine engine;
 };
 
-ChatAssetPtr assetOf(std::shared_ptr<Asset> a, ChatAssetType type, std::string name)
-{
+ChatAssetPtr assetOf(std::shared_ptr<Asset> a, ChatAssetType type, std::string name) {
     auto out = std::make_shared<ChatAsset>();
     out->type = type;
     out->name = std::move(name);
@@ -59,14 +56,12 @@ class TableLoader : public ResourceCommandExector {
 public:
     std::map<std::string, ChatAssetPtr> table;
     std::vector<std::string> asked;
-    ChatAssetPtr GetResourceSync(const std::string& n, ChatAssetType) override
-    {
+    ChatAssetPtr GetResourceSync(const std::string& n, ChatAssetType) override {
         asked.push_back(n);
         auto it = table.find(n);
         return it == table.end() ? nullptr : it->second;
     }
-    void GetResourceAsync(const std::string& n, ChatAssetType t, OnSuccess s, OnFailed f) override
-    {
+    void GetResourceAsync(const std::string& n, ChatAssetType t, OnSuccess s, OnFailed f) override {
         asked.push_back(n);
         auto it = table.find(n);
         if (it == table.end()) f("missing " + n);
@@ -78,8 +73,7 @@ public:
     void GetEmojiAtlasAsync(const std::string&, OnSuccess, OnFailed) override {}
 };
 
-TEST_F(ChatUiShared, PoolKeepsObjectsInactiveUnderTheHolderAndHandsThemBackNewestFirst)
-{
+TEST_F(ChatUiShared, PoolKeepsObjectsInactiveUnderTheHolderAndHandsThemBackNewestFirst) {
     GameObject& hostHolder = GameObject::create("hostPool");
     GameObject& ownHolder = GameObject::create("windowPool");
     GameObject& row = GameObject::create("rows");
@@ -88,7 +82,8 @@ TEST_F(ChatUiShared, PoolKeepsObjectsInactiveUnderTheHolderAndHandsThemBackNewes
         const char* expectParent;
     } cases[] = {{true, "hostPool"}, {false, "windowPool"}};
     for (const auto& c : cases) {
-        CommonUIHandle::InitObjPollParent(c.hostHolder ? &hostHolder.transform() : nullptr, &ownHolder.transform());
+        CommonUIHandle::InitObjPollParent(c.hostHolder ? &hostHolder.transform() : nullptr,
+                                          &ownHolder.transform());
         GameObject& a = GameObject::create("a", &row.transform());
         GameObject& b = GameObject::create("b", &row.transform());
         a.transform().setPosition({3, 4, 0});
@@ -114,8 +109,7 @@ TEST_F(ChatUiShared, PoolKeepsObjectsInactiveUnderTheHolderAndHandsThemBackNewes
     }
 }
 
-TEST_F(ChatUiShared, ClearingThePoolDependsOnWhoseHolderItIs)
-{
+TEST_F(ChatUiShared, ClearingThePoolDependsOnWhoseHolderItIs) {
     GameObject& hostHolder = GameObject::create("hostPool");
     GameObject& ownHolder = GameObject::create("windowPool");
 
@@ -151,8 +145,7 @@ TEST_F(ChatUiShared, ClearingThePoolDependsOnWhoseHolderItIs)
     EXPECT_EQ(got, nullptr);
 }
 
-TEST_F(ChatUiShared, MaterialsComeThroughTheCurrentLoaderOnce)
-{
+TEST_F(ChatUiShared, MaterialsComeThroughTheCurrentLoaderOnce) {
     auto mat = std::make_shared<Material>();
     mat->name = "GuildInviteTextMat";
     struct Case {
@@ -162,8 +155,8 @@ TEST_F(ChatUiShared, MaterialsComeThroughTheCurrentLoaderOnce)
         const char* line;
     } cases[] = {
         {"missing", nullptr, false, "Parlo get material failed"},
-        {"wrong kind", assetOf(std::make_shared<Sprite>(), ChatAssetType::Sprite, "GuildInviteTextMat"), false,
-         "Parlo get material failed"},
+        {"wrong kind", assetOf(std::make_shared<Sprite>(), ChatAssetType::Sprite, "GuildInviteTextMat"),
+         false, "Parlo get material failed"},
         {"served", assetOf(mat, ChatAssetType::Material, "GuildInviteTextMat"), true,
          "Parlo get material success: GuildInviteTextMat"},
     };
@@ -192,8 +185,7 @@ TEST_F(ChatUiShared, MaterialsComeThroughTheCurrentLoaderOnce)
     EXPECT_EQ(none, nullptr);
 }
 
-TEST_F(ChatUiShared, EffectsDrawAboveTheChatCanvas)
-{
+TEST_F(ChatUiShared, EffectsDrawAboveTheChatCanvas) {
     GameObject& fx = GameObject::create("fx");
     auto& own = fx.addComponent<SpriteRenderer>();
     GameObject& child = GameObject::create("spark", &fx.transform());
@@ -218,8 +210,7 @@ TEST_F(ChatUiShared, EffectsDrawAboveTheChatCanvas)
     EXPECT_EQ(CommonUIHandle::GetCanvasRootSortingOrder(), -1);
 }
 
-TEST_F(ChatUiShared, LayersReachEveryObjectBelow)
-{
+TEST_F(ChatUiShared, LayersReachEveryObjectBelow) {
     GameObject& root = GameObject::create("root");
     GameObject& a = GameObject::create("a", &root.transform());
     GameObject& a1 = GameObject::create("a1", &a.transform());
@@ -235,8 +226,7 @@ TEST_F(ChatUiShared, LayersReachEveryObjectBelow)
     EXPECT_EQ(other.layer(), 0);
 }
 
-TEST_F(ChatUiShared, TheCameraIsForgottenWithItsObject)
-{
+TEST_F(ChatUiShared, TheCameraIsForgottenWithItsObject) {
     EXPECT_EQ(CommonUIHandle::GetUICamera(), nullptr);
     GameObject& g = GameObject::create("uiCamera");
     auto& cam = g.addComponent<Camera>();
@@ -246,8 +236,7 @@ TEST_F(ChatUiShared, TheCameraIsForgottenWithItsObject)
     EXPECT_EQ(CommonUIHandle::GetUICamera(), nullptr);
 }
 
-TEST_F(ChatUiShared, TheAvatarClickReachesTheHostHooks)
-{
+TEST_F(ChatUiShared, TheAvatarClickReachesTheHostHooks) {
     std::vector<std::string> clicked;
     ExtendHook::RegisterAvatarClickEvent([&](const std::string& id) { clicked.push_back("1:" + id); });
     ExtendHook::RegisterAvatarClickEvent([&](const std::string& id) { clicked.push_back("2:" + id); });
@@ -259,8 +248,7 @@ TEST_F(ChatUiShared, TheAvatarClickReachesTheHostHooks)
     EXPECT_EQ(clicked, (std::vector<std::string>{"1:1234567890123", "2:1234567890123"}));
 }
 
-TEST_F(ChatUiShared, BuiltInLoadsByEngineType)
-{
+TEST_F(ChatUiShared, BuiltInLoadsByEngineType) {
     auto sprite = std::make_shared<Sprite>();
     DefaultResourceExector::AddBuiltIn("Sprites/icon", assetOf(sprite, ChatAssetType::Sprite, "icon"));
     auto host = std::make_shared<TableLoader>();
@@ -271,8 +259,7 @@ TEST_F(ChatUiShared, BuiltInLoadsByEngineType)
     EXPECT_TRUE(host->asked.empty()) << "the built-in package, never the host's loader";
 }
 
-TEST_F(ChatUiShared, DeveloperCommandsTouchNoStore)
-{
+TEST_F(ChatUiShared, DeveloperCommandsTouchNoStore) {
     SettingData::SetChannel(ChannelKey(ChannelType::GUILD));
     TestSendMessage send;
     send.execute();

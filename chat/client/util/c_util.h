@@ -31,16 +31,14 @@ public:
     // A record declared with ZQ_JSON_RECORD as compact JSON, members in the
     // order of declaration; 64-bit integers are written in full.
     template <class T>
-    static std::string ObjectToJson(const T& value)
-    {
+    static std::string ObjectToJson(const T& value) {
         return FastJson::Serialize(value, JsonOptions{});
     }
 
     // Fills the fields whose names match; others keep their defaults and
     // unknown members are skipped. Malformed text throws the JsonError kinds.
     template <class T>
-    static T JsonToObject(std::string_view str)
-    {
+    static T JsonToObject(std::string_view str) {
         return FastJson::Deserialize<T>(str, JsonOptions{});
     }
 

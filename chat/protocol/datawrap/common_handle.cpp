@@ -9,8 +9,7 @@
 namespace zq::parlo {
 
 namespace {
-std::vector<std::string> split(const std::string& s, char sep)
-{
+std::vector<std::string> split(const std::string& s, char sep) {
     std::vector<std::string> out;
     std::size_t start = 0;
     for (;;) {
@@ -24,8 +23,7 @@ std::vector<std::string> split(const std::string& s, char sep)
     }
 }
 
-std::int64_t parseId(const std::string& s)
-{
+std::int64_t parseId(const std::string& s) {
     std::int64_t v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || p != s.data() + s.size() || s.empty())
@@ -33,47 +31,52 @@ std::int64_t parseId(const std::string& s)
     return v;
 }
 
-protobuf::MessageExtraInfo parseExtra(const protobuf::MessageInfoCommonPart& c)
-{
+protobuf::MessageExtraInfo parseExtra(const protobuf::MessageInfoCommonPart& c) {
     protobuf::MessageExtraInfo info;
-    if (c.has_extra() && !info.ParseFromString(c.extra())) throw MalformedRecord("message extra does not parse");
+    if (c.has_extra() && !info.ParseFromString(c.extra()))
+        throw MalformedRecord("message extra does not parse");
     return info;
 }
 } // namespace
 
-NetChannelType CommonHandle::SettingLanguageToNetChannelType(Language l)
-{
+NetChannelType CommonHandle::SettingLanguageToNetChannelType(Language l) {
     switch (l) {
-    case Language::ZH_CN: return NetChannelType::ZH_CN;
-    case Language::EN: return NetChannelType::EN;
-    case Language::FR: return NetChannelType::FR;
-    case Language::DE: return NetChannelType::DE;
-    case Language::PT: return NetChannelType::PT;
-    case Language::RU: return NetChannelType::RU;
-    default: return NetChannelType::UNKNOWN;
+    case Language::ZH_CN:
+        return NetChannelType::ZH_CN;
+    case Language::EN:
+        return NetChannelType::EN;
+    case Language::FR:
+        return NetChannelType::FR;
+    case Language::DE:
+        return NetChannelType::DE;
+    case Language::PT:
+        return NetChannelType::PT;
+    case Language::RU:
+        return NetChannelType::RU;
+    default:
+        return NetChannelType::UNKNOWN;
     }
 }
 
-NetChannelType CommonHandle::IntToNetChannelType(std::int32_t v)
-{
+NetChannelType CommonHandle::IntToNetChannelType(std::int32_t v) {
     // Every language type passes, French and German included.
-    if (v == -1 || v == 0 || v == 1 || v == 2 || (v >= 101 && v <= 106)) return static_cast<NetChannelType>(v);
+    if (v == -1 || v == 0 || v == 1 || v == 2 || (v >= 101 && v <= 106))
+        return static_cast<NetChannelType>(v);
     return NetChannelType::UNKNOWN;
 }
 
 bool CommonHandle::IsFallbackKey(const ChannelKey& k) { return k == ChannelKey(ChannelType::UNKNOWN); }
 
-ChannelKey CommonHandle::ServerToClientChannel(std::int32_t type, const std::string& id)
-{
+ChannelKey CommonHandle::ServerToClientChannel(std::int32_t type, const std::string& id) {
     return ServerToClientChannel(IntToNetChannelType(type), id);
 }
 
-ChannelKey CommonHandle::ServerToClientChannel(NetChannelType type, const std::string& id)
-{
+ChannelKey CommonHandle::ServerToClientChannel(NetChannelType type, const std::string& id) {
     if (type == NetChannelType::WORLD || type == NetChannelType::GUILD) {
         auto p = id.find('_');
         if (p == std::string::npos) throw MalformedRecord("channel id without \"_\": " + id);
-        return ChannelKey(type == NetChannelType::WORLD ? ChannelType::WORLD : ChannelType::GUILD, id.substr(p + 1));
+        return ChannelKey(type == NetChannelType::WORLD ? ChannelType::WORLD : ChannelType::GUILD,
+                          id.substr(p + 1));
     }
     if (IsLanguageNetChannelType(type)) {
         ChannelKey k(ChannelType::LANGUAGE, id);
@@ -99,22 +102,25 @@ ChannelKey CommonHandle::ServerToClientChannel(NetChannelType type, const std::s
     return ChannelKey(ChannelType::UNKNOWN);
 }
 
-MessageType CommonHandle::SerToCliMessageType(protobuf::MessageType t)
-{
+MessageType CommonHandle::SerToCliMessageType(protobuf::MessageType t) {
     switch (t) {
-    case protobuf::Text: return MessageType::Text;
-    case protobuf::Emoji: return MessageType::Emoji;
-    case protobuf::Announce: return MessageType::Broadcast;
-    case protobuf::Gif: return MessageType::Gif;
-    case protobuf::GameInvite: return MessageType::GuildInvite;
+    case protobuf::Text:
+        return MessageType::Text;
+    case protobuf::Emoji:
+        return MessageType::Emoji;
+    case protobuf::Announce:
+        return MessageType::Broadcast;
+    case protobuf::Gif:
+        return MessageType::Gif;
+    case protobuf::GameInvite:
+        return MessageType::GuildInvite;
     default:
         ChatLog::Warning("unmapped wire message type " + std::to_string(static_cast<int>(t)));
         return MessageType::Unknown;
     }
 }
 
-MessageType CommonHandle::TryGetMessageTypeFromExtra(const protobuf::MessageInfoCommonPart& c)
-{
+MessageType CommonHandle::TryGetMessageTypeFromExtra(const protobuf::MessageInfoCommonPart& c) {
     if (!c.has_extra()) return MessageType::Unknown;
     protobuf::MessageExtraInfo info;
     if (!info.ParseFromString(c.extra())) {
@@ -126,30 +132,30 @@ MessageType CommonHandle::TryGetMessageTypeFromExtra(const protobuf::MessageInfo
     return IsDefinedMessageType(v) ? static_cast<MessageType>(v) : MessageType::Unknown;
 }
 
-protobuf::MessageType CommonHandle::CliToSerMessageType(MessageType t)
-{
+protobuf::MessageType CommonHandle::CliToSerMessageType(MessageType t) {
     switch (t) {
-    case MessageType::Emoji: return protobuf::Emoji;
-    case MessageType::Gif: return protobuf::Gif;
-    case MessageType::GuildInvite: return protobuf::GameInvite;
-    default: return protobuf::Text;
+    case MessageType::Emoji:
+        return protobuf::Emoji;
+    case MessageType::Gif:
+        return protobuf::Gif;
+    case MessageType::GuildInvite:
+        return protobuf::GameInvite;
+    default:
+        return protobuf::Text;
     }
 }
 
-BroadcastType CommonHandle::serTmpToBroadcastType(const std::string& key)
-{
+BroadcastType CommonHandle::serTmpToBroadcastType(const std::string& key) {
     if (key == MAX_DAMAGE || key == FINAL_DAMAGE) return BroadcastType::Guide;
     if (key == FIRST_OVERCOME) return BroadcastType::World;
     return BroadcastType::Unknown;
 }
 
-TextWord CommonHandle::SerToCliTextWord(const protobuf::TextWord& w)
-{
+TextWord CommonHandle::SerToCliTextWord(const protobuf::TextWord& w) {
     return TextWord(w.text(), w.texttype(), w.textcolor(), w.canclick(), w.clickparam());
 }
 
-protobuf::TextWord CommonHandle::CliToSerTextWorld(const TextWord& w)
-{
+protobuf::TextWord CommonHandle::CliToSerTextWorld(const TextWord& w) {
     ChatLog::Debug("Parlo: CliToSerTextWorld: " + w.text.value_or(""));
     protobuf::TextWord out;
     if (w.text) out.set_text(*w.text);
@@ -161,8 +167,7 @@ protobuf::TextWord CommonHandle::CliToSerTextWorld(const TextWord& w)
     return out;
 }
 
-std::optional<MessageExtra> CommonHandle::SerToCliTextExtra(const protobuf::MessageInfoCommonPart& c)
-{
+std::optional<MessageExtra> CommonHandle::SerToCliTextExtra(const protobuf::MessageInfoCommonPart& c) {
     if (!c.has_extra()) return std::nullopt;
     protobuf::MessageExtraInfo info;
     if (!info.ParseFromString(c.extra())) {
@@ -182,8 +187,7 @@ std::optional<MessageExtra> CommonHandle::SerToCliTextExtra(const protobuf::Mess
     return MessageExtra();
 }
 
-std::optional<MessageExtra> CommonHandle::SerToCliGuildInfo(const protobuf::MessageInfoCommonPart& c)
-{
+std::optional<MessageExtra> CommonHandle::SerToCliGuildInfo(const protobuf::MessageInfoCommonPart& c) {
     protobuf::MessageExtraInfo info;
     if (c.has_extra() && !info.ParseFromString(c.extra())) {
         ChatLog::Warning("guild invite extra does not parse; the message is kept without it");
@@ -206,8 +210,7 @@ std::optional<MessageExtra> CommonHandle::SerToCliGuildInfo(const protobuf::Mess
     return MessageExtra::Invite(std::move(g));
 }
 
-BroadcastInfo CommonHandle::SerToCliBroadcastInfo(const protobuf::MessageInfoCommonPart& c)
-{
+BroadcastInfo CommonHandle::SerToCliBroadcastInfo(const protobuf::MessageInfoCommonPart& c) {
     auto info = parseExtra(c);
     if (!info.has_contentinfo()) throw MalformedRecord("broadcast without content info");
     BroadcastInfo b;
@@ -217,21 +220,18 @@ BroadcastInfo CommonHandle::SerToCliBroadcastInfo(const protobuf::MessageInfoCom
     return b;
 }
 
-std::string CommonHandle::titleText(const protobuf::UserTitle& title)
-{
+std::string CommonHandle::titleText(const protobuf::UserTitle& title) {
     std::string text;
     for (const auto& item : title.itemlist()) {
         if (item.titletype() == 1 || item.titletype() == 2)
             text += "<color=" + item.titlecolor() + ">" + item.titlevalue() + "</color>";
-        else if (item.titletype() == 3)
-            text += "<sprite name=\"" + item.titlevalue() + "\">";
+        else if (item.titletype() == 3) text += "<sprite name=\"" + item.titlevalue() + "\">";
     }
     return text;
 }
 
 CUserInfo CommonHandle::userOf(std::int64_t userId, const protobuf::UserInfo& info,
-                               const protobuf::ServerUserInfo* server)
-{
+                               const protobuf::ServerUserInfo* server) {
     CUserInfo u;
     u.userId = userId;
     u.userName = info.username();
@@ -249,26 +249,24 @@ CUserInfo CommonHandle::userOf(std::int64_t userId, const protobuf::UserInfo& in
     return u;
 }
 
-CUserInfo CommonHandle::SerToCliUserInfo(const protobuf::SenderInfo& s)
-{
-    if (!s.has_userinfo()) throw MalformedRecord("sender " + std::to_string(s.userid()) + " without its user record");
+CUserInfo CommonHandle::SerToCliUserInfo(const protobuf::SenderInfo& s) {
+    if (!s.has_userinfo())
+        throw MalformedRecord("sender " + std::to_string(s.userid()) + " without its user record");
     return userOf(s.userid(), s.userinfo(), s.has_serveruserinfo() ? &s.serveruserinfo() : nullptr);
 }
 
-CUserInfo CommonHandle::SerToCliUserInfo(const protobuf::UserInfoResultData& r)
-{
+CUserInfo CommonHandle::SerToCliUserInfo(const protobuf::UserInfoResultData& r) {
     if (!r.has_userinfo()) throw MalformedRecord("search result without its user record");
-    return userOf(r.userinfo().userid(), r.userinfo(), r.has_serveruserinfo() ? &r.serveruserinfo() : nullptr);
+    return userOf(r.userinfo().userid(), r.userinfo(),
+                  r.has_serveruserinfo() ? &r.serveruserinfo() : nullptr);
 }
 
-UserTitle CommonHandle::ServerUserInfoToUserTitle(const protobuf::ServerUserInfo& user)
-{
+UserTitle CommonHandle::ServerUserInfoToUserTitle(const protobuf::ServerUserInfo& user) {
     if (!user.has_usertitle()) throw MalformedRecord("server user without its title");
     return UserTitle{titleText(user.usertitle()), user.usertitle().expiretotime()};
 }
 
-std::string CommonHandle::CliToSerMessageExtra(const MessageExtra& extra, MessageType messageType)
-{
+std::string CommonHandle::CliToSerMessageExtra(const MessageExtra& extra, MessageType messageType) {
     protobuf::MessageExtraInfo info;
     switch (extra.type_) {
     case MessageExtraType::AT_INFO:
@@ -287,17 +285,20 @@ std::string CommonHandle::CliToSerMessageExtra(const MessageExtra& extra, Messag
             *inv->mutable_clicktip() = CliToSerTextWorld(extra.inviteInfo->clickTip);
             auto* content = inv->mutable_content();
             content->set_texttype(0);
-            for (const auto& w : extra.inviteInfo->content) *content->add_replacewords() = CliToSerTextWorld(w);
+            for (const auto& w : extra.inviteInfo->content)
+                *content->add_replacewords() = CliToSerTextWorld(w);
         }
         break;
     case MessageExtraType::COMMON_REPLACE_WORD: {
         auto* content = info.mutable_contentinfo();
         content->set_texttype(static_cast<int>(messageType));
         if (extra.commonReplaceWord)
-            for (const auto& w : *extra.commonReplaceWord) *content->add_replacewords() = CliToSerTextWorld(w);
+            for (const auto& w : *extra.commonReplaceWord)
+                *content->add_replacewords() = CliToSerTextWorld(w);
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return info.SerializeAsString();
 }

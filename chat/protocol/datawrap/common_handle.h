@@ -54,7 +54,8 @@ public:
     static TextWord SerToCliTextWord(const protobuf::TextWord& word);
 
 private:
-    static CUserInfo userOf(std::int64_t userId, const protobuf::UserInfo& info, const protobuf::ServerUserInfo* server);
+    static CUserInfo userOf(std::int64_t userId, const protobuf::UserInfo& info,
+                            const protobuf::ServerUserInfo* server);
     static std::string titleText(const protobuf::UserTitle& title);
 };
 

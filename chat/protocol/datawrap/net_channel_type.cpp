@@ -20,22 +20,19 @@ constexpr std::array<std::pair<NetChannelType, const char*>, 10> kNames = {{
 }};
 }
 
-const char* NetChannelTypeName(NetChannelType t)
-{
+const char* NetChannelTypeName(NetChannelType t) {
     for (const auto& [v, n] : kNames)
         if (v == t) return n;
     return "UNKNOWN";
 }
 
-std::optional<NetChannelType> ParseNetChannelType(std::string_view name)
-{
+std::optional<NetChannelType> ParseNetChannelType(std::string_view name) {
     for (const auto& [v, n] : kNames)
         if (name == n) return v;
     return std::nullopt;
 }
 
-bool IsLanguageNetChannelType(NetChannelType t)
-{
+bool IsLanguageNetChannelType(NetChannelType t) {
     auto v = static_cast<int>(t);
     return v >= 101 && v <= 106;
 }

@@ -19,22 +19,20 @@ namespace zq::parlo {
 
 namespace {
 template <class T>
-T parse(const protobuf::NetMsg& m)
-{
+T parse(const protobuf::NetMsg& m) {
     T t;
     if (!t.ParseFromString(m.msgdata())) throw std::runtime_error(m.msgid() + " payload does not parse");
     return t;
 }
 
-void skipped(const std::string& what, const std::exception& e)
-{
+void skipped(const std::string& what, const std::exception& e) {
     ChatLog::Warning("Parlo skipped " + what + ": " + e.what());
 }
 
 // A message record as the client keeps it; throws MalformedRecord.
-CMessage toMessage(const protobuf::MessageInfo& info, const ChannelKey& key)
-{
-    if (!info.has_commonpart() || !info.has_serverpart()) throw MalformedRecord("message without its common or server part");
+CMessage toMessage(const protobuf::MessageInfo& info, const ChannelKey& key) {
+    if (!info.has_commonpart() || !info.has_serverpart())
+        throw MalformedRecord("message without its common or server part");
     const auto& c = info.commonpart();
     auto type = CommonHandle::SerToCliMessageType(c.type());
     auto m = CMessage::FromServer(c.content(), info.serverpart().messageid(), info.serverpart().servertime(),
@@ -53,8 +51,7 @@ CMessage toMessage(const protobuf::MessageInfo& info, const ChannelKey& key)
 }
 
 template <class Map>
-void storeSenders(const Map& users)
-{
+void storeSenders(const Map& users) {
     for (const auto& [id, sender] : users) {
         try {
             UserData::AddUserInfo(id, CommonHandle::SerToCliUserInfo(sender));
@@ -67,9 +64,9 @@ void storeSenders(const Map& users)
 // The channel list of an init push or a join reply. Unconvertible channels
 // (the fallback key) are neither shown nor recorded: their conversion has
 // written the one line about them.
-void addChannel(std::vector<std::pair<ChannelKey, CChannelInfo>>& channels, std::map<std::string, ChannelKey>& ids,
-                std::int32_t type, const std::string& id, const std::string& name)
-{
+void addChannel(std::vector<std::pair<ChannelKey, CChannelInfo>>& channels,
+                std::map<std::string, ChannelKey>& ids, std::int32_t type, const std::string& id,
+                const std::string& name) {
     ChatLog::Info(id + "   " + std::to_string(type));
     ChannelKey key;
     try {
@@ -88,8 +85,7 @@ void addChannel(std::vector<std::pair<ChannelKey, CChannelInfo>>& channels, std:
 }
 } // namespace
 
-void LoginResultPushHandle::HandleData(const protobuf::NetMsg& m)
-{
+void LoginResultPushHandle::HandleData(const protobuf::NetMsg& m) {
     auto p = parse<protobuf::LoginResultPush>(m);
     ChatLog::Info(std::string("登录状态: ") + (p.result().success() ? "True" : "False"));
     // A refused login is not a login: sends stay refused.
@@ -98,8 +94,7 @@ void LoginResultPushHandle::HandleData(const protobuf::NetMsg& m)
     NetInit::SetLoginSuccess();
 }
 
-void InitPushHandle::HandleData(const protobuf::NetMsg& m)
-{
+void InitPushHandle::HandleData(const protobuf::NetMsg& m) {
     auto p = parse<protobuf::InitPush>(m);
     ChatLog::Info("Parlo get channel info: " + std::to_string(p.channellist_size()));
     std::vector<std::pair<ChannelKey, CChannelInfo>> channels;
@@ -112,8 +107,7 @@ void InitPushHandle::HandleData(const protobuf::NetMsg& m)
     if (onComplete) onComplete();
 }
 
-void UserConfigHandle::HandleData(const protobuf::NetMsg&)
-{
+void UserConfigHandle::HandleData(const protobuf::NetMsg&) {
     if (!HasInit) {
         refetch_ = false;
         if (onPull) onPull();
@@ -124,8 +118,8 @@ void UserConfigHandle::HandleData(const protobuf::NetMsg&)
     if (refetch_.exchange(false) && onPull) onPull();
 }
 
-std::vector<UpdateChannelMessageInfo> HistoryMsgIdHandle::ServerToClientUpdateChannelInfo(const protobuf::HistoryMsgIdRet& r)
-{
+std::vector<UpdateChannelMessageInfo>
+HistoryMsgIdHandle::ServerToClientUpdateChannelInfo(const protobuf::HistoryMsgIdRet& r) {
     std::vector<UpdateChannelMessageInfo> list;
     for (const auto& info : r.channelmsglist()) {
         if (!info.result().success()) continue;
@@ -141,8 +135,7 @@ std::vector<UpdateChannelMessageInfo> HistoryMsgIdHandle::ServerToClientUpdateCh
     return list;
 }
 
-void HistoryMsgIdHandle::HandleData(const protobuf::NetMsg& m)
-{
+void HistoryMsgIdHandle::HandleData(const protobuf::NetMsg& m) {
     auto p = parse<protobuf::HistoryMsgIdRet>(m);
     ChatLog::Info("Parlo get msgId: " + std::to_string(p.channelmsglist_size()));
     auto list = ServerToClientUpdateChannelInfo(p);
@@ -150,8 +143,7 @@ void HistoryMsgIdHandle::HandleData(const protobuf::NetMsg& m)
     if (onComplete) onComplete(list);
 }
 
-std::map<ChannelKey, MessageSet> HistoryMsgHandle::ServerToClientMessages(const protobuf::HistoryMsgRet& r)
-{
+std::map<ChannelKey, MessageSet> HistoryMsgHandle::ServerToClientMessages(const protobuf::HistoryMsgRet& r) {
     std::map<ChannelKey, MessageSet> out;
     if (!r.result().success()) return out;
     ChatLog::Info("return message count: " + std::to_string(r.msglist_size()));
@@ -168,8 +160,7 @@ std::map<ChannelKey, MessageSet> HistoryMsgHandle::ServerToClientMessages(const 
     return out;
 }
 
-void HistoryMsgHandle::HandleData(const protobuf::NetMsg& m)
-{
+void HistoryMsgHandle::HandleData(const protobuf::NetMsg& m) {
     auto p = parse<protobuf::HistoryMsgRet>(m);
     auto map = ServerToClientMessages(p);
     // The refetched first screen after a reconnection replaces what is shown.
@@ -177,8 +168,7 @@ void HistoryMsgHandle::HandleData(const protobuf::NetMsg& m)
     MessageData::AddMessageData(map);
 }
 
-void SendMessageRetHandle::HandleData(const protobuf::NetMsg& m)
-{
+void SendMessageRetHandle::HandleData(const protobuf::NetMsg& m) {
     auto p = parse<protobuf::SendMessageRet>(m);
     ChatLog::Info("Parlo send result: " + p.result().ShortDebugString());
     std::int32_t pending = getQuasiMessageId ? getQuasiMessageId(m.reqid()) : -1;
@@ -191,8 +181,7 @@ void SendMessageRetHandle::HandleData(const protobuf::NetMsg& m)
     MessageData::UpdateQuasiMessageData(pending, p.serverpart().messageid(), p.serverpart().servertime());
 }
 
-void MessagePushHandle::HandleData(const protobuf::NetMsg& m)
-{
+void MessagePushHandle::HandleData(const protobuf::NetMsg& m) {
     auto p = parse<protobuf::NewMessagePush>(m);
     if (p.has_senderinfo() && p.senderinfo().has_userinfo()) {
         try {
@@ -225,12 +214,13 @@ void MessagePushHandle::HandleData(const protobuf::NetMsg& m)
     MessageData::AddMessageData(k, msg);
 }
 
-void SetChannelReadMarkRetHandle::HandleData(const protobuf::NetMsg& m) { ChatLog::Info("Handle: " + m.msgid()); }
+void SetChannelReadMarkRetHandle::HandleData(const protobuf::NetMsg& m) {
+    ChatLog::Info("Handle: " + m.msgid());
+}
 
 void ExitChannelRetHandle::HandleData(const protobuf::NetMsg& m) { ChatLog::Info("Handle:" + m.msgid()); }
 
-void JoinChannelRetHandle::HandleData(const protobuf::NetMsg& m)
-{
+void JoinChannelRetHandle::HandleData(const protobuf::NetMsg& m) {
     auto p = parse<protobuf::JoinChannelRet>(m);
     std::vector<std::pair<ChannelKey, CChannelInfo>> channels;
     std::map<std::string, ChannelKey> ids;
@@ -247,8 +237,7 @@ void JoinChannelRetHandle::HandleData(const protobuf::NetMsg& m)
     SettingData::AddChannels(channels);
 }
 
-void UserInfoSearchHandle::HandleData(const protobuf::NetMsg& m)
-{
+void UserInfoSearchHandle::HandleData(const protobuf::NetMsg& m) {
     auto p = parse<protobuf::UserInfoRet>(m);
     for (const auto& r : p.resultlist()) {
         if (!r.result().success()) continue;
@@ -260,8 +249,7 @@ void UserInfoSearchHandle::HandleData(const protobuf::NetMsg& m)
     }
 }
 
-void UserInfoChangePushHandle::HandleData(const protobuf::NetMsg& m)
-{
+void UserInfoChangePushHandle::HandleData(const protobuf::NetMsg& m) {
     auto p = parse<protobuf::UserInfoChangePush>(m);
     if (!p.has_serveruser()) return;
     UserTitle title;
@@ -274,18 +262,15 @@ void UserInfoChangePushHandle::HandleData(const protobuf::NetMsg& m)
     UserData::UpdateUserInfo(p.userid(), [&](CUserInfo& u) { u.title = title; });
 }
 
-void MutedPushHandle::HandleData(const protobuf::NetMsg& m)
-{
+void MutedPushHandle::HandleData(const protobuf::NetMsg& m) {
     auto p = parse<protobuf::MutedPush>(m);
     if (p.uid() != UserData::SelfUserId()) return;
-    if (p.duration() == -1)
-        SettingInfo::SetMuteSettings(true, MuteType::INPUT_FIELD, "PellixChat00199", 0);
+    if (p.duration() == -1) SettingInfo::SetMuteSettings(true, MuteType::INPUT_FIELD, "PellixChat00199", 0);
     else if (p.duration() > 0)
         SettingInfo::SetMuteSettings(true, MuteType::INPUT_FIELD, "PellixChat00198", p.duration() * 10000);
 }
 
-void DeleteHistoryPushHandle::HandleData(const protobuf::NetMsg& m)
-{
+void DeleteHistoryPushHandle::HandleData(const protobuf::NetMsg& m) {
     auto p = parse<protobuf::DeleteHistoryPush>(m);
     for (const auto& [user, time] : p.usermap()) UserData::AddMuteUserInfo(user, time);
 }

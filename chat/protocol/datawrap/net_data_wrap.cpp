@@ -15,46 +15,39 @@
 
 namespace zq::parlo {
 
-std::shared_ptr<DataWrapInterface> NetDataWrap::Shared()
-{
+std::shared_ptr<DataWrapInterface> NetDataWrap::Shared() {
     return std::shared_ptr<DataWrapInterface>(std::shared_ptr<void>(), &Instance());
 }
 
-NetDataWrap::BaseInfo NetDataWrap::Base() const
-{
+NetDataWrap::BaseInfo NetDataWrap::Base() const {
     std::lock_guard lk(baseMu_);
     return base_;
 }
 
 void NetDataWrap::SetBaseInfo(std::string url, std::int32_t appId, std::int64_t userId, std::int32_t serverId,
-                              std::string defaultLang, InitFinishCallback cb)
-{
+                              std::string defaultLang, InitFinishCallback cb) {
     ChatLog::Info("Parlo SerUrl: " + url);
     std::lock_guard lk(baseMu_);
     base_ = {std::move(url), appId, userId, serverId, std::move(defaultLang), std::move(cb)};
 }
 
-int NetDataWrap::send(const std::string& bytes, const std::string& typeName)
-{
+int NetDataWrap::send(const std::string& bytes, const std::string& typeName) {
     return NetInit::SendMsg(bytes, typeName);
 }
 
-void NetDataWrap::Init()
-{
+void NetDataWrap::Init() {
     RegisterDataHandle();
     // A lost connection travels as the chat bus's closed event.
     NetInit::SetClosedEventSink([] { EventManage::SendEvent(Events::netExceptionClosedEvent()); });
     if (!NetInit::IsConnecting()) InitConnection();
 }
 
-void NetDataWrap::InitConnection()
-{
+void NetDataWrap::InitConnection() {
     auto b = Base();
     NetInit::Init(b.url, b.appId, b.userId, b.serverId, [this](const protobuf::NetMsg& m) { Dispatch(m); });
 }
 
-void NetDataWrap::RegisterDataHandle()
-{
+void NetDataWrap::RegisterDataHandle() {
     if (!handles_.empty()) return;
     auto add = [this](const char* name, std::unique_ptr<NetDataHandle> h) -> NetDataHandle* {
         auto* raw = h.get();
@@ -72,15 +65,18 @@ void NetDataWrap::RegisterDataHandle()
             if (cb) cb(true);
         });
     };
-    auto* ids = static_cast<HistoryMsgIdHandle*>(add("HistoryMsgIdRet", std::make_unique<HistoryMsgIdHandle>(*this)));
+    auto* ids =
+        static_cast<HistoryMsgIdHandle*>(add("HistoryMsgIdRet", std::make_unique<HistoryMsgIdHandle>(*this)));
     ids->onComplete = [this](const std::vector<UpdateChannelMessageInfo>& l) { PullFirstScreenMessage(l); };
     add("HistoryMsgRet", std::make_unique<HistoryMsgHandle>(*this));
-    auto* sent = static_cast<SendMessageRetHandle*>(add("SendMessageRet", std::make_unique<SendMessageRetHandle>()));
+    auto* sent =
+        static_cast<SendMessageRetHandle*>(add("SendMessageRet", std::make_unique<SendMessageRetHandle>()));
     sent->getQuasiMessageId = [this](std::int32_t r) { return GetQuasiMessageId(r); };
     add("NewMessagePush", std::make_unique<MessagePushHandle>(*this));
     add("SetChannelReadMarkRet", std::make_unique<SetChannelReadMarkRetHandle>());
     add("ExitChannelRet", std::make_unique<ExitChannelRetHandle>());
-    auto* join = static_cast<JoinChannelRetHandle*>(add("JoinChannelRet", std::make_unique<JoinChannelRetHandle>(*this)));
+    auto* join = static_cast<JoinChannelRetHandle*>(
+        add("JoinChannelRet", std::make_unique<JoinChannelRetHandle>(*this)));
     join->PullChannelInfo = [this](const std::string& id) { pullChannelInfo(id); };
     add("UserInfoChangePush", std::make_unique<UserInfoChangePushHandle>());
     add("UserInfoRet", std::make_unique<UserInfoSearchHandle>());
@@ -88,15 +84,13 @@ void NetDataWrap::RegisterDataHandle()
     add("DeleteHistoryPush", std::make_unique<DeleteHistoryPushHandle>());
 }
 
-std::vector<std::string> NetDataWrap::HandlerNames() const
-{
+std::vector<std::string> NetDataWrap::HandlerNames() const {
     std::vector<std::string> out;
     for (const auto& [n, h] : handles_) out.push_back(n);
     return out;
 }
 
-void NetDataWrap::Dispatch(const protobuf::NetMsg& m)
-{
+void NetDataWrap::Dispatch(const protobuf::NetMsg& m) {
     for (const auto& [name, h] : handles_)
         if (name == m.msgid()) {
             h->HandleData(m);
@@ -105,32 +99,30 @@ void NetDataWrap::Dispatch(const protobuf::NetMsg& m)
     ChatLog::Warning("找不到对应的数据处理器 " + m.msgid());
 }
 
-std::optional<ChannelKey> NetDataWrap::GetClientChannelKey(const std::string& channelId) const
-{
+std::optional<ChannelKey> NetDataWrap::GetClientChannelKey(const std::string& channelId) const {
     std::lock_guard lk(serverIdMu_);
     auto it = serverChannelIdToChannelKey_.find(channelId);
     if (it == serverChannelIdToChannelKey_.end()) return std::nullopt;
     return it->second;
 }
 
-void NetDataWrap::UpdateServerToClientKey(const std::map<std::string, ChannelKey>& map)
-{
+void NetDataWrap::UpdateServerToClientKey(const std::map<std::string, ChannelKey>& map) {
     std::lock_guard lk(serverIdMu_);
     for (const auto& [id, key] : map) serverChannelIdToChannelKey_[id] = key;
 }
 
-std::size_t NetDataWrap::ServerIdCount() const
-{
+std::size_t NetDataWrap::ServerIdCount() const {
     std::lock_guard lk(serverIdMu_);
     return serverChannelIdToChannelKey_.size();
 }
 
-std::pair<std::string, NetChannelType> NetDataWrap::ChannelKeyToServerId(const ChannelKey& k) const
-{
+std::pair<std::string, NetChannelType> NetDataWrap::ChannelKeyToServerId(const ChannelKey& k) const {
     auto b = Base();
     switch (k.type_) {
-    case ChannelType::WORLD: return {"C" + std::to_string(b.appId) + "_" + k.channelId, NetChannelType::WORLD};
-    case ChannelType::GUILD: return {"C" + std::to_string(b.appId) + "_" + k.channelId, NetChannelType::GUILD};
+    case ChannelType::WORLD:
+        return {"C" + std::to_string(b.appId) + "_" + k.channelId, NetChannelType::WORLD};
+    case ChannelType::GUILD:
+        return {"C" + std::to_string(b.appId) + "_" + k.channelId, NetChannelType::GUILD};
     case ChannelType::PRIVATE_CHAT: {
         auto lo = std::min(b.userId, k.userId), hi = std::max(b.userId, k.userId);
         return {"P" + std::to_string(b.appId) + "_" + std::to_string(lo) + "_" + std::to_string(hi),
@@ -144,19 +136,18 @@ std::pair<std::string, NetChannelType> NetDataWrap::ChannelKeyToServerId(const C
         }
         return {k.channelId, *t};
     }
-    default: return {"", NetChannelType::UNKNOWN};
+    default:
+        return {"", NetChannelType::UNKNOWN};
     }
 }
 
-std::int32_t NetDataWrap::GetQuasiMessageId(std::int32_t reqId) const
-{
+std::int32_t NetDataWrap::GetQuasiMessageId(std::int32_t reqId) const {
     std::lock_guard lk(reqMu_);
     auto it = netReqIdToQuasiMessageId_.find(reqId);
     return it == netReqIdToQuasiMessageId_.end() ? -1 : it->second;
 }
 
-void NetDataWrap::SendUserConfig()
-{
+void NetDataWrap::SendUserConfig() {
     auto u = SettingInfo::GetUserInfo();
     if (!u) return;
     RequestBuilder::SelfUser s;
@@ -177,8 +168,7 @@ void NetDataWrap::SendUserConfig()
     send(RequestBuilder::ConfigRequest(s).SerializeAsString(), "ConfigReq");
 }
 
-bool NetDataWrap::CheckState()
-{
+bool NetDataWrap::CheckState() {
     if (NetInit::CheckConnectState()) return true;
     if (NetInit::IsConnecting()) return true;
     {
@@ -201,9 +191,9 @@ bool NetDataWrap::CheckState()
     return false;
 }
 
-void NetDataWrap::SendChatMessage(const ChannelKey& channel, const std::string& content, std::int32_t quasiMessageId,
-                                  MessageType messageType, std::shared_ptr<const MessageExtra> extra)
-{
+void NetDataWrap::SendChatMessage(const ChannelKey& channel, const std::string& content,
+                                  std::int32_t quasiMessageId, MessageType messageType,
+                                  std::shared_ptr<const MessageExtra> extra) {
     auto [id, type] = ChannelKeyToServerId(channel);
     auto b = Base();
     ChatLog::Debug("Parlo send to channel " + id);
@@ -228,8 +218,7 @@ void NetDataWrap::SendChatMessage(const ChannelKey& channel, const std::string& 
     if (reqId == -1) MessageData::SetSendMessageErrorState(quasiMessageId, true);
 }
 
-void NetDataWrap::PullHistoryMessage(const ChannelKey& channel)
-{
+void NetDataWrap::PullHistoryMessage(const ChannelKey& channel) {
     auto ids = SettingData::GetChannelMsgIds(channel);
     if (ids.empty()) return;
     auto bound = MessageData::GetFirstMessageId(channel);
@@ -244,33 +233,30 @@ void NetDataWrap::PullHistoryMessage(const ChannelKey& channel)
     send(RequestBuilder::HistoryMsgRequest(older).SerializeAsString(), "HistoryMsgReq");
 }
 
-void NetDataWrap::SetChannelReadMark(const ChannelKey& channel, std::int64_t readMark)
-{
+void NetDataWrap::SetChannelReadMark(const ChannelKey& channel, std::int64_t readMark) {
     send(RequestBuilder::ReadMarkRequest(ChannelKeyToServerId(channel).first, readMark).SerializeAsString(),
          "SetChannelReadMarkReq");
 }
 
-void NetDataWrap::ExitChannel(const ChannelKey& channel)
-{
+void NetDataWrap::ExitChannel(const ChannelKey& channel) {
     auto [id, type] = ChannelKeyToServerId(channel);
-    send(RequestBuilder::ExitChannelRequest(static_cast<int>(type), id).SerializeAsString(), "ExitChannelReq");
+    send(RequestBuilder::ExitChannelRequest(static_cast<int>(type), id).SerializeAsString(),
+         "ExitChannelReq");
 }
 
-void NetDataWrap::JoinChannel(const ChannelKey& channel)
-{
+void NetDataWrap::JoinChannel(const ChannelKey& channel) {
     auto [id, type] = ChannelKeyToServerId(channel);
-    send(RequestBuilder::JoinChannelRequest(static_cast<int>(type), id).SerializeAsString(), "JoinChannelReq");
+    send(RequestBuilder::JoinChannelRequest(static_cast<int>(type), id).SerializeAsString(),
+         "JoinChannelReq");
 }
 
 void NetDataWrap::ModifyChannelInfo(const ChannelBaseInfo&) {}
 
-void NetDataWrap::SearchUserInfo(std::int64_t userId)
-{
+void NetDataWrap::SearchUserInfo(std::int64_t userId) {
     send(RequestBuilder::UserInfoRequest(userId).SerializeAsString(), "UserInfoReq");
 }
 
-void NetDataWrap::Exit()
-{
+void NetDataWrap::Exit() {
     if (userConfig_) userConfig_->Exit();
     {
         std::lock_guard lk(serverIdMu_);
@@ -288,8 +274,7 @@ void NetDataWrap::Exit()
     NetInit::Exit();
 }
 
-void NetDataWrap::pullTotalChannelInfo()
-{
+void NetDataWrap::pullTotalChannelInfo() {
     std::vector<std::string> ids;
     {
         std::lock_guard lk(serverIdMu_);
@@ -300,18 +285,17 @@ void NetDataWrap::pullTotalChannelInfo()
     send(RequestBuilder::HistoryMsgIdRequest(ids).SerializeAsString(), "HistoryMsgIdReq");
 }
 
-void NetDataWrap::pullChannelInfo(const std::string& channelId)
-{
+void NetDataWrap::pullChannelInfo(const std::string& channelId) {
     ChatLog::Info("Parlo pull channelId: " + channelId);
     send(RequestBuilder::HistoryMsgIdRequest({channelId}).SerializeAsString(), "HistoryMsgIdReq");
 }
 
-void NetDataWrap::PullFirstScreenMessage(const std::vector<UpdateChannelMessageInfo>& list)
-{
+void NetDataWrap::PullFirstScreenMessage(const std::vector<UpdateChannelMessageInfo>& list) {
     std::vector<std::int64_t> ids;
     for (const auto& entry : list) {
         int n = 0;
-        for (auto it = entry.msgIds.rbegin(); it != entry.msgIds.rend() && n < FIRST_SCREEN_MESSAGE_COUNT; ++it, ++n)
+        for (auto it = entry.msgIds.rbegin(); it != entry.msgIds.rend() && n < FIRST_SCREEN_MESSAGE_COUNT;
+             ++it, ++n)
             ids.push_back(*it);
     }
     std::lock_guard lk(refillMu_);
@@ -322,8 +306,7 @@ void NetDataWrap::PullFirstScreenMessage(const std::vector<UpdateChannelMessageI
     }
 }
 
-bool NetDataWrap::TakeRefill(std::int32_t reqId)
-{
+bool NetDataWrap::TakeRefill(std::int32_t reqId) {
     std::lock_guard lk(refillMu_);
     return refillReqIds_.erase(reqId) > 0;
 }

@@ -7,8 +7,7 @@
 
 // The receive path of one message: the envelope parse with its handler
 // dispatch and the diagnostic text of whatever parsed.
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool quiet = [] {
         zq::EngineLog::instance().setConsole(false);
         return true;

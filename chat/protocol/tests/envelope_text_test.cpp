@@ -9,13 +9,13 @@
 namespace zq::parlo {
 namespace {
 
-TEST(EnvelopeText, InnerMessageDecodedByName)
-{
+TEST(EnvelopeText, InnerMessageDecodedByName) {
     protobuf::MutedPush p;
     p.set_uid(42);
     p.set_duration(-1);
     auto env = RequestBuilder::Envelope("MutedPush", p.SerializeAsString(), -1);
-    EXPECT_EQ(EnvelopeText::EnvelopeJson(env), R"({"msgId":"MutedPush","msgData":{"uid":"42","duration":"-1"},"reqId":-1})");
+    EXPECT_EQ(EnvelopeText::EnvelopeJson(env),
+              R"({"msgId":"MutedPush","msgData":{"uid":"42","duration":"-1"},"reqId":-1})");
 
     auto unknown = RequestBuilder::Envelope("NoSuchType", "\x01", 3);
     EXPECT_EQ(EnvelopeText::EnvelopeJson(unknown), R"({"msgId":"NoSuchType","msgData":"AQ==","reqId":3})");
@@ -25,8 +25,7 @@ TEST(EnvelopeText, InnerMessageDecodedByName)
     EXPECT_EQ(EnvelopeText::MessageJson(r), R"({"opCode":"Mute"})");
 }
 
-TEST(PBSerialize, RangesAndErrors)
-{
+TEST(PBSerialize, RangesAndErrors) {
     auto env = RequestBuilder::Envelope("ConfigReq", "abc", 1);
     std::string bytes = "xx" + PBSerialize::Serialize(env) + "yy";
     auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
@@ -36,7 +35,8 @@ TEST(PBSerialize, RangesAndErrors)
 
     LogCapture capture;
     EXPECT_THROW(PBSerialize::DeSerialize<protobuf::NetMsg>(data, bytes.size(), 0, 3), PBParseError);
-    EXPECT_THROW(PBSerialize::DeSerialize<protobuf::NetMsg>(data, bytes.size(), 4, bytes.size()), PBParseError);
+    EXPECT_THROW(PBSerialize::DeSerialize<protobuf::NetMsg>(data, bytes.size(), 4, bytes.size()),
+                 PBParseError);
     EXPECT_EQ(capture.count(LogLevel::Error), 2u);
 }
 

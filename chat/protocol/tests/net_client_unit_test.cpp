@@ -6,8 +6,7 @@
 namespace zq::parlo {
 namespace {
 
-TEST(NetClient, UpgradeHeadersAndSign)
-{
+TEST(NetClient, UpgradeHeadersAndSign) {
     auto headers = NetClient::UpgradeHeaders(9, 12345, 3, 1700000000123);
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"appId", "9"},
@@ -24,31 +23,28 @@ TEST(NetClient, UpgradeHeadersAndSign)
               CUtil::MD5String("5961f2505be01e4022aa387b4fd3b6171700000000123"));
 }
 
-TEST(NetClient, ReportThrottleOverAFakeClock)
-{
+TEST(NetClient, ReportThrottleOverAFakeClock) {
     struct Case {
         std::int64_t now, last, delay;
     };
     const std::vector<Case> cases = {
-        {1'000'000, 0, 0},             // the first failure of a process: at once
-        {1'001'000, 1'000'000, 5000},  // 1 s after the last report: 5 s late
-        {1'004'999, 1'000'000, 5000},  // 4999 ms: still too fast
-        {1'005'000, 1'000'000, 0},     // 5000 ms: at once
+        {1'000'000, 0, 0},            // the first failure of a process: at once
+        {1'001'000, 1'000'000, 5000}, // 1 s after the last report: 5 s late
+        {1'004'999, 1'000'000, 5000}, // 4999 ms: still too fast
+        {1'005'000, 1'000'000, 0},    // 5000 ms: at once
         {1'060'000, 1'000'000, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(NetClient::ReportDelayMs(c.now, c.last), c.delay) << c.now;
 }
 
-TEST(NetClient, ConnectGuardIsATestAndSet)
-{
+TEST(NetClient, ConnectGuardIsATestAndSet) {
     NetClient::isConnecting = false;
     EXPECT_FALSE(NetClient::IsConnecting());
     EXPECT_TRUE(NetClient::IsConnecting());
     NetClient::isConnecting = false;
 }
 
-TEST(NetClient, SendBeforeOpenIsRefused)
-{
+TEST(NetClient, SendBeforeOpenIsRefused) {
     auto client = std::make_shared<NetClient>("ws://127.0.0.1:1/");
     EXPECT_EQ(client->SendMessage("x", "ConfigReq"), -1);
     EXPECT_FALSE(client->CheckConnectState());

@@ -19,14 +19,12 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes bytesOf(const google::protobuf::MessageLite& m)
-{
+Bytes bytesOf(const google::protobuf::MessageLite& m) {
     std::string s = m.SerializeAsString();
     return Bytes(s.begin(), s.end());
 }
 std::string str(const Bytes& b) { return std::string(b.begin(), b.end()); }
-Bytes cat(std::initializer_list<Bytes> parts)
-{
+Bytes cat(std::initializer_list<Bytes> parts) {
     Bytes out;
     for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
     return out;
@@ -34,8 +32,7 @@ Bytes cat(std::initializer_list<Bytes> parts)
 Bytes text(std::string_view s) { return Bytes(s.begin(), s.end()); }
 const Bytes kMinusOne = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01};
 
-TEST(ChatSchema, EnvelopeBytes)
-{
+TEST(ChatSchema, EnvelopeBytes) {
     struct Case {
         const char* name;
         protobuf::NetMsg msg;
@@ -47,7 +44,8 @@ TEST(ChatSchema, EnvelopeBytes)
     cases.push_back({"push id", RequestBuilder::Envelope("MutedPush", "", protobuf::PushMsgReqId),
                      cat({{0x0A, 0x09}, text("MutedPush"), {0x18}, kMinusOne})});
     cases.push_back({"request id 0 and empty inner message",
-                     RequestBuilder::Envelope("SetChannelReadMarkRet", protobuf::SetChannelReadMarkRet().SerializeAsString(), 0),
+                     RequestBuilder::Envelope("SetChannelReadMarkRet",
+                                              protobuf::SetChannelReadMarkRet().SerializeAsString(), 0),
                      cat({{0x0A, 0x15}, text("SetChannelReadMarkRet")})});
     for (const auto& c : cases) {
         EXPECT_EQ(bytesOf(c.msg), c.expected) << c.name;
@@ -62,8 +60,7 @@ TEST(ChatSchema, EnvelopeBytes)
     EXPECT_EQ(protobuf::SetChannelReadMarkReq().ByteSizeLong(), 0u);
 }
 
-TEST(ChatSchema, ConfigRequestAsTheClientSendsIt)
-{
+TEST(ChatSchema, ConfigRequestAsTheClientSendsIt) {
     RequestBuilder::SelfUser user;
     user.userId = 42;
     user.userName = "n";
@@ -76,8 +73,11 @@ TEST(ChatSchema, ConfigRequestAsTheClientSendsIt)
     // userId 42, userName "n", headPic "a"; no level, rank or alliance fields.
     EXPECT_EQ(userBytes, (Bytes{0x08, 0x2A, 0x12, 0x01, 'n', 0xA2, 0x01, 0x01, 0x61}));
     Bytes all = bytesOf(req);
-    Bytes expected = cat({{0x0A, static_cast<unsigned char>(app.size())}, app, {0x12, 0x00},
-                          {0x1A, static_cast<unsigned char>(userBytes.size())}, userBytes});
+    Bytes expected = cat({{0x0A, static_cast<unsigned char>(app.size())},
+                          app,
+                          {0x12, 0x00},
+                          {0x1A, static_cast<unsigned char>(userBytes.size())},
+                          userBytes});
     EXPECT_EQ(all, expected); // device info present and empty, no sdkInfo
 
     user.hasExtra = true;
@@ -93,12 +93,12 @@ TEST(ChatSchema, ConfigRequestAsTheClientSendsIt)
     EXPECT_EQ(frame.headboximageid(), 0);
 }
 
-TEST(ChatSchema, CommonResultAndRepeatedFields)
-{
+TEST(ChatSchema, CommonResultAndRepeatedFields) {
     protobuf::CommonResult r;
     r.set_success(true);
     r.set_opcode(protobuf::LoginFail_ParamEmpty);
-    EXPECT_EQ(bytesOf(r), (Bytes{0x08, 0x01, 0x10, 0xD3, 0xFD, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}));
+    EXPECT_EQ(bytesOf(r),
+              (Bytes{0x08, 0x01, 0x10, 0xD3, 0xFD, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}));
     EXPECT_EQ(protobuf::CommonResult().ByteSizeLong(), 0u);
 
     auto req = RequestBuilder::UserInfoRequest(300);
@@ -116,21 +116,20 @@ TEST(ChatSchema, CommonResultAndRepeatedFields)
     EXPECT_EQ(bytesOf(RequestBuilder::HistoryMsgRequest({24, 23})), (Bytes{0x0A, 0x02, 24, 23}));
 }
 
-TEST(ChatSchema, MapsLastEntryWinsAndMissingValueIsZero)
-{
+TEST(ChatSchema, MapsLastEntryWinsAndMissingValueIsZero) {
     protobuf::DeleteHistoryPush p;
     (*p.mutable_usermap())[7] = 1000;
     EXPECT_EQ(bytesOf(p), (Bytes{0x12, 0x05, 0x08, 0x07, 0x10, 0xE8, 0x07}));
     protobuf::DeleteHistoryPush twice;
-    ASSERT_TRUE(twice.ParseFromString(str({0x12, 0x05, 0x08, 0x07, 0x10, 0xE8, 0x07, 0x12, 0x04, 0x08, 0x07, 0x10, 0x09})));
+    ASSERT_TRUE(twice.ParseFromString(
+        str({0x12, 0x05, 0x08, 0x07, 0x10, 0xE8, 0x07, 0x12, 0x04, 0x08, 0x07, 0x10, 0x09})));
     EXPECT_EQ(twice.usermap().at(7), 9);
     protobuf::DeleteHistoryPush noValue;
     ASSERT_TRUE(noValue.ParseFromString(str({0x12, 0x02, 0x08, 0x07})));
     EXPECT_EQ(noValue.usermap().at(7), 0);
 }
 
-TEST(ChatSchema, UnknownFieldsSurviveARoundTrip)
-{
+TEST(ChatSchema, UnknownFieldsSurviveARoundTrip) {
     // LoginResultPush{appId 9, clientId "c"} followed by an unknown field 9 = 5.
     Bytes in = {0x10, 0x09, 0x22, 0x01, 'c', 0x48, 0x05};
     protobuf::LoginResultPush p;
@@ -147,8 +146,7 @@ TEST(ChatSchema, UnknownFieldsSurviveARoundTrip)
     EXPECT_FALSE(bad.ParseFromString(str({0x0A, 0x09, 'C'})));
 }
 
-TEST(ChatSchema, MessageExtraShapes)
-{
+TEST(ChatSchema, MessageExtraShapes) {
     auto mention = RequestBuilder::MentionsExtra({{1001, "abc"}});
     EXPECT_EQ(bytesOf(mention), (Bytes{0x22, 0x08, 0x08, 0xE9, 0x07, 0x12, 0x03, 0x61, 0x62, 0x63}));
 
@@ -190,8 +188,7 @@ TEST(ChatSchema, MessageExtraShapes)
     EXPECT_EQ(invite.invitemessage().backgroundimage().clickparam(), "77");
 }
 
-TEST(ChatSchema, PresentEmptyVersusAbsent)
-{
+TEST(ChatSchema, PresentEmptyVersusAbsent) {
     RequestBuilder::ChatMessage m;
     m.channelId = "C9_1";
     m.channelType = 1;
@@ -226,8 +223,7 @@ TEST(ChatSchema, PresentEmptyVersusAbsent)
     EXPECT_EQ(bytesOf(init), (Bytes{0x32, 0x00}));
 }
 
-TEST(ChatSchema, ChannelMessagesAndLongTags)
-{
+TEST(ChatSchema, ChannelMessagesAndLongTags) {
     EXPECT_EQ(bytesOf(RequestBuilder::ExitChannelRequest(1, "C9_1")),
               (Bytes{0x0A, 0x08, 0x08, 0x01, 0x12, 0x04, 'C', '9', '_', '1'}));
     EXPECT_EQ(bytesOf(RequestBuilder::ExitChannelRequest(-1, "")), cat({{0x0A, 0x0B, 0x08}, kMinusOne}));
@@ -256,8 +252,7 @@ TEST(ChatSchema, ChannelMessagesAndLongTags)
     EXPECT_EQ(bytesOf(ids), (Bytes{0x0A, 0x08, 0x0A, 0x04, 'C', '9', '_', '1', 0x10, 0x00, 0x10, 0x01}));
 }
 
-TEST(ChatSchema, DescriptorNames)
-{
+TEST(ChatSchema, DescriptorNames) {
     struct FileCase {
         const google::protobuf::FileDescriptor* file;
         const char* name;
@@ -270,8 +265,15 @@ TEST(ChatSchema, DescriptorNames)
         {protobuf::UserInfo::descriptor()->file(), "user.proto", 13, 0, {"common.proto"}},
         {protobuf::LoginResultPush::descriptor()->file(), "login.proto", 2, 0, {"common.proto"}},
         {protobuf::TextWord::descriptor()->file(), "extra.proto", 10, 0, {}},
-        {protobuf::SenderInfo::descriptor()->file(), "chat-message.proto", 16, 1, {"user.proto", "common.proto"}},
-        {protobuf::InitPush::descriptor()->file(), "channel.proto", 34, 2,
+        {protobuf::SenderInfo::descriptor()->file(),
+         "chat-message.proto",
+         16,
+         1,
+         {"user.proto", "common.proto"}},
+        {protobuf::InitPush::descriptor()->file(),
+         "channel.proto",
+         34,
+         2,
          {"user.proto", "common.proto", "chat-message.proto"}},
         {protobuf::MutedPush::descriptor()->file(), "misc.proto", 2, 0, {}},
     };
@@ -282,7 +284,8 @@ TEST(ChatSchema, DescriptorNames)
         EXPECT_EQ(f.file->message_type_count(), f.messages) << f.name;
         EXPECT_EQ(f.file->enum_type_count(), f.enums) << f.name;
         ASSERT_EQ(f.file->dependency_count(), static_cast<int>(f.imports.size())) << f.name;
-        for (int i = 0; i < f.file->dependency_count(); ++i) EXPECT_EQ(f.file->dependency(i)->name(), f.imports[i]);
+        for (int i = 0; i < f.file->dependency_count(); ++i)
+            EXPECT_EQ(f.file->dependency(i)->name(), f.imports[i]);
         total += f.file->message_type_count();
     }
     EXPECT_EQ(total, 79);

@@ -36,7 +36,8 @@ void bindZqLuaBehavior(lua::LuaState& state) {
         .property("hasParsed", [](B& b) { return b.hasParsed; })
         .property("hasInit", [](B& b) { return b.hasInit; })
         .property("openSoundIdList", [](B& b) { return b.openSoundIdList; })
-        .property("uiParam", [](B& b) { return b.uiParam; }, [](B& b, Value v) { b.uiParam = std::move(v); })
+        .property(
+            "uiParam", [](B& b) { return b.uiParam; }, [](B& b, Value v) { b.uiParam = std::move(v); })
         .method("LoadLuaFile", &B::LoadLuaFile)
         .method("StartLuaFile", &B::StartLuaFile)
         .method("RunScript", &B::RunScript)
@@ -44,7 +45,8 @@ void bindZqLuaBehavior(lua::LuaState& state) {
                 [](B& b, const std::string& name, std::optional<std::vector<Value>> args) {
                     b.CallLuaFunction(name, args ? *args : std::vector<Value>{});
                 })
-        .method("CallLuaFunction", [](B& b, const std::string& name, Value p0, Value p1) { b.CallLuaFunction(name, p0, p1); })
+        .method("CallLuaFunction",
+                [](B& b, const std::string& name, Value p0, Value p1) { b.CallLuaFunction(name, p0, p1); })
         .method("GetLuaValueFromKey", &B::GetLuaValueFromKey, defaults(Value()))
         .staticFunction("AddTo", [](GameObject& g, const std::string& luaFile) -> B* {
             // Added with an empty file so that its creation loads nothing;

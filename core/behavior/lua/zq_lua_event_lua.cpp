@@ -25,20 +25,48 @@ void bindZqLuaEvent(lua::LuaState& state) {
     using E = ZqLuaEvent;
     ClassBuilder<E>(state, "ZqLuaEvent")
         .constructor<>()
-        .staticFunction("AddBtnClick", [](Transform* go, Value f, Value self) { E::AddBtnClick(go, refOf(f, "the function"), refOf(self, "self")); },
-                        defaults(Value()))
-        .staticFunction("AddBtnClick", [](GameObject* go, Value f, Value self) { E::AddBtnClick(go, refOf(f, "the function"), refOf(self, "self")); },
-                        defaults(Value()))
-        .staticFunction("AddSliderClick", [](GameObject* go, Value f, Value self) { E::AddSliderClick(go, refOf(f, "the function"), refOf(self, "self")); },
-                        defaults(Value()))
-        .staticFunction("AddInputFieldClick", [](GameObject* go, Value f, Value self) { E::AddInputFieldClick(go, refOf(f, "the function"), refOf(self, "self")); },
-                        defaults(Value()))
-        .staticFunction("AddToggleClick", [](GameObject* go, Value f, Value self) { E::AddToggleClick(go, refOf(f, "the function"), refOf(self, "self")); },
-                        defaults(Value()))
-        .staticFunction("AddDropdownClick", [](GameObject* go, Value f, Value self) { E::AddDropdownClick(go, refOf(f, "the function"), refOf(self, "self")); },
-                        defaults(Value()))
-        .staticFunction("AddScrollbarClick", [](GameObject* go, Value f, Value self) { E::AddScrollbarClick(go, refOf(f, "the function"), refOf(self, "self")); },
-                        defaults(Value()))
+        .staticFunction(
+            "AddBtnClick",
+            [](Transform* go, Value f, Value self) {
+                E::AddBtnClick(go, refOf(f, "the function"), refOf(self, "self"));
+            },
+            defaults(Value()))
+        .staticFunction(
+            "AddBtnClick",
+            [](GameObject* go, Value f, Value self) {
+                E::AddBtnClick(go, refOf(f, "the function"), refOf(self, "self"));
+            },
+            defaults(Value()))
+        .staticFunction(
+            "AddSliderClick",
+            [](GameObject* go, Value f, Value self) {
+                E::AddSliderClick(go, refOf(f, "the function"), refOf(self, "self"));
+            },
+            defaults(Value()))
+        .staticFunction(
+            "AddInputFieldClick",
+            [](GameObject* go, Value f, Value self) {
+                E::AddInputFieldClick(go, refOf(f, "the function"), refOf(self, "self"));
+            },
+            defaults(Value()))
+        .staticFunction(
+            "AddToggleClick",
+            [](GameObject* go, Value f, Value self) {
+                E::AddToggleClick(go, refOf(f, "the function"), refOf(self, "self"));
+            },
+            defaults(Value()))
+        .staticFunction(
+            "AddDropdownClick",
+            [](GameObject* go, Value f, Value self) {
+                E::AddDropdownClick(go, refOf(f, "the function"), refOf(self, "self"));
+            },
+            defaults(Value()))
+        .staticFunction(
+            "AddScrollbarClick",
+            [](GameObject* go, Value f, Value self) {
+                E::AddScrollbarClick(go, refOf(f, "the function"), refOf(self, "self"));
+            },
+            defaults(Value()))
         .staticFunction("RemoveBtnClick", [](Transform* go) { E::RemoveBtnClick(go); })
         .staticFunction("ClearBtnClick", &E::ClearBtnClick);
 }

@@ -65,8 +65,9 @@ protected:
         files["ui/Demo"] = kWindowClass;
         files["ui/Shop"] = "Main = Main or {} Main.Shop = { New = function() return { kind = 'shop' } end }";
         res = &root.addComponent<ZqResMgr>();
-        ZqEventMgr::Instance().Register(ZqEventType::CORE_CREATE_UI_EFFECT_FINISHED,
-                                        EventObjectHandler::from([this](const Value& v) { note("1018:" + v.toString()); }));
+        ZqEventMgr::Instance().Register(
+            ZqEventType::CORE_CREATE_UI_EFFECT_FINISHED,
+            EventObjectHandler::from([this](const Value& v) { note("1018:" + v.toString()); }));
         engine.step(0.02f); // the host's start
     }
     void TearDown() override {
@@ -130,7 +131,9 @@ TEST_F(LuaBehaviorTest, PreloadOfSomeFramesKeepsTheCanvasOff) {
     g.addComponent<ZqLuaBehavior>().luaFile = "ui/Demo";
     GameObject& live = instantiate(g);
     auto& b = *live.getComponent<ZqLuaBehavior>();
-    b.preloadLoader = [&](const std::string&, std::function<void()> loaded) { pending.push_back(std::move(loaded)); };
+    b.preloadLoader = [&](const std::string&, std::function<void()> loaded) {
+        pending.push_back(std::move(loaded));
+    };
     calls();
     engine.step(0.02f);
     EXPECT_EQ(calls(), "SetParam:nil,AddPreloadResource");
@@ -191,8 +194,10 @@ TEST_F(LuaBehaviorTest, NamesAreParsed) {
         const char* given;
         const char* file;
         const char* table;
-    } rows[] = {{"ui/Shop:Main", "ui/Shop", "Main.Shop"}, {"ui/bag/Bag", "ui/bag/Bag", "Bag"},
-                {"Plain", "Plain", "Plain"}, {"/Lead", "/Lead", "/Lead"}};
+    } rows[] = {{"ui/Shop:Main", "ui/Shop", "Main.Shop"},
+                {"ui/bag/Bag", "ui/bag/Bag", "Bag"},
+                {"Plain", "Plain", "Plain"},
+                {"/Lead", "/Lead", "/Lead"}};
     for (auto& r : rows) {
         auto p = ZqLuaBehavior::ParseLuaFile(r.given);
         EXPECT_EQ(p.file, r.file) << r.given;
@@ -246,7 +251,8 @@ TEST_F(LuaEventTest, ClickWithAndWithoutSelf) {
     Button& b = button("btnB");
     ZqLuaEvent::AddBtnClick(&a.transform(), ref("function(s, go) got[#got+1] = s.tag .. ':' .. go.name end"),
                             ref("owner"));
-    ZqLuaEvent::AddBtnClick(&b.gameObject(), ref("function(go, extra) got[#got+1] = go.name .. ':' .. tostring(extra) end"),
+    ZqLuaEvent::AddBtnClick(&b.gameObject(),
+                            ref("function(go, extra) got[#got+1] = go.name .. ':' .. tostring(extra) end"),
                             nullptr);
     a.onClick.Invoke();
     b.onClick.Invoke();
@@ -258,7 +264,8 @@ TEST_F(LuaEventTest, DuplicateNameAndWrongObjectLeaveNoEntry) {
     Button& a = button("same");
     Button& b = button("same");
     ZqLuaEvent::AddBtnClick(&a.gameObject(), ref("function() n = n + 1 end"), nullptr);
-    EXPECT_THROW(ZqLuaEvent::AddBtnClick(&b.gameObject(), ref("function() n = n + 10 end"), nullptr), std::runtime_error);
+    EXPECT_THROW(ZqLuaEvent::AddBtnClick(&b.gameObject(), ref("function() n = n + 10 end"), nullptr),
+                 std::runtime_error);
     b.onClick.Invoke();
     a.onClick.Invoke();
     EXPECT_EQ(state().doString("return n")[0].asInteger(), 1);

@@ -81,7 +81,9 @@ struct Stack<CfgRef> {
 
 template <>
 struct Stack<CfgTypeArg> {
-    static bool is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING || lua_type(L, i) == LUA_TTABLE; }
+    static bool is(lua_State* L, int i) {
+        return lua_type(L, i) == LUA_TSTRING || lua_type(L, i) == LUA_TTABLE;
+    }
     static CfgTypeArg get(lua_State* L, int i) {
         if (lua_type(L, i) == LUA_TSTRING) {
             if (auto t = ConfigFactory::TypeByName(lua_tostring(L, i))) return {*t};
@@ -145,8 +147,9 @@ void registerCfgmgrLua(lua::LuaState& state) {
                             if (!list) return std::nullopt;
                             return refs(*list);
                         })
-        .staticFunction("GetConfigById",
-                        [](CfgTypeArg t, std::int32_t id) { return CfgRef{ZqCfgMgr::GetConfigById(t.type, id)}; })
+        .staticFunction(
+            "GetConfigById",
+            [](CfgTypeArg t, std::int32_t id) { return CfgRef{ZqCfgMgr::GetConfigById(t.type, id)}; })
         .staticFunction("GetCfgItemListByStartIndex", [](CfgTypeArg t, std::int32_t start) {
             return refs(ZqCfgMgr::GetCfgItemListByStartIndex(t.type, start));
         });

@@ -34,8 +34,8 @@ protected:
     fs::path update() const { return root / "persistent" / "AB_Android"; }
     fs::path package() const { return root / "package"; }
     static void put(const fs::path& p, const CfgBytes& bytes) {
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
     Engine engine;
@@ -106,11 +106,13 @@ TEST_F(ZqCfgMgrTest, ASecondInitKeepsTheOldTableWhenTheNewFileFails) {
     ZqCfgMgr::Init();
     auto before = ZqCfgMgr::GetConfig<HeroCfg>();
     CfgBytes good = readFile((package() / "Config" / "Hero.bin").string());
-    put(update() / "Config" / "Hero.bin", CfgBytes(good.begin(), good.begin() + static_cast<long>(good.size() / 2)));
+    put(update() / "Config" / "Hero.bin",
+        CfgBytes(good.begin(), good.begin() + static_cast<long>(good.size() / 2)));
     fs::remove(package() / "Config" / "Sound.bin");
     ZqCfgMgr::Init();
     EXPECT_EQ(ZqCfgMgr::GetConfig<HeroCfg>(), before);
-    EXPECT_TRUE(ZqCfgMgr::GetConfigById<SoundCfg>(2001)) << "a table whose file went missing keeps its contents";
+    EXPECT_TRUE(ZqCfgMgr::GetConfigById<SoundCfg>(2001))
+        << "a table whose file went missing keeps its contents";
     EXPECT_EQ(log.texts(LogLevel::Error),
               (std::vector<std::string>{
                   "ZqCfgMgr: table \"Config/Hero.bin\" skipped: not a well-formed HeroCfg table file",
@@ -126,7 +128,13 @@ TEST_F(ZqCfgMgrTest, TruncatedOrCorruptedFilesAreSkippedWithoutACrash) {
         {"empty", {}},
         {"short", {4, 0}},
         {"half", CfgBytes(model.begin(), model.begin() + static_cast<long>(model.size() / 2))},
-        {"root outside", [&] { auto b = model; b[0] = 0xff; b[1] = 0xff; return b; }()},
+        {"root outside",
+         [&] {
+             auto b = model;
+             b[0] = 0xff;
+             b[1] = 0xff;
+             return b;
+         }()},
         {"text", CfgBytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}},
     };
     for (auto& c : cases) {
@@ -137,13 +145,15 @@ TEST_F(ZqCfgMgrTest, TruncatedOrCorruptedFilesAreSkippedWithoutACrash) {
         EXPECT_FALSE(ZqCfgMgr::GetConfig<ModelCfg>()) << c.name;
         EXPECT_EQ(ZqCfgMgr::GetConfigCount<HeroCfg>(), 3) << c.name;
         EXPECT_EQ(log.texts(LogLevel::Error),
-                  std::vector<std::string>{"ZqCfgMgr: table \"Config/Model.bin\" skipped: not a well-formed ModelCfg table file"})
+                  std::vector<std::string>{
+                      "ZqCfgMgr: table \"Config/Model.bin\" skipped: not a well-formed ModelCfg table file"})
             << c.name;
     }
 }
 
 TEST_F(ZqCfgMgrTest, RowsThatRepeatAnIdKeepTheFirstOne) {
-    put(update() / "Config" / "Hero.bin", tableFile(std::vector<int>{5, 3, 5, 9, 3, 5}, [n = 0](auto& b, int id) mutable {
+    put(update() / "Config" / "Hero.bin",
+        tableFile(std::vector<int>{5, 3, 5, 9, 3, 5}, [n = 0](auto& b, int id) mutable {
             fbs::HeroCfgBuilder h(b);
             h.add_Id(id);
             h.add_Model(static_cast<short>(++n));
@@ -155,9 +165,10 @@ TEST_F(ZqCfgMgrTest, RowsThatRepeatAnIdKeepTheFirstOne) {
     ASSERT_EQ(list->size(), 3u);
     EXPECT_EQ(ZqCfgMgr::GetConfigById<HeroCfg>(5)->Model(), 1);
     EXPECT_EQ(ZqCfgMgr::GetConfigById<HeroCfg>(3)->Model(), 2);
-    EXPECT_EQ(log.texts(LogLevel::Error),
-              std::vector<std::string>{
-                  "ZqCfgMgr: table \"Config/Hero.bin\" repeats the id 3, 5; only the first row of each is kept"});
+    EXPECT_EQ(
+        log.texts(LogLevel::Error),
+        std::vector<std::string>{
+            "ZqCfgMgr: table \"Config/Hero.bin\" repeats the id 3, 5; only the first row of each is kept"});
 }
 
 TEST_F(ZqCfgMgrTest, AModelThatFailsItsParseSkipsTheModelTable) {
@@ -185,8 +196,10 @@ TEST_F(ZqCfgMgrTest, RunsOfConsecutiveIdsAndAbsentTables) {
         for (auto& r : list) out.push_back(r->Id());
         return out;
     };
-    EXPECT_EQ(ids(ZqCfgMgr::GetCfgItemListByStartIndex(typeid(BattleTextCfg), 2)), (std::vector<int>{2, 3, 4}));
-    EXPECT_EQ(ids(ZqCfgMgr::GetCfgItemListByStartIndex(typeid(DeviceCfg), 10)), (std::vector<int>{10, 11, 12, 13}));
+    EXPECT_EQ(ids(ZqCfgMgr::GetCfgItemListByStartIndex(typeid(BattleTextCfg), 2)),
+              (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(ids(ZqCfgMgr::GetCfgItemListByStartIndex(typeid(DeviceCfg), 10)),
+              (std::vector<int>{10, 11, 12, 13}));
     EXPECT_TRUE(ZqCfgMgr::GetCfgItemListByStartIndex(typeid(DeviceCfg), 9).empty());
     EXPECT_EQ(ZqCfgMgr::GetCfgItemListByStartIndex<HeroCfg>(10001).size(), 2u);
     auto copy = ZqCfgMgr::GetConfigsByType(typeid(SoundCfg));

@@ -114,7 +114,8 @@ TEST_F(ZqDebugTest, TwoFlushesWriteEachLineOnceAndLinesWaitForAnOpenFile) {
     ZqDebug::Log(Zq_CATEGORY::DATA, "two", nullptr, true);
     ZqDebug::FlushLog();
     ZqDebug::FlushLog();
-    EXPECT_EQ(test_support::readText(root / "log.txt"), "[14:03:07.250][DATA]one\n\n[14:03:07.250][DATA]two\n\n");
+    EXPECT_EQ(test_support::readText(root / "log.txt"),
+              "[14:03:07.250][DATA]one\n\n[14:03:07.250][DATA]two\n\n");
     EXPECT_EQ(ZqDebug::PendingLines(), 0u);
 }
 
@@ -125,7 +126,8 @@ TEST_F(ZqDebugTest, LinesFromOtherThreadsAllArrive) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([t] {
-            for (int i = 0; i < 100; ++i) ZqDebug::Log(Zq_CATEGORY::LUA, "t" + std::to_string(t), nullptr, true);
+            for (int i = 0; i < 100; ++i)
+                ZqDebug::Log(Zq_CATEGORY::LUA, "t" + std::to_string(t), nullptr, true);
         });
     for (int i = 0; i < 50; ++i) ZqDebug::FlushLog();
     for (auto& th : threads) th.join();

@@ -80,28 +80,32 @@ void bindZqEventMgr(lua::LuaState& state) {
         .method("SendEvent", [](M& m, int id, const Value& v) { bus(m).SendEvent(id, v); })
         // SendTimerEvent(id, number, delay, times) is the int post; the float
         // post is not reachable from the scripts.
-        .method("SendTimerEvent", [](M& m, int id, float delay, int times) { bus(m).SendTimerEvent(id, delay, times); })
-        .method("SendTimerEvent", [](M& m, int id, std::int32_t v, float delay, int times) {
-            bus(m).SendTimerEvent(id, v, delay, times);
-        })
-        .method("SendTimerEvent", [](M& m, int id, const Value& v, float delay, int times) {
-            bus(m).SendTimerEvent(id, v, delay, times);
-        })
-        .method("SendTimerHandlerEvent", [](M& m, int id, EventNoneHandler h, float delay, int times) {
-            bus(m).SendTimerHandlerEvent(id, std::move(h), delay, times);
-        })
-        .method("SendTimerHandlerEvent", [](M& m, int id, EventObjectHandler h, const Value& v, float delay, int times) {
-            bus(m).SendTimerHandlerEvent(id, std::move(h), v, delay, times);
-        })
-        .method("SendTimerHandlerEvent", [](M& m, int id, EventIntHandler h, std::int32_t v, float delay, int times) {
-            bus(m).SendTimerHandlerEvent(id, std::move(h), v, delay, times);
-        })
-        .method("SendTimerHandlerEvent", [](M& m, int id, EventFloatHandler h, float v, float delay, int times) {
-            bus(m).SendTimerHandlerEvent(id, std::move(h), v, delay, times);
-        })
-        .method("SendTimerHandlerEventLua", [](M& m, int id, EventLuaHandler h, const Value& v, float delay, int times) {
-            bus(m).SendTimerHandlerEventLua(id, std::move(h), v, delay, times);
-        })
+        .method("SendTimerEvent",
+                [](M& m, int id, float delay, int times) { bus(m).SendTimerEvent(id, delay, times); })
+        .method("SendTimerEvent", [](M& m, int id, std::int32_t v, float delay,
+                                     int times) { bus(m).SendTimerEvent(id, v, delay, times); })
+        .method("SendTimerEvent", [](M& m, int id, const Value& v, float delay,
+                                     int times) { bus(m).SendTimerEvent(id, v, delay, times); })
+        .method("SendTimerHandlerEvent",
+                [](M& m, int id, EventNoneHandler h, float delay, int times) {
+                    bus(m).SendTimerHandlerEvent(id, std::move(h), delay, times);
+                })
+        .method("SendTimerHandlerEvent",
+                [](M& m, int id, EventObjectHandler h, const Value& v, float delay, int times) {
+                    bus(m).SendTimerHandlerEvent(id, std::move(h), v, delay, times);
+                })
+        .method("SendTimerHandlerEvent",
+                [](M& m, int id, EventIntHandler h, std::int32_t v, float delay, int times) {
+                    bus(m).SendTimerHandlerEvent(id, std::move(h), v, delay, times);
+                })
+        .method("SendTimerHandlerEvent",
+                [](M& m, int id, EventFloatHandler h, float v, float delay, int times) {
+                    bus(m).SendTimerHandlerEvent(id, std::move(h), v, delay, times);
+                })
+        .method("SendTimerHandlerEventLua",
+                [](M& m, int id, EventLuaHandler h, const Value& v, float delay, int times) {
+                    bus(m).SendTimerHandlerEventLua(id, std::move(h), v, delay, times);
+                })
         .method("RemoveTimerEvent", [](M& m, int id) { bus(m).RemoveTimerEvent(id); })
         .method("Cleanup", [](M& m) { bus(m).Cleanup(); })
         .method("Update", [](M& m) { bus(m).Update(); })

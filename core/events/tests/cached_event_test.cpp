@@ -25,9 +25,9 @@ TEST_F(CachedEvents, PopSingleSendsTheLastPushedAndPopAllTheRestInOrder) {
 TEST_F(CachedEvents, PopAllAlsoSendsWhatHandlersPushMeanwhile) {
     int depth = 0;
     bus().Register(1, EventObjectHandler::from([&](const Value& v) {
-        rec.calls.push_back(*v.asText());
-        if (depth++ < 2) bus().PushCachedEvent(1, Value(*v.asText() + "+"));
-    }));
+                       rec.calls.push_back(*v.asText());
+                       if (depth++ < 2) bus().PushCachedEvent(1, Value(*v.asText() + "+"));
+                   }));
     bus().PushCachedEvent(1, Value("A"));
     bus().PushCachedEvent(1, Value("B"));
     bus().PopAllCachedEvent();

@@ -32,10 +32,16 @@ TEST_F(SendEvent, EachOverloadCallsItsKindsInOrder) {
     const Case cases[] = {
         {"none", [](ZqEventMgr& b) { b.SendEvent(kId); }, {"none", "lua nil"}},
         {"int", [](ZqEventMgr& b) { b.SendEvent(kId, 7); }, {"int 7", "float 7", "lua integer 7"}},
-        {"negative int", [](ZqEventMgr& b) { b.SendEvent(kId, -3); }, {"int -3", "float -3", "lua integer -3"}},
+        {"negative int",
+         [](ZqEventMgr& b) { b.SendEvent(kId, -3); },
+         {"int -3", "float -3", "lua integer -3"}},
         {"float", [](ZqEventMgr& b) { b.SendEvent(kId, 2.9f); }, {"float 2.9", "int 2", "lua float 2.9"}},
-        {"negative float", [](ZqEventMgr& b) { b.SendEvent(kId, -2.9f); }, {"float -2.9", "int -2", "lua float -2.9"}},
-        {"object", [](ZqEventMgr& b) { b.SendEvent(kId, Value("hero")); }, {"object text hero", "lua text hero"}},
+        {"negative float",
+         [](ZqEventMgr& b) { b.SendEvent(kId, -2.9f); },
+         {"float -2.9", "int -2", "lua float -2.9"}},
+        {"object",
+         [](ZqEventMgr& b) { b.SendEvent(kId, Value("hero")); },
+         {"object text hero", "lua text hero"}},
         {"flag", [](ZqEventMgr& b) { b.SendEvent(kId, Value(true)); }, {"object flag true", "lua flag true"}},
         {"null object", [](ZqEventMgr& b) { b.SendEvent(kId, Value()); }, {"object nil", "lua nil"}},
     };
@@ -49,8 +55,13 @@ TEST_F(SendEvent, EachOverloadCallsItsKindsInOrder) {
 TEST_F(SendEvent, FloatToIntHandlersTruncatesTowardZeroAndSaturates) {
     bus().Register(kId, rec.integer());
     const std::pair<float, std::int32_t> cases[] = {
-        {2.9f, 2}, {-2.9f, -2}, {0.99f, 0}, {-0.5f, 0}, {1e10f, std::numeric_limits<std::int32_t>::max()},
-        {-1e10f, std::numeric_limits<std::int32_t>::min()}, {std::numeric_limits<float>::quiet_NaN(), 0},
+        {2.9f, 2},
+        {-2.9f, -2},
+        {0.99f, 0},
+        {-0.5f, 0},
+        {1e10f, std::numeric_limits<std::int32_t>::max()},
+        {-1e10f, std::numeric_limits<std::int32_t>::min()},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
     };
     for (auto [in, out] : cases) {
         bus().SendEvent(kId, in);
@@ -257,8 +268,10 @@ TEST(ZqDelegate, SharedCallbackTypes) {
     ZqDelegate holder;
     (void)holder;
     int calls = 0;
-    auto cb = ZqDelegate::CommomVoidDelegateWithParam::from([&](const Value& v) { calls += int(v.asInteger()); });
-    ZqDelegate::CommomVoidDelegateWithoutParam none = ZqDelegate::CommomVoidDelegateWithoutParam::from([&] { ++calls; });
+    auto cb =
+        ZqDelegate::CommomVoidDelegateWithParam::from([&](const Value& v) { calls += int(v.asInteger()); });
+    ZqDelegate::CommomVoidDelegateWithoutParam none =
+        ZqDelegate::CommomVoidDelegateWithoutParam::from([&] { ++calls; });
     cb(Value(4));
     none();
     EXPECT_EQ(calls, 5);

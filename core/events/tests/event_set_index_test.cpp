@@ -9,14 +9,16 @@
 namespace zq {
 namespace {
 
-ZqEventCallback* setFor(int id) { return reinterpret_cast<ZqEventCallback*>(static_cast<std::uintptr_t>(id) * 16 + 8); }
+ZqEventCallback* setFor(int id) {
+    return reinterpret_cast<ZqEventCallback*>(static_cast<std::uintptr_t>(id) * 16 + 8);
+}
 
 // Random puts and erases over a small id range (so runs collide and wrap,
 // and the table grows) against a plain map: every id reads the same after
 // each step.
 TEST(EventSetIndex, AgreesWithAMapThroughPutsErasesAndGrowth) {
     struct Case {
-        int ids;   // ids drawn from [-ids/2, ids/2)
+        int ids; // ids drawn from [-ids/2, ids/2)
         int steps;
         unsigned seed;
     };
@@ -39,7 +41,8 @@ TEST(EventSetIndex, AgreesWithAMapThroughPutsErasesAndGrowth) {
             if (step % 97 == 0 || c.ids <= 40)
                 for (int k = -c.ids / 2; k < c.ids / 2; ++k) {
                     const auto it = ref.find(k);
-                    ASSERT_EQ(index.find(k), it == ref.end() ? nullptr : it->second) << c.seed << " step " << step;
+                    ASSERT_EQ(index.find(k), it == ref.end() ? nullptr : it->second)
+                        << c.seed << " step " << step;
                 }
         }
     }

@@ -19,11 +19,14 @@ inline std::string num(double v) {
 
 inline std::string describe(const Value& v) {
     switch (v.kind()) {
-    case Value::Kind::Nil: return "nil";
+    case Value::Kind::Nil:
+        return "nil";
     case Value::Kind::Integer:
     case Value::Kind::Float:
-    case Value::Kind::Double: return std::string(kindName(v.kind())) + " " + num(v.asNumber());
-    default: return std::string(kindName(v.kind())) + " " + v.toString();
+    case Value::Kind::Double:
+        return std::string(kindName(v.kind())) + " " + num(v.asNumber());
+    default:
+        return std::string(kindName(v.kind())) + " " + v.toString();
     }
 }
 
@@ -35,17 +38,20 @@ struct Recorder {
         return EventNoneHandler::from([this, tag] { calls.push_back(tag); });
     }
     EventIntHandler integer(std::string tag = "int") {
-        return EventIntHandler::from([this, tag](std::int32_t v) { calls.push_back(tag + " " + std::to_string(v)); });
+        return EventIntHandler::from(
+            [this, tag](std::int32_t v) { calls.push_back(tag + " " + std::to_string(v)); });
     }
     EventFloatHandler real(std::string tag = "float") {
         return EventFloatHandler::from([this, tag](float v) { calls.push_back(tag + " " + num(v)); });
     }
     EventObjectHandler object(std::string tag = "object") {
-        return EventObjectHandler::from([this, tag](const Value& v) { calls.push_back(tag + " " + describe(v)); });
+        return EventObjectHandler::from(
+            [this, tag](const Value& v) { calls.push_back(tag + " " + describe(v)); });
     }
     // A C++ stand-in for a handler the Lua layer makes from a Lua function.
     EventLuaHandler lua(std::string tag = "lua") {
-        return EventLuaHandler::from([this, tag](const Value& v) { calls.push_back(tag + " " + describe(v)); });
+        return EventLuaHandler::from(
+            [this, tag](const Value& v) { calls.push_back(tag + " " + describe(v)); });
     }
 
     std::vector<std::string> take() { return std::exchange(calls, {}); }

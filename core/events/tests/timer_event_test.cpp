@@ -149,8 +149,12 @@ TEST_F(TimerEvents, ArgumentKindChoosesOneTypedKindThenLua) {
     const Case cases[] = {
         {"none", [](ZqEventMgr& b) { b.SendTimerEvent(kId, 0.0f, 1); }, {"none", "lua nil"}},
         {"int", [](ZqEventMgr& b) { b.SendTimerEvent(kId, 7, 0.0f, 1); }, {"int 7", "lua integer 7"}},
-        {"float", [](ZqEventMgr& b) { b.SendTimerEvent(kId, 2.5f, 0.0f, 1); }, {"float 2.5", "lua float 2.5"}},
-        {"object", [](ZqEventMgr& b) { b.SendTimerEvent(kId, Value("x"), 0.0f, 1); }, {"object text x", "lua text x"}},
+        {"float",
+         [](ZqEventMgr& b) { b.SendTimerEvent(kId, 2.5f, 0.0f, 1); },
+         {"float 2.5", "lua float 2.5"}},
+        {"object",
+         [](ZqEventMgr& b) { b.SendTimerEvent(kId, Value("x"), 0.0f, 1); },
+         {"object text x", "lua text x"}},
     };
     bus().Register(kId, rec.lua());
     bus().Register(kId, rec.real());
@@ -215,14 +219,15 @@ TEST_F(TimerEvents, OwnHandlerEventsIgnoreRegisteredHandlers) {
     bus().SendTimerHandlerEventLua(kId, EventLuaHandler(), Value(), 0.0f, 1);
     EXPECT_EQ(bus().RunningTimerEventCount(), 6u) << "null handlers post nothing";
     bus().Update(0.1f);
-    EXPECT_EQ(rec.take(), (Calls{"own", "own integer 9", "own 5", "own 1.5", "own lua text t", "no entry needed"}));
+    EXPECT_EQ(rec.take(),
+              (Calls{"own", "own integer 9", "own 5", "own 1.5", "own lua text t", "no entry needed"}));
 }
 
 TEST_F(TimerEvents, ClearFromAHandlerEndsThePass) {
     bus().Register(kId, EventNoneHandler::from([&] {
-        rec.calls.push_back("clearing");
-        bus().ClearTimerEvent();
-    }));
+                       rec.calls.push_back("clearing");
+                       bus().ClearTimerEvent();
+                   }));
     bus().Register(kId, rec.none("same list"));
     bus().Register(kId, rec.lua());
     bus().Register(kOther, rec.none("later event"));
@@ -239,9 +244,9 @@ TEST_F(TimerEvents, ClearFromAHandlerEndsThePass) {
 TEST_F(TimerEvents, HandlerExceptionIsSwallowedSilently) {
     LogCapture log;
     bus().Register(kId, EventNoneHandler::from([&] {
-        rec.calls.push_back("throws");
-        throw std::runtime_error("boom");
-    }));
+                       rec.calls.push_back("throws");
+                       throw std::runtime_error("boom");
+                   }));
     bus().Register(kId, rec.none("skipped"));
     bus().Register(kId, rec.lua());
     bus().Register(kOther, rec.none("next event"));
@@ -259,9 +264,9 @@ TEST_F(TimerEvents, HandlerExceptionIsSwallowedSilently) {
 TEST_F(TimerEvents, PostsDuringAPassWaitForTheNextUpdate) {
     bus().Register(kOther, rec.none("posted in pass"));
     bus().Register(kId, EventNoneHandler::from([&] {
-        rec.calls.push_back("poster");
-        bus().SendTimerEvent(kOther, 0.0f, 1);
-    }));
+                       rec.calls.push_back("poster");
+                       bus().SendTimerEvent(kOther, 0.0f, 1);
+                   }));
     bus().SendTimerEvent(kId, 0.0f, 1);
     bus().Update(0.1f);
     EXPECT_EQ(rec.take(), Calls{"poster"});
@@ -283,9 +288,9 @@ TEST_F(TimerEvents, RemovalMarkedDuringAPassTakesEffectAtTheNextUpdate) {
 TEST_F(TimerEvents, MarkOfAFinishedEventNeverHitsTheEventReusingItsRecord) {
     bus().Register(kOther, rec.none("done"));
     bus().Register(kId, EventNoneHandler::from([&] {
-        bus().RemoveTimerEvent(kOther);
-        bus().RemoveTimerEvent(kOther);
-    }));
+                       bus().RemoveTimerEvent(kOther);
+                       bus().RemoveTimerEvent(kOther);
+                   }));
     bus().SendTimerEvent(kId, 0.0f, 1);
     bus().SendTimerEvent(kOther, 0.0f, 1); // fires and finishes in the same pass, marked twice
     bus().Update(0.1f);

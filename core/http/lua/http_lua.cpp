@@ -13,7 +13,9 @@ void registerHttpLua(lua::LuaState& state) {
         ClassBuilder<Texture2D>(state, "Texture2D")
             .property("width", [](Texture2D& t) { return t.width; })
             .property("height", [](Texture2D& t) { return t.height; })
-            .property("name", [](Texture2D& t) { return t.name; }, [](Texture2D& t, const std::string& v) { t.name = v; });
+            .property(
+                "name", [](Texture2D& t) { return t.name; },
+                [](Texture2D& t, const std::string& v) { t.name = v; });
     }
     bindDelegateType<void(const ZqHttpResponse&)>(state, "HttpRspDelegate");
 
@@ -36,20 +38,24 @@ void registerHttpLua(lua::LuaState& state) {
 
     using M = ZqHttpMgr;
     ClassBuilder<M>(state, "ZqHttpMgr")
-        .staticProperty("instance", [] { return M::Instance(); }, [](M* m) { M::SetInstance(m); })
-        .method("SendHttpRequestGetText", [](M& m, std::int32_t type, std::string url, HttpRspDelegate cb) {
-            m.SendHttpRequestGetText(type, std::move(url), std::move(cb));
-        })
-        .method("SendHttpRequestGetTexture", [](M& m, std::int32_t type, std::string url, HttpRspDelegate cb) {
-            m.SendHttpRequestGetTexture(type, std::move(url), std::move(cb));
-        })
-        .method("SendHttpRequestGetBytes", [](M& m, std::int32_t type, std::string url, HttpRspDelegate cb) {
-            m.SendHttpRequestGetBytes(type, std::move(url), std::move(cb));
-        })
-        .method("SendHttpRequestPost", [](M& m, std::int32_t type, std::string url, std::string postData,
-                                          HttpRspDelegate cb) {
-            m.SendHttpRequestPost(type, std::move(url), std::move(postData), std::move(cb));
-        });
+        .staticProperty(
+            "instance", [] { return M::Instance(); }, [](M* m) { M::SetInstance(m); })
+        .method("SendHttpRequestGetText",
+                [](M& m, std::int32_t type, std::string url, HttpRspDelegate cb) {
+                    m.SendHttpRequestGetText(type, std::move(url), std::move(cb));
+                })
+        .method("SendHttpRequestGetTexture",
+                [](M& m, std::int32_t type, std::string url, HttpRspDelegate cb) {
+                    m.SendHttpRequestGetTexture(type, std::move(url), std::move(cb));
+                })
+        .method("SendHttpRequestGetBytes",
+                [](M& m, std::int32_t type, std::string url, HttpRspDelegate cb) {
+                    m.SendHttpRequestGetBytes(type, std::move(url), std::move(cb));
+                })
+        .method("SendHttpRequestPost",
+                [](M& m, std::int32_t type, std::string url, std::string postData, HttpRspDelegate cb) {
+                    m.SendHttpRequestPost(type, std::move(url), std::move(postData), std::move(cb));
+                });
 }
 
 } // namespace zq

@@ -50,7 +50,9 @@ protected:
     void TearDown() override { ZqEventMgr::ResetInstance(); }
 
     HttpRspDelegate record() {
-        return HttpRspDelegate::from([this](const ZqHttpResponse& r) { calls.push_back({r, MainThread::isCurrent()}); });
+        return HttpRspDelegate::from([this](const ZqHttpResponse& r) {
+            calls.push_back({r, MainThread::isCurrent()});
+        });
     }
     // Frames until `n` callbacks arrived (at most 10 s), then a few more so a second call would show.
     void runUntilCalls(std::size_t n) {
@@ -93,18 +95,22 @@ TEST_F(ZqHttpMgrTest, TextRequests) {
     gone.stop();
     const std::vector<Case> cases = {
         {"200", server.url("/hello.txt"), "", true, readFile(kContent + "/hello.txt"), ""},
-        {"404", server.url("/missing.txt"), "", false, "HTTP/1.1 404 Not Found", "404 : HTTP/1.1 404 Not Found"},
+        {"404", server.url("/missing.txt"), "", false, "HTTP/1.1 404 Not Found",
+         "404 : HTTP/1.1 404 Not Found"},
         {"500", server.url("/boom"), "status=500", false, "HTTP/1.1 500 Internal Server Error",
          "500 : HTTP/1.1 500 Internal Server Error"},
-        {"refused", refused, "", false, "Cannot connect to destination host", "0 : Cannot connect to destination host"},
+        {"refused", refused, "", false, "Cannot connect to destination host",
+         "0 : Cannot connect to destination host"},
         {"stalled", server.url("/data.bin"), "stall", false, "Request timeout", "200 : Request timeout"},
-        {"package", "jar:file:///x.apk!/assets/hello.txt", "", false, "No package folder", "0 : No package folder"},
+        {"package", "jar:file:///x.apk!/assets/hello.txt", "", false, "No package folder",
+         "0 : No package folder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         calls.clear();
         log.clear();
-        if (!c.rule.empty()) server.setRule(c.path.substr(c.path.rfind('/')), tools::parsePathRule(c.rule).value());
+        if (!c.rule.empty())
+            server.setRule(c.path.substr(c.path.rfind('/')), tools::parsePathRule(c.rule).value());
         mgr->SendHttpRequestGetText(42, c.path, record());
         EXPECT_TRUE(calls.empty()); // returns at once
         runUntilCalls(1);
@@ -168,7 +174,8 @@ TEST_F(ZqHttpMgrTest, JsonPostsCarryTheirTypeAndBody) {
     }
     // The form post that nothing starts works when started.
     calls.clear();
-    mgr->startRoutine(mgr->Post(5, server.url("/api/form"), std::map<std::string, std::string>{{"k", "v w"}}, record()));
+    mgr->startRoutine(
+        mgr->Post(5, server.url("/api/form"), std::map<std::string, std::string>{{"k", "v w"}}, record()));
     runUntilCalls(1);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(server.requests().back().body, "k=v%20w");

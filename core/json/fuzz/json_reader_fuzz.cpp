@@ -31,13 +31,12 @@ struct Item {
     zq::DateTime when;
     zq::json::Hash128 hash;
     std::vector<std::unique_ptr<Item>> children;
-    ZQ_JSON_RECORD(Item, id, name, values, counts, grid, cube, kind, colour, position, rotation, area, tint, when, hash,
-                   children)
+    ZQ_JSON_RECORD(Item, id, name, values, counts, grid, cube, kind, colour, position, rotation, area, tint,
+                   when, hash, children)
 };
 
 template <class T>
-void tryRead(std::string_view text)
-{
+void tryRead(std::string_view text) {
     try {
         const T value = zq::FastJson::Deserialize<T>(text);
         // Whatever was read must be writable and read back.
@@ -49,8 +48,7 @@ void tryRead(std::string_view text)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     zq::EngineLog::instance().setConsole(false);
     try {

@@ -18,8 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool accepts(const std::string& text)
-{
+bool accepts(const std::string& text) {
     try {
         zq::FastJson::JsonParser p(text);
         p.SkipValue();
@@ -30,8 +29,7 @@ bool accepts(const std::string& text)
     }
 }
 
-std::string load(const fs::path& path)
-{
+std::string load(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
@@ -43,16 +41,14 @@ std::string load(const fs::path& path)
 // unit up to U+0020 as white space, lone keys, raw control units in strings,
 // unknown escapes keeping their letter, no check of what the text holds
 // before the '"' of a string's end).
-const std::map<std::string, std::string>& acceptedByDesign()
-{
+const std::map<std::string, std::string>& acceptedByDesign() {
     static const std::map<std::string, std::string> table = {
 #include "json_conformance_accepted.inc"
     };
     return table;
 }
 
-TEST(JsonConformance, Corpus)
-{
+TEST(JsonConformance, Corpus) {
     const fs::path dir = ZQ_JSON_TEST_SUITE_DIR;
     if (!fs::is_directory(dir)) GTEST_SKIP() << "corpus not present at " << dir;
     std::set<std::string> acceptedN;

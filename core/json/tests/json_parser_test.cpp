@@ -15,8 +15,7 @@ using Parser = zq::FastJson::JsonParser;
 
 enum class Outcome { Ok, Format, Overflow, OutOfRange };
 
-Outcome run(const std::function<void()>& f)
-{
+Outcome run(const std::function<void()>& f) {
     try {
         f();
         return Outcome::Ok;
@@ -29,8 +28,7 @@ Outcome run(const std::function<void()>& f)
     }
 }
 
-TEST(JsonParser, CharacterClasses)
-{
+TEST(JsonParser, CharacterClasses) {
     for (int c = 0; c < 128; ++c) {
         const char ch = static_cast<char>(c);
         EXPECT_EQ(FastJson::IsWhiteSpace(ch), c <= 0x20) << c;
@@ -45,8 +43,7 @@ TEST(JsonParser, CharacterClasses)
     EXPECT_EQ(FastJson::HexToInt('z'), 0);
 }
 
-TEST(JsonParser, PeekReadTrimAndEnd)
-{
+TEST(JsonParser, PeekReadTrimAndEnd) {
     Parser p(" \x01\t x");
     EXPECT_EQ(p.Peek(), ' ');
     EXPECT_EQ(p.PeekWithTrim(), 'x'); // every unit up to U+0020 is white space
@@ -61,8 +58,7 @@ TEST(JsonParser, PeekReadTrimAndEnd)
     EXPECT_EQ(run([&] { empty.PeekWithTrim(); }), Outcome::OutOfRange);
 }
 
-TEST(JsonParser, ReadTokenKeepsTrailingSpaceAndStopsOnSeparator)
-{
+TEST(JsonParser, ReadTokenKeepsTrailingSpaceAndStopsOnSeparator) {
     Parser p("  12.5 }");
     EXPECT_EQ(p.ReadToken(), "12.5 ");
     EXPECT_EQ(p.Peek(), '}');
@@ -71,8 +67,7 @@ TEST(JsonParser, ReadTokenKeepsTrailingSpaceAndStopsOnSeparator)
     EXPECT_TRUE(q.End());
 }
 
-TEST(JsonParser, ReadIfNull)
-{
+TEST(JsonParser, ReadIfNull) {
     Parser three("nul");
     EXPECT_FALSE(three.ReadIfNull_());
     EXPECT_EQ(three.count(), 0);
@@ -87,8 +82,7 @@ TEST(JsonParser, ReadIfNull)
     EXPECT_EQ(other.Peek(), 'n');
 }
 
-TEST(JsonParser, ReadSpecifyCharMessage)
-{
+TEST(JsonParser, ReadSpecifyCharMessage) {
     Parser p("{\"a\" 1}");
     p.ReadSpecifyChar('{');
     EXPECT_EQ(p.ReadString(), "a");
@@ -105,8 +99,7 @@ TEST(JsonParser, ReadSpecifyCharMessage)
     EXPECT_EQ(run([&] { onlySpace.ReadSpecifyChar(':'); }), Outcome::Format);
 }
 
-TEST(JsonParser, PositionsCountUtf16Units)
-{
+TEST(JsonParser, PositionsCountUtf16Units) {
     // é is one unit, the emoji two; the window is at most ten units, five before.
     Parser p("[\"\xC3\xA9\xF0\x9F\x98\x80\", x]");
     p.ReadSpecifyChar('[');
@@ -128,8 +121,7 @@ struct StringCase {
     std::optional<std::string> value;
 };
 
-TEST(JsonParser, ReadStringTable)
-{
+TEST(JsonParser, ReadStringTable) {
     const StringCase cases[] = {
         {"\"abc\"", Outcome::Ok, "abc"},
         {"  \"\"", Outcome::Ok, ""},
@@ -137,15 +129,15 @@ TEST(JsonParser, ReadStringTable)
         {"nullx", Outcome::Ok, std::nullopt},
         {"\"a\\\"b\\\\c\\/d\\b\\f\\n\\r\\t\"", Outcome::Ok, "a\"b\\c/d\b\f\n\r\t"},
         {"\"\\u00e9\"", Outcome::Ok, "\xC3\xA9"},
-        {"\"\\u00G1\"", Outcome::Ok, "\x01"},                       // G counts as 0
-        {"\"\\uD83D\\uDE00\"", Outcome::Ok, "\xF0\x9F\x98\x80"},   // the two units form the pair
-        {"\"\\uD83D\"", Outcome::Ok, "\xED\xA0\xBD"},              // a lone unit is kept as it is
-        {"\"raw\x01\tctl\"", Outcome::Ok, "raw\x01\tctl"},          // raw control units pass
-        {"\"\\q\"", Outcome::Ok, "q"},                              // unknown escape: the letter
+        {"\"\\u00G1\"", Outcome::Ok, "\x01"},                    // G counts as 0
+        {"\"\\uD83D\\uDE00\"", Outcome::Ok, "\xF0\x9F\x98\x80"}, // the two units form the pair
+        {"\"\\uD83D\"", Outcome::Ok, "\xED\xA0\xBD"},            // a lone unit is kept as it is
+        {"\"raw\x01\tctl\"", Outcome::Ok, "raw\x01\tctl"},       // raw control units pass
+        {"\"\\q\"", Outcome::Ok, "q"},                           // unknown escape: the letter
         {"\"\xE4\xB8\xAD\"", Outcome::Ok, "\xE4\xB8\xAD"},
-        {"\"abc", Outcome::OutOfRange, std::nullopt},               // unterminated
-        {"\"abc\\", Outcome::Format, std::nullopt},                 // backslash last
-        {"\"ab\\u12", Outcome::Format, std::nullopt},               // ends inside \u
+        {"\"abc", Outcome::OutOfRange, std::nullopt}, // unterminated
+        {"\"abc\\", Outcome::Format, std::nullopt},   // backslash last
+        {"\"ab\\u12", Outcome::Format, std::nullopt}, // ends inside \u
         {"\"ab\\u", Outcome::Format, std::nullopt},
         {"abc", Outcome::Format, std::nullopt},
         {"nul", Outcome::Format, std::nullopt},
@@ -162,8 +154,7 @@ TEST(JsonParser, ReadStringTable)
     }
 }
 
-TEST(JsonParser, UnicodeEscapeErrorLeavesCursorBehindU)
-{
+TEST(JsonParser, UnicodeEscapeErrorLeavesCursorBehindU) {
     Parser p("\"ab\\u12");
     try {
         p.ReadString();
@@ -173,16 +164,17 @@ TEST(JsonParser, UnicodeEscapeErrorLeavesCursorBehindU)
     }
 }
 
-TEST(JsonParser, ReadBoolTable)
-{
+TEST(JsonParser, ReadBoolTable) {
     struct Case {
         const char* text;
         Outcome outcome;
         bool value;
     } cases[] = {
-        {" \n true", Outcome::Ok, true}, {"false", Outcome::Ok, false}, {"truex", Outcome::Ok, true},
-        {"True", Outcome::Format, false}, {"tru", Outcome::OutOfRange, false}, {"fals", Outcome::OutOfRange, false},
-        {"txue", Outcome::Format, false}, {"1", Outcome::Format, false},     {"", Outcome::OutOfRange, false},
+        {" \n true", Outcome::Ok, true},     {"false", Outcome::Ok, false},
+        {"truex", Outcome::Ok, true},        {"True", Outcome::Format, false},
+        {"tru", Outcome::OutOfRange, false}, {"fals", Outcome::OutOfRange, false},
+        {"txue", Outcome::Format, false},    {"1", Outcome::Format, false},
+        {"", Outcome::OutOfRange, false},
     };
     for (const auto& c : cases) {
         Parser p(c.text);
@@ -206,8 +198,7 @@ struct IntCase {
 };
 
 template <class T>
-void checkInts(std::initializer_list<IntCase<T>> cases)
-{
+void checkInts(std::initializer_list<IntCase<T>> cases) {
     for (const auto& c : cases) {
         Parser p(c.text);
         T got{};
@@ -219,8 +210,7 @@ void checkInts(std::initializer_list<IntCase<T>> cases)
     }
 }
 
-TEST(JsonParser, ReadInt32Range)
-{
+TEST(JsonParser, ReadInt32Range) {
     checkInts<std::int32_t>({
         {"2147483647", Outcome::Ok, 2147483647, ""},
         {"-2147483648", Outcome::Ok, INT32_MIN, ""},
@@ -244,8 +234,7 @@ TEST(JsonParser, ReadInt32Range)
     });
 }
 
-TEST(JsonParser, ReadIntegersOfEveryWidth)
-{
+TEST(JsonParser, ReadIntegersOfEveryWidth) {
     checkInts<std::int8_t>({{"127", Outcome::Ok, 127, ""},
                             {"-128", Outcome::Ok, -128, ""},
                             {"128", Outcome::Overflow, 0, ""},
@@ -277,8 +266,7 @@ TEST(JsonParser, ReadIntegersOfEveryWidth)
                               {"184467440737095516150", Outcome::Overflow, 0, ""}});
 }
 
-TEST(JsonParser, OverflowMessageIsTakenPastTheFirstExtraDigit)
-{
+TEST(JsonParser, OverflowMessageIsTakenPastTheFirstExtraDigit) {
     Parser p("[2147483648]");
     p.Read();
     try {
@@ -296,26 +284,25 @@ TEST(JsonParser, OverflowMessageIsTakenPastTheFirstExtraDigit)
     }
 }
 
-TEST(JsonParser, SkipValueTable)
-{
+TEST(JsonParser, SkipValueTable) {
     struct Case {
         const char* text;
         Outcome outcome;
         const char* rest;
     } cases[] = {
         {"{\"a\":[1,{\"b\":null}],\"c\":\"x\"}", Outcome::Ok, ""},
-        {"{ \"k\" , \"j\" }", Outcome::Ok, ""},       // lone keys are tolerated
+        {"{ \"k\" , \"j\" }", Outcome::Ok, ""}, // lone keys are tolerated
         {"[ ]  ,", Outcome::Ok, "  ,"},
         {"{}", Outcome::Ok, ""},
         {"[[[[]]],[{}]]", Outcome::Ok, ""},
-        {"tRUE]", Outcome::Ok, "]"},                  // case ignored after a lower-case first letter
+        {"tRUE]", Outcome::Ok, "]"}, // case ignored after a lower-case first letter
         {"false ,", Outcome::Ok, ","},
-        {"True", Outcome::Format, ""},                // T goes to the number branch
+        {"True", Outcome::Format, ""}, // T goes to the number branch
         {"truex", Outcome::Format, ""},
         {"null,", Outcome::Ok, ","},
         {"nulx", Outcome::Format, ""},
         {"nul", Outcome::OutOfRange, ""},
-        {"nx", Outcome::Format, ""},                  // fails at the first unit not of "null"
+        {"nx", Outcome::Format, ""}, // fails at the first unit not of "null"
         {"[nx]", Outcome::Format, ""},
         {"-1.5e+3 ]", Outcome::Ok, "]"},
         {".5", Outcome::Ok, ""},
@@ -344,8 +331,7 @@ TEST(JsonParser, SkipValueTable)
     }
 }
 
-TEST(JsonParser, NestingLimit)
-{
+TEST(JsonParser, NestingLimit) {
     auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
     {
         const std::string text = nested(512);
@@ -369,13 +355,12 @@ TEST(JsonParser, NestingLimit)
     }
 }
 
-TEST(JsonParser, NumberText)
-{
-    for (const char* yes : {"0", " -1 ", "+1.5", "1.", ".5", "1e5", "1E-5", "1.5e+10", "NaN", " Infinity",
-                            "-Infinity ", "007"})
+TEST(JsonParser, NumberText) {
+    for (const char* yes :
+         {"0", " -1 ", "+1.5", "1.", ".5", "1e5", "1E-5", "1.5e+10", "NaN", " Infinity", "-Infinity ", "007"})
         EXPECT_TRUE(FastJson::IsNumberText(yes)) << yes;
-    for (const char* no : {"", " ", "-", ".", "e5", "1e", "1e+", "1 2", "nan", "+Infinity", "0x10", "1.5.5",
-                           "--1", "true"})
+    for (const char* no :
+         {"", " ", "-", ".", "e5", "1e", "1e+", "1 2", "nan", "+Infinity", "0x10", "1.5.5", "--1", "true"})
         EXPECT_FALSE(FastJson::IsNumberText(no)) << no;
 }
 
@@ -385,12 +370,12 @@ namespace {
 
 // The one-pass number read gives what parsing the whole token gives: the same
 // value, the same failure, the cursor at the same place.
-TEST(JsonParser, NumbersAtTheCursorMatchTheTokenPath)
-{
+TEST(JsonParser, NumbersAtTheCursorMatchTheTokenPath) {
     const char* texts[] = {
-        "1.5",   " -2.25 ,", "+0.5]", "-0",   "007",   ".5",     "5.",     "1e3",      "1E-3}",  "2.5e+2 ",
-        "1e400", "-1e400",   "1e-400", "NaN", "Infinity", "-Infinity", "inf", "nan",  "1.5x",     "1.5 2",
-        "1e",    "--1",      "+",     "",     ",",     "0x10",   "1_0",    "3.4028236e38", "16777217", "0.1:",
+        "1.5",   " -2.25 ,", "+0.5]", "-0",           "007",      ".5",   "5.",       "1e3",
+        "1E-3}", "2.5e+2 ",  "1e400", "-1e400",       "1e-400",   "NaN",  "Infinity", "-Infinity",
+        "inf",   "nan",      "1.5x",  "1.5 2",        "1e",       "--1",  "+",        "",
+        ",",     "0x10",     "1_0",   "3.4028236e38", "16777217", "0.1:",
     };
     for (const char* text : texts) {
         auto compare = [&](auto fast, auto slow, const char* kind) {
@@ -400,14 +385,14 @@ TEST(JsonParser, NumbersAtTheCursorMatchTheTokenPath)
             const Outcome ob = run([&] { y = slow(b); });
             EXPECT_EQ(oa, ob) << kind << " " << text;
             if (oa != Outcome::Ok || ob != Outcome::Ok) return;
-            if (std::isnan(y))
-                EXPECT_TRUE(std::isnan(x)) << kind << " " << text;
+            if (std::isnan(y)) EXPECT_TRUE(std::isnan(x)) << kind << " " << text;
             else
-                EXPECT_EQ(std::memcmp(&x, &y, sizeof x), 0) << kind << " " << text << ": " << x << " vs " << y;
+                EXPECT_EQ(std::memcmp(&x, &y, sizeof x), 0)
+                    << kind << " " << text << ": " << x << " vs " << y;
             EXPECT_EQ(a.offset(), b.offset()) << kind << " " << text;
         };
-        compare([](Parser& p) { return p.ReadFloat(); }, [](Parser& p) { return zq::json::parseFloat(p.ReadToken()); },
-                "float");
+        compare([](Parser& p) { return p.ReadFloat(); },
+                [](Parser& p) { return zq::json::parseFloat(p.ReadToken()); }, "float");
         compare([](Parser& p) { return p.ReadDouble(); },
                 [](Parser& p) { return zq::json::parseDouble(p.ReadToken()); }, "double");
     }
@@ -415,8 +400,7 @@ TEST(JsonParser, NumbersAtTheCursorMatchTheTokenPath)
 
 // A string without escapes is viewed in the text itself, so it outlives later
 // string reads; one with escapes is decoded.
-TEST(JsonParser, PlainStringsAreViewsOfTheText)
-{
+TEST(JsonParser, PlainStringsAreViewsOfTheText) {
     const std::string text = R"(["plain","with \"escape\"","",  "tail"])";
     Parser p(text);
     p.ReadSpecifyChar('[');

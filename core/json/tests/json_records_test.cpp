@@ -11,8 +11,7 @@ namespace {
 using zq::FastJson;
 using zq::MultiArray;
 
-TEST(JsonRecords, NullEmptyAndTrailingComma)
-{
+TEST(JsonRecords, NullEmptyAndTrailingComma) {
     EXPECT_FALSE(FastJson::Deserialize<std::optional<jt::AB>>("null").has_value());
     EXPECT_FALSE(FastJson::Deserialize<std::unique_ptr<jt::AB>>(" null"));
     const auto empty = FastJson::Deserialize<jt::AB>("{ }");
@@ -26,8 +25,7 @@ TEST(JsonRecords, NullEmptyAndTrailingComma)
     EXPECT_THROW(FastJson::Deserialize<jt::AB>("{\"a\":1"), zq::JsonOutOfRangeError);
 }
 
-TEST(JsonRecords, UnknownMembersAreSkippedWithAWarning)
-{
+TEST(JsonRecords, UnknownMembersAreSkippedWithAWarning) {
     zq::LogCapture log;
     const auto r = FastJson::Deserialize<jt::AB>("{\"b\":\"x\",\"zz\":[1,2],\"a\":7}");
     EXPECT_EQ(r.a, 7);
@@ -35,8 +33,7 @@ TEST(JsonRecords, UnknownMembersAreSkippedWithAWarning)
     EXPECT_EQ(log.texts(zq::LogLevel::Warning), std::vector<std::string>{"AB.zz Skipped!"});
 }
 
-TEST(JsonRecords, LaterMemberWinsAndFieldsNotGivenKeepDefaults)
-{
+TEST(JsonRecords, LaterMemberWinsAndFieldsNotGivenKeepDefaults) {
     const auto r = FastJson::Deserialize<jt::Everything>(
         "{\"list\":[\"a\"],\"list\":[\"b\",\"c\"],\"leaf\":{\"v\":1},\"leaf\":{}}");
     EXPECT_EQ(r.list, (std::vector<std::string>{"b", "c"}));
@@ -45,8 +42,7 @@ TEST(JsonRecords, LaterMemberWinsAndFieldsNotGivenKeepDefaults)
     EXPECT_EQ(r.i32, 0);
 }
 
-TEST(JsonRecords, MemberValuesReplaceNonEmptyDefaults)
-{
+TEST(JsonRecords, MemberValuesReplaceNonEmptyDefaults) {
     const auto r = FastJson::Deserialize<jt::WithDefaults>(
         "{\"list\":[3],\"maybe\":null,\"text\":null,\"dict\":{\"b\":2},\"set\":[4],\"leaf\":null,"
         "\"grid\":[[7,8]]}");
@@ -67,8 +63,7 @@ TEST(JsonRecords, MemberValuesReplaceNonEmptyDefaults)
     EXPECT_EQ(d.leaf->v, 5);
 }
 
-TEST(JsonRecords, BaseFieldsAndMarks)
-{
+TEST(JsonRecords, BaseFieldsAndMarks) {
     zq::LogCapture log;
     // Excluded from writing only: still read. A base's private field is not
     // a member of the derived record.
@@ -81,20 +76,17 @@ TEST(JsonRecords, BaseFieldsAndMarks)
     EXPECT_TRUE(log.contains("Derived.basePrivate Skipped!"));
 }
 
-TEST(JsonRecords, NotAnObjectIsATypeError)
-{
+TEST(JsonRecords, NotAnObjectIsATypeError) {
     EXPECT_THROW(FastJson::Deserialize<jt::AB>("\"text\""), zq::JsonTypeError);
     EXPECT_THROW(FastJson::Deserialize<jt::AB>("12"), zq::JsonTypeError);
     EXPECT_THROW(FastJson::Deserialize<std::vector<jt::AB>>("[{},\"x\"]"), zq::JsonTypeError);
 }
 
-TEST(JsonRecords, TextAfterTheValueIsIgnored)
-{
+TEST(JsonRecords, TextAfterTheValueIsIgnored) {
     EXPECT_EQ(FastJson::Deserialize<jt::AB>("{\"a\":1} garbage ]").a, 1);
 }
 
-TEST(JsonRecords, ListsAndNullableTexts)
-{
+TEST(JsonRecords, ListsAndNullableTexts) {
     const auto l = FastJson::Deserialize<std::vector<std::optional<std::string>>>("[\"a\",null,\"c\"]");
     ASSERT_EQ(l.size(), 3u);
     EXPECT_EQ(l[0], "a");
@@ -103,7 +95,8 @@ TEST(JsonRecords, ListsAndNullableTexts)
     // Null and "" stay apart in a nullable text; a plain text reads null as "".
     EXPECT_EQ(FastJson::Deserialize<std::optional<std::string>>("\"\""), std::optional<std::string>(""));
     EXPECT_EQ(FastJson::Deserialize<std::optional<std::string>>("null"), std::nullopt);
-    EXPECT_EQ(FastJson::Deserialize<std::vector<std::string>>("[\"a\",null]"), (std::vector<std::string>{"a", ""}));
+    EXPECT_EQ(FastJson::Deserialize<std::vector<std::string>>("[\"a\",null]"),
+              (std::vector<std::string>{"a", ""}));
     try {
         FastJson::Deserialize<std::vector<std::int32_t>>("[1,null,3]");
         FAIL();
@@ -115,15 +108,13 @@ TEST(JsonRecords, ListsAndNullableTexts)
     EXPECT_EQ(FastJson::Deserialize<std::vector<std::vector<std::string>>>("[[\"x\"],[]]").size(), 2u);
 }
 
-TEST(JsonRecords, SetsCollapseDuplicates)
-{
+TEST(JsonRecords, SetsCollapseDuplicates) {
     EXPECT_EQ(FastJson::Deserialize<std::set<int>>("[3,1,3,2]"), (std::set<int>{1, 2, 3}));
     EXPECT_TRUE(FastJson::Deserialize<std::unordered_set<std::string>>("[]").empty());
     EXPECT_THROW(FastJson::Deserialize<std::set<int>>("[1;2]"), zq::JsonFormatError);
 }
 
-TEST(JsonRecords, Dictionaries)
-{
+TEST(JsonRecords, Dictionaries) {
     using S2I = std::map<std::string, std::int32_t>;
     using I2S = std::map<std::int32_t, std::string>;
     EXPECT_EQ(FastJson::Deserialize<S2I>("{\"x\":1,\"y\":2}"), (S2I{{"x", 1}, {"y", 2}}));
@@ -138,8 +129,7 @@ TEST(JsonRecords, Dictionaries)
     EXPECT_EQ(g.at("ui").size(), 2u);
 }
 
-TEST(JsonRecords, ArraysOfRankTwoAndThree)
-{
+TEST(JsonRecords, ArraysOfRankTwoAndThree) {
     using A2 = MultiArray<int, 2>;
     const auto square = FastJson::Deserialize<A2>("[[1,2],[3,4]]");
     EXPECT_EQ(square.dims(), (std::array<std::size_t, 2>{2, 2}));
@@ -207,15 +197,14 @@ TEST(JsonRecords, ArraysOfRankTwoAndThree)
     EXPECT_EQ(one(1), "b");
 }
 
-TEST(JsonRecords, Enumerations)
-{
+TEST(JsonRecords, Enumerations) {
     EXPECT_EQ(FastJson::Deserialize<jt::Align>("\"Top\""), jt::Align::Top);
     EXPECT_EQ(FastJson::Deserialize<jt::Align>("2"), jt::Align::Bottom);
     EXPECT_EQ(FastJson::Deserialize<jt::Align>("\"1\""), jt::Align::Middle);
     for (const char* text : {"\"002\"", "\" +2 \"", "\"0\"", "\"-0\""}) // integer text, leading zeros too
         EXPECT_EQ(FastJson::Deserialize<jt::Align>(text),
                   std::string_view(text) == "\"0\"" || std::string_view(text) == "\"-0\"" ? jt::Align::Top
-                                                                                           : jt::Align::Bottom)
+                                                                                          : jt::Align::Bottom)
             << text;
     EXPECT_THROW(FastJson::Deserialize<jt::Align>("\"2x\""), zq::JsonFormatError);
     EXPECT_EQ(FastJson::Deserialize<jt::Align>("9"), static_cast<jt::Align>(9)); // numbers need no name
@@ -225,8 +214,7 @@ TEST(JsonRecords, Enumerations)
     EXPECT_THROW(FastJson::Deserialize<jt::Bits>("\"A, X\""), zq::JsonFormatError);
 }
 
-TEST(JsonRecords, ScalarsAndValueKinds)
-{
+TEST(JsonRecords, ScalarsAndValueKinds) {
     EXPECT_EQ(FastJson::Deserialize<char16_t>("65"), u'A');
     EXPECT_FLOAT_EQ(FastJson::Deserialize<float>(" 1.5 "), 1.5f);
     EXPECT_DOUBLE_EQ(FastJson::Deserialize<double>("-.5e1"), -5.0);
@@ -283,15 +271,13 @@ TEST(JsonRecords, ScalarsAndValueKinds)
     EXPECT_THROW(FastJson::Deserialize<zq::DateTime>("null"), zq::JsonTypeError);
 }
 
-TEST(JsonRecords, Hooks)
-{
+TEST(JsonRecords, Hooks) {
     const auto v = FastJson::Deserialize<std::vector<jt::Version>>("[\"1.2\", \"3.40\"]");
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(v[1].minor, 40);
 }
 
-TEST(JsonRecords, RoundTripWriterToReader)
-{
+TEST(JsonRecords, RoundTripWriterToReader) {
     jt::Everything e;
     e.i8 = -128;
     e.u8 = 255;
@@ -372,8 +358,7 @@ TEST(JsonRecords, RoundTripWriterToReader)
     EXPECT_EQ(FastJson::Serialize(lone), "\"\\uDE00x\"");
 }
 
-TEST(JsonRecords, NestingLimitOnReading)
-{
+TEST(JsonRecords, NestingLimitOnReading) {
     std::string deep;
     for (int i = 0; i < 300; ++i) deep += "{\"value\":0,\"children\":[";
     for (int i = 0; i < 300; ++i) deep += "]}";

@@ -81,8 +81,9 @@ struct Everything {
     zq::Color32 color32;
     zq::json::Hash128 hash;
     zq::DateTime date;
-    ZQ_JSON_RECORD(Everything, i8, u8, i16, u16, i32, u32, i64, u64, flag, unit, f, d, text, maybe, list, set, dict,
-                   byNumber, grid, cube, align, leaf, leaves, v2, v3, v4, q, rect, color, color32, hash, date)
+    ZQ_JSON_RECORD(Everything, i8, u8, i16, u16, i32, u32, i64, u64, flag, unit, f, d, text, maybe, list, set,
+                   dict, byNumber, grid, cube, align, leaf, leaves, v2, v3, v4, q, rect, color, color32, hash,
+                   date)
 };
 
 // Fields whose defaults are not empty: a member in the text replaces them.
@@ -109,12 +110,10 @@ struct FirstExcluded {
 // A type with its own text form.
 struct Version {
     int major = 0, minor = 0;
-    static void ToJson(std::string& sb, const Version& v)
-    {
+    static void ToJson(std::string& sb, const Version& v) {
         sb += '"' + std::to_string(v.major) + "." + std::to_string(v.minor) + '"';
     }
-    static Version FromJson(zq::FastJson::JsonParser& p)
-    {
+    static Version FromJson(zq::FastJson::JsonParser& p) {
         const std::string s = p.ReadString().value_or("0.0");
         const auto dot = s.find('.');
         return {std::stoi(s.substr(0, dot)), std::stoi(s.substr(dot + 1))};

@@ -10,8 +10,7 @@ namespace {
 using zq::FastJson;
 using zq::MultiArray;
 
-TEST(JsonWriter, RecordsWriteTheirFieldsInOrder)
-{
+TEST(JsonWriter, RecordsWriteTheirFieldsInOrder) {
     EXPECT_EQ(FastJson::Serialize(jt::Simple{5, std::nullopt, 1.5f}), "{\"a\":5,\"b\":null,\"c\":1.5}");
     EXPECT_EQ(FastJson::Serialize(std::optional<jt::Simple>{}), "null");
     // Own fields first, then the base's non-private ones; an excluded field
@@ -21,8 +20,7 @@ TEST(JsonWriter, RecordsWriteTheirFieldsInOrder)
     EXPECT_EQ(FastJson::Serialize(jt::FirstExcluded{}), "{\"shown\":2,\"alsoShown\":3}");
 }
 
-TEST(JsonWriter, StringEscapes)
-{
+TEST(JsonWriter, StringEscapes) {
     struct Case {
         std::string in;
         std::string out;
@@ -31,16 +29,15 @@ TEST(JsonWriter, StringEscapes)
         {"a\\b", "\"a\\\\b\""},
         {"\b\f\n\r", "\"\\b\\f\\n\\r\""},
         {std::string("\x01\x1F\0", 3), "\"\\u0001\\u001F\\u0000\""}, // other control units as \u00XX
-        {"\xF0\x9F\x98\x80", "\"\\uD83D\\uDE00\""},                // one escape per UTF-16 unit
-        {"\xED\xA0\xBD", "\"\\uD83D\""},                           // a lone surrogate as read
-        {"\xFF", "\"\\uFFFD\""},                                   // not UTF-8
+        {"\xF0\x9F\x98\x80", "\"\\uD83D\\uDE00\""},                  // one escape per UTF-16 unit
+        {"\xED\xA0\xBD", "\"\\uD83D\""},                             // a lone surrogate as read
+        {"\xFF", "\"\\uFFFD\""},                                     // not UTF-8
         {"plain ~", "\"plain ~\""},
     };
     for (const auto& c : cases) EXPECT_EQ(FastJson::Serialize(c.in), c.out) << c.in;
 }
 
-TEST(JsonWriter, Scalars)
-{
+TEST(JsonWriter, Scalars) {
     EXPECT_EQ(FastJson::Serialize(u'A'), "65");
     EXPECT_EQ(FastJson::Serialize(std::int8_t{-128}), "-128");
     EXPECT_EQ(FastJson::Serialize(std::int16_t{-32768}), "-32768");
@@ -61,8 +58,7 @@ TEST(JsonWriter, Scalars)
     EXPECT_EQ(FastJson::Serialize(std::numeric_limits<float>::infinity()), "Infinity");
 }
 
-TEST(JsonWriter, EngineValueKinds)
-{
+TEST(JsonWriter, EngineValueKinds) {
     EXPECT_EQ(FastJson::Serialize(zq::Vector2{1, 2.5f}), "[1,2.5]");
     EXPECT_EQ(FastJson::Serialize(zq::Vector3{1, 2, 3}), "[1,2,3]");
     EXPECT_EQ(FastJson::Serialize(zq::Vector4{-1, 0.25f, 0, 8}), "[-1,0.25,0,8]");
@@ -70,34 +66,32 @@ TEST(JsonWriter, EngineValueKinds)
     EXPECT_EQ(FastJson::Serialize(zq::Rect{1, 2, 30, 40}), "[1,2,30,40]");
     EXPECT_EQ(FastJson::Serialize(zq::Color{1, 0.5f, 0, 1}), "[1,0.5,0,1]");
     EXPECT_EQ(FastJson::Serialize(zq::Color32{0x11, 0x22, 0x33, 0x44}), "\"#44112233\"");
-    EXPECT_EQ(FastJson::Serialize(zq::json::Hash128{1, 2, 3, 4}),
-              "\"00000001000000020000000300000004\"");
+    EXPECT_EQ(FastJson::Serialize(zq::json::Hash128{1, 2, 3, 4}), "\"00000001000000020000000300000004\"");
     EXPECT_EQ(zq::json::Hash128ToString({0xDEADBEEF, 0, 0, 0xA}), "DEADBEEF00000000000000000000000A");
     // Milliseconds are not part of the text form.
-    EXPECT_EQ(FastJson::Serialize(zq::WallClock::fromCivil(2024, 1, 2, 3, 4, 5, 678)), "\"2024-01-02 03:04:05\"");
+    EXPECT_EQ(FastJson::Serialize(zq::WallClock::fromCivil(2024, 1, 2, 3, 4, 5, 678)),
+              "\"2024-01-02 03:04:05\"");
 }
 
-TEST(JsonWriter, Collections)
-{
+TEST(JsonWriter, Collections) {
     EXPECT_EQ(FastJson::Serialize(std::map<std::int32_t, std::string>{{1, "x"}}), "{1:\"x\"}");
     EXPECT_EQ(FastJson::Serialize(std::map<std::string, int>{}), "{}");
     EXPECT_EQ(FastJson::Serialize(std::vector<int>{}), "[]");
     EXPECT_EQ(FastJson::Serialize(std::vector<int>{1, 2}), "[1,2]");
     EXPECT_EQ(FastJson::Serialize(std::set<std::string>{"b", "a"}), "[\"a\",\"b\"]");
     EXPECT_EQ(FastJson::Serialize(std::vector<bool>{true, false}), "[true,false]");
-    EXPECT_EQ(FastJson::Serialize(std::vector<std::optional<std::string>>{"a", std::nullopt}), "[\"a\",null]");
+    EXPECT_EQ(FastJson::Serialize(std::vector<std::optional<std::string>>{"a", std::nullopt}),
+              "[\"a\",null]");
 }
 
 template <std::size_t R>
-MultiArray<int, R> counting(std::array<std::size_t, R> dims)
-{
+MultiArray<int, R> counting(std::array<std::size_t, R> dims) {
     MultiArray<int, R> a(dims);
     for (std::size_t i = 0; i < a.size(); ++i) a.data()[i] = static_cast<int>(i + 1);
     return a;
 }
 
-TEST(JsonWriter, ArraysOfAnyRank)
-{
+TEST(JsonWriter, ArraysOfAnyRank) {
     EXPECT_EQ(FastJson::Serialize(counting<1>({3})), "[1,2,3]");
     EXPECT_EQ(FastJson::Serialize(counting<1>({0})), "[]");
     EXPECT_EQ(FastJson::Serialize(counting<2>({2, 2})), "[[1,2],[3,4]]");
@@ -110,8 +104,7 @@ TEST(JsonWriter, ArraysOfAnyRank)
     EXPECT_EQ(FastJson::Serialize(counting<4>({1, 1, 2, 1})), "[[[[1],[2]]]]");
 }
 
-TEST(JsonWriter, Enumerations)
-{
+TEST(JsonWriter, Enumerations) {
     EXPECT_EQ(FastJson::Serialize(jt::Align::Top), "\"Top\"");
     EXPECT_EQ(FastJson::Serialize(static_cast<jt::Align>(7)), "\"7\"");
     EXPECT_EQ(FastJson::Serialize(jt::Unnamed::Zero), "\"0\"");
@@ -120,8 +113,7 @@ TEST(JsonWriter, Enumerations)
     EXPECT_EQ(FastJson::Serialize(jt::Align::Bottom, byValue), "2");
 }
 
-TEST(JsonWriter, HooksAndNesting)
-{
+TEST(JsonWriter, HooksAndNesting) {
     EXPECT_EQ(FastJson::Serialize(std::vector<jt::Version>{{1, 2}}), "[\"1.2\"]");
     jt::Tree t;
     t.value = 1;

@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zq::LanguageFileScanner::Customs customs;
     std::size_t duplicates = 0;
     try {
-        zq::LanguageFileScanner::Scan(std::string_view(reinterpret_cast<const char*>(data), size), sections, customs,
-                                      [&](const std::string&) { ++duplicates; });
+        zq::LanguageFileScanner::Scan(std::string_view(reinterpret_cast<const char*>(data), size), sections,
+                                      customs, [&](const std::string&) { ++duplicates; });
     } catch (const zq::LanguageFileError&) {
     }
     // Every text read lies inside the input (after the line-end escape).

@@ -14,23 +14,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* kFile =
-    "{Skill Item Custom}\n"
-    "Skill:[\n"
-    "  {1:\"Slash\"},\n"
-    "  {2:\"Fire: hot \\\"really\\\"\"},\n"
-    "  {3:\"two\\nlines\"},\n"
-    "  {1:\"second one\"}\n"
-    "],\n"
-    "Item:[{7:\"Potion\"}],\n"
-    "Custom:[\n"
-    "  {\"Title\":\"Hello: world\"},\n"
-    "  {\"Login_Lineup_LessThanOneMin\":\"under a minute\"},\n"
-    "  {\"Login_Lineup_WaitMin\":\"wait %1 min (%1)\"},\n"
-    "  {\"Login_Lineup_MoreThanOneHour\":\"over an hour\"},\n"
-    "  {\"Title\":\"duplicate\"},\n"
-    "  {\"lower\":\"straße ёж\"}\n"
-    "]\n";
+const char* kFile = "{Skill Item Custom}\n"
+                    "Skill:[\n"
+                    "  {1:\"Slash\"},\n"
+                    "  {2:\"Fire: hot \\\"really\\\"\"},\n"
+                    "  {3:\"two\\nlines\"},\n"
+                    "  {1:\"second one\"}\n"
+                    "],\n"
+                    "Item:[{7:\"Potion\"}],\n"
+                    "Custom:[\n"
+                    "  {\"Title\":\"Hello: world\"},\n"
+                    "  {\"Login_Lineup_LessThanOneMin\":\"under a minute\"},\n"
+                    "  {\"Login_Lineup_WaitMin\":\"wait %1 min (%1)\"},\n"
+                    "  {\"Login_Lineup_MoreThanOneHour\":\"over an hour\"},\n"
+                    "  {\"Title\":\"duplicate\"},\n"
+                    "  {\"lower\":\"straße ёж\"}\n"
+                    "]\n";
 
 class ZqLanguageTest : public ::testing::Test {
 protected:
@@ -59,14 +58,14 @@ TEST_F(ZqLanguageTest, SectionsEntriesAndLookups) {
         std::int32_t id;
         std::optional<std::string> text;
     } cases[] = {
-        {"Skill", 1, "Slash"},                       // the first of two kept
-        {"Skill", 2, "Fire: hot \\\"really\\\""},     // a colon and quotes inside, taken verbatim
+        {"Skill", 1, "Slash"},                    // the first of two kept
+        {"Skill", 2, "Fire: hot \\\"really\\\""}, // a colon and quotes inside, taken verbatim
         {"Skill", 3, "two\nlines"},
         {"Item", 7, "Potion"},
-        {"Item", 8, std::nullopt},                    // the section lacks the id
+        {"Item", 8, std::nullopt}, // the section lacks the id
         {"Item", 0, ""},
         {"Item", -7, ""},
-        {"Nope", 7, ""},                              // no such section
+        {"Nope", 7, ""}, // no such section
     };
     for (const auto& c : cases) EXPECT_EQ(ZqLanguage::GetLang(c.section, c.id), c.text) << c.section << c.id;
     EXPECT_EQ(ZqLanguage::GetLangCustom("Title"), "Hello: world");
@@ -90,8 +89,11 @@ TEST_F(ZqLanguageTest, ServerWaitTime) {
     struct Case {
         std::int32_t min;
         const char* text;
-    } cases[] = {{-1, "under a minute"}, {0, "under a minute"}, {1, "wait 1 min (%1)"},
-                 {60, "wait 60 min (%1)"}, {61, "over an hour"}};
+    } cases[] = {{-1, "under a minute"},
+                 {0, "under a minute"},
+                 {1, "wait 1 min (%1)"},
+                 {60, "wait 60 min (%1)"},
+                 {61, "over an hour"}};
     for (const auto& c : cases) EXPECT_EQ(ZqLanguage::GetServerWaitTime(c.min), c.text) << c.min;
 }
 
@@ -157,9 +159,9 @@ TEST(LanguageConfigTest, IndexTextsAndTheDomesticEdition) {
     struct Case {
         const char* lang;
         std::int32_t index;
-    } cases[] = {{"Chinese", 0},   {"ChineseSimplified", 0}, {"ChineseTraditional", 0}, {"English", 1},
-                 {"Portuguese", 2}, {"French", 3},          {"German", 4},             {"Russian", 5},
-                 {"Japanese", 1}};
+    } cases[] = {{"Chinese", 0}, {"ChineseSimplified", 0}, {"ChineseTraditional", 0},
+                 {"English", 1}, {"Portuguese", 2},        {"French", 3},
+                 {"German", 4},  {"Russian", 5},           {"Japanese", 1}};
     for (const auto& c : cases) EXPECT_EQ(LanguageConfig::IndexOfSystemLanguage(c.lang), c.index) << c.lang;
 
     LogCapture log;
@@ -172,9 +174,11 @@ TEST(LanguageConfigTest, IndexTextsAndTheDomesticEdition) {
     LanguageConfig::setLangIndex(3);
     EXPECT_EQ(LanguageConfig::Text(LanguageConfig::BtnAffirm), "D'accord");
     EXPECT_EQ(LanguageConfig::Text(LanguageConfig::MaintenanceContent),
-              "Le serveur est en maintenance... \nvous pouvez vous rendre sur la communauté pour communiquer avec nous");
+              "Le serveur est en maintenance... \nvous pouvez vous rendre sur la communauté pour communiquer "
+              "avec nous");
     EXPECT_EQ(LanguageConfig::Text(LanguageConfig::ForceUpdateContentDomestic), "版本过低!请前往官网更新!");
-    EXPECT_NE(std::string(LanguageConfig::NewVersionCanUpdateContent[4]).find("\"Quorvel\""), std::string::npos);
+    EXPECT_NE(std::string(LanguageConfig::NewVersionCanUpdateContent[4]).find("\"Quorvel\""),
+              std::string::npos);
     LanguageConfig::setLangIndex(0);
 }
 

@@ -26,8 +26,9 @@ void LuaHostFixture::SetUp() {
     ZqEventMgr::Instance().Register(
         9900, EventObjectHandler::from([this](const Value& v) { events.push_back(v.toString()); }));
     ZqEventMgr::Instance().Register(9901, EventObjectHandler::from([this](const Value& v) {
-        events.push_back(v.toString() + "@" + std::to_string(engine.time().frameCount()));
-    }));
+                                        events.push_back(v.toString() + "@" +
+                                                         std::to_string(engine.time().frameCount()));
+                                    }));
 }
 
 void LuaHostFixture::TearDown() { resetSingletons(); }

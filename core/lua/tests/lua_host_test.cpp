@@ -131,7 +131,8 @@ TEST_F(LuaHostTest, TheBattleCoreHooksRunInTheirPlaces) {
 
     script(package(), "Lua/Main.lua", "error('main failed')");
     startHost();
-    EXPECT_EQ(seen, (std::vector<std::string>{"lpeg +", "bit +", "ombrandom +", "cjson -", "cjson.safe -", "unbound"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"lpeg +", "bit +", "ombrandom +", "cjson -", "cjson.safe -",
+                                              "unbound"}));
     EXPECT_EQ(inits, 0) << "a failed Main.lua leaves the record callback unset";
 
     script(package(), "Lua/Main.lua", kMain);
@@ -205,13 +206,26 @@ TEST_F(LuaHostTest, AFailedMainNamesItsFileAndMarksTheStart) {
     const std::string packageFile = (package() / "Lua/Main.lua").string();
     const std::string updateFile = (update() / "Lua/Main.lua").string();
     for (const Case& c : std::vector<Case>{
-             {"missing", "", false, {"cannot open Main.lua (not in the update folder ", updateFile, packageFile}},
-             {"garbage", garbage, false, {"Main.lua (read from the package " + packageFile + ") does not compile"}},
-             {"plain", "-- Main\nprint('hi')\n", false,
+             {"missing",
+              "",
+              false,
+              {"cannot open Main.lua (not in the update folder ", updateFile, packageFile}},
+             {"garbage",
+              garbage,
+              false,
+              {"Main.lua (read from the package " + packageFile + ") does not compile"}},
+             {"plain",
+              "-- Main\nprint('hi')\n",
+              false,
               {"read from the package " + packageFile, "does not compile", "plain Lua text", "zq_luapack"}},
-             {"syntax", scrambledSyntax, true,
+             {"syntax",
+              scrambledSyntax,
+              true,
               {"Main.lua (read from the update folder " + updateFile + ") does not compile: Main.lua:1:"}},
-             {"raise", scrambledRaise, false, {"Main.lua (read from the package " + packageFile + "): Main.lua:1: boom at start"}},
+             {"raise",
+              scrambledRaise,
+              false,
+              {"Main.lua (read from the package " + packageFile + "): Main.lua:1: boom at start"}},
          }) {
         fs::remove_all(package() / "Lua");
         fs::remove_all(update() / "Lua");
@@ -226,7 +240,8 @@ TEST_F(LuaHostTest, AFailedMainNamesItsFileAndMarksTheStart) {
         EXPECT_FALSE(host.loop) << c.what;
         auto errors = log.texts(LogLevel::Error);
         ASSERT_FALSE(errors.empty()) << c.what;
-        for (const auto& f : c.fragments) EXPECT_NE(errors[0].find(f), std::string::npos) << c.what << ": " << errors[0];
+        for (const auto& f : c.fragments)
+            EXPECT_NE(errors[0].find(f), std::string::npos) << c.what << ": " << errors[0];
         if (std::string(c.what) != "plain") {
             EXPECT_EQ(errors[0].find("plain Lua"), std::string::npos) << c.what;
         }

@@ -44,7 +44,8 @@ const char* kMain = R"(
 
 TEST_F(LuaHostTest, RestartReplacesTheHostAndItsState) {
     LogCapture log;
-    script(package(), "Lua/Main.lua", std::string(kMain) + "function RequestRestart() ZqLuaRestarter.Restart() end");
+    script(package(), "Lua/Main.lua",
+           std::string(kMain) + "function RequestRestart() ZqLuaRestarter.Restart() end");
     LuaManager* old = &startHost();
     auto oldToken = old->luaState->token();
     ZqEventMgr::Instance().SendEvent(9902, 1);

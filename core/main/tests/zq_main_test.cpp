@@ -64,14 +64,16 @@ TEST_F(ZqMainTest, StartAddsTheManagersInTheirOrder) {
 
     EXPECT_EQ(componentTypes(root),
               (std::vector<std::string>{"Transform", "ZqMain", "ZqResMgr", "ZqSequenceMgr", "ZqSoundMgr",
-                                        "AudioListener", "AudioSource", "AudioSource", "ZqCacheMgr", "ZqCoroutineManager", "ZqGfxMgr", "ZqSceneMgr",
-                                        "LuaManager", "ZqHttpMgr"}));
+                                        "AudioListener", "AudioSource", "AudioSource", "ZqCacheMgr",
+                                        "ZqCoroutineManager", "ZqGfxMgr", "ZqSceneMgr", "LuaManager",
+                                        "ZqHttpMgr"}));
     Transform* uiRoot = root.transform().find("ui_root");
     ASSERT_NE(uiRoot, nullptr);
     ASSERT_NE(ZqUIMgr::Instance(), nullptr);
     EXPECT_EQ(&ZqUIMgr::Instance()->gameObject(), &uiRoot->gameObject());
     EXPECT_EQ(ZqUIMgr::Instance()->transUIRoot(), uiRoot);
-    EXPECT_EQ(ZqGfxMgr::Instance(), root.getComponent<ZqGfxMgr>()) << "the entry component stores the instance";
+    EXPECT_EQ(ZqGfxMgr::Instance(), root.getComponent<ZqGfxMgr>())
+        << "the entry component stores the instance";
     EXPECT_EQ(ZqSoundMgr::Instance(), root.getComponent<ZqSoundMgr>());
 
     EXPECT_TRUE(engine.physics().autoSimulation);
@@ -83,7 +85,8 @@ TEST_F(ZqMainTest, StartAddsTheManagersInTheirOrder) {
     Transform* pool = root.transform().find("pool");
     ASSERT_NE(pool, nullptr);
     std::vector<std::string> poolRoots;
-    for (std::size_t i = 0; i < pool->childCount(); ++i) poolRoots.push_back(pool->getChild(i).gameObject().name());
+    for (std::size_t i = 0; i < pool->childCount(); ++i)
+        poolRoots.push_back(pool->getChild(i).gameObject().name());
     EXPECT_EQ(poolRoots, (std::vector<std::string>{"Fx", "Sound", "Character", "ItemSlot", "UI", "Prefab"}));
     EXPECT_FALSE(ZqPoolMgr::Instance().transPoolCharacter->gameObject().activeSelf());
     EXPECT_TRUE(ZqPoolMgr::Instance().transPoolFx->gameObject().activeSelf());
@@ -102,11 +105,28 @@ TEST_F(ZqMainTest, StartAddsTheManagersInTheirOrder) {
 TEST_F(ZqMainTest, TheStartOrderIsATableOfNamedSteps) {
     std::vector<std::string> names;
     for (const ZqMainStep& step : ZqMain::DefaultSteps()) names.push_back(step.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"physics", "multiTouch", "orientation", "screenSleep",
-                                               "dontDestroyOnLoad", "ZqResMgr", "ZqSequenceMgr", "ZqUIMgr",
-                                               "ZqSoundMgr", "ZqCacheMgr", "ZqCoroutineManager", "ZqGfxMgr",
-                                               "ZqEventMgr", "ZqPoolMgr", "ZqFxMgr", "ZqSceneMgr", "ZqActorMgr",
-                                               "ZqTcpMgr", "ZqPrefabMgr", "ZqCfgMgr", "LuaManager", "ZqHttpMgr",
+    EXPECT_EQ(names, (std::vector<std::string>{"physics",
+                                               "multiTouch",
+                                               "orientation",
+                                               "screenSleep",
+                                               "dontDestroyOnLoad",
+                                               "ZqResMgr",
+                                               "ZqSequenceMgr",
+                                               "ZqUIMgr",
+                                               "ZqSoundMgr",
+                                               "ZqCacheMgr",
+                                               "ZqCoroutineManager",
+                                               "ZqGfxMgr",
+                                               "ZqEventMgr",
+                                               "ZqPoolMgr",
+                                               "ZqFxMgr",
+                                               "ZqSceneMgr",
+                                               "ZqActorMgr",
+                                               "ZqTcpMgr",
+                                               "ZqPrefabMgr",
+                                               "ZqCfgMgr",
+                                               "LuaManager",
+                                               "ZqHttpMgr",
                                                "GS"}));
 }
 
@@ -148,8 +168,10 @@ TEST_F(ZqMainTest, MissingUiRootStopsTheStartWithOneErrorLine) {
     GameObject& root = buildMain(/*withUiRoot=*/false);
     engine.step(kFrame);
     EXPECT_EQ(log.texts(LogLevel::Error),
-              std::vector<std::string>{"ZqMain: the child \"ui_root\" is missing under \"main\"; the start stops here"});
-    EXPECT_EQ(componentTypes(root), (std::vector<std::string>{"Transform", "ZqMain", "ZqResMgr", "ZqSequenceMgr"}));
+              std::vector<std::string>{
+                  "ZqMain: the child \"ui_root\" is missing under \"main\"; the start stops here"});
+    EXPECT_EQ(componentTypes(root),
+              (std::vector<std::string>{"Transform", "ZqMain", "ZqResMgr", "ZqSequenceMgr"}));
     engine.step(kFrame); // the loop goes on without managers
 }
 
@@ -169,8 +191,9 @@ TEST_F(ZqMainTest, EachFrameRunsTheBusThenTheServerDeliveryThenEveryFifthFrameTh
     engine.step(kFrame); // start, then the first update
 
     std::vector<std::string> order;
-    ZqEventMgr::Instance().SendTimerHandlerEvent(
-        ZqEventType::CORE_CONNECTION_STATUS, EventNoneHandler::from([&] { order.push_back("bus"); }), 0.0f, -1);
+    ZqEventMgr::Instance().SendTimerHandlerEvent(ZqEventType::CORE_CONNECTION_STATUS,
+                                                 EventNoneHandler::from([&] { order.push_back("bus"); }),
+                                                 0.0f, -1);
     ZqTcpMgr::Instance().RegisterLuaMsgRouting(
         ZqTcpMgr::MsgHandler::from([&](const std::string& text) { order.push_back("tcp:" + text); }));
     ZqTcpMgr::Instance().enqueueReceived(std::string("{\"cmd\":\"a\"}"));
@@ -204,7 +227,8 @@ TEST_F(ZqMainTest, FocusIsSentAsEvent4701WithTheBoxedFlag) {
     ZqEventMgr::Instance().Register(ZqEventType::APPLICATION_FOCUS,
                                     EventLuaHandler::from([&](const Value& v) { lua.push_back(v); }));
     int intCalls = 0;
-    ZqEventMgr::Instance().Register(ZqEventType::APPLICATION_FOCUS, EventIntHandler::from([&](std::int32_t) { ++intCalls; }));
+    ZqEventMgr::Instance().Register(ZqEventType::APPLICATION_FOCUS,
+                                    EventIntHandler::from([&](std::int32_t) { ++intCalls; }));
     engine.sendApplicationFocus(false);
     engine.sendApplicationFocus(true);
     EXPECT_EQ(objects, (std::vector<Value>{Value(false), Value(true)}));

@@ -29,8 +29,7 @@ std::optional<zq::FrameErrorKind> errorOf(F&& f) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 1)
-        return 0;
+    if (size < 1) return 0;
     zq::FrameForm form;
     form.TcpMsgLen = (data[0] & 1) ? 8 : 4;
     // Small limits keep runs fast; the limit logic is the same at any size.
@@ -50,12 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string text, keptText;
         const auto error = errorOf([&] { text = zq::Decode(fresh, form); });
         const auto keptError = errorOf([&] { keptText = std::string(decoder.decode(kept, form)); });
-        if (error != keptError || text != keptText || fresh.consumed() != kept.consumed())
-            __builtin_trap();
-        if (error)
-            break;
-        if (text.size() > form.maxTextBytes || zq::toValidUtf8(text) != text)
-            __builtin_trap();
+        if (error != keptError || text != keptText || fresh.consumed() != kept.consumed()) __builtin_trap();
+        if (error) break;
+        if (text.size() > form.maxTextBytes || zq::toValidUtf8(text) != text) __builtin_trap();
     }
     return 0;
 }

@@ -31,9 +31,9 @@ std::string textFile(const std::string& name) {
 struct ServerStream {
     std::string name;
     int digits = 4;
-    Bytes bytes;                        // seed, then frames
-    std::vector<std::string> texts;     // expected in order
-    std::optional<std::string> error;   // FrameErrorKind name after the texts
+    Bytes bytes;                      // seed, then frames
+    std::vector<std::string> texts;   // expected in order
+    std::optional<std::string> error; // FrameErrorKind name after the texts
 };
 
 std::vector<ServerStream> serverStreams() {
@@ -43,15 +43,12 @@ std::vector<ServerStream> serverStreams() {
     for (std::string line; std::getline(in, line);) {
         std::vector<std::string> f;
         std::stringstream ss(line);
-        for (std::string part; std::getline(ss, part, '|');)
-            f.push_back(part);
-        if (f[0] != "server" || f[5] == "BadSeed")
-            continue;
+        for (std::string part; std::getline(ss, part, '|');) f.push_back(part);
+        if (f[0] != "server" || f[5] == "BadSeed") continue;
         ServerStream s{f[1], std::stoi(f[2]), readBytes(fs::path(ZQ_NET_FIXTURES) / (f[1] + ".bin")), {}, {}};
         for (int i = 0; i < std::stoi(f[4]); ++i)
             s.texts.push_back(textFile(f[1] + "." + std::to_string(i) + ".txt"));
-        if (f[5] != "-")
-            s.error = f[5];
+        if (f[5] != "-") s.error = f[5];
         out.push_back(std::move(s));
     }
     return out;
@@ -59,8 +56,7 @@ std::vector<ServerStream> serverStreams() {
 
 const ServerStream& streamNamed(const std::vector<ServerStream>& all, const std::string& name) {
     for (const auto& s : all)
-        if (s.name == name)
-            return s;
+        if (s.name == name) return s;
     throw std::runtime_error("no server stream " + name);
 }
 
@@ -92,9 +88,9 @@ TEST(FrameDecoder, OneDecoderReadsEveryStreamAfterAnyOther) {
         int frames = 0, errors = 0;
         for (int round = 0; round < 2; ++round) {
             for (const ServerStream& s : all) {
-                if (perRead == 7 && s.bytes.size() > 200000)
-                    continue;
-                SCOPED_TRACE(s.name + " per read " + std::to_string(perRead) + " round " + std::to_string(round));
+                if (perRead == 7 && s.bytes.size() > 200000) continue;
+                SCOPED_TRACE(s.name + " per read " + std::to_string(perRead) + " round " +
+                             std::to_string(round));
                 SpanReader r(s.bytes, perRead);
                 const FrameForm f = formOf(s, r);
                 for (std::size_t i = 0; i < s.texts.size(); ++i) {
@@ -125,8 +121,8 @@ TEST(FrameDecoder, OneDecoderReadsEveryStreamAfterAnyOther) {
 TEST(FrameDecoder, FrameAfterAnErrorInsideThePayload) {
     const auto all = serverStreams();
     const ServerStream& good = streamNamed(all, "four_digits");
-    for (const char* bad : {"inflates_over_limit", "not_zlib", "zlib_cut", "truncated_payload", "unscrambled",
-                            "raw_deflate"}) {
+    for (const char* bad :
+         {"inflates_over_limit", "not_zlib", "zlib_cut", "truncated_payload", "unscrambled", "raw_deflate"}) {
         SCOPED_TRACE(bad);
         const ServerStream& s = streamNamed(all, bad);
         FrameDecoder decoder;
@@ -134,8 +130,7 @@ TEST(FrameDecoder, FrameAfterAnErrorInsideThePayload) {
         EXPECT_EQ(errorOf([&] { decoder.decode(r, formOf(s, r)); }), s.error);
         SpanReader next(good.bytes);
         const FrameForm f = formOf(good, next);
-        for (const std::string& text : good.texts)
-            EXPECT_EQ(decoder.decode(next, f), text);
+        for (const std::string& text : good.texts) EXPECT_EQ(decoder.decode(next, f), text);
     }
 }
 
@@ -163,8 +158,7 @@ TEST(FrameDecoder, LimitsHoldWithABufferKeptFromABiggerText) {
         FrameDecoder decoder;
         SpanReader r(big.bytes);
         const FrameForm bigForm = formOf(big, r);
-        for (const std::string& text : big.texts)
-            ASSERT_EQ(decoder.decode(r, bigForm), text);
+        for (const std::string& text : big.texts) ASSERT_EQ(decoder.decode(r, bigForm), text);
         SpanReader r2(small.bytes);
         FrameForm f = formOf(small, r2);
         f.maxTextBytes = c.maxText;
@@ -191,8 +185,7 @@ TEST(FrameDecoder, TakeTextGivesEachKindOfText) {
         FrameDecoder decoder;
         SpanReader r(s.bytes);
         const FrameForm f = formOf(s, r);
-        for (std::size_t i = 0; i <= c.frame; ++i)
-            decoder.decode(r, f);
+        for (std::size_t i = 0; i <= c.frame; ++i) decoder.decode(r, f);
         EXPECT_EQ(decoder.takeText(), s.texts[c.frame]);
         EXPECT_EQ(decoder.takeText(), "") << "taken once";
     }
@@ -211,20 +204,19 @@ void stepByStep(std::int32_t seed, std::span<std::uint8_t> data) {
 
 TEST(XorScrambler, GivesTheSteppedStreamInAnyPieces) {
     Bytes data(70000);
-    for (std::size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<std::uint8_t>(i * 131 + (i >> 8));
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 131 + (i >> 8));
     const std::size_t settle = XorScrambler::kSettleSteps;
     for (const std::int32_t seed : {1, 26, 0xBEEF + 70000, 65536 + 3000, -1, 0x7FFFFFFF, 0, 0x7FFF}) {
-        for (const std::size_t length : {std::size_t(0), std::size_t(1), settle - 1, settle, settle + 255, settle + 256,
-                                         settle + 257, std::size_t(5000), data.size()}) {
+        for (const std::size_t length : {std::size_t(0), std::size_t(1), settle - 1, settle, settle + 255,
+                                         settle + 256, settle + 257, std::size_t(5000), data.size()}) {
             Bytes expected(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(length));
             stepByStep(seed, expected);
             // Whole, in even pieces, and in pieces that cross the settling point
             // and the pattern's end at odd places.
             for (const std::size_t piece : {length, std::size_t(1), std::size_t(7), std::size_t(256),
                                             std::size_t(1000), std::size_t(4099), std::size_t(0)}) {
-                SCOPED_TRACE("seed " + std::to_string(seed) + " length " + std::to_string(length) + " piece " +
-                             std::to_string(piece));
+                SCOPED_TRACE("seed " + std::to_string(seed) + " length " + std::to_string(length) +
+                             " piece " + std::to_string(piece));
                 Bytes got(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(length));
                 XorScrambler x(seed);
                 std::size_t at = 0, k = 0;
@@ -247,8 +239,7 @@ TEST(XorScrambler, EveryStateSettlesOnAShortCycle) {
     std::size_t longest = 0;
     for (std::uint32_t start = 0; start < kStates; ++start) {
         std::uint32_t s = start;
-        for (std::size_t i = 0; i < XorScrambler::kSettleSteps; ++i)
-            s = PxRand(s);
+        for (std::size_t i = 0; i < XorScrambler::kSettleSteps; ++i) s = PxRand(s);
         const std::uint32_t settled = s;
         std::size_t period = 0;
         do {
@@ -262,8 +253,7 @@ TEST(XorScrambler, EveryStateSettlesOnAShortCycle) {
     std::size_t longestLeadIn = 0;
     for (std::uint32_t start = 0; start < kStates; ++start) {
         std::size_t steps = 0;
-        for (std::uint32_t s = start; !onCycle[s]; s = PxRand(s))
-            ++steps;
+        for (std::uint32_t s = start; !onCycle[s]; s = PxRand(s)) ++steps;
         longestLeadIn = std::max(longestLeadIn, steps);
     }
     EXPECT_EQ(longest, 209u);

@@ -31,8 +31,7 @@ std::vector<std::vector<std::string>> manifest() {
     for (std::string line; std::getline(in, line);) {
         std::vector<std::string> f;
         std::stringstream ss(line);
-        for (std::string part; std::getline(ss, part, '|');)
-            f.push_back(part);
+        for (std::string part; std::getline(ss, part, '|');) f.push_back(part);
         rows.push_back(std::move(f));
     }
     return rows;
@@ -72,8 +71,7 @@ TEST(FrameFormat, WorkedExample) {
 
 TEST(FrameFormat, ScramblingTwiceRestores) {
     Bytes data(3000);
-    for (std::size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7 + 3);
     for (const std::int32_t seed : {1, 26, 65535, 65536 + 3000, -1, 0x7FFFFFFF}) {
         Bytes d = data;
         XOrCodeing(seed, d, static_cast<std::int32_t>(d.size()));
@@ -111,8 +109,7 @@ TEST(FrameFormat, ScramblingTwiceRestores) {
 TEST(FrameFormat, ClientFramesMatchAnIndependentEncoder) {
     int n = 0;
     for (const auto& row : manifest()) {
-        if (row[0] != "client")
-            continue;
+        if (row[0] != "client") continue;
         SCOPED_TRACE(row[1]);
         const fs::path dir = ZQ_NET_FIXTURES;
         const Bytes text = readBytes(dir / (row[1] + ".txt"));
@@ -195,8 +192,7 @@ TEST(FrameFormat, ReadsTheSeedHoweverItArrives) {
 std::optional<FrameErrorKind> kindNamed(const std::string& name) {
     for (const auto k : {FrameErrorKind::BadSeed, FrameErrorKind::BadHeader, FrameErrorKind::Truncated,
                          FrameErrorKind::BadPayload, FrameErrorKind::TooLarge, FrameErrorKind::TooLong})
-        if (name == frameErrorName(k))
-            return k;
+        if (name == frameErrorName(k)) return k;
     return std::nullopt;
 }
 
@@ -205,8 +201,7 @@ std::optional<FrameErrorKind> kindNamed(const std::string& name) {
 TEST(FrameFormat, DecodesServerStreams) {
     int n = 0;
     for (const auto& row : manifest()) {
-        if (row[0] != "server")
-            continue;
+        if (row[0] != "server") continue;
         const std::string& name = row[1];
         const fs::path dir = ZQ_NET_FIXTURES;
         const Bytes stream = readBytes(dir / (name + ".bin"));
@@ -214,8 +209,7 @@ TEST(FrameFormat, DecodesServerStreams) {
         const auto error = row[5] == "-" ? std::nullopt : kindNamed(row[5]);
         ASSERT_TRUE(row[5] == "-" || error) << row[5];
         for (const std::size_t perRead : {std::size_t(-1), std::size_t(1), std::size_t(1000)}) {
-            if (perRead == 1 && stream.size() > 200000)
-                continue;
+            if (perRead == 1 && stream.size() > 200000) continue;
             SCOPED_TRACE(name + " per read " + std::to_string(perRead));
             SpanReader r(stream, perRead);
             FrameForm f = form(std::stoi(row[2]), 0);

@@ -66,7 +66,8 @@ TEST(OmbrelEng, ComponentsCarryTheirTagsAndValues) {
         std::make_shared<MaskComponent>("round"),
         std::make_shared<AlphaComponent>(0.5f),
         std::make_shared<TextComponent>("Hi", 24.0f, std::nullopt, Color{0, 0, 0, 1}, std::nullopt,
-                                        TextComponent::TextAlign::MiddleCenter, "Default", true, std::nullopt),
+                                        TextComponent::TextAlign::MiddleCenter, "Default", true,
+                                        std::nullopt),
         std::make_shared<ButtonComponent>(),
         std::make_shared<CanvasComponent>(),
         std::make_shared<VerticalScrollbarComponent>(bar),
@@ -78,9 +79,20 @@ TEST(OmbrelEng, ComponentsCarryTheirTagsAndValues) {
         std::make_shared<GridLayoutComponent>(1.0f, 2.0f),
         std::make_shared<InputFieldComponent>(),
     };
-    const char* tags[] = {"image", "mask", "alpha", "text", "button", "canvas", "vertical_scrollbar",
-                          "horizontal_scrollbar", "vertical_list", "horizontal_list", "horizontal_layout",
-                          "vertical_layout", "grid_layout", "inputfield"};
+    const char* tags[] = {"image",
+                          "mask",
+                          "alpha",
+                          "text",
+                          "button",
+                          "canvas",
+                          "vertical_scrollbar",
+                          "horizontal_scrollbar",
+                          "vertical_list",
+                          "horizontal_list",
+                          "horizontal_layout",
+                          "vertical_layout",
+                          "grid_layout",
+                          "inputfield"};
     ASSERT_EQ(all.size(), std::size(tags));
     for (std::size_t i = 0; i < all.size(); ++i) EXPECT_STREQ(all[i]->typeString(), tags[i]);
 
@@ -108,16 +120,15 @@ TEST(OmbrelEng, ComponentsCarryTheirTagsAndValues) {
 }
 
 TEST(OmbrelEng, ALayoutKeepsItsTreeAndMetadata) {
-    auto root = std::make_shared<ObjectElement>(1, "Root", Vector2{0, 0}, Vector2{1080, 1920}, AnchorXType::Stretch,
-                                                AnchorYType::Stretch, 0.0f, true,
-                                                std::vector<std::shared_ptr<const IComponent>>{
-                                                    std::make_shared<CanvasComponent>()},
-                                                std::vector<std::uint32_t>{2});
-    auto child = std::make_shared<ObjectElement>(2, "Ok", Vector2{10, -20}, Vector2{200, 80}, AnchorXType::Right,
-                                                 AnchorYType::Bottom, 90.0f, false,
-                                                 std::vector<std::shared_ptr<const IComponent>>{},
-                                                 std::vector<std::uint32_t>{});
-    LayoutInfo layout("login", 0xDEADBEEFu, Meta("12", "Designer", "3.1"), {{"theme", "dark"}}, 1, {root, child});
+    auto root = std::make_shared<ObjectElement>(
+        1, "Root", Vector2{0, 0}, Vector2{1080, 1920}, AnchorXType::Stretch, AnchorYType::Stretch, 0.0f, true,
+        std::vector<std::shared_ptr<const IComponent>>{std::make_shared<CanvasComponent>()},
+        std::vector<std::uint32_t>{2});
+    auto child = std::make_shared<ObjectElement>(
+        2, "Ok", Vector2{10, -20}, Vector2{200, 80}, AnchorXType::Right, AnchorYType::Bottom, 90.0f, false,
+        std::vector<std::shared_ptr<const IComponent>>{}, std::vector<std::uint32_t>{});
+    LayoutInfo layout("login", 0xDEADBEEFu, Meta("12", "Designer", "3.1"), {{"theme", "dark"}}, 1,
+                      {root, child});
     EXPECT_EQ(layout.Name(), "login");
     EXPECT_EQ(layout.Hash(), 0xDEADBEEFu);
     EXPECT_EQ(layout.Meta().OmbrelVersion(), Const::FormatVersion);
@@ -187,7 +198,8 @@ TEST(OmbrelMetaReader, TemplatesCarryTheHashAndTheFreeData) {
         std::uint32_t hash;
         int entries; // -1: no free data
     } rows[] = {
-        {R"({"type": "OmbrelMeta", "hash": 4294967295, "userData": [{"key": "a", "value": "1"}]})", true, 0xFFFFFFFFu, 1},
+        {R"({"type": "OmbrelMeta", "hash": 4294967295, "userData": [{"key": "a", "value": "1"}]})", true,
+         0xFFFFFFFFu, 1},
         {R"({"type": "OmbrelMeta"})", true, 0, -1},
         {R"({"type": "OmbrelMeta", "userData": []})", true, 0, 0},
         {R"({"type": "OmbrelMeta", "hash": 4294967296})", false, 0, -1},

@@ -100,7 +100,8 @@ TEST_F(Scheduler, AYieldedRoutineReplacesTheOneThatYieldedIt) {
         engine.step(0.1);
         perFrame.push_back(trace);
         if (i < 2) {
-            EXPECT_EQ(mgr->CurrentOwner(), std::optional<ZqCoroutineManager::Owner>(this)) << "the owner carries over";
+            EXPECT_EQ(mgr->CurrentOwner(), std::optional<ZqCoroutineManager::Owner>(this))
+                << "the owner carries over";
         }
     }
     using V = std::vector<std::string>;

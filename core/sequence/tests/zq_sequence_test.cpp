@@ -30,7 +30,9 @@ protected:
     std::int64_t frame() { return engine.time().frameCount(); }
     // A callback that notes its name and the frame it fired in.
     ZqSequenceCallback note(std::string name) {
-        return ZqSequenceCallback::from([this, name](const ZqSequenceParams&) { fired.push_back({name, frame()}); });
+        return ZqSequenceCallback::from([this, name](const ZqSequenceParams&) {
+            fired.push_back({name, frame()});
+        });
     }
     void steps(int n, double dt = kDt) {
         for (int i = 0; i < n; ++i) engine.step(dt);
@@ -67,7 +69,14 @@ TEST_F(Sequences, FiringFramesOfOneShotsLoopsAndLimits) {
         // About 1, 4 and 7 s: each cycle counts from the frame its last item fired.
         {"loop, interval 2, delay 1", {1.0f}, true, 2, -1, 460, {{65, 258, 451}}, true},
         {"three firings, one item: three cycles", {0.25f}, true, 0, 3, 200, {{17, 34, 51}}, false},
-        {"three firings, two items: two whole cycles", {0.25f, 0.5f}, true, 0, 3, 200, {{17, 50}, {33, 66}}, false},
+        {"three firings, two items: two whole cycles",
+         {0.25f, 0.5f},
+         true,
+         0,
+         3,
+         200,
+         {{17, 50}, {33, 66}},
+         false},
         {"limit 0 still plays the first cycle", {0.25f}, true, 0, 0, 200, {{17}}, false},
         {"not looping ignores the limit", {0.25f}, false, 0, 5, 200, {{17}}, false},
     };
@@ -114,9 +123,9 @@ TEST_F(Sequences, PauseAndContinueFromInsideACallback) {
     auto s = mgr->CreateSequence();
     std::shared_ptr<ZqSequence> other;
     s->Add(0.25f, ZqSequenceCallback::from([&](const ZqSequenceParams&) {
-        fired.push_back({"pause", frame()});
-        s->Pause();
-    }));
+               fired.push_back({"pause", frame()});
+               s->Pause();
+           }));
     s->Add(0.5f, note("late"));
     s->Start();
     steps(40);
@@ -168,8 +177,8 @@ TEST_F(Sequences, AStopDuringThePassSkipsNoOtherSequence) {
             if (n == "X") {
                 std::string target = c.target;
                 s->Add(0.0f, ZqSequenceCallback::from([&seq, target](const ZqSequenceParams&) {
-                    if (!target.empty()) seq[target]->Stop();
-                }));
+                           if (!target.empty()) seq[target]->Stop();
+                       }));
                 if (target.empty()) s->Start();
                 else s->Start(true, 100, -1);
             } else {
@@ -195,18 +204,19 @@ TEST_F(Sequences, AStopDuringThePassSkipsNoOtherSequence) {
 TEST_F(Sequences, ItemsAndSequencesAddedDuringAnUpdate) {
     auto s = mgr->CreateSequence();
     s->Add(0.0f, ZqSequenceCallback::from([&](const ZqSequenceParams&) {
-        fired.push_back({"first", frame()});
-        s->Add(0.0f, note("added, due at once"));
-        auto made = mgr->CreateSequence();
-        made->Add(0.0f, note("made in a callback"));
-        made->Start();
-    }));
+               fired.push_back({"first", frame()});
+               s->Add(0.0f, note("added, due at once"));
+               auto made = mgr->CreateSequence();
+               made->Add(0.0f, note("made in a callback"));
+               made->Start();
+           }));
     s->Add(0.0f, note("second"));
     s->Start(true, 1, -1);
     steps(1);
     std::vector<std::string> names;
     for (auto& f : fired) names.push_back(f.first);
-    EXPECT_EQ(names, (std::vector<std::string>{"first", "second", "added, due at once", "made in a callback"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"first", "second", "added, due at once", "made in a callback"}));
     EXPECT_EQ(s->ItemCount(), 2u) << "the next cycle holds the items of Start, not the one added after it";
     EXPECT_EQ(s->CycleOffset(), 1.0f);
     EXPECT_TRUE(mgr->Contains(s.get()));
@@ -229,7 +239,8 @@ TEST_F(Sequences, ParametersReachTheCallback) {
 TEST_F(Sequences, AThrowingCallbackEndsThePassAtItsSequence) {
     auto bad = mgr->CreateSequence();
     bad->Add(0.0f, note("before"));
-    bad->Add(0.0f, ZqSequenceCallback::from([](const ZqSequenceParams&) { throw std::runtime_error("callback failed"); }));
+    bad->Add(0.0f, ZqSequenceCallback::from(
+                       [](const ZqSequenceParams&) { throw std::runtime_error("callback failed"); }));
     bad->Add(0.0f, note("after"));
     bad->Add(50.0f, note("later"));
     auto behind = mgr->CreateSequence();
@@ -246,7 +257,8 @@ TEST_F(Sequences, AThrowingCallbackEndsThePassAtItsSequence) {
 
     // Through the engine, the error is logged and the frames go on.
     LogCapture log;
-    bad->Add(0.0f, ZqSequenceCallback::from([](const ZqSequenceParams&) { throw std::runtime_error("again"); }));
+    bad->Add(0.0f,
+             ZqSequenceCallback::from([](const ZqSequenceParams&) { throw std::runtime_error("again"); }));
     steps(2);
     EXPECT_TRUE(log.contains("again"));
     EXPECT_EQ(behind->ExecutedTime(), 0.25f + static_cast<float>(kDt)) << "held up in the failing frame only";

@@ -38,10 +38,12 @@ protected:
     void SetUp() override {
         installAndroidHelperStandIn();
         resetSingletons();
-        ZqEventMgr::Instance().Register(ZqEventType::CORE_CONNECTION_STATUS,
-                                        EventIntHandler::from([this](std::int32_t v) { statuses.push_back(v); }));
+        ZqEventMgr::Instance().Register(
+            ZqEventType::CORE_CONNECTION_STATUS,
+            EventIntHandler::from([this](std::int32_t v) { statuses.push_back(v); }));
         mgr = std::make_unique<ZqTcpMgr>();
-        mgr->RegisterLuaMsgRouting(ZqTcpMgr::MsgHandler::from([this](const std::string& t) { texts.push_back(t); }));
+        mgr->RegisterLuaMsgRouting(
+            ZqTcpMgr::MsgHandler::from([this](const std::string& t) { texts.push_back(t); }));
     }
     void TearDown() override {
         mgr.reset();
@@ -72,7 +74,8 @@ protected:
     }
 
     // Frames of dt game time until pred holds.
-    bool pumpUntil(const std::function<bool()>& pred, float dt = 0.02f, std::chrono::milliseconds limit = 8000ms) {
+    bool pumpUntil(const std::function<bool()>& pred, float dt = 0.02f,
+                   std::chrono::milliseconds limit = 8000ms) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (!pred()) {
             if (std::chrono::steady_clock::now() > end) return false;
@@ -135,10 +138,8 @@ TEST_F(TcpMgrTest, EveryTextBetweenTwoFramesArrivesInTheNextFrameInOrder) {
     const std::vector<std::string> sent = {"{\"cmd\":\"a\",\"n\":1}", "{\"cmd\":\"b\",\"n\":2}", "", "x",
                                            "{\"cmd\":\"c\",\"text\":\"gr\xC3\xBC\xC3\x9F\"}"};
     for (const auto& t : sent) {
-        if (t.empty())
-            ASSERT_TRUE(peer->sendHeartbeat());
-        else
-            ASSERT_TRUE(peer->send(t));
+        if (t.empty()) ASSERT_TRUE(peer->sendHeartbeat());
+        else ASSERT_TRUE(peer->send(t));
     }
     ASSERT_TRUE(waitFor([&] { return mgr->pendingReceivedCount() == sent.size(); }));
     EXPECT_TRUE(texts.empty());
@@ -238,7 +239,8 @@ TEST_F(TcpMgrTest, FailedConnectsAreReportedThreeSecondsAndATenthLater) {
         {"refused", nullptr, closedPort(), "GameServerDisconnect: 3", 3002},
         {"port out of range", nullptr, 70000, "GameServerDisconnect: 2, ", 2002},
         {"seed not hexadecimal", [&] { return startPeer(badSeed); }, 0, "GameServerDisconnect: 4, ", 4002},
-        {"seed later than the time-out", [&] { return startPeer(slowSeed); }, 0, "GameServerDisconnect: 4, ", 4002},
+        {"seed later than the time-out", [&] { return startPeer(slowSeed); }, 0, "GameServerDisconnect: 4, ",
+         4002},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,7 +297,8 @@ TEST_F(TcpMgrTest, DisconnectServerIsSilentAndNeverHangsOnABlockedWorker) {
     auto peer = startPeer(o);
     connect(*peer);
     // Half a frame: the worker now waits inside a read.
-    auto frameStart = GameServerPeer::serverFrame("{\"cmd\":\"long\",\"text\":\"never finished\"}", 4, o.seed);
+    auto frameStart =
+        GameServerPeer::serverFrame("{\"cmd\":\"long\",\"text\":\"never finished\"}", 4, o.seed);
     frameStart.resize(6);
     ASSERT_TRUE(peer->sendRaw(frameStart));
     std::this_thread::sleep_for(50ms);

@@ -17,10 +17,11 @@ ZqUtil::PhotoBytesCallback toScript(BytesFn f) {
 } // namespace
 
 void bindZqUtilImages(lua::LuaState&, ZqUtilBuilder& b) {
-    b.staticFunction("GetTexutreDataFromMobileGallery",
-                     [](BytesFn f) { ZqUtil::GetTexutreDataFromMobileGallery(toScript(f)); })
-        .staticFunction("GetTextureDataFromMobileCamera",
-                        [](BytesFn f) { ZqUtil::GetTextureDataFromMobileCamera(toScript(f)); });
+    b.staticFunction("GetTexutreDataFromMobileGallery", [](BytesFn f) {
+         ZqUtil::GetTexutreDataFromMobileGallery(toScript(f));
+     }).staticFunction("GetTextureDataFromMobileCamera", [](BytesFn f) {
+        ZqUtil::GetTextureDataFromMobileCamera(toScript(f));
+    });
 }
 
 } // namespace zq

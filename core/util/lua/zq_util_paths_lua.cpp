@@ -32,7 +32,8 @@ struct SharedStringBuilder {
 void bindZqUtilPaths(lua::LuaState& state, ZqUtilBuilder& b) {
     lua::ClassBuilder<SharedStringBuilder>(state, "ZqUtil.StringBuilder")
         .method("Append", [](SharedStringBuilder& s, const std::string& v) { s.Append(v); })
-        .method("AppendLine", [](SharedStringBuilder& s, std::optional<std::string> v) { s.AppendLine(std::move(v)); })
+        .method("AppendLine",
+                [](SharedStringBuilder& s, std::optional<std::string> v) { s.AppendLine(std::move(v)); })
         .method("Clear", &SharedStringBuilder::Clear)
         .method("ToString", &SharedStringBuilder::ToString)
         .property("Length", &SharedStringBuilder::Length);
@@ -48,8 +49,9 @@ void bindZqUtilPaths(lua::LuaState& state, ZqUtilBuilder& b) {
         .staticFunction("GetPersistentPath", [] { return ZqUtil::GetPersistentPath(); })
         .staticFunction("GetTemporaryPath", [] { return ZqUtil::GetTemporaryPath(); })
         .staticFunction("DeletePersistentFile", [](std::string_view f) { ZqUtil::DeletePersistentFile(f); })
-        .staticFunction("WriteAllTextToPersistentFile",
-                        [](std::string_view f, std::string_view info) { ZqUtil::WriteAllTextToPersistentFile(f, info); })
+        .staticFunction(
+            "WriteAllTextToPersistentFile",
+            [](std::string_view f, std::string_view info) { ZqUtil::WriteAllTextToPersistentFile(f, info); })
         .staticFunction("GetFileContent", [](std::string_view f) { return ZqUtil::GetFileContent(f); })
         .staticFunction("WriteLog", [](std::string_view m) { ZqUtil::WriteLog(m); })
         .staticFunction("Trim", [](std::string_view s) { return ZqUtil::Trim(s); })

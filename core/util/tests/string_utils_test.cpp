@@ -21,11 +21,12 @@ TEST(StringUtilsTest, ACSIEqualTellsAbsentFromEmpty) {
         Opt a, b;
         bool equal;
     } cases[] = {
-        {nullopt, nullopt, true}, {nullopt, "", false}, {"", nullopt, false}, {"", "", true},
+        {nullopt, nullopt, true}, {nullopt, "", false},  {"", nullopt, false},   {"", "", true},
         {"abc", "abc", true},     {"abc", "ABC", false}, {"abc", "abcd", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(StringUtils::ACSIEqual(c.a, c.b), c.equal) << c.a.value_or("<none>") << " / " << c.b.value_or("<none>");
+        EXPECT_EQ(StringUtils::ACSIEqual(c.a, c.b), c.equal)
+            << c.a.value_or("<none>") << " / " << c.b.value_or("<none>");
 }
 
 TEST(StringUtilsTest, StartsAndEndsWithAreSymmetric) {
@@ -33,9 +34,11 @@ TEST(StringUtilsTest, StartsAndEndsWithAreSymmetric) {
         std::string_view a, b;
         bool starts, ends;
     } cases[] = {
-        {"abc", "ab", true, false}, {"ab", "abc", true, false}, {"", "abc", true, true},  {"abc", "", true, true},
-        {"abc", "abd", false, false}, {"abc", "bc", false, true}, {"bc", "abc", false, true},
-        {"abc", "xbc", false, false}, {"abc", "abc", true, true}, {"\xe4\xb8\xad\xe6\x96\x87", "\xe4\xb8\xad", true, false},
+        {"abc", "ab", true, false},   {"ab", "abc", true, false},
+        {"", "abc", true, true},      {"abc", "", true, true},
+        {"abc", "abd", false, false}, {"abc", "bc", false, true},
+        {"bc", "abc", false, true},   {"abc", "xbc", false, false},
+        {"abc", "abc", true, true},   {"\xe4\xb8\xad\xe6\x96\x87", "\xe4\xb8\xad", true, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(StringUtils::CustomStartsWith(c.a, c.b), c.starts) << c.a << " / " << c.b;
@@ -63,12 +66,9 @@ TEST(StringUtilsTest, ReplaceMultiStopsAtTheFirstPairNotFoundAfterThePrevious) {
         std::vector<std::string> pairs;
         std::string_view result;
     } cases[] = {
-        {{"a", "1", "c", "3"}, "1-b-3"},
-        {{"c", "3", "a", "1"}, "a-b-3"},
-        {{"x", "9", "a", "1"}, "a-b-c"},
-        {{"-", "+", "-", "*"}, "a+b*c"},
-        {{"-", "+", "-", "*", "-", "!"}, "a+b*c"},
-        {{}, "a-b-c"},
+        {{"a", "1", "c", "3"}, "1-b-3"},           {{"c", "3", "a", "1"}, "a-b-3"},
+        {{"x", "9", "a", "1"}, "a-b-c"},           {{"-", "+", "-", "*"}, "a+b*c"},
+        {{"-", "+", "-", "*", "-", "!"}, "a+b*c"}, {{}, "a-b-c"},
     };
     for (const auto& c : cases) EXPECT_EQ(StringUtils::ReplaceMulti("a-b-c", c.pairs), c.result);
     EXPECT_THROW(StringUtils::ReplaceMulti("a", {"a"}), std::invalid_argument);
@@ -110,7 +110,8 @@ TEST(JsonUtilTest, FileToClassesReadsABuiltInTextResource) {
     namespace fs = std::filesystem;
     fs::path root = fs::temp_directory_path() / ("zq_jsonutil_" + std::to_string(::getpid()));
     fs::create_directories(root / "Resources" / "cfg");
-    std::ofstream(root / "Resources" / "cfg" / "list.json", std::ios::binary) << "\xEF\xBB\xBF[{\"name\":\"a\"}]";
+    std::ofstream(root / "Resources" / "cfg" / "list.json", std::ios::binary)
+        << "\xEF\xBB\xBF[{\"name\":\"a\"}]";
     Engine engine;
     engine.application().streamingAssetsPath = root.string();
     auto list = JsonUtil::JsonFileToClasses<AddrConfig>("cfg/list");

@@ -26,7 +26,8 @@ protected:
         PXSDK::SDKAgent::ResetForTests();
         ZqSequenceMgr::ResetInstance();
         engine.application().platform = "Android";
-        world = std::make_unique<JavaStandIn>(engine, JavaStandIn::Options{true, "/nonexistent/java_world.json"});
+        world =
+            std::make_unique<JavaStandIn>(engine, JavaStandIn::Options{true, "/nonexistent/java_world.json"});
         world->setAnswerDelay(0);
         JavaWorld::instance().clearCalls();
     }
@@ -59,7 +60,8 @@ TEST_F(ZqUtilPhotoTest, ThePhotosBytesArriveOnTheMainThreadInAStepAfterATenthOfA
     };
     const Case cases[] = {
         {"gallery", &ZqUtil::GetTexutreDataFromMobileGallery, "getPic", "pic.jpg", picture},
-        {"camera", &ZqUtil::GetTextureDataFromMobileCamera, "takePhoto", "shot.jpg", Bytes{0xFF, 0xD8, 0x00, 0xFF, 0xD9}},
+        {"camera", &ZqUtil::GetTextureDataFromMobileCamera, "takePhoto", "shot.jpg",
+         Bytes{0xFF, 0xD8, 0x00, 0xFF, 0xD9}},
         // Gone (or never written) by the time of the step: no callback, no line.
         {"missing file", &ZqUtil::GetTextureDataFromMobileCamera, "takePhoto", "gone.jpg", std::nullopt},
         {"a folder", &ZqUtil::GetTexutreDataFromMobileGallery, "getPic", "", std::nullopt},

@@ -45,7 +45,8 @@ TEST(ZqUtilTextTest, GetDownloadResSizeDecRoundsHalvesUp) {
         {-5, 1535, "-5/1.50K"},
         {10240000000, 1, "9765.63M/1"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ZqUtil::GetDownloadResSizeDec(c.a, c.b), c.text) << c.a << " " << c.b;
+    for (const auto& c : cases)
+        EXPECT_EQ(ZqUtil::GetDownloadResSizeDec(c.a, c.b), c.text) << c.a << " " << c.b;
 }
 
 TEST(ZqUtilTextTest, TrimTakesUnicodeSpacesToo) {
@@ -108,7 +109,8 @@ TEST_F(ZqUtilFilesTest, WriteReadAndDeleteInTheUpdateFolderAndItsSubFolders) {
 TEST_F(ZqUtilFilesTest, FileNamesOutsideTheUpdateFolderAreRefused) {
     fs::create_directories(root / "persistent");
     std::ofstream(root / "persistent" / "prefs.dat") << "keep";
-    for (std::string_view bad : {"../prefs.dat", "/etc/passwd", "a/../../prefs.dat", "", "C:\\x", "..\\prefs.dat"}) {
+    for (std::string_view bad :
+         {"../prefs.dat", "/etc/passwd", "a/../../prefs.dat", "", "C:\\x", "..\\prefs.dat"}) {
         EXPECT_THROW(ZqUtil::WriteAllTextToPersistentFile(bad, "x"), std::invalid_argument) << bad;
         EXPECT_THROW(ZqUtil::DeletePersistentFile(bad), std::invalid_argument) << bad;
         EXPECT_THROW(ZqUtil::GetFileContent(bad), std::invalid_argument) << bad;

@@ -15,7 +15,8 @@ using Edge = WebViewObject::Edge;
 // The scripts name an edge by WebViewObject.EdgeNone .. EdgeRight.
 Edge edgeOf(int edge) {
     if (edge < static_cast<int>(Edge::None) || edge > static_cast<int>(Edge::Right))
-        throw lua::LuaArgError("no such edge: " + std::to_string(edge) + " (WebViewObject.EdgeNone to EdgeRight)");
+        throw lua::LuaArgError("no such edge: " + std::to_string(edge) +
+                               " (WebViewObject.EdgeNone to EdgeRight)");
     return static_cast<Edge>(edge);
 }
 
@@ -34,10 +35,16 @@ void registerAndroidLua(lua::LuaState& state) {
         .constant("EdgeRight", static_cast<int>(Edge::Right))
         .method("Load", [](WebViewObject& v, std::string url) { v.Load(std::move(url)); })
         .method(
-            "Show", [](WebViewObject& v, bool fade, int edge, float duration) { v.Show(fade, edgeOf(edge), duration); },
+            "Show",
+            [](WebViewObject& v, bool fade, int edge, float duration) {
+                v.Show(fade, edgeOf(edge), duration);
+            },
             defaults(false, static_cast<int>(Edge::None), kTransition))
         .method(
-            "Hide", [](WebViewObject& v, bool fade, int edge, float duration) { v.Hide(fade, edgeOf(edge), duration); },
+            "Hide",
+            [](WebViewObject& v, bool fade, int edge, float duration) {
+                v.Hide(fade, edgeOf(edge), duration);
+            },
             defaults(false, static_cast<int>(Edge::None), kTransition))
         .method("Close", &WebViewObject::Close)
         .property("url", [](const WebViewObject& v) { return v.url(); })

@@ -73,7 +73,8 @@ TEST_F(JavaStandInTest, ThrowingMethodsMissingClassesAndFields) {
     AndroidJavaClass sdk(JavaStandIn::kPublisherClass);
     EXPECT_THROW(sdk.CallStatic("SetUserId", "1"), JavaException);
     EXPECT_THROW(AndroidJavaClass("no.such.Class").CallStatic("x"), JavaException);
-    auto activity = AndroidJavaObject::from(AndroidJavaClass(JavaStandIn::kEnginePlayerClass).GetStatic("currentActivity"));
+    auto activity = AndroidJavaObject::from(
+        AndroidJavaClass(JavaStandIn::kEnginePlayerClass).GetStatic("currentActivity"));
     ASSERT_TRUE(activity);
     EXPECT_TRUE(activity.GetObject("photoHelper"));
     EXPECT_THROW(activity.Get("noSuchField"), JavaException);

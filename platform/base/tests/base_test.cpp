@@ -209,10 +209,10 @@ TEST(RelativePath, OnlyPathsThatStayInsideTheirFolderAreSafe) {
         const char* path;
         bool safe;
     };
-    for (Case c : {Case{"Lua/Main.lua", true}, Case{"a/b/c.txt", true}, Case{"a..b/c", true}, Case{"..a", true},
-                   Case{"", false}, Case{"/etc/passwd", false}, Case{"\\share\\x", false}, Case{"C:/x", false},
-                   Case{"..", false}, Case{"../x", false}, Case{"a/../../x", false}, Case{"a\\..\\x", false},
-                   Case{"a/..", false}})
+    for (Case c : {Case{"Lua/Main.lua", true}, Case{"a/b/c.txt", true}, Case{"a..b/c", true},
+                   Case{"..a", true}, Case{"", false}, Case{"/etc/passwd", false}, Case{"\\share\\x", false},
+                   Case{"C:/x", false}, Case{"..", false}, Case{"../x", false}, Case{"a/../../x", false},
+                   Case{"a\\..\\x", false}, Case{"a/..", false}})
         EXPECT_EQ(isSafeRelativePath(c.path), c.safe) << c.path;
 }
 

@@ -90,7 +90,8 @@ TEST(ContentSystem, InitialisesFindsAddressesAndSubObjects) {
     EXPECT_EQ(clip->frequency, 8000);
 
     // Wrong kind, missing sub-object, unknown address: failures, no result.
-    for (auto [addr, kind] : {std::pair{"Sound/click", AssetKind::Texture}, {"Atlas/common[none]", AssetKind::Sprite},
+    for (auto [addr, kind] : {std::pair{"Sound/click", AssetKind::Texture},
+                              {"Atlas/common[none]", AssetKind::Sprite},
                               {"UI/none", AssetKind::ObjectTemplate}}) {
         auto bad = cs.loadAsset(addr, kind);
         EXPECT_EQ(bad->waitForCompletion(), nullptr) << addr;
@@ -121,7 +122,8 @@ TEST(ContentSystem, UpdatesCatalogDownloadsWithRisingProgressAndLoadsUpdatedAsse
     const Catalog& cat = *cs.catalog("main");
     std::int64_t expected = 0;
     for (auto& b : cat.bundles)
-        if (b.name == "character" || b.name == "ui" || b.name == "atlas") expected += static_cast<std::int64_t>(b.size);
+        if (b.name == "character" || b.name == "ui" || b.name == "atlas")
+            expected += static_cast<std::int64_t>(b.size);
     EXPECT_GT(size->bytes, 0);
     (void)expected;
 
@@ -136,7 +138,8 @@ TEST(ContentSystem, UpdatesCatalogDownloadsWithRisingProgressAndLoadsUpdatedAsse
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_EQ(cs.getDownloadSize("Character/hero")->bytes, 0);
 
-    auto hero = exactAs<ObjectTemplate>(cs.loadAsset("Character/hero", AssetKind::ObjectTemplate)->waitForCompletion());
+    auto hero = exactAs<ObjectTemplate>(
+        cs.loadAsset("Character/hero", AssetKind::ObjectTemplate)->waitForCompletion());
     ASSERT_TRUE(hero);
     EXPECT_EQ(hero->root->transform().childCount(), 2u); // version 2 has two bodies
 }
@@ -177,7 +180,8 @@ TEST(ContentSystem, CompressedBundleCacheAndLocationTransform) {
     auto hero = cs.loadAsset("Character/hero", AssetKind::ObjectTemplate);
     ASSERT_TRUE(hero->waitForCompletion()) << hero->error(); // fetched on demand
     EXPECT_NE(std::find(asked.begin(), asked.end(), "character"), asked.end());
-    auto raw = test_support::readBytes(cs.bundleCache().pathOf("character", cs.catalog("main")->bundle("character")->hash));
+    auto raw = test_support::readBytes(
+        cs.bundleCache().pathOf("character", cs.catalog("main")->bundle("character")->hash));
     EXPECT_EQ(std::string(raw.begin(), raw.begin() + 4), "ZQBZ");
     cs.release(hero);
     EXPECT_EQ(cs.loadedBundleCount(), 0u);
@@ -206,7 +210,9 @@ TEST(ContentSystem, ARoutineAwaitingAReleasedHandleEnds) {
 
 TEST(Catalog, RefusesDamagedCatalogsAndBundles) {
     const char* bad[] = {
-        "", "[]", "{\"format\":\"zq-catalog 1\"}",
+        "",
+        "[]",
+        "{\"format\":\"zq-catalog 1\"}",
         R"({"format":"zq-catalog 1","id":"m","bundles":[],"entries":[{"address":"a","kind":"Texture2D","bundle":"x","entry":"a"}]})",
         R"({"format":"zq-catalog 1","id":"m","bundles":[{"name":"x","file":"../x","size":1,"hash":"h"}],"entries":[]})",
         R"({"format":"zq-catalog 1","id":"m","bundles":[{"name":"x","file":"x","size":-1,"hash":"h"}],"entries":[]})",
@@ -214,7 +220,11 @@ TEST(Catalog, RefusesDamagedCatalogsAndBundles) {
     };
     for (auto* t : bad) EXPECT_THROW(Catalog::parse(t), CatalogError) << t;
     for (std::string b : {std::string("ZQBNDL01\xff\xff\xff\xff", 12), std::string("nope"),
-                          std::string("ZQBNDL01\x01\x00\x00\x00\x01\x00" "a\x09Texture2D" "\x00\x00\x00\x00\x00\x00\x00\x00" "\x05\x00\x00\x00\x00\x00\x00\x00", 41)})
+                          std::string("ZQBNDL01\x01\x00\x00\x00\x01\x00"
+                                      "a\x09Texture2D"
+                                      "\x00\x00\x00\x00\x00\x00\x00\x00"
+                                      "\x05\x00\x00\x00\x00\x00\x00\x00",
+                                      41)})
         EXPECT_THROW(BundleReader r(b), BundleError);
     std::string main, sub;
     EXPECT_TRUE(splitSubObject("Atlas/a[s]", main, sub));

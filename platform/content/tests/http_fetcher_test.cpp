@@ -83,7 +83,8 @@ TEST(HttpFetcher, UpdatesFromTheCdnDownloadsWithRisingProgressAndLoadsTheUpdate)
     EXPECT_EQ(cs.getDownloadSize(std::vector<std::string>{"Character/hero", "B"})->bytes, size->bytes);
 
     // Throttled, so that the bytes arrive over several frames.
-    s.server->setRule("/character.bundle", tools::parsePathRule("bps=" + std::to_string(character->size * 4)).value());
+    s.server->setRule("/character.bundle",
+                      tools::parsePathRule("bps=" + std::to_string(character->size * 4)).value());
     auto dl = cs.downloadDependencies("Character/hero");
     std::vector<std::int64_t> seen;
     runUntilDone(engine, dl, &seen);
@@ -119,7 +120,8 @@ TEST(HttpFetcher, AnAnswerShorterThanAnnouncedFailsAndCachesNothing) {
     EXPECT_EQ(dl->status(), OperationStatus::Failed);
     EXPECT_FALSE(dl->error().empty());
     EXPECT_EQ(cs.getDownloadSize("B")->bytes, static_cast<std::int64_t>(full));
-    EXPECT_FALSE(fs::exists(cs.bundleCache().pathOf("character", cs.catalog("main")->bundle("character")->hash)));
+    EXPECT_FALSE(
+        fs::exists(cs.bundleCache().pathOf("character", cs.catalog("main")->bundle("character")->hash)));
 
     // An unreachable host is an error too, not a hang.
     s.server->clearRules();

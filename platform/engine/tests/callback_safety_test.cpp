@@ -68,7 +68,8 @@ TEST_F(Safety, ManyComponentsAddedDuringUpdateJoinFromTheNextFrame) {
             ++*updates;
             // Enough to move the update list's storage while it is walked.
             if (spawned++ == 0)
-                for (int i = 0; i < 200; ++i) GameObject::create("s").addComponent<Spawner>(updates).spawned = 1;
+                for (int i = 0; i < 200; ++i)
+                    GameObject::create("s").addComponent<Spawner>(updates).spawned = 1;
         }
     };
     int updates = 0;
@@ -204,7 +205,8 @@ TEST(SafetyShutDown, CallbacksThatCreateOrLoadDuringShutDownAreSafe) {
         j.clear();
     }
     // Everything that was woken is ended.
-    EXPECT_THAT(only(j, ".onDestroy"), ::testing::IsSupersetOf({"a.onDestroy", "b.onDestroy", "orphan.onDestroy"}));
+    EXPECT_THAT(only(j, ".onDestroy"),
+                ::testing::IsSupersetOf({"a.onDestroy", "b.onDestroy", "orphan.onDestroy"}));
 }
 
 // Counts its constructions and destructions, to find leaked or twice
@@ -225,10 +227,8 @@ Routine waitForever() {
 }
 Routine nested(int depth) {
     Tally t;
-    if (depth == 0)
-        co_await waitForever();
-    else
-        co_await nested(depth - 1);
+    if (depth == 0) co_await waitForever();
+    else co_await nested(depth - 1);
 }
 
 TEST_F(Safety, SuspendedRoutineFramesAreDestroyedOnceHoweverTheyEnd) {
@@ -249,10 +249,18 @@ TEST_F(Safety, SuspendedRoutineFramesAreDestroyedOnceHoweverTheyEnd) {
             EXPECT_EQ(Tally::live, 2);
             h.stopAllRoutines();
             break;
-        case End::StopAll: h.stopAllRoutines(); break;
-        case End::DestroyComponent: destroyImmediate(h); break;
-        case End::DestroyObject: destroyImmediate(g); break;
-        case End::Deactivate: g.setActive(false); break;
+        case End::StopAll:
+            h.stopAllRoutines();
+            break;
+        case End::DestroyComponent:
+            destroyImmediate(h);
+            break;
+        case End::DestroyObject:
+            destroyImmediate(g);
+            break;
+        case End::Deactivate:
+            g.setActive(false);
+            break;
         case End::DeferredDestroy:
             destroy(g);
             engine.step(0.1);
@@ -289,7 +297,8 @@ TEST_F(Safety, ANestedRoutineStoppingItsWholeRoutineEndsItAtItsNextWait) {
         co_await nextFrame();
         m->push_back("inner never");
     };
-    auto outer = [](decltype(inner) in, Host* host, RoutineHandle* hd, std::vector<std::string>* m) -> Routine {
+    auto outer = [](decltype(inner) in, Host* host, RoutineHandle* hd,
+                    std::vector<std::string>* m) -> Routine {
         Tally t;
         co_await in(host, hd, m);
         m->push_back("outer never");
@@ -352,7 +361,8 @@ TEST_F(Safety, APredicateThatThrowsAnythingEndsItsRoutineWithALogLine) {
         std::function<bool()> pred;
         const char* line;
     } cases[] = {
-        {[]() -> bool { throw std::runtime_error("bad predicate"); }, "Exception in routine of Host on \"g\": bad predicate"},
+        {[]() -> bool { throw std::runtime_error("bad predicate"); },
+         "Exception in routine of Host on \"g\": bad predicate"},
         {[]() -> bool { throw 42; }, "Exception in routine of Host on \"g\": unknown exception"},
     };
     for (auto& c : cases) {
@@ -397,8 +407,9 @@ struct Raiser : Component {
 };
 
 TEST_F(Safety, EveryCallbackThatThrowsIsLoggedAndTheRestGoesOn) {
-    const char* callbacks[] = {"awake",      "onEnable",  "start",     "update",
-                               "lateUpdate", "fixedUpdate", "onDisable", "onDestroy", "onApplicationFocus"};
+    const char* callbacks[] = {"awake",     "onEnable",   "start",
+                               "update",    "lateUpdate", "fixedUpdate",
+                               "onDisable", "onDestroy",  "onApplicationFocus"};
     engine.time().setFixedDeltaTime(0.1f);
     for (const char* cb : callbacks)
         for (bool standard : {true, false}) {
@@ -411,11 +422,12 @@ TEST_F(Safety, EveryCallbackThatThrowsIsLoggedAndTheRestGoesOn) {
             engine.step(0.1);
             engine.sendApplicationFocus(true);
             destroyImmediate(bad);
-            std::string line = std::string("Exception in ") + cb + " of Raiser on \"bad\": " +
-                               (standard ? "raised" : "unknown exception");
+            std::string line = std::string("Exception in ") + cb +
+                               " of Raiser on \"bad\": " + (standard ? "raised" : "unknown exception");
             EXPECT_THAT(errors(), ElementsAre(line)) << cb << standard;
-            EXPECT_THAT(j, ElementsAre("next.awake", "next.onEnable", "next.start", "next.fixedUpdate", "next.update",
-                                       "next.lateUpdate", "next.focus", "next.onDisable", "next.onDestroy"))
+            EXPECT_THAT(j, ElementsAre("next.awake", "next.onEnable", "next.start", "next.fixedUpdate",
+                                       "next.update", "next.lateUpdate", "next.focus", "next.onDisable",
+                                       "next.onDestroy"))
                 << cb << standard;
         }
 }
@@ -477,9 +489,9 @@ TEST(SafetyFixedStep, FixedStepsCountExactlyOverManyFrames) {
         int frames;
         std::size_t steps;
     } cases[] = {
-        {1.0 / 60, 0.02f, 600, 500}, {0.1, 0.1f, 100, 100}, {0.02, 0.02f, 1000, 1000},
+        {1.0 / 60, 0.02f, 600, 500},     {0.1, 0.1f, 100, 100},   {0.02, 0.02f, 1000, 1000},
         {1.0 / 30, 1.0f / 60, 300, 600}, {0.05, 0.02f, 200, 500}, {0.3, 0.1f, 50, 150},
-        {0.0625, 0.125f, 7, 3}, {0.125, 0.0625f, 3, 6},
+        {0.0625, 0.125f, 7, 3},          {0.125, 0.0625f, 3, 6},
     };
     for (auto c : cases) {
         Journal j;

@@ -27,7 +27,7 @@ TEST(Color, FloatsOutsideTheUnitRangeAndNaNClampToBytes) {
         float in;
         std::uint8_t out;
     };
-    const Case cases[] = {{-0.5f, 0}, {0.0f, 0}, {0.5f, 128}, {0.499f, 127}, {1.0f, 255},
+    const Case cases[] = {{-0.5f, 0},  {0.0f, 0}, {0.5f, 128}, {0.499f, 127}, {1.0f, 255},
                           {7.0f, 255}, {nan, 0},  {inf, 255},  {-inf, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(zq::toColor32(Color{c.in, 0, 0, 0}).r, c.out) << c.in;

@@ -20,7 +20,8 @@ TEST_F(Lifecycle, CreationWorkRunsInsideAddAndStartBeforeFirstUpdate) {
     EXPECT_THAT(j, ElementsAre("a.awake", "a.onEnable"));
     engine.time().setFixedDeltaTime(0.5f);
     engine.step(0.5);
-    EXPECT_THAT(j, ElementsAre("a.awake", "a.onEnable", "a.start", "a.fixedUpdate", "a.update", "a.lateUpdate"));
+    EXPECT_THAT(j,
+                ElementsAre("a.awake", "a.onEnable", "a.start", "a.fixedUpdate", "a.update", "a.lateUpdate"));
     j.clear();
     destroyImmediate(go);
     EXPECT_THAT(j, ElementsAre("a.onDisable", "a.onDestroy"));
@@ -33,8 +34,8 @@ TEST_F(Lifecycle, ComponentAddedDuringStartStartsAndUpdatesInTheSameFrame) {
         if (what == "start") self.gameObject().addComponent<Recorder>(&j, "b");
     };
     engine.step(0.1);
-    EXPECT_THAT(j, ElementsAre("a.awake", "a.onEnable", "a.start", "b.awake", "b.onEnable", "b.start", "a.update",
-                               "b.update", "a.lateUpdate", "b.lateUpdate"));
+    EXPECT_THAT(j, ElementsAre("a.awake", "a.onEnable", "a.start", "b.awake", "b.onEnable", "b.start",
+                               "a.update", "b.update", "a.lateUpdate", "b.lateUpdate"));
 }
 
 TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsInTheNextFrame) {
@@ -48,7 +49,8 @@ TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsInTheNextFrame) {
         }
     };
     engine.step(0.1);
-    EXPECT_THAT(j, ElementsAre("a.awake", "a.onEnable", "a.start", "a.update", "b.awake", "b.onEnable", "a.lateUpdate"));
+    EXPECT_THAT(j, ElementsAre("a.awake", "a.onEnable", "a.start", "a.update", "b.awake", "b.onEnable",
+                               "a.lateUpdate"));
     j.clear();
     engine.step(0.1);
     EXPECT_THAT(j, ElementsAre("b.start", "a.update", "b.update", "a.lateUpdate", "b.lateUpdate"));
@@ -78,8 +80,8 @@ TEST_F(Lifecycle, AFrameTimeThatIsNotAFiniteNonNegativeNumberIsRefused) {
     GameObject::create("g").addComponent<Recorder>(&j, "a");
     j.clear();
     const std::int64_t before = engine.time().frameCount();
-    for (double dt : {-1.0, -1e-9, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                      std::numeric_limits<double>::quiet_NaN()})
+    for (double dt : {-1.0, -1e-9, std::numeric_limits<double>::infinity(),
+                      -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
         EXPECT_THROW(engine.step(dt), std::invalid_argument) << dt;
     EXPECT_EQ(engine.time().frameCount(), before);
     EXPECT_TRUE(j.empty());
@@ -280,7 +282,8 @@ TEST_F(Lifecycle, SystemsRunInTheirPhaseInTheDocumentedOrder) {
     };
     for (int p = 0; p < kPhaseCount; ++p) {
         auto phase = static_cast<Phase>(p);
-        engine.playerLoop().addSystem(phase, phaseName(phase), [this, phase] { j.push_back(phaseName(phase)); });
+        engine.playerLoop().addSystem(phase, phaseName(phase),
+                                      [this, phase] { j.push_back(phaseName(phase)); });
     }
     engine.time().setFixedDeltaTime(0.1f);
     engine.step(0.1);

@@ -141,7 +141,8 @@ TEST_F(Objects, ComponentsThatCannotBeCopiedAreLeftOutWithAWarning) {
     EXPECT_EQ(copy.getComponent<NoCopy>(), nullptr);
     ASSERT_NE(copy.getComponent<CustomCopy>(), nullptr);
     EXPECT_EQ(*copy.getComponent<CustomCopy>()->resource, 42);
-    EXPECT_THAT(log.texts(LogLevel::Warning), ElementsAre("NoCopy on \"T\" cannot be copied; the copy goes without it"));
+    EXPECT_THAT(log.texts(LogLevel::Warning),
+                ElementsAre("NoCopy on \"T\" cannot be copied; the copy goes without it"));
 }
 
 TEST_F(Objects, InstantiatedComponentsRunTheirCreationWork) {
@@ -163,9 +164,14 @@ TEST_F(Objects, TransformFindByNameAndPathIncludesInactiveChildren) {
         const char* path;
         const GameObject* expect;
     } cases[] = {
-        {"ui_root", &ui},         {"ui_root/panel", &panel}, {"ui_root/panel/button", &button},
-        {"panel", nullptr},       {"ui_root/missing", nullptr}, {"", nullptr},
-        {"ui_root//panel", nullptr}, {"ui_root/", nullptr},
+        {"ui_root", &ui},
+        {"ui_root/panel", &panel},
+        {"ui_root/panel/button", &button},
+        {"panel", nullptr},
+        {"ui_root/missing", nullptr},
+        {"", nullptr},
+        {"ui_root//panel", nullptr},
+        {"ui_root/", nullptr},
     };
     for (auto c : cases) {
         Transform* t = root.transform().find(c.path);
@@ -186,9 +192,16 @@ TEST_F(Objects, GlobalFindSeesActiveObjectsOfLoadedScenes) {
         const char* path;
         const GameObject* expect;
     } cases[] = {
-        {"main", &root}, {"panel", &panel}, {"ui_root/panel", &panel}, {"main/ui_root/panel", &panel},
-        {"/main/ui_root", &ui}, {"/ui_root", nullptr}, {"off", nullptr}, {"ui_root/off", nullptr},
-        {"far", &far}, {"nothing", nullptr},
+        {"main", &root},
+        {"panel", &panel},
+        {"ui_root/panel", &panel},
+        {"main/ui_root/panel", &panel},
+        {"/main/ui_root", &ui},
+        {"/ui_root", nullptr},
+        {"off", nullptr},
+        {"ui_root/off", nullptr},
+        {"far", &far},
+        {"nothing", nullptr},
     };
     for (auto c : cases) EXPECT_EQ(GameObject::find(c.path), c.expect) << c.path;
 }
@@ -252,7 +265,7 @@ TEST(EulerOrder, RotationAppliesZThenXThenY) {
         Vector3 euler;
         Vector3 in;
     } cases[] = {
-        {{90, 0, 0}, {0, 1, 0}}, {{0, 90, 0}, {1, 0, 0}}, {{0, 0, 90}, {1, 0, 0}},
+        {{90, 0, 0}, {0, 1, 0}},   {{0, 90, 0}, {1, 0, 0}},    {{0, 0, 90}, {1, 0, 0}},
         {{30, 45, 60}, {1, 2, 3}}, {{-20, 170, 5}, {0, 0, 1}},
     };
     for (auto c : cases) {
@@ -271,8 +284,8 @@ TEST(EulerOrder, AnglesReadBackInTheSameOrder) {
     for (auto e : cases) {
         Vector3 back = Quaternion::euler(e).eulerAngles();
         EXPECT_TRUE(math::approx(Quaternion::euler(back), Quaternion::euler(e)));
-        EXPECT_TRUE(math::approx(back, e, 1e-2f)) << e.x << "," << e.y << "," << e.z << " -> " << back.x << ","
-                                                  << back.y << "," << back.z;
+        EXPECT_TRUE(math::approx(back, e, 1e-2f))
+            << e.x << "," << e.y << "," << e.z << " -> " << back.x << "," << back.y << "," << back.z;
     }
     // At the gimbal lock the rotation survives even though the angles cannot.
     Quaternion lock = Quaternion::euler(90, 30, 40);

@@ -100,12 +100,12 @@ TEST_F(PlayerPrefsTest, ADamagedFileKeepsTheEntriesBeforeTheDamage) {
         std::size_t kept;
     } cases[] = {
         {"ZQPREFS 1\ni a 1\ni b 2\nEND\n", 2},
-        {"ZQPREFS 1\ni a 1\ni b 2\n", 2},          // no trailer: cut short
-        {"ZQPREFS 1\ni a 1\ni b 2", 1},            // last line without its end
-        {"ZQPREFS 1\ni a 1\nx b 2\nEND\n", 1},     // unknown kind
+        {"ZQPREFS 1\ni a 1\ni b 2\n", 2},      // no trailer: cut short
+        {"ZQPREFS 1\ni a 1\ni b 2", 1},        // last line without its end
+        {"ZQPREFS 1\ni a 1\nx b 2\nEND\n", 1}, // unknown kind
         {"ZQPREFS 1\ni a 1\ni b 99999999999\nEND\n", 1},
-        {"ZQPREFS 1\ns a%2\nEND\n", 0},            // broken escape
-        {"ZQPREFS 1\nf a 3f80\nEND\n", 0},         // short float
+        {"ZQPREFS 1\ns a%2\nEND\n", 0},    // broken escape
+        {"ZQPREFS 1\nf a 3f80\nEND\n", 0}, // short float
         {"garbage", 0},
         {"", 0},
     };

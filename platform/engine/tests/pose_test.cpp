@@ -20,8 +20,9 @@ TEST(EulerGrid, AnglesRoundTripAndMatchZThenXThenY) {
             for (float z : zs) {
                 Quaternion q = Quaternion::euler(x, y, z);
                 // Applied to a vector: Z first, then X, then Y.
-                Vector3 byHand = Quaternion::angleAxis(y, {0, 1, 0}) *
-                                 (Quaternion::angleAxis(x, {1, 0, 0}) * (Quaternion::angleAxis(z, {0, 0, 1}) * probe));
+                Vector3 byHand =
+                    Quaternion::angleAxis(y, {0, 1, 0}) *
+                    (Quaternion::angleAxis(x, {1, 0, 0}) * (Quaternion::angleAxis(z, {0, 0, 1}) * probe));
                 EXPECT_TRUE(math::approx(q * probe, byHand, 1e-3f)) << x << " " << y << " " << z;
                 // Wrong orders give other vectors for these angles, so the
                 // read-back must name the same rotation.
@@ -70,7 +71,8 @@ TEST_F(Pose, SetParentKeepsTheWorldPoseUnderNestedRotatedScaledParents) {
     c.transform().setParent(&b.transform(), false);
     EXPECT_EQ(c.transform().localPosition(), lp);
     EXPECT_TRUE(math::approx(c.transform().position(), b.transform().transformPoint(lp), 1e-3f));
-    EXPECT_TRUE(math::approx(c.transform().rotation(), b.transform().rotation() * c.transform().localRotation()));
+    EXPECT_TRUE(
+        math::approx(c.transform().rotation(), b.transform().rotation() * c.transform().localRotation()));
 }
 
 struct Data : Component {

@@ -134,8 +134,8 @@ TEST_F(Routines, EndOfFrameResumesAfterRoutinesAndBeforeDestroys) {
     frames(2);
     std::vector<std::string> names;
     for (auto& m : marks) names.push_back(m.first + "@" + std::to_string(m.second));
-    EXPECT_THAT(names, ElementsAre("routines phase@1", "end 1@1", "destroys phase@1", "routines phase@2", "end 2@2",
-                                   "destroys phase@2"));
+    EXPECT_THAT(names, ElementsAre("routines phase@1", "end 1@1", "destroys phase@1", "routines phase@2",
+                                   "end 2@2", "destroys phase@2"));
 }
 
 TEST_F(Routines, AsyncOperationResumesInTheFrameItIsDone) {
@@ -244,14 +244,10 @@ TEST_F(Routines, RoutinesEndWhenTheComponentIsDestroyedOrItsObjectDeactivated) {
         frames(1);
         ASSERT_EQ(steps, 1);
         std::string how = c.how;
-        if (how == "destroy component")
-            destroyImmediate(h);
-        else if (how == "destroy object")
-            destroyImmediate(obj);
-        else if (how == "deactivate")
-            obj.setActive(false);
-        else
-            h.setEnabled(false);
+        if (how == "destroy component") destroyImmediate(h);
+        else if (how == "destroy object") destroyImmediate(obj);
+        else if (how == "deactivate") obj.setActive(false);
+        else h.setEnabled(false);
         frames(2);
         EXPECT_EQ(steps, how == "disable only" ? 3 : 1) << how;
     }
@@ -278,7 +274,8 @@ TEST_F(Routines, StartingOnAnInactiveObjectFailsWithALogLine) {
     obj.setActive(false);
     auto handle = h.startRoutine([]() -> Routine { co_await nextFrame(); }());
     EXPECT_FALSE(handle);
-    EXPECT_THAT(errors(), ElementsAre("Cannot start a routine on Host of \"sleeping\": the object is inactive"));
+    EXPECT_THAT(errors(),
+                ElementsAre("Cannot start a routine on Host of \"sleeping\": the object is inactive"));
 }
 
 TEST_F(Routines, AnExceptionEndsTheRoutineWithALogLineAndTheFrameGoesOn) {
@@ -324,13 +321,17 @@ TEST_F(Routines, StepDrivenRoutinesWaitForWhatEachStepAsks) {
         ++calls;
         mark("step " + std::to_string(calls));
         switch (calls) {
-        case 1: return nextFrame();
-        case 2: return seconds(0.25f);
-        case 3: return [](Routines* t) -> Routine {
+        case 1:
+            return nextFrame();
+        case 2:
+            return seconds(0.25f);
+        case 3:
+            return [](Routines* t) -> Routine {
                 t->mark("nested");
                 co_return;
             }(this);
-        default: return RoutineDone{};
+        default:
+            return RoutineDone{};
         }
     }));
     frames(4);

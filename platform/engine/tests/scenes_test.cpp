@@ -67,9 +67,11 @@ TEST_F(Scenes, UnloadingDestroysTheObjectsWithTheirCallbacks) {
     sm.loadScene("main");
     GameObject::find("main/pool")->addComponent<Recorder>(&j, "pool");
     std::vector<std::string> events;
-    sm.addSceneUnloaded(SceneManager::UnloadedHandler::from([&](Scene& s) { events.push_back("unloaded " + s.name()); }));
-    sm.addSceneLoaded(SceneManager::LoadedHandler::from(
-        [&](Scene& s, LoadSceneMode m) { events.push_back("loaded " + s.name() + (m == LoadSceneMode::Additive ? " additive" : "")); }));
+    sm.addSceneUnloaded(
+        SceneManager::UnloadedHandler::from([&](Scene& s) { events.push_back("unloaded " + s.name()); }));
+    sm.addSceneLoaded(SceneManager::LoadedHandler::from([&](Scene& s, LoadSceneMode m) {
+        events.push_back("loaded " + s.name() + (m == LoadSceneMode::Additive ? " additive" : ""));
+    }));
     sm.loadScene("loading");
     EXPECT_THAT(j, ElementsAre("pool.awake", "pool.onEnable", "pool.onDisable", "pool.onDestroy"));
     EXPECT_THAT(events, ElementsAre("unloaded main", "loaded loading"));
@@ -163,7 +165,9 @@ TEST_F(Scenes, UnloadingAHundredThousandRootsEndsEachOnceInOrder) {
     // Moved under its neighbour mid-way: it still ends, exactly once, after it.
     GameObject* last = roots[kRoots - 1];
     GameObject* neighbour = roots[kRoots - 2];
-    roots[10]->getComponent<Numbered>()->onEnd = [&](Numbered&) { last->transform().setParent(&neighbour->transform()); };
+    roots[10]->getComponent<Numbered>()->onEnd = [&](Numbered&) {
+        last->transform().setParent(&neighbour->transform());
+    };
     sm.loadScene("loading");
     ASSERT_EQ(order.size(), static_cast<std::size_t>(kRoots + 1));
     for (int i = 0; i <= kRoots; ++i) ASSERT_EQ(order[static_cast<std::size_t>(i)], i);
@@ -184,9 +188,28 @@ TEST_F(Scenes, QueuedDestroysOfManyRootsKeepTheSurvivorsInOrder) {
         std::function<std::vector<int>()> queued; // the roots to destroy, in order
     };
     const Case cases[] = {
-        {"front to back", [] { std::vector<int> v; for (int i = 0; i < kRoots; ++i) if (i % 1000) v.push_back(i); return v; }},
-        {"back to front", [] { std::vector<int> v; for (int i = kRoots - 1; i >= 0; --i) if (i % 1000) v.push_back(i); return v; }},
-        {"every other", [] { std::vector<int> v; for (int i = 0; i < kRoots; i += 2) v.push_back(i); for (int i = kRoots - 1; i > 0; i -= 2) if (i % 1000 != 999) v.push_back(i); return v; }},
+        {"front to back",
+         [] {
+             std::vector<int> v;
+             for (int i = 0; i < kRoots; ++i)
+                 if (i % 1000) v.push_back(i);
+             return v;
+         }},
+        {"back to front",
+         [] {
+             std::vector<int> v;
+             for (int i = kRoots - 1; i >= 0; --i)
+                 if (i % 1000) v.push_back(i);
+             return v;
+         }},
+        {"every other",
+         [] {
+             std::vector<int> v;
+             for (int i = 0; i < kRoots; i += 2) v.push_back(i);
+             for (int i = kRoots - 1; i > 0; i -= 2)
+                 if (i % 1000 != 999) v.push_back(i);
+             return v;
+         }},
     };
     for (const auto& c : cases) {
         Scene& scene = *engine.scenes().loadScene("extra");

@@ -51,7 +51,8 @@ struct Recorder : Component {
 inline Journal only(const Journal& j, const std::string& suffix) {
     Journal out;
     for (auto& s : j)
-        if (s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0) out.push_back(s);
+        if (s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0)
+            out.push_back(s);
     return out;
 }
 

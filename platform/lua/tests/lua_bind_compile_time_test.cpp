@@ -42,15 +42,15 @@ TEST(CompileTimeBinding, BehavesAsTheBindingByValue) {
     ClassBuilder<Tools2>(s, "Tools2").staticFunction<&twice>("Pick").staticFunction("Pick", &word);
 
     const char* calls[] = {
-        "twice(2)", "twice(-1.5)", "twice('3')", "twice()", "twice(1, 2)", "twice(nil)", "twice({})",
-        "half(9)", "half(9.9)", "half(2^31)", "half(0/0)", "half('x')",
-        "join('a', 3)", "join(1, 3)", "join('a')", "join('a', 'b')",
-        "fails()", "fails(1)", "failsOdd()",
+        "twice(2)",  "twice(-1.5)",    "twice('3')", "twice()",   "twice(1, 2)", "twice(nil)",   "twice({})",
+        "half(9)",   "half(9.9)",      "half(2^31)", "half(0/0)", "half('x')",   "join('a', 3)", "join(1, 3)",
+        "join('a')", "join('a', 'b')", "fails()",    "fails(1)",  "failsOdd()",
     };
     for (const char* call : calls) {
         auto run = [&](const std::string& table) {
             auto r = s.doString("local ok, v = pcall(function() return " + table + "." + call +
-                                " end) return tostring(ok) .. ' ' .. tostring(v)", "=calls");
+                                    " end) return tostring(ok) .. ' ' .. tostring(v)",
+                                "=calls");
             return str(r[0]);
         };
         const std::string byValue = run("rt");
@@ -62,7 +62,8 @@ TEST(CompileTimeBinding, BehavesAsTheBindingByValue) {
     for (const char* args : {"(2)", "('two')", "()", "(true)", "(1, 2)"}) {
         auto run = [&](const std::string& cls) {
             auto r = s.doString("local ok, v = pcall(function() return " + cls + ".Pick" + args +
-                                " end) return tostring(ok) .. ' ' .. tostring(v)", "=calls");
+                                    " end) return tostring(ok) .. ' ' .. tostring(v)",
+                                "=calls");
             return str(r[0]);
         };
         std::string compileTime = run("Tools2");

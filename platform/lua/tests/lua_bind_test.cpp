@@ -15,14 +15,20 @@ std::string str(const Value& v) { return v.asText() ? *v.asText() : v.toString()
 struct Bus {
     std::vector<std::string> calls;
     void send(int id) { calls.push_back("none " + std::to_string(id)); }
-    void sendFloat(int id, float v) { calls.push_back("float " + std::to_string(id) + " " + std::to_string(v)); }
-    void sendObject(int id, const Value& v) { calls.push_back("object " + std::to_string(id) + " " + v.toString()); }
+    void sendFloat(int id, float v) {
+        calls.push_back("float " + std::to_string(id) + " " + std::to_string(v));
+    }
+    void sendObject(int id, const Value& v) {
+        calls.push_back("object " + std::to_string(id) + " " + v.toString());
+    }
     void timer(int, int v, float delay, int times) {
-        calls.push_back("timer int " + std::to_string(v) + " " + std::to_string(delay) + " " + std::to_string(times));
+        calls.push_back("timer int " + std::to_string(v) + " " + std::to_string(delay) + " " +
+                        std::to_string(times));
     }
     void timerObject(int id, const Value& v, float delay, int times) {
         (void)id;
-        calls.push_back("timer object " + v.toString() + " " + std::to_string(delay) + " " + std::to_string(times));
+        calls.push_back("timer object " + v.toString() + " " + std::to_string(delay) + " " +
+                        std::to_string(times));
     }
     static Bus& instance() {
         static Bus b;
@@ -88,7 +94,8 @@ protected:
             .property("Width", &Box::width, &Box::setWidth)
             .property("Height", [](Box& b) { return b.h; })
             .staticFunction("Unit", [] { return Box(1, 1); })
-            .staticFunction("Sum", [](float a, float b) { return a + b; }, defaults(10.0f))
+            .staticFunction(
+                "Sum", [](float a, float b) { return a + b; }, defaults(10.0f))
             .constant("SIDES", 4);
         ClassBuilder<Thing>(s, "Thing").method("Poke", &Thing::poke);
         bindFunction(s, "zq.test.nameOf", &nameOf);
@@ -166,12 +173,11 @@ TEST_F(BindTest, MethodsReachTheirObjectWhateverItsClass) {
              {"return Shape.Kind(Bus.Instance)", false, "got Bus"},
              {"return Box(2, 3):Area(1)", false, "expects 1 arguments, got 2"},
          }) {
-        auto r = s.doString(std::string("local ok, v = pcall(function() ") + c.code + " end) return ok, tostring(v)");
+        auto r = s.doString(std::string("local ok, v = pcall(function() ") + c.code +
+                            " end) return ok, tostring(v)");
         EXPECT_EQ(r[0].asFlag(), c.ok) << c.code << " -> " << str(r[1]);
-        if (c.ok)
-            EXPECT_EQ(str(r[1]), c.result) << c.code;
-        else
-            EXPECT_NE(str(r[1]).find(c.result), std::string::npos) << c.code << " -> " << str(r[1]);
+        if (c.ok) EXPECT_EQ(str(r[1]), c.result) << c.code;
+        else EXPECT_NE(str(r[1]).find(c.result), std::string::npos) << c.code << " -> " << str(r[1]);
     }
 }
 
@@ -223,7 +229,8 @@ public:
 // An object of an unbound class travels as a Value (as event payloads do) and
 // arrives as its nearest bound base, with that class's members.
 TEST_F(BindTest, UnboundEngineClassesArriveAsTheirNearestBoundBase) {
-    s.doString("function describe(t) return tostring(t):match('^(%w+):'), t:Poke(), t.Title and t:Title() or '-' end");
+    s.doString("function describe(t) return tostring(t):match('^(%w+):'), t:Poke(), t.Title and t:Title() or "
+               "'-' end");
     auto run = [&](ObjectPtr o) {
         auto r = *s.callFunction("describe", {Value(o)});
         return str(r[0]) + " " + str(r[1]) + " " + str(r[2]);
@@ -357,7 +364,8 @@ TEST_F(BindTest, NumbersAnIntegerParameterCannotHoldAreRefused) {
              {"takeByte(-1)", "out of range"},
              {"takeByte(256)", "out of range"},
          }) {
-        auto r = s.doString(std::string("local ok, v = pcall(function() return ") + c.code + " end) return tostring(v)");
+        auto r = s.doString(std::string("local ok, v = pcall(function() return ") + c.code +
+                            " end) return tostring(v)");
         EXPECT_NE(str(r[0]).find(c.result), std::string::npos) << c.code << " -> " << str(r[0]);
     }
 }

@@ -13,7 +13,9 @@ protected:
         auto r = s.doString(code);
         return r.empty() || !r[0].asText() ? "" : *r[0].asText();
     }
-    void update(double dt, double unscaled) { s.callFunction("zq.beats.update", {Value(dt), Value(unscaled)}); }
+    void update(double dt, double unscaled) {
+        s.callFunction("zq.beats.update", {Value(dt), Value(unscaled)});
+    }
     LuaState s;
 };
 
@@ -30,9 +32,11 @@ TEST_F(RuntimeTest, BeatsReceiveTheFrameTimes) {
     update(0.25, 0.5);
     s.callFunction("zq.beats.lateUpdate");
     s.callFunction("zq.beats.fixedUpdate", {Value(0.02)});
-    EXPECT_EQ(text("return table.concat(log, '|')"), "owner 0.25 0.50|plain 0.25 0.50|late 0.25 0.50|fixed 0.02");
-    EXPECT_EQ(text("return string.format('%.2f %.2f %d', Time.deltaTime, Time.unscaledDeltaTime, Time.frameCount)"),
-              "0.25 0.50 1");
+    EXPECT_EQ(text("return table.concat(log, '|')"),
+              "owner 0.25 0.50|plain 0.25 0.50|late 0.25 0.50|fixed 0.02");
+    EXPECT_EQ(
+        text("return string.format('%.2f %.2f %d', Time.deltaTime, Time.unscaledDeltaTime, Time.frameCount)"),
+        "0.25 0.50 1");
 }
 
 TEST_F(RuntimeTest, ListenersChangedDuringARun) {

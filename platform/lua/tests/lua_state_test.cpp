@@ -129,7 +129,8 @@ TEST(LuaCall, GlobalDottedAndMissingFunctions) {
 TEST(LuaValues, RoundTrip) {
     LuaState s;
     s.doString("function echo(...) return ... end");
-    std::vector<Value> in{Value(), Value(true), Value(7), Value(2.5f), Value("text"), Value(std::int64_t{1} << 40)};
+    std::vector<Value> in{Value(),     Value(true),   Value(7),
+                          Value(2.5f), Value("text"), Value(std::int64_t{1} << 40)};
     auto out = *s.callFunction("echo", in);
     ASSERT_EQ(out.size(), in.size());
     EXPECT_TRUE(out[0].isNull());
@@ -193,7 +194,8 @@ TEST(LuaErrors, LuaErrorsRaisedInsideTheLoaderStayLuaErrors) {
              {"return pcall(dofile, {})", "bad argument #1 to '?' (string expected, got table)"},
              {"return pcall(dofile)", "bad argument #1 to '?' (string expected, got no value)"},
              {"return pcall(loadfile, {})", "bad argument #1 to '?' (string expected, got table)"},
-             {"return pcall(function() dofile(true) end)", "bad argument #1 to 'dofile' (string expected, got boolean)"},
+             {"return pcall(function() dofile(true) end)",
+              "bad argument #1 to 'dofile' (string expected, got boolean)"},
          }) {
         auto r = s.doString(c.code);
         ASSERT_GE(r.size(), 2u) << c.code;
@@ -249,14 +251,16 @@ TEST(LuaModules, RandomHandlesTheEdgesOfTheIntegerRange) {
     for (const Case& c : std::initializer_list<Case>{
              {"rnd.random(2147483647)", "ok and v >= 1 and v <= 2147483647 and v % 1 == 0"},
              {"rnd.random(2147483647, 2147483647)", "ok and v == 2147483647"},
-             {"rnd.random(-2147483648, 2147483647)", "ok and v >= -2147483648 and v <= 2147483647 and v % 1 == 0"},
+             {"rnd.random(-2147483648, 2147483647)",
+              "ok and v >= -2147483648 and v <= 2147483647 and v % 1 == 0"},
              {"rnd.random(-2147483648, -2147483648)", "ok and v == -2147483648"},
              {"rnd.seed(1e300)", "not ok and v:find('seed') ~= nil"},
              {"rnd.seed(0/0)", "not ok and v:find('seed') ~= nil"},
              {"rnd.seed(-1)", "ok"},
          }) {
-        std::string code = std::string("local rnd = require('ombrandom') local ok, v = pcall(function() return ") +
-                           c.call + " end) return (" + c.check + ") == true, tostring(v)";
+        std::string code =
+            std::string("local rnd = require('ombrandom') local ok, v = pcall(function() return ") + c.call +
+            " end) return (" + c.check + ") == true, tostring(v)";
         auto r = s.doString(code);
         EXPECT_TRUE(r[0].asFlag()) << c.call << " -> " << r[1].toString();
     }
@@ -300,7 +304,8 @@ struct MapScripts {
             return found ? "read from /pkg/" + n : "not in /upd/" + n + " nor in /pkg/" + n;
         };
         o.compileHint = [](const std::string&, std::string_view text) {
-            return text.find("plain") != std::string_view::npos ? std::string("a hint for plain text") : std::string();
+            return text.find("plain") != std::string_view::npos ? std::string("a hint for plain text")
+                                                                : std::string();
         };
         s.setScriptOrigin(o);
     }
@@ -330,19 +335,30 @@ TEST(LuaFiles, ScriptErrorsNameTheScriptAndWhereItCameFrom) {
         std::string absent;
     };
     for (const Case& c : std::vector<Case>{
-             {"Missing.lua", {"cannot open Missing.lua (not in /upd/Missing.lua nor in /pkg/Missing.lua)"}, "hint"},
-             {"Syntax.lua", {"Syntax.lua (read from /pkg/Syntax.lua) does not compile: Syntax.lua:1:"}, "hint"},
-             {"Plain.lua", {"Plain.lua (read from /pkg/Plain.lua) does not compile", "; a hint for plain text"}, "boom"},
+             {"Missing.lua",
+              {"cannot open Missing.lua (not in /upd/Missing.lua nor in /pkg/Missing.lua)"},
+              "hint"},
+             {"Syntax.lua",
+              {"Syntax.lua (read from /pkg/Syntax.lua) does not compile: Syntax.lua:1:"},
+              "hint"},
+             {"Plain.lua",
+              {"Plain.lua (read from /pkg/Plain.lua) does not compile", "; a hint for plain text"},
+              "boom"},
              {"Raise.lua", {"Raise.lua (read from /pkg/Raise.lua): Raise.lua:1: boom"}, "compile"},
              // Precompiled chunks are refused: they are not verified.
-             {"Bytecode.lua", {"Bytecode.lua (read from /pkg/Bytecode.lua) does not compile", "precompiled chunks are not accepted"}, "boom"},
+             {"Bytecode.lua",
+              {"Bytecode.lua (read from /pkg/Bytecode.lua) does not compile",
+               "precompiled chunks are not accepted"},
+              "boom"},
          }) {
         std::string err = errorOf([&] { s.doFile(c.file); });
-        for (const auto& f : c.fragments) EXPECT_NE(err.find(f), std::string::npos) << c.file << " -> " << err;
+        for (const auto& f : c.fragments)
+            EXPECT_NE(err.find(f), std::string::npos) << c.file << " -> " << err;
         EXPECT_EQ(err.find(c.absent), std::string::npos) << c.file << " -> " << err;
     }
     auto r = s.doString("local _, a = pcall(require, 'mod') local _, b = pcall(require, 'gone') return a, b");
-    EXPECT_NE(r[0].toString().find("mod (read from /pkg/mod) does not compile"), std::string::npos) << r[0].toString();
+    EXPECT_NE(r[0].toString().find("mod (read from /pkg/mod) does not compile"), std::string::npos)
+        << r[0].toString();
     EXPECT_NE(r[1].toString().find("no script 'gone' (not in /upd/gone nor in /pkg/gone)"), std::string::npos)
         << r[1].toString();
     EXPECT_EQ(s.doString("return 1 + 1")[0].asInteger(), 2);
@@ -378,7 +394,8 @@ TEST(LuaInterrupt, AStopRequestEndsARunningScript) {
         std::string err = errorOf([&] { s.doString(loop, "loop"); });
         EXPECT_NE(err.find(LuaState::kInterruptedMessage), std::string::npos) << loop << " -> " << err;
         stop = false;
-        EXPECT_EQ(s.doString("local n = 0 for i = 1, 100000 do n = n + 1 end return n")[0].asInteger(), 100000)
+        EXPECT_EQ(s.doString("local n = 0 for i = 1, 100000 do n = n + 1 end return n")[0].asInteger(),
+                  100000)
             << "after " << loop;
     }
 }

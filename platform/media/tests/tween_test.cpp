@@ -36,8 +36,8 @@ TEST(Tweens, SequenceSampledAtFixedTimes) {
         float a, b;
     };
     // Times 0.25, 0.5, ... 3.0.
-    const Row expected[] = {{2.5f, 0},  {5, 50},  {7.5f, 100}, {10, 100}, {10, 100}, {0, 0},
-                            {2.5f, 0},  {5, 50},  {7.5f, 100}, {10, 100}, {10, 100}, {10, 100}};
+    const Row expected[] = {{2.5f, 0}, {5, 50}, {7.5f, 100}, {10, 100}, {10, 100}, {0, 0},
+                            {2.5f, 0}, {5, 50}, {7.5f, 100}, {10, 100}, {10, 100}, {10, 100}};
     for (int i = 0; i < 12; ++i) {
         engine.step(0.25);
         EXPECT_NEAR(a, expected[i].a, 1e-4) << "frame " << i;

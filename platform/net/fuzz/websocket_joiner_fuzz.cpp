@@ -6,8 +6,7 @@
 // Input: a sequence of pieces, each a length byte (top bit: last piece)
 // followed by that many bytes. The joined message must equal the pieces
 // concatenated, and never exceed the cap.
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     constexpr std::size_t kCap = 300;
     zq::net::WebSocketMessageJoiner joiner(kCap);
     std::vector<std::uint8_t> expected;

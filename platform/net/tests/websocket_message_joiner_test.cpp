@@ -7,8 +7,7 @@ namespace {
 
 using Result = WebSocketMessageJoiner::Result;
 
-TEST(WebSocketMessageJoiner, JoinsPiecesUntilTheLast)
-{
+TEST(WebSocketMessageJoiner, JoinsPiecesUntilTheLast) {
     WebSocketMessageJoiner j(4000);
     std::vector<std::uint8_t> all(3000);
     for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint8_t>(i * 7);
@@ -23,19 +22,15 @@ TEST(WebSocketMessageJoiner, JoinsPiecesUntilTheLast)
     EXPECT_TRUE(j.message().empty());
 }
 
-TEST(WebSocketMessageJoiner, RefusesPastTheCap)
-{
+TEST(WebSocketMessageJoiner, RefusesPastTheCap) {
     struct Case {
         std::size_t cap;
         std::vector<std::size_t> pieces;
         Result last;
     };
     const std::vector<Case> cases = {
-        {10, {10}, Result::Complete},
-        {10, {5, 5}, Result::Complete},
-        {10, {5, 6}, Result::TooLarge},
-        {10, {11}, Result::TooLarge},
-        {0, {0}, Result::Complete},
+        {10, {10}, Result::Complete}, {10, {5, 5}, Result::Complete}, {10, {5, 6}, Result::TooLarge},
+        {10, {11}, Result::TooLarge}, {0, {0}, Result::Complete},
     };
     for (const auto& c : cases) {
         WebSocketMessageJoiner j(c.cap);

@@ -5,8 +5,7 @@
 namespace zq::net {
 namespace {
 
-TEST(WebSocketUrl, Parses)
-{
+TEST(WebSocketUrl, Parses) {
     struct Case {
         const char* url;
         bool ok, secure;

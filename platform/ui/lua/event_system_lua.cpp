@@ -13,20 +13,40 @@ void bindEventSystem(lua::LuaState& state) {
         .base<Component>()
         .staticProperty("current", []() { return E::current(); })
         .field("pixelDragThreshold", &E::pixelDragThreshold)
-        .method("Click", [](E& e, float x, float y) { e.Click({x, y}); })
-        .method("Drag", [](E& e, float x0, float y0, float x1, float y1, int steps) { e.Drag({x0, y0}, {x1, y1}, steps); },
-                defaults(4))
-        .method("PointerMove", [](E& e, float x, float y) { e.PointerMove({x, y}); })
-        .method("PointerDown", [](E& e, float x, float y) { e.PointerDown({x, y}); })
-        .method("PointerUp", [](E& e, float x, float y) { e.PointerUp({x, y}); })
-        .method("Scroll", [](E& e, float x, float y, float dx, float dy) { e.Scroll({x, y}, {dx, dy}); })
+        .method("Click",
+                [](E& e, float x, float y) {
+                    e.Click({x, y});
+                })
+        .method(
+            "Drag",
+            [](E& e, float x0, float y0, float x1, float y1, int steps) {
+                e.Drag({x0, y0}, {x1, y1}, steps);
+            },
+            defaults(4))
+        .method("PointerMove",
+                [](E& e, float x, float y) {
+                    e.PointerMove({x, y});
+                })
+        .method("PointerDown",
+                [](E& e, float x, float y) {
+                    e.PointerDown({x, y});
+                })
+        .method("PointerUp",
+                [](E& e, float x, float y) {
+                    e.PointerUp({x, y});
+                })
+        .method("Scroll",
+                [](E& e, float x, float y, float dx, float dy) {
+                    e.Scroll({x, y}, {dx, dy});
+                })
         .method("TypeText", [](E& e, const std::string& text) { e.TypeText(text); })
         .method("Submit", &E::Submit)
         .method("Cancel", &E::Cancel)
-        .method("Move", [](E& e, int dir) {
-            if (dir < 0 || dir > 4) throw LuaArgError("a move direction is 0 to 4");
-            e.Move(static_cast<MoveDirection>(dir));
-        })
+        .method("Move",
+                [](E& e, int dir) {
+                    if (dir < 0 || dir > 4) throw LuaArgError("a move direction is 0 to 4");
+                    e.Move(static_cast<MoveDirection>(dir));
+                })
         .method("SetSelectedGameObject", [](E& e, GameObject* go) { e.SetSelectedGameObject(go); })
         .property("currentSelectedGameObject", &E::currentSelectedGameObject)
         .method("IsPointerOverGameObject", &E::IsPointerOverGameObject);

@@ -25,24 +25,30 @@ void bindSceneObjects(lua::LuaState& state) {
         .base<Object>()
         .staticFunction("Find", [](const std::string& path) { return GameObject::find(path); })
         // A copy of a template (or of any object) in the active scene, or under parent.
-        .staticFunction("Instantiate", [](GameObject* original, Transform* parent) -> GameObject* {
-            if (!original) throw LuaArgError("Instantiate needs an object");
-            return &instantiate(*original, parent);
-        }, defaults(static_cast<Transform*>(nullptr)))
-        .staticFunction("Destroy", [](GameObject* obj) {
-            if (obj) destroy(*obj);
-        })
+        .staticFunction(
+            "Instantiate",
+            [](GameObject* original, Transform* parent) -> GameObject* {
+                if (!original) throw LuaArgError("Instantiate needs an object");
+                return &instantiate(*original, parent);
+            },
+            defaults(static_cast<Transform*>(nullptr)))
+        .staticFunction("Destroy",
+                        [](GameObject* obj) {
+                            if (obj) destroy(*obj);
+                        })
         .property("activeSelf", &GameObject::activeSelf)
         .property("activeInHierarchy", [](GameObject& g) { return g.activeInHierarchy(); })
         .property("transform", [](GameObject& g) { return &g.transform(); })
         .method("SetActive", [](GameObject& g, bool on) { g.setActive(on); })
-        .method("GetComponent", [](GameObject& g, const std::string& type) { return componentByName(g, type); });
+        .method("GetComponent",
+                [](GameObject& g, const std::string& type) { return componentByName(g, type); });
     ClassBuilder<Component>(state, "Component")
         .base<Object>()
         .property("gameObject", [](Component& c) { return &c.gameObject(); })
         .property("transform", [](Component& c) { return &c.transform(); })
         .property("enabled", &Component::enabled, [](Component& c, bool on) { c.setEnabled(on); })
-        .method("GetComponent", [](Component& c, const std::string& type) { return componentByName(c.gameObject(), type); });
+        .method("GetComponent",
+                [](Component& c, const std::string& type) { return componentByName(c.gameObject(), type); });
     ClassBuilder<Transform>(state, "Transform")
         .base<Component>()
         .property("parent", &Transform::parent)

@@ -18,7 +18,11 @@ void bindUiControls(lua::LuaState& state) {
     using namespace lua;
     if (!state.classes().find(typeid(Vector2)))
         ClassBuilder<Vector2>(state, "Vector2")
-            .constructorFn([](float x, float y) { return std::make_shared<Vector2>(Vector2{x, y}); }, defaults(0.0f, 0.0f))
+            .constructorFn(
+                [](float x, float y) {
+                    return std::make_shared<Vector2>(Vector2{x, y});
+                },
+                defaults(0.0f, 0.0f))
             .field("x", &Vector2::x)
             .field("y", &Vector2::y);
 
@@ -42,8 +46,9 @@ void bindUiControls(lua::LuaState& state) {
 
     ClassBuilder<Selectable>(state, "Selectable")
         .base<Component>()
-        .property("interactable", [](Selectable& s) { return s.IsInteractable(); },
-                  [](Selectable& s, bool on) { s.interactable = on; });
+        .property(
+            "interactable", [](Selectable& s) { return s.IsInteractable(); },
+            [](Selectable& s, bool on) { s.interactable = on; });
     ClassBuilder<Button>(state, "Button").base<Selectable>();
     ClassBuilder<Slider>(state, "Slider")
         .base<Selectable>()
@@ -54,8 +59,11 @@ void bindUiControls(lua::LuaState& state) {
         .property("isOn", &Toggle::isOn, [](Toggle& t, bool on) { t.setIsOn(on); });
     ClassBuilder<InputField>(state, "InputField")
         .base<Selectable>()
-        .property("text", [](InputField& f) { return f.text(); }, [](InputField& f, std::string t) { f.setText(std::move(t)); })
-        .property("caretPosition", &InputField::caretPosition, [](InputField& f, int c) { f.setCaretPosition(c); })
+        .property(
+            "text", [](InputField& f) { return f.text(); },
+            [](InputField& f, std::string t) { f.setText(std::move(t)); })
+        .property("caretPosition", &InputField::caretPosition,
+                  [](InputField& f, int c) { f.setCaretPosition(c); })
         .property("isFocused", &InputField::isFocused);
     ClassBuilder<Dropdown>(state, "Dropdown")
         .base<Selectable>()

@@ -75,14 +75,16 @@ void readVector2(const json& e, const char* key, Vector2& out) {
 
 void readColor(const json& e, const char* key, Color& out) {
     if (auto* v = field(e, key)) {
-        if (!v->is_array() || (v->size() != 3 && v->size() != 4)) throw Bad(std::string(key) + " is not [r, g, b, a]");
+        if (!v->is_array() || (v->size() != 3 && v->size() != 4))
+            throw Bad(std::string(key) + " is not [r, g, b, a]");
         out = {number((*v)[0], key), number((*v)[1], key), number((*v)[2], key),
                v->size() == 4 ? number((*v)[3], key) : 1.0f};
     }
 }
 
 template <class E>
-void readEnum(const json& e, const char* key, E& out, std::initializer_list<std::pair<const char*, E>> names) {
+void readEnum(const json& e, const char* key, E& out,
+              std::initializer_list<std::pair<const char*, E>> names) {
     auto* v = field(e, key);
     if (!v) return;
     if (v->is_string()) {
@@ -165,11 +167,15 @@ void UiComponentReaders::registerAll(content::TemplateComponentReaders& readers)
         auto& i = ensure<Image>(go);
         readGraphic(e, i);
         readEnum(e, "imageType", i.type,
-                 {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Tiled", ImageType::Tiled},
+                 {{"Simple", ImageType::Simple},
+                  {"Sliced", ImageType::Sliced},
+                  {"Tiled", ImageType::Tiled},
                   {"Filled", ImageType::Filled}});
         readEnum(e, "fillMethod", i.fillMethod,
-                 {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical},
-                  {"Radial90", FillMethod::Radial90}, {"Radial180", FillMethod::Radial180},
+                 {{"Horizontal", FillMethod::Horizontal},
+                  {"Vertical", FillMethod::Vertical},
+                  {"Radial90", FillMethod::Radial90},
+                  {"Radial180", FillMethod::Radial180},
                   {"Radial360", FillMethod::Radial360}});
         readFloat(e, "fillAmount", i.fillAmount);
         readInt(e, "fillOrigin", i.fillOrigin);
@@ -196,10 +202,14 @@ void UiComponentReaders::registerAll(content::TemplateComponentReaders& readers)
         readBool(e, "supportRichText", t.supportRichText);
         readString(e, "font", t.font);
         readEnum(e, "alignment", t.alignment,
-                 {{"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter},
-                  {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
-                  {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-                  {"LowerLeft", TextAnchor::LowerLeft}, {"LowerCenter", TextAnchor::LowerCenter},
+                 {{"UpperLeft", TextAnchor::UpperLeft},
+                  {"UpperCenter", TextAnchor::UpperCenter},
+                  {"UpperRight", TextAnchor::UpperRight},
+                  {"MiddleLeft", TextAnchor::MiddleLeft},
+                  {"MiddleCenter", TextAnchor::MiddleCenter},
+                  {"MiddleRight", TextAnchor::MiddleRight},
+                  {"LowerLeft", TextAnchor::LowerLeft},
+                  {"LowerCenter", TextAnchor::LowerCenter},
                   {"LowerRight", TextAnchor::LowerRight}});
         readEnum(e, "horizontalOverflow", t.horizontalOverflow,
                  {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});

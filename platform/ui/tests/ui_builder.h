@@ -7,8 +7,8 @@
 namespace zq::uitest {
 
 // A UI object with a rectangle under parent.
-inline RectTransform& node(const std::string& name, Transform* parent, Vector2 aMin, Vector2 aMax, Vector2 size,
-                           Vector2 pos = {0, 0}, Vector2 pivot = {0.5f, 0.5f}) {
+inline RectTransform& node(const std::string& name, Transform* parent, Vector2 aMin, Vector2 aMax,
+                           Vector2 size, Vector2 pos = {0, 0}, Vector2 pivot = {0.5f, 0.5f}) {
     GameObject& g = GameObject::create(name, parent);
     auto& rt = g.addComponent<RectTransform>();
     rt.anchorMin = aMin;

@@ -60,7 +60,8 @@ TEST(UiLayout, NestedCornersFollowTheScreenAndTheScaler) {
         lg.childForceExpandHeight = false;
         lg.spacing = 10;
         std::vector<RectTransform*> rows;
-        for (int i = 0; i < 3; ++i) rows.push_back(&node("Row" + std::to_string(i), &list.transform(), {0, 1}, {0, 1}, {0, 90}));
+        for (int i = 0; i < 3; ++i)
+            rows.push_back(&node("Row" + std::to_string(i), &list.transform(), {0, 1}, {0, 1}, {0, 90}));
         RebuildLayouts(root);
         float s = c.scale;
         float H = static_cast<float>(c.h) / s; // canvas height in units
@@ -82,7 +83,8 @@ TEST(UiText, PreferredSizeAndWrappingFollowTheMetricTable) {
     t.fontSize = 20;
     t.text = "Hello world!";
     // H 650, e 500, l 250, l 250, o 500, space 250, w 800, o 500, r 350, l 250, d 500 (units of 1/1000 em).
-    EXPECT_NEAR(t.preferredWidth(), 20 * (650 + 500 + 250 + 250 + 500 + 250 + 800 + 500 + 350 + 250 + 500 + 250) / 1000.0f, 1e-3);
+    EXPECT_NEAR(t.preferredWidth(),
+                20 * (650 + 500 + 250 + 250 + 500 + 250 + 800 + 500 + 350 + 250 + 500 + 250) / 1000.0f, 1e-3);
     auto lay = t.LayInRect();
     ASSERT_EQ(lay.lines.size(), 2u); // "Hello" (43) + " world!" (58) does not fit in 100
     EXPECT_NEAR(lay.lines[0].width, 20 * 2150 / 1000.0f, 1e-3);
@@ -104,7 +106,8 @@ TEST(UiText, PreferredSizeAndWrappingFollowTheMetricTable) {
     // An unknown tag stays as text; ideographs break anywhere.
     t.text = "<x>";
     EXPECT_EQ(t.parsedText(), "<x>");
-    t.text = "\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80"; // six ideographs, 20 each
+    t.text =
+        "\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80"; // six ideographs, 20 each
     EXPECT_EQ(t.LayInRect().lines.size(), 2u);
 }
 
@@ -132,7 +135,7 @@ TEST(UiEvents, ClickGoesThroughFiltersGroupsAndSortingOrder) {
     btn1.onClick.AddListener([&] { clicks.push_back("B1"); });
     btn2.onClick.AddListener([&] { clicks.push_back("B2"); });
 
-    es.Click({540, 960}); // inside the circle: the higher canvas wins
+    es.Click({540, 960});           // inside the circle: the higher canvas wins
     es.Click({540 + 80, 960 + 80}); // in B2's square but outside its circle: B1 below gets it
     auto& group = high.gameObject().addComponent<CanvasGroup>();
     group.blocksRaycasts = false;
@@ -161,7 +164,8 @@ TEST(UiEvents, DragMovesScrollViewContentAndReportsItsValue) {
     RectTransform& content = node("Content", &view.transform(), {0, 1}, {1, 1}, {0, 1000}, {0, 0}, {0.5f, 1});
     sr.content = content;
     // A row inside the content, below the view, cannot be hit through the mask.
-    auto& hidden = node("Hidden", &content.transform(), {0, 1}, {1, 1}, {0, 100}, {0, -800}, {0.5f, 1}).gameObject();
+    auto& hidden =
+        node("Hidden", &content.transform(), {0, 1}, {1, 1}, {0, 100}, {0, -800}, {0.5f, 1}).gameObject();
     hidden.addComponent<Image>();
     hidden.addComponent<Button>();
     std::vector<float> values;
@@ -169,7 +173,8 @@ TEST(UiEvents, DragMovesScrollViewContentAndReportsItsValue) {
     EXPECT_NEAR(sr.verticalNormalizedPosition(), 1, 1e-5);
     EXPECT_EQ(es.RaycastAll({540, 960 - 200 - 800 + 150}).size(), 0u);
     es.Drag({540, 900}, {540, 1200}, 3); // drag up by 300: content moves up
-    EXPECT_NEAR(content.anchoredPosition.y, 300, 1e-3); // the drag starts past the threshold but moves by the whole way
+    EXPECT_NEAR(content.anchoredPosition.y, 300,
+                1e-3); // the drag starts past the threshold but moves by the whole way
     ASSERT_FALSE(values.empty());
     EXPECT_NEAR(values.back(), 0.5f, 1e-4);
     es.Drag({540, 900}, {540, 1800}, 2); // beyond the end: clamped at the bottom

@@ -37,32 +37,45 @@ void registerAssetsLua(lua::LuaState& state) {
     if (!state.classes().find(typeid(GameObject)))
         ClassBuilder<GameObject>(state, "GameObject")
             .property("name", [](GameObject& g) { return g.name(); })
-            .staticFunction("Instantiate", [](GameObject* original) -> GameObject* {
-                if (!original) throw LuaArgError("Instantiate needs an object");
-                return &instantiate(*original);
-            })
+            .staticFunction("Instantiate",
+                            [](GameObject* original) -> GameObject* {
+                                if (!original) throw LuaArgError("Instantiate needs an object");
+                                return &instantiate(*original);
+                            })
             .staticFunction("Destroy", [](GameObject* obj) {
                 if (obj) destroy(*obj);
             });
     // Another module may have bound a handler of the same shape already (under its own name).
-    if (!state.classes().find(typeid(TextFn))) bindDelegateType<void(const std::string&)>(state, "ZqResTextCallback");
-    if (!state.classes().find(typeid(AssetFn))) bindDelegateType<void(std::shared_ptr<Asset>)>(state, "ZqResAssetCallback");
-    if (!state.classes().find(typeid(GameObjectFn))) bindDelegateType<void(GameObject*)>(state, "ZqResPrefabCallback");
+    if (!state.classes().find(typeid(TextFn)))
+        bindDelegateType<void(const std::string&)>(state, "ZqResTextCallback");
+    if (!state.classes().find(typeid(AssetFn)))
+        bindDelegateType<void(std::shared_ptr<Asset>)>(state, "ZqResAssetCallback");
+    if (!state.classes().find(typeid(GameObjectFn)))
+        bindDelegateType<void(GameObject*)>(state, "ZqResPrefabCallback");
 
     using M = ZqResMgr;
     ClassBuilder<M>(state, "ZqResMgr")
         .staticProperty("Instance", [] { return M::Instance(); })
         .staticFunction("GetResPathByTypeAndName", &M::GetResPathByTypeAndName)
-        .method("LoadAsset", [](M& m, std::int32_t type, std::string name, TextFn notReady, AssetFn success,
-                                TextFn failure, bool forceAsync) {
-            m.LoadAsset(type, name, text(notReady), asset(success), text(failure), forceAsync);
-        }, defaults(TextFn(), AssetFn(), TextFn(), false))
-        .method("LoadPrefabAsync", [](M& m, std::int32_t type, std::string name, TextFn notReady, GameObjectFn success,
-                                      TextFn failure, bool forceAsync) {
-            m.LoadPrefabAsync(type, name, text(notReady), [success](const std::shared_ptr<GameObject>& g) {
-                if (success) success(g.get());
-            }, text(failure), forceAsync);
-        }, defaults(false))
+        .method(
+            "LoadAsset",
+            [](M& m, std::int32_t type, std::string name, TextFn notReady, AssetFn success, TextFn failure,
+               bool forceAsync) {
+                m.LoadAsset(type, name, text(notReady), asset(success), text(failure), forceAsync);
+            },
+            defaults(TextFn(), AssetFn(), TextFn(), false))
+        .method(
+            "LoadPrefabAsync",
+            [](M& m, std::int32_t type, std::string name, TextFn notReady, GameObjectFn success,
+               TextFn failure, bool forceAsync) {
+                m.LoadPrefabAsync(
+                    type, name, text(notReady),
+                    [success](const std::shared_ptr<GameObject>& g) {
+                        if (success) success(g.get());
+                    },
+                    text(failure), forceAsync);
+            },
+            defaults(false))
         .method("Unload", &M::Unload)
         .method("UnloadAtlasByUI", &M::UnloadAtlasByUI)
         .method("ResourceDownloaded", &M::ResourceDownloaded);
@@ -82,10 +95,14 @@ void registerAssetsLua(lua::LuaState& state) {
         .field("ResName", &U::ResName)
         .property("Loaded", [](U& u) { return u.Loaded(); })
         .property("Resource", [](U& u) { return u.Resource.get(); })
-        .property("Delegator", [](U& u) { return u.Delegator.get(); }, [](U& u, GameObject* g) { u.Delegator = g; })
-        .method("BeginLoad", [](U& u, Delegate<void()> done) {
-            u.BeginLoad(done ? std::function<void()>([done] { done(); }) : std::function<void()>());
-        }, defaults(Delegate<void()>()))
+        .property(
+            "Delegator", [](U& u) { return u.Delegator.get(); }, [](U& u, GameObject* g) { u.Delegator = g; })
+        .method(
+            "BeginLoad",
+            [](U& u, Delegate<void()> done) {
+                u.BeginLoad(done ? std::function<void()>([done] { done(); }) : std::function<void()>());
+            },
+            defaults(Delegate<void()>()))
         .method("Dispose", &U::Dispose);
 
     // The list owns its units: scripts add a unit by its type, name and owner
@@ -96,13 +113,13 @@ void registerAssetsLua(lua::LuaState& state) {
         .field("AllResourceCount", &L::AllResourceCount)
         .field("LoadDoneResourceCount", &L::LoadDoneResourceCount)
         .property("AllResourcesLoadDone", [](L& l) { return l.AllResourcesLoadDone(); })
-        .method("Add", [](L& l, std::int32_t type, std::string name, GameObject* owner) {
-            l.Add(U::Get(type, name, owner));
-        })
-        .method("Unit", [](L& l, std::int32_t i) -> U* {
-            if (i < 1 || static_cast<std::size_t>(i) > l.ResourceUnits.size()) return nullptr;
-            return l.ResourceUnits[static_cast<std::size_t>(i - 1)].get();
-        })
+        .method("Add", [](L& l, std::int32_t type, std::string name,
+                          GameObject* owner) { l.Add(U::Get(type, name, owner)); })
+        .method("Unit",
+                [](L& l, std::int32_t i) -> U* {
+                    if (i < 1 || static_cast<std::size_t>(i) > l.ResourceUnits.size()) return nullptr;
+                    return l.ResourceUnits[static_cast<std::size_t>(i - 1)].get();
+                })
         .method("BeginLoad", &L::BeginLoad)
         .method("Dispose", &L::Dispose);
 }

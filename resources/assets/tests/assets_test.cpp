@@ -38,7 +38,8 @@ struct World {
         engine = std::make_unique<Engine>();
         engine->application().streamingAssetsPath = (dir / "pkg").string();
         engine->application().persistentDataPath = (dir / "persistent").string();
-        cs = std::make_unique<ContentSystem>(content::ContentSettings{(dir / "pkg").string(), (dir / "persistent").string(), {}});
+        cs = std::make_unique<ContentSystem>(
+            content::ContentSettings{(dir / "pkg").string(), (dir / "persistent").string(), {}});
         AAM::Reset();
         auto init = cs->initialize();
         frame();
@@ -56,7 +57,9 @@ struct Calls {
         return [this](const std::string& a) { log.push_back("notReady " + a); };
     }
     AAM::AssetAction ready() {
-        return [this](const std::shared_ptr<Asset>& a) { log.push_back(std::string("ready ") + (a ? a->name : "null")); };
+        return [this](const std::shared_ptr<Asset>& a) {
+            log.push_back(std::string("ready ") + (a ? a->name : "null"));
+        };
     }
     AAM::TextAction fail() {
         return [this](const std::string& a) { log.push_back("fail " + a); };
@@ -144,7 +147,8 @@ TEST(AddressableAssetManager, NotInitialisedIsAnError) {
     Engine engine;
     ContentSystem cs({(dir / "none").string(), (dir / "p").string(), {}});
     AAM::Reset();
-    EXPECT_THROW(AAM::LoadAsync(AssetKind::ObjectTemplate, "UI/login", {}, {}, {}, false), InvalidOperationError);
+    EXPECT_THROW(AAM::LoadAsync(AssetKind::ObjectTemplate, "UI/login", {}, {}, {}, false),
+                 InvalidOperationError);
     EXPECT_TRUE(AAM::AsyncOperationHandleCountDictionary.empty());
 }
 
@@ -153,9 +157,11 @@ struct Host : Component {};
 TEST(AddressableAssetManager, ConfigFallbackAndItsFailureEvent) {
     World w;
     fs::create_directories(w.dir / "pkg/Config");
-    test_support::writeText(w.dir / "pkg/Config/Cid2PackageConfig.json", R"({"default":"MainPackageConfig","7":"GreenPackageConfig"})");
-    test_support::writeText(w.dir / "pkg/Config/AddressableSystemConfigGreen",
-                            R"({"FetchInfoDictionary":{"A1":["UI"]},"MeanwhileDownloadCount":4,"ResVersion":"9"})");
+    test_support::writeText(w.dir / "pkg/Config/Cid2PackageConfig.json",
+                            R"({"default":"MainPackageConfig","7":"GreenPackageConfig"})");
+    test_support::writeText(
+        w.dir / "pkg/Config/AddressableSystemConfigGreen",
+        R"({"FetchInfoDictionary":{"A1":["UI"]},"MeanwhileDownloadCount":4,"ResVersion":"9"})");
     auto& host = GameObject::create("host").addComponent<Host>();
     // Client 7 has no map of its own: the fallback 27160 is used.
     auto h = host.startRoutine(AAM::InitAddressableSystemConfig(7));
@@ -165,7 +171,6 @@ TEST(AddressableAssetManager, ConfigFallbackAndItsFailureEvent) {
     EXPECT_EQ(AAM::ResVersion, "9");
     EXPECT_EQ(AAM::FetchInfoDictionary["A1"], std::vector<std::string>{"UI"});
     EXPECT_EQ(AAM::AddressMapDictionary["UI/old_login"], "UI/login");
-
 }
 
 TEST(AddressableAssetManager, NoMapAtAllSendsTheUnreachableEventAndNeverEnds) {
@@ -182,7 +187,10 @@ TEST(AddressableAssetManager, NoMapAtAllSendsTheUnreachableEventAndNeverEnds) {
     engine.step(0.01);
     int events = 0, value = 0;
     ZqEventMgr::Instance().Register(ZqEventType::RG_CORE_RESOURCE_NOT_REACH,
-                                    EventIntHandler::from([&](std::int32_t v) { ++events; value = v; }));
+                                    EventIntHandler::from([&](std::int32_t v) {
+                                        ++events;
+                                        value = v;
+                                    }));
     auto& host = GameObject::create("host").addComponent<Host>();
     auto h = host.startRoutine(AAM::InitAddressableSystemConfig(27160));
     for (int i = 0; i < 20; ++i) engine.step(0.01);
@@ -193,14 +201,18 @@ TEST(AddressableAssetManager, NoMapAtAllSendsTheUnreachableEventAndNeverEnds) {
 }
 
 TEST(ZqResMgr, AddressTableAndMissingKey) {
-    EXPECT_EQ(ZqResMgr::GetResPathByTypeAndName(1, "com0__ui_waiting_resource_not_ready"), "UI/com0__ui_waiting_resource_not_ready");
+    EXPECT_EQ(ZqResMgr::GetResPathByTypeAndName(1, "com0__ui_waiting_resource_not_ready"),
+              "UI/com0__ui_waiting_resource_not_ready");
     EXPECT_EQ(ZqResMgr::GetResPathByTypeAndName(10, "common[icon]"), "Atlas/common[icon]");
     EXPECT_EQ(ZqResMgr::GetResPathByTypeAndName(6, "common"), "Atlas/common");
-    const std::pair<int, const char*> table[] = {{1, "UI"}, {2, "FX"}, {3, "Texture"}, {4, "Sound"}, {5, "Scene"}, {6, "Atlas"},
-                                                 {7, "Character"}, {8, "Cubemap"}, {9, "Prefab"}, {10, "Atlas"}, {11, "Video"},
-                                                 {12, "Material"}, {14, "TMProSpriteAsset"}};
-    for (auto [type, folder] : table) EXPECT_EQ(ZqResMgr::GetResPathByTypeAndName(type, "x"), std::string(folder) + "/x");
-    for (int bad : {0, 13, 15, -1}) EXPECT_THROW(ZqResMgr::GetResPathByTypeAndName(bad, "x"), KeyNotFoundError);
+    const std::pair<int, const char*> table[] = {
+        {1, "UI"},     {2, "FX"},        {3, "Texture"},          {4, "Sound"},  {5, "Scene"},
+        {6, "Atlas"},  {7, "Character"}, {8, "Cubemap"},          {9, "Prefab"}, {10, "Atlas"},
+        {11, "Video"}, {12, "Material"}, {14, "TMProSpriteAsset"}};
+    for (auto [type, folder] : table)
+        EXPECT_EQ(ZqResMgr::GetResPathByTypeAndName(type, "x"), std::string(folder) + "/x");
+    for (int bad : {0, 13, 15, -1})
+        EXPECT_THROW(ZqResMgr::GetResPathByTypeAndName(bad, "x"), KeyNotFoundError);
 }
 
 struct ResWorld : World {
@@ -225,16 +237,19 @@ struct ResWorld : World {
 TEST(ZqResMgr, TypedLoadsSceneAndVideoFlag) {
     ResWorld w;
     std::shared_ptr<GameObject> root;
-    w.mgr->LoadPrefabAsync(1, "login", {}, [&](const std::shared_ptr<GameObject>& g) { root = g; }, {}, false);
+    w.mgr->LoadPrefabAsync(
+        1, "login", {}, [&](const std::shared_ptr<GameObject>& g) { root = g; }, {}, false);
     ASSERT_TRUE(root);
     EXPECT_EQ(root->name(), "login");
     bool textured = false;
     // A texture of a derived kind passes; the flag is cleared for materials.
-    w.mgr->LoadTextureAsync("bg", {}, [&](const std::shared_ptr<Texture>& t) { textured = t && t->width == 16; });
+    w.mgr->LoadTextureAsync("bg", {},
+                            [&](const std::shared_ptr<Texture>& t) { textured = t && t->width == 16; });
     EXPECT_TRUE(textured);
     std::string notReady;
     bool mat = false;
-    w.mgr->LoadMaterialAsync("gray", [&](const std::string& a) { notReady = a; }, [&](auto& m) { mat = m != nullptr; }, {}, true);
+    w.mgr->LoadMaterialAsync(
+        "gray", [&](const std::string& a) { notReady = a; }, [&](auto& m) { mat = m != nullptr; }, {}, true);
     EXPECT_TRUE(mat);
     EXPECT_EQ(notReady, "");
     // Scene: nothing at all. Unknown type: missing key, no callback.
@@ -296,7 +311,8 @@ TEST(ResourceUnitList, CompletesOnLastArrivalAndDisposeBeforeArrivalReleasesAfte
     auto& owner = GameObject::create("window");
     Core::ResourceUnitList list;
     EXPECT_TRUE(list.AllResourcesLoadDone());
-    for (auto* n : {"login", "com0__ui_waiting_resource_not_ready"}) list.Add(Core::ResourceUnit::Get(1, n, &owner));
+    for (auto* n : {"login", "com0__ui_waiting_resource_not_ready"})
+        list.Add(Core::ResourceUnit::Get(1, n, &owner));
     list.Add(Core::ResourceUnit::Get(7, "hero", &owner)); // needs a download, arrives last
     list.BeginLoad();
     EXPECT_FALSE(list.AllResourcesLoadDone());

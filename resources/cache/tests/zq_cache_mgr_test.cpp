@@ -77,20 +77,24 @@ TEST_F(ZqCacheMgrTest, WritesCopiesUnderTheirExtensionAndServesTheSecondRequestF
             std::shared_ptr<Asset> got;
             switch (c.kind) {
             case ZqCacheMgr::Kind::Texture:
-                mgr->DownLoad(u, ZqCacheMgr::TextureCallback([&](const std::shared_ptr<Texture2D>& t) { ++calls, got = t; }));
+                mgr->DownLoad(u, ZqCacheMgr::TextureCallback(
+                                     [&](const std::shared_ptr<Texture2D>& t) { ++calls, got = t; }));
                 break;
             case ZqCacheMgr::Kind::Sprite:
-                mgr->DownLoad(u, ZqCacheMgr::SpriteCallback([&](const std::shared_ptr<Sprite>& s) { ++calls, got = s; }));
+                mgr->DownLoad(u, ZqCacheMgr::SpriteCallback(
+                                     [&](const std::shared_ptr<Sprite>& s) { ++calls, got = s; }));
                 break;
             case ZqCacheMgr::Kind::AudioClip:
-                mgr->DownLoad(u, ZqCacheMgr::ClipCallback([&](const std::shared_ptr<AudioClip>& a) { ++calls, got = a; }));
+                mgr->DownLoad(u, ZqCacheMgr::ClipCallback(
+                                     [&](const std::shared_ptr<AudioClip>& a) { ++calls, got = a; }));
                 break;
             }
             runUntil([&] { return calls > 0; });
             ASSERT_EQ(calls, 1);
             ASSERT_TRUE(got);
             if (auto s = exactAs<Sprite>(got)) {
-                EXPECT_EQ(s->rect, (Rect{0, 0, static_cast<float>(s->texture->width), static_cast<float>(s->texture->height)}));
+                EXPECT_EQ(s->rect, (Rect{0, 0, static_cast<float>(s->texture->width),
+                                         static_cast<float>(s->texture->height)}));
                 EXPECT_EQ(s->pivot, (Vector2{0.5f, 0.5f}));
             }
             if (auto a = exactAs<AudioClip>(got)) {
@@ -102,7 +106,8 @@ TEST_F(ZqCacheMgrTest, WritesCopiesUnderTheirExtensionAndServesTheSecondRequestF
             }
             const fs::path copy = mgr->CachedPath(u);
             EXPECT_EQ(copy.parent_path(), fs::path(mgr->cachePath) / c.folder);
-            EXPECT_EQ(test_support::readBytes(copy), test_support::readBytes(fs::path(kContent) / c.path.substr(1)));
+            EXPECT_EQ(test_support::readBytes(copy),
+                      test_support::readBytes(fs::path(kContent) / c.path.substr(1)));
         }
     }
     // Nothing but the two copies was written.
@@ -125,9 +130,11 @@ TEST_F(ZqCacheMgrTest, FailuresGiveAnEmptyReferenceAndCacheNothing) {
         int calls = 0;
         bool empty = false;
         if (u.ends_with(".wav"))
-            mgr->DownLoad(u, ZqCacheMgr::ClipCallback([&](const std::shared_ptr<AudioClip>& a) { ++calls, empty = !a; }));
+            mgr->DownLoad(u, ZqCacheMgr::ClipCallback(
+                                 [&](const std::shared_ptr<AudioClip>& a) { ++calls, empty = !a; }));
         else
-            mgr->DownLoad(u, ZqCacheMgr::TextureCallback([&](const std::shared_ptr<Texture2D>& t) { ++calls, empty = !t; }));
+            mgr->DownLoad(u, ZqCacheMgr::TextureCallback(
+                                 [&](const std::shared_ptr<Texture2D>& t) { ++calls, empty = !t; }));
         runUntil([&] { return calls > 0; });
         EXPECT_EQ(calls, 1);
         EXPECT_TRUE(empty);
@@ -164,7 +171,8 @@ TEST_F(ZqCacheMgrTest, NoUrlNamesAFileOutsideTheCacheFolder) {
             EXPECT_EQ(part.find('/'), std::string::npos);
             EXPECT_EQ(part.find('\\'), std::string::npos);
             EXPECT_EQ(part.find(".."), std::string::npos);
-            EXPECT_TRUE(std::none_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }));
+            EXPECT_TRUE(std::none_of(part.begin(), part.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 0x20; }));
         }
         EXPECT_LE(ext.size(), ZqCacheMgr::kMaxExtensionBytes);
         EXPECT_LE(name.size(), ZqCacheMgr::kMaxNameBytes + 13);
@@ -173,7 +181,8 @@ TEST_F(ZqCacheMgrTest, NoUrlNamesAFileOutsideTheCacheFolder) {
     // Served for real: the server ignores the query, the copy stays inside the folder.
     const std::string u = url("/image.png?name=../../../../outside");
     int calls = 0;
-    mgr->DownLoad(u, ZqCacheMgr::TextureCallback([&](const std::shared_ptr<Texture2D>& t) { calls += t ? 1 : 100; }));
+    mgr->DownLoad(
+        u, ZqCacheMgr::TextureCallback([&](const std::shared_ptr<Texture2D>& t) { calls += t ? 1 : 100; }));
     runUntil([&] { return calls > 0; });
     EXPECT_EQ(calls, 1);
     auto files = filesUnder(dir.path());
@@ -195,10 +204,18 @@ TEST_F(ZqCacheMgrTest, OverlappingDownloadsEachReachTheirOwnCallback) {
     std::shared_ptr<Texture2D> a, b;
     std::shared_ptr<AudioClip> c;
     std::shared_ptr<Sprite> d;
-    mgr->DownLoad(url("/image.png"), ZqCacheMgr::TextureCallback([&](const std::shared_ptr<Texture2D>& t) { order.push_back("a"), a = t; }));
-    mgr->DownLoad(url("/icon.png"), ZqCacheMgr::TextureCallback([&](const std::shared_ptr<Texture2D>& t) { order.push_back("b"), b = t; }));
-    mgr->DownLoad(url("/tone16.wav"), ZqCacheMgr::ClipCallback([&](const std::shared_ptr<AudioClip>& x) { order.push_back("c"), c = x; }));
-    mgr->DownLoad(url("/icon.png?again"), ZqCacheMgr::SpriteCallback([&](const std::shared_ptr<Sprite>& x) { order.push_back("d"), d = x; }));
+    mgr->DownLoad(url("/image.png"), ZqCacheMgr::TextureCallback([&](const std::shared_ptr<Texture2D>& t) {
+                      order.push_back("a"), a = t;
+                  }));
+    mgr->DownLoad(url("/icon.png"), ZqCacheMgr::TextureCallback([&](const std::shared_ptr<Texture2D>& t) {
+                      order.push_back("b"), b = t;
+                  }));
+    mgr->DownLoad(url("/tone16.wav"), ZqCacheMgr::ClipCallback([&](const std::shared_ptr<AudioClip>& x) {
+                      order.push_back("c"), c = x;
+                  }));
+    mgr->DownLoad(url("/icon.png?again"), ZqCacheMgr::SpriteCallback([&](const std::shared_ptr<Sprite>& x) {
+                      order.push_back("d"), d = x;
+                  }));
     runUntil([&] { return order.size() >= 4; });
     ASSERT_EQ(order.size(), 4u);
     EXPECT_EQ(order.back(), "a");

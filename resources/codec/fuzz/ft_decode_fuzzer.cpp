@@ -12,8 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string token(reinterpret_cast<const char*>(data), size);
     try {
         const std::string text = codec.decode(token);
-        if (!text.empty() && codec.decode(codec.encode(text)) != text)
-            __builtin_trap();
+        if (!text.empty() && codec.decode(codec.encode(text)) != text) __builtin_trap();
     } catch (const zq::CodecError&) {
     }
     return 0;

@@ -18,8 +18,7 @@ std::vector<std::uint8_t> base64Bytes(const std::string& b64) {
     std::vector<std::uint8_t> out;
     unsigned bits = 0, acc = 0;
     for (char c : b64) {
-        if (c == '=')
-            break;
+        if (c == '=') break;
         acc = (acc << 6) | static_cast<unsigned>(alphabet.find(c));
         bits += 6;
         if (bits >= 8) {
@@ -32,9 +31,10 @@ std::vector<std::uint8_t> base64Bytes(const std::string& b64) {
 
 TEST(FtDes, RoundTrip) {
     const FtDesCodec codec(testSettings());
-    for (const std::string& t : std::vector<std::string>{"a", "hello", "0123456789", "{\"uid\":1,\"name\":\"x\"}", "h\xC3\xA9llo \xE2\x9C\x93",
-                                "text with ]end-of-test-text] inside", "ends with the marker]end-of-test-text]",
-                                "trailing zeros 0000", std::string(1000, 'z')}) {
+    for (const std::string& t : std::vector<std::string>{
+             "a", "hello", "0123456789", "{\"uid\":1,\"name\":\"x\"}", "h\xC3\xA9llo \xE2\x9C\x93",
+             "text with ]end-of-test-text] inside", "ends with the marker]end-of-test-text]",
+             "trailing zeros 0000", std::string(1000, 'z')}) {
         EXPECT_EQ(codec.decode(codec.encode(t)), t);
     }
 }
@@ -46,8 +46,7 @@ TEST(FtDes, ReadsTokensOfAnIndependentDes) {
     const FtDesCodec codec(testSettings());
     int n = 0;
     for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#')
-            continue;
+        if (line.empty() || line[0] == '#') continue;
         const auto tab = line.find('\t');
         ASSERT_NE(tab, std::string::npos);
         const std::string text = line.substr(0, tab), token = line.substr(tab + 1);
@@ -122,12 +121,14 @@ TEST(FtDes, DecodeRefusals) {
 TEST(FtDes, SettingsAreChecked) {
     EXPECT_THROW(FtDesCodec({"short", "[test[", "]end]"}), CodecError);
     EXPECT_THROW(FtDesCodec({"ninechars", "[test[", "]end]"}), CodecError);
-    EXPECT_THROW(FtDesCodec({"\x01\x01\x01\x01\x01\x01\x01\x01", "[test[", "]end]"}), CodecError) << "weak key";
+    EXPECT_THROW(FtDesCodec({"\x01\x01\x01\x01\x01\x01\x01\x01", "[test[", "]end]"}), CodecError)
+        << "weak key";
     EXPECT_THROW(FtDesCodec({"k3yT3st!", "", "]end]"}), CodecError);
     try {
         FtDesCodec({"k3yT3st", "[test[", "]end]"});
     } catch (const CodecError& e) {
-        EXPECT_EQ(std::string(e.what()).find("k3yT3st"), std::string::npos) << "the key never shows in messages";
+        EXPECT_EQ(std::string(e.what()).find("k3yT3st"), std::string::npos)
+            << "the key never shows in messages";
     }
 }
 

@@ -41,14 +41,11 @@ std::vector<Fixture> fixtures() {
     while (std::getline(manifest, line)) {
         std::vector<std::string> f;
         std::stringstream ss(line);
-        for (std::string part; std::getline(ss, part, '|');)
-            f.push_back(part);
+        for (std::string part; std::getline(ss, part, '|');) f.push_back(part);
         EXPECT_EQ(f.size(), 4u) << line;
-        if (f.size() != 4)
-            continue;
+        if (f.size() != 4) continue;
         Fixture fx{f[0], f[1] == "ok", {}, readBytes(dir / f[3])};
-        if (fx.good)
-            fx.plain = readBytes(dir / f[2]);
+        if (fx.good) fx.plain = readBytes(dir / f[2]);
         out.push_back(std::move(fx));
     }
     return out;
@@ -76,8 +73,7 @@ TEST(ZqZLibUtil, InflatesInAnyPieces) {
     // The frame decoder feeds payloads as they arrive: a stream cut at every
     // size must give the same bytes.
     for (const auto& fx : fixtures()) {
-        if (!fx.good || fx.stream.size() > 20000)
-            continue;
+        if (!fx.good || fx.stream.size() > 20000) continue;
         SCOPED_TRACE(fx.name);
         for (std::size_t piece : {1u, 3u, 7u, 1000u}) {
             ZlibInflater inf;
@@ -91,8 +87,7 @@ TEST(ZqZLibUtil, InflatesInAnyPieces) {
 
 TEST(ZqZLibUtil, RoundTripAndFormat) {
     std::string big;
-    for (int i = 0; i < 20000; ++i)
-        big += std::to_string(i * 7919 % 1000) + ",";
+    for (int i = 0; i < 20000; ++i) big += std::to_string(i * 7919 % 1000) + ",";
     for (const Bytes& x : {Bytes{}, bytesOf("a"), bytesOf(big)}) {
         const Bytes z = ZqZLibUtil::compressBytes(x);
         ASSERT_GE(z.size(), 6u);
@@ -106,8 +101,7 @@ TEST(ZqZLibUtil, RoundTripAndFormat) {
 TEST(ZqZLibUtil, BoundedInflationNeverExceedsTheLimit) {
     Fixture repeated;
     for (auto& fx : fixtures())
-        if (fx.name == "repeated")
-            repeated = fx;
+        if (fx.name == "repeated") repeated = fx;
     ASSERT_EQ(repeated.plain.size(), 3'000'000u);
     // Exactly the size is allowed, one byte less is not.
     EXPECT_EQ(ZqZLibUtil::deCompressBytes(repeated.stream, 3'000'000).size(), 3'000'000u);
@@ -143,8 +137,7 @@ TEST(ZqZLibUtil, StreamsAreReadFromTheirPositionAndReturnedAtTheirEnd) {
 
 TEST(ZqZLibUtil, CopyStreamCopiesEverythingAndFlushes) {
     std::string data(4567, '\0');
-    for (std::size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<char>(i * 31);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 31);
     std::istringstream in(data);
     std::ostringstream out;
     ZqZLibUtil::CopyStream(in, out);
@@ -167,8 +160,7 @@ TEST_F(ZqZLibUtilFiles, CompressAndDecompressFiles) {
     EXPECT_EQ(readBytes(dir_ / "out"), data);
     // Python's stream decompresses to a file too.
     for (const auto& fx : fixtures()) {
-        if (fx.name != "binary")
-            continue;
+        if (fx.name != "binary") continue;
         writeBytes(dir_ / "py.z", fx.stream);
         ZqZLibUtil::decompressFile(dir_ / "py.z", dir_ / "py.out");
         EXPECT_EQ(readBytes(dir_ / "py.out"), fx.plain);
@@ -224,8 +216,7 @@ TEST(ZlibInflater, ResetStartsEachStreamAfresh) {
                 refused = true;
             }
             EXPECT_EQ(refused, !fx.good);
-            if (!fx.good)
-                continue;
+            if (!fx.good) continue;
             EXPECT_EQ(inf.produced(), fx.plain.size());
             const std::string_view seen = inf.output();
             EXPECT_EQ(std::string(seen), std::string(fx.plain.begin(), fx.plain.end()));
@@ -239,10 +230,8 @@ TEST(ZlibInflater, ResetStartsEachStreamAfresh) {
 
     Fixture repeated, json;
     for (const Fixture& fx : all) {
-        if (fx.name == "repeated")
-            repeated = fx;
-        if (fx.name == "json_default")
-            json = fx;
+        if (fx.name == "repeated") repeated = fx;
+        if (fx.name == "json_default") json = fx;
     }
     ASSERT_FALSE(json.plain.empty());
     inf.reset(kNoOutputLimit);

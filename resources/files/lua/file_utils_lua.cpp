@@ -19,7 +19,9 @@ struct LoadedFileSet {
     bool Contains(const std::string& s) const { return FileUtils::luaLoadedFiles.count(s) > 0; }
     void Clear() { FileUtils::luaLoadedFiles.clear(); }
     int Count() const { return static_cast<int>(FileUtils::luaLoadedFiles.size()); }
-    std::vector<std::string> ToTable() const { return {FileUtils::luaLoadedFiles.begin(), FileUtils::luaLoadedFiles.end()}; }
+    std::vector<std::string> ToTable() const {
+        return {FileUtils::luaLoadedFiles.begin(), FileUtils::luaLoadedFiles.end()};
+    }
 };
 
 } // namespace
@@ -36,7 +38,9 @@ void bindFileUtils(lua::LuaState& state) {
     ClassBuilder<FileUtils>(state, "FileUtils")
         .staticProperty(
             "luaLoadedFiles", [] { return LoadedFileSet{}; },
-            [](std::vector<std::string> names) { FileUtils::luaLoadedFiles = {names.begin(), names.end()}; })
+            [](std::vector<std::string> names) {
+                FileUtils::luaLoadedFiles = {names.begin(), names.end()};
+            })
         .staticProperty(
             "EncryptNum", [] { return toString(FileUtils::EncryptNum); },
             [](std::string key) { FileUtils::EncryptNum = toBytes(key); })
@@ -50,9 +54,10 @@ void bindFileUtils(lua::LuaState& state) {
         .staticFunction("LoadStringFromFileSync",
                         [](std::string path) { return FileUtils::LoadStringFromFileSync(path); })
         .staticFunction("FileExists", [](std::string path) { return FileUtils::FileExists(path); })
-        .staticFunction("WriteBytes",
-                        [](std::string bytes, std::string path) { FileUtils::WriteBytes(toBytes(bytes), path); })
-        .staticFunction("GetLuaFilePath", [](std::string name) { return FileUtils::GetLuaFilePath(std::move(name)); })
+        .staticFunction("WriteBytes", [](std::string bytes,
+                                         std::string path) { FileUtils::WriteBytes(toBytes(bytes), path); })
+        .staticFunction("GetLuaFilePath",
+                        [](std::string name) { return FileUtils::GetLuaFilePath(std::move(name)); })
         .staticFunction("DecryptBuffer",
                         [](std::optional<std::string> buffer) -> std::optional<std::string> {
                             if (buffer) FileUtils::DecryptBuffer(*buffer);

@@ -63,9 +63,10 @@ TEST_F(FileUtilsTest, AndroidReadsThePackageThroughTheJavaHelperByDefault) {
     JavaWorld::instance().removeClass("com.ombrel.yolt.AndroidHelper");
     LogCapture log;
     EXPECT_FALSE(FileUtils::LoadBytesFromFileSync("Lua/ui/login.lua")) << "no helper in the package: none";
-    EXPECT_EQ(log.texts(LogLevel::Error),
-              std::vector<std::string>{
-                  "AndroidPlugin.GetAssetBytes: java.lang.ClassNotFoundException: com.ombrel.yolt.AndroidHelper"});
+    EXPECT_EQ(
+        log.texts(LogLevel::Error),
+        std::vector<std::string>{
+            "AndroidPlugin.GetAssetBytes: java.lang.ClassNotFoundException: com.ombrel.yolt.AndroidHelper"});
 }
 
 TEST_F(FileUtilsTest, WritesReplaceTheWholeFile) {
@@ -79,8 +80,8 @@ TEST_F(FileUtilsTest, WritesReplaceTheWholeFile) {
 TEST_F(FileUtilsTest, PathsOutsideTheFoldersAreRefused) {
     put(root / "secret.txt", "secret");
     LogCapture log;
-    for (const char* bad : {"../secret.txt", "../../secret.txt", "Lua/../../secret.txt", "/etc/passwd", "\\x", "a\\..\\..\\b",
-                            "C:/x", ""}) {
+    for (const char* bad : {"../secret.txt", "../../secret.txt", "Lua/../../secret.txt", "/etc/passwd", "\\x",
+                            "a\\..\\..\\b", "C:/x", ""}) {
         EXPECT_FALSE(FileUtils::IsSafeRelativePath(bad)) << bad;
         EXPECT_FALSE(FileUtils::LoadBytesFromFileSync(bad)) << bad;
         EXPECT_FALSE(FileUtils::FileExists(bad)) << bad;
@@ -152,7 +153,7 @@ TEST_F(FileUtilsTest, ATextLosesItsByteOrderMarkButNotItsOtherBytes) {
         {"\xEF\xBB\xBF", ""},
         {"\xEF\xBB\xBF\xEF\xBB\xBFx", "\xEF\xBB\xBFx"}, // only the first is a mark
         {"x\xEF\xBB\xBF", "x\xEF\xBB\xBF"},
-        {"\xEF\xBB", "\xEF\xBF\xBD"},                    // half a mark is ill-formed text
+        {"\xEF\xBB", "\xEF\xBF\xBD"}, // half a mark is ill-formed text
     };
     fs::create_directories(package() / "Config");
     for (const auto& c : cases) {

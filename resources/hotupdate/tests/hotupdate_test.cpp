@@ -26,7 +26,8 @@ std::string fixture(const std::string& name) { return std::string(ZQ_ZIP_FIXTURE
 std::vector<std::uint8_t> fixtureBytes(const std::string& name) { return readBytes(fixture(name)); }
 
 std::string pythonSha256(const std::string& path) {
-    std::string cmd = "python3 -c \"import hashlib,sys; print(hashlib.sha256(open(sys.argv[1],'rb').read()).hexdigest())\" '" +
+    std::string cmd = "python3 -c \"import hashlib,sys; "
+                      "print(hashlib.sha256(open(sys.argv[1],'rb').read()).hexdigest())\" '" +
                       path + "'";
     FILE* p = popen(cmd.c_str(), "r");
     char buf[128] = {};
@@ -44,7 +45,8 @@ std::vector<int> twentyFileIndices() {
 }
 
 UnzipJob job(const fs::path& root, const ZipUpdateStep& step, std::string digest = {}) {
-    return UnzipJob{root, std::string(step.zipFileName), step.unzipedRate, step.currentUnzipRate, std::move(digest)};
+    return UnzipJob{root, std::string(step.zipFileName), step.unzipedRate, step.currentUnzipRate,
+                    std::move(digest)};
 }
 
 struct Bars {

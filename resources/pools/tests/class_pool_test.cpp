@@ -38,7 +38,8 @@ TEST(ClassPool, ReservedInstancesAreBoundedByCapacity) {
     struct Case {
         int reserved, capacity, made;
     };
-    for (Case k : {Case{50, 32, 32}, Case{0, 32, 0}, Case{16, 0, 0}, Case{1, 1, 1}, Case{5, 32, 5}, Case{-3, 8, 0}}) {
+    for (Case k :
+         {Case{50, 32, 32}, Case{0, 32, 0}, Case{16, 0, 0}, Case{1, 1, 1}, Case{5, 32, 5}, Case{-3, 8, 0}}) {
         Counters c;
         ClassPool<Change> pool(c.create(), c.onGet(), c.onRelease(), k.reserved, k.capacity);
         EXPECT_EQ(c.created, k.made) << k.reserved << "/" << k.capacity;

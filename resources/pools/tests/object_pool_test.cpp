@@ -47,7 +47,8 @@ TEST(ObjectPool, ReleasingTheTopElementAgainIsReportedAndNotKeptTwice) {
     pool.Release(a);
     pool.Release(a);
     EXPECT_EQ(log.texts(LogLevel::Error),
-              std::vector<std::string>{"Internal error. Trying to destroy object that is already released to pool."});
+              std::vector<std::string>{
+                  "Internal error. Trying to destroy object that is already released to pool."});
     EXPECT_EQ(pool.CountInactive(), 1);
     EXPECT_EQ(releases, 1);
     auto x = pool.Get();

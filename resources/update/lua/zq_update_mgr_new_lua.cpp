@@ -35,9 +35,10 @@ void bindLoadingText(lua::LuaState& state) {
         .constructor<>()
         .field("MainHint", &HintInfo::MainHint)
         .field("SubHint", &HintInfo::SubHint)
-        .method("GetRandomMainHint", [](const HintInfo& h, std::int32_t languageIndex) {
-            return h.GetRandomMainHint(languageIndex, Engine::current().random());
-        })
+        .method("GetRandomMainHint",
+                [](const HintInfo& h, std::int32_t languageIndex) {
+                    return h.GetRandomMainHint(languageIndex, Engine::current().random());
+                })
         .method("GetRandomSubHin", [](const HintInfo& h, std::int32_t languageIndex) {
             return h.GetRandomSubHin(languageIndex, Engine::current().random());
         });
@@ -59,12 +60,11 @@ void bindZqUpdateMgrNew(lua::LuaState& state) {
                         [](const std::string& a, const std::string& v) { return M::CompareVersion(a, v); })
         .staticFunction("UpdateServerMaintenanceInfo",
                         [](const std::string& jsonText) { M::UpdateServerMaintenanceInfo(jsonIn(jsonText)); })
-        .staticFunction("GATrack",
-                        [](const std::string& name, const std::string& prop, std::int32_t param) {
-                            M::GATrack(name, prop, param);
-                        })
+        .staticFunction("GATrack", [](const std::string& name, const std::string& prop,
+                                      std::int32_t param) { M::GATrack(name, prop, param); })
         .staticProperty("RootDir", [] { return std::string(M::RootDir); })
-        .staticProperty("Instance", [] { return M::Instance.get(); }, [](M* m) { M::Instance = m; });
+        .staticProperty(
+            "Instance", [] { return M::Instance.get(); }, [](M* m) { M::Instance = m; });
 
     // Every class-wide field the scripts read and write, in declaration order.
     b.staticField("IniFileName", &M::IniFileName)
@@ -100,8 +100,9 @@ void bindZqUpdateMgrNew(lua::LuaState& state) {
         .staticField("DownloadedSize", &M::DownloadedSize)
         .staticField("IsDownloading", &M::IsDownloading)
         .staticField("NeedReplaceAddressableUpdateAddress", &M::NeedReplaceAddressableUpdateAddress)
-        .staticProperty("ServerConfigJsonData", [] { return jsonOut(M::ServerConfigJsonData); },
-                        [](std::optional<std::string> t) { M::ServerConfigJsonData = jsonIn(t); })
+        .staticProperty(
+            "ServerConfigJsonData", [] { return jsonOut(M::ServerConfigJsonData); },
+            [](std::optional<std::string> t) { M::ServerConfigJsonData = jsonIn(t); })
         .staticField("IsStop", &M::IsStop)
         .staticField("ShowDownloadNotice", &M::ShowDownloadNotice)
         .staticField("LBPredownload", &M::LBPredownload)
@@ -109,8 +110,9 @@ void bindZqUpdateMgrNew(lua::LuaState& state) {
         .staticField("ServerConfigFileName", &M::ServerConfigFileName)
         .staticField("UseLocalServerSetting", &M::UseLocalServerSetting)
         .staticField("CdnAddress", &M::CdnAddress)
-        .staticProperty("StreamingIniJsonData", [] { return jsonOut(M::StreamingIniJsonData); },
-                        [](std::optional<std::string> t) { M::StreamingIniJsonData = jsonIn(t); })
+        .staticProperty(
+            "StreamingIniJsonData", [] { return jsonOut(M::StreamingIniJsonData); },
+            [](std::optional<std::string> t) { M::StreamingIniJsonData = jsonIn(t); })
         .staticField("UpdateMode", &M::UpdateMode)
         .staticField("LoadingTextInfo", &M::LoadingTextInfo)
         .staticField("InterruptLoading", &M::InterruptLoading)

@@ -19,9 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using AAM = AddressableAssetManager;
-using testing_sdk::SdkTest;
 using test_support::readText;
 using test_support::TempDir;
+using testing_sdk::SdkTest;
 
 void put(const fs::path& p, std::string_view text) {
     fs::create_directories(p.parent_path());
@@ -63,20 +63,21 @@ protected:
             put(dir / "cdn" / "content" / (std::string(n) + ".hash"), "same");
             put(persist(std::string(n) + ".hash"), "same");
         }
-        cs = std::make_unique<content::ContentSystem>(
-            content::ContentSettings{(dir / "pkg" / "aa").string(), (dir / "persist" / "cache").string(), {}});
+        cs = std::make_unique<content::ContentSystem>(content::ContentSettings{
+            (dir / "pkg" / "aa").string(), (dir / "persist" / "cache").string(), {}});
         engine.scenes().registerScene("main", [](Scene&) {});
         auto& bus = ZqEventMgr::Instance();
         for (int id : {1150, 1154, 1156, 1161, 1164, 1168, 1169, 1182}) {
             bus.Register(id, EventNoneHandler::from([this, id] { trace.push_back(std::to_string(id)); }));
             bus.Register(id, EventFloatHandler::from([this, id](float v) {
-                std::ostringstream o;
-                o << id << ":" << v;
-                trace.push_back(o.str());
-            }));
+                             std::ostringstream o;
+                             o << id << ":" << v;
+                             trace.push_back(o.str());
+                         }));
             bus.Register(id, EventObjectHandler::from([this, id](const Value& v) {
-                trace.push_back(std::to_string(id) + ":" + (v.asText() ? *v.asText() : std::string("obj")));
-            }));
+                             trace.push_back(std::to_string(id) + ":" +
+                                             (v.asText() ? *v.asText() : std::string("obj")));
+                         }));
         }
     }
     void TearDown() override {
@@ -111,12 +112,15 @@ protected:
         }
         return done();
     }
-    bool traced(const std::string& what) const { return std::find(trace.begin(), trace.end(), what) != trace.end(); }
+    bool traced(const std::string& what) const {
+        return std::find(trace.begin(), trace.end(), what) != trace.end();
+    }
     // The bar values in order, repeats folded.
     std::vector<std::string> bars() const {
         std::vector<std::string> out;
         for (auto& t : trace)
-            if (t.rfind("1169:", 0) == 0 && (out.empty() || out.back() != t.substr(5))) out.push_back(t.substr(5));
+            if (t.rfind("1169:", 0) == 0 && (out.empty() || out.back() != t.substr(5)))
+                out.push_back(t.substr(5));
         return out;
     }
     std::size_t analyticsCount(const std::string& event) {
@@ -173,8 +177,8 @@ TEST_F(ContentStageTest, CrossVersionCatalogLoadsOnlyWhenEnabledAndVersionsDiffe
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(dir / "persist" / "cache");
-        cs = std::make_unique<content::ContentSystem>(
-            content::ContentSettings{(dir / "pkg" / "aa").string(), (dir / "persist" / "cache").string(), {}});
+        cs = std::make_unique<content::ContentSystem>(content::ContentSettings{
+            (dir / "pkg" / "aa").string(), (dir / "persist" / "cache").string(), {}});
         auto& m = controller();
         ZqUpdateMgrNew::_versionConfig = c.vc;
         ZqUpdateMgrNew::AddressableUpdateAddress = "file://" + (dir / "cdn" / "content").string();
@@ -218,8 +222,10 @@ TEST_F(ContentStageTest, FirstRunExtractionSeedsTheCatalogCacheAndStoresTheMarke
     bool done = false;
     m.startRoutine(runAndMark(m.ExtractCatalogAndHash(), &done));
     ASSERT_TRUE(runUntil([&] { return done; }));
-    EXPECT_EQ(readText(cs->cachedCatalogPath("main") + ".json"), readText(dir / "pkg" / "aa" / "catalog.json"));
-    EXPECT_EQ(readText(cs->cachedCatalogPath("main") + ".hash"), readText(dir / "pkg" / "aa" / "catalog.hash"));
+    EXPECT_EQ(readText(cs->cachedCatalogPath("main") + ".json"),
+              readText(dir / "pkg" / "aa" / "catalog.json"));
+    EXPECT_EQ(readText(cs->cachedCatalogPath("main") + ".hash"),
+              readText(dir / "pkg" / "aa" / "catalog.hash"));
     EXPECT_TRUE(m.CopyFileFromAsset("IniDomestic.txt"));
     EXPECT_EQ(readText(persist("IniDomestic.txt")), "{\"appVersion\": \"1.2.0\"}");
 }

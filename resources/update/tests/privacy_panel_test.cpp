@@ -51,7 +51,9 @@ protected:
         text.Rebuild();
         auto& panel = g.addComponent<P>();
         for (auto* b : {&panel.AgreeBtn, &panel.RefuseBtn, &panel.CloseBtn})
-            *b = node("Btn", &rt.transform(), {0, 0}, {0, 0}, {10, 10}).gameObject().template addComponent<Button>();
+            *b = node("Btn", &rt.transform(), {0, 0}, {0, 0}, {10, 10})
+                     .gameObject()
+                     .template addComponent<Button>();
         panel.PolicyText = text;
         g.setActive(true);
         return panel;
@@ -68,7 +70,8 @@ protected:
     // A point on the link's glyph (the label's first line), and one off every glyph.
     static PointerEventData at(bool onLink) {
         PointerEventData e;
-        e.position = onLink ? Vector2{1080 / 2.0f - 50 + 5, 960 + 25 - 5} : Vector2{1080 / 2.0f + 40, 960 - 20};
+        e.position =
+            onLink ? Vector2{1080 / 2.0f - 50 + 5, 960 + 25 - 5} : Vector2{1080 / 2.0f + 40, 960 - 20};
         return e;
     }
     std::vector<int> events;
@@ -120,7 +123,7 @@ TEST_F(PrivacyPanelTest, AgreementLinksOpenTheirPages) {
         {false, "User", true, true, "https://other.example/user", true},
         {false, "Privacy", true, true, "https://other.example/privacy", true},
         {false, "Child", true, true, "", true}, // a page the platform may not open is refused
-        {false, "Shop", false, true, "", true},  // not an agreement: nothing opens, the click counts
+        {false, "Shop", false, true, "", true}, // not an agreement: nothing opens, the click counts
         {false, "User", false, false, "", false},
         {true, "User", true, true, "https://publisher.example/user", true},
         {true, "Child", true, true, "https://publisher.example/child", true},
@@ -130,8 +133,9 @@ TEST_F(PrivacyPanelTest, AgreementLinksOpenTheirPages) {
         SCOPED_TRACE(std::string(r.second ? "second " : "first ") + r.link + (r.otherEntity ? " other" : "") +
                      (r.onLink ? "" : " off the link"));
         engine.application().openedUrls.clear();
-        PrivacyPanelBase* p = r.second ? static_cast<PrivacyPanelBase*>(&makePanel<SecondConfirmPrivacyPanel>(r.link))
-                                       : &makePanel<PrivacyPanel>(r.link);
+        PrivacyPanelBase* p =
+            r.second ? static_cast<PrivacyPanelBase*>(&makePanel<SecondConfirmPrivacyPanel>(r.link))
+                     : &makePanel<PrivacyPanel>(r.link);
         p->isOtherEntity = [other = r.otherEntity] { return other; };
         JavaWorld::instance().clearCalls();
         auto e = at(r.onLink);

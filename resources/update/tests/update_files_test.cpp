@@ -20,9 +20,15 @@ TEST(AppVersionTest, ComparesTheFirstThreePartsWithTheirCarry) {
         int expected;
     };
     const Row rows[] = {
-        {"1.2.3", "1.2.3", 0},       {"1.2.3", "1.2.3.9", 0},   {"1.2.1000", "1.3.0", 0},
-        {"1.2.3", "1.2.4", -1},      {"2.0.0", "1.999.999", 1}, {" 1.+2. 3 ", "1.2.3", 0},
-        {"1.-1.0", "0.999.0", 0},    {"0.0.9", "0.0.10", -1},   {"10.0.0", "9.9.9", 1},
+        {"1.2.3", "1.2.3", 0},
+        {"1.2.3", "1.2.3.9", 0},
+        {"1.2.1000", "1.3.0", 0},
+        {"1.2.3", "1.2.4", -1},
+        {"2.0.0", "1.999.999", 1},
+        {" 1.+2. 3 ", "1.2.3", 0},
+        {"1.-1.0", "0.999.0", 0},
+        {"0.0.9", "0.0.10", -1},
+        {"10.0.0", "9.9.9", 1},
         // 3000 * 1000000 wraps in 32 bits: the explicit wrap keeps the servers' order.
         {"3000.0.0", "1.0.0", -1},
     };
@@ -61,7 +67,8 @@ TEST(ServerSettingFileTest, LinesAndTheMaintenanceSwitch) {
 }
 
 TEST(StartupFileTest, ValuesAreReadThroughTheirTextForm) {
-    auto f = StartupFile::Parse(R"({"appVersion":"1.0.0","catalogHash":"abc","extractBundle":"1","greenMode":2,
+    auto f =
+        StartupFile::Parse(R"({"appVersion":"1.0.0","catalogHash":"abc","extractBundle":"1","greenMode":2,
         "logConsole":2,"channelId":"GP","cdn_address":"https://cdn/","enter_config":"enter.json","platformType":1})");
     EXPECT_EQ(f.appVersion, "1.0.0");
     EXPECT_EQ(f.extractBundle, 1);
@@ -98,7 +105,8 @@ TEST(ServerConfigTest, ChannelAndVersionEntriesFallBackToDefault) {
     EXPECT_TRUE(c7.lbPreDownload);
     EXPECT_TRUE(c7.showDownloadNotice);
     EXPECT_EQ(c7.serverAddress, std::optional<std::string>("login.c7.v2"));
-    EXPECT_EQ(ServerConfig::Channel(cfg, "c7", "1.0.0").serverAddress, std::optional<std::string>("login.c7"));
+    EXPECT_EQ(ServerConfig::Channel(cfg, "c7", "1.0.0").serverAddress,
+              std::optional<std::string>("login.c7"));
     auto other = ServerConfig::Channel(cfg, "c9", "1.0.0");
     EXPECT_FALSE(other.isStop);
     EXPECT_EQ(other.serverAddress, std::nullopt);
@@ -127,8 +135,8 @@ TEST(ServerConfigTest, UpdatePageWalk) {
         {R"(["https://f"])", "GP", "c1", "https://f"},
         {R"(["https://f", {"channel_id":"AS","urls":{"c1":"https://as"}}])", "GP", "c1", "https://f"},
         {R"(["https://f", {"channel_id":"GP","urls":{"c1":"https://gp"}}])", "GP", "c1", "https://gp"},
-        {R"(["https://f", {"channel_id":"GP","urls":{}}, {"channel_id":"GP","urls":{"c1":"https://late"}}])", "GP", "c1",
-         "https://f"},
+        {R"(["https://f", {"channel_id":"GP","urls":{}}, {"channel_id":"GP","urls":{"c1":"https://late"}}])",
+         "GP", "c1", "https://f"},
     };
     for (const auto& r : rows)
         EXPECT_EQ(ServerConfig::UpdateUrlFrom(json::parse(r.list), r.channel, r.client),
@@ -168,7 +176,8 @@ TEST(UrlPolicyTest, OpenableSchemesAndHttpsContent) {
     UrlPolicy local({"https"}, true);
     EXPECT_TRUE(strict.IsOpenable("https://store/page"));
     EXPECT_TRUE(strict.IsOpenable("MARKET://details?id=x"));
-    for (const char* bad : {"javascript:alert(1)", "file:///etc/passwd", "intent://x", "nothing", "", "https:evil"})
+    for (const char* bad :
+         {"javascript:alert(1)", "file:///etc/passwd", "intent://x", "nothing", "", "https:evil"})
         EXPECT_FALSE(strict.IsOpenable(bad)) << bad;
     EXPECT_TRUE(strict.IsContentAddress("https://cdn.example/a"));
     EXPECT_FALSE(strict.IsContentAddress("http://cdn.example/a"));

@@ -17,9 +17,9 @@ namespace zq {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_sdk::SdkTest;
 using test_support::readText;
 using test_support::TempDir;
+using testing_sdk::SdkTest;
 
 void put(const fs::path& p, std::string_view text) {
     fs::create_directories(p.parent_path());
@@ -80,16 +80,17 @@ protected:
         auto& bus = ZqEventMgr::Instance();
         for (int id : {1161, 1168, 1169}) {
             bus.Register(id, EventIntHandler::from([this, id](std::int32_t v) {
-                trace.push_back(std::to_string(id) + ":" + std::to_string(v));
-            }));
+                             trace.push_back(std::to_string(id) + ":" + std::to_string(v));
+                         }));
             bus.Register(id, EventFloatHandler::from([this, id](float v) {
-                std::ostringstream o;
-                o << id << ":" << v;
-                trace.push_back(o.str());
-            }));
+                             std::ostringstream o;
+                             o << id << ":" << v;
+                             trace.push_back(o.str());
+                         }));
             bus.Register(id, EventObjectHandler::from([this, id](const Value& v) {
-                trace.push_back(std::to_string(id) + ":" + (v.asText() ? *v.asText() : std::string("?")));
-            }));
+                             trace.push_back(std::to_string(id) + ":" +
+                                             (v.asText() ? *v.asText() : std::string("?")));
+                         }));
         }
     }
     void TearDown() override {
@@ -128,7 +129,9 @@ protected:
         for (auto& r : server->requests()) n += r.path == path;
         return n;
     }
-    bool traced(const std::string& what) const { return std::find(trace.begin(), trace.end(), what) != trace.end(); }
+    bool traced(const std::string& what) const {
+        return std::find(trace.begin(), trace.end(), what) != trace.end();
+    }
 
     TempDir dir{"zip_stage"};
     std::unique_ptr<tools::ContentServer> server;
@@ -142,8 +145,8 @@ TEST_F(ZipStageTest, HashMatrixChoosesNothingThePackageOrTheContentAddress) {
     const struct {
         const char* what;
         bool packagedReadable;
-        const char* stored; // "none", "h1", "h2"
-        const char* remote; // "h1", "h2"
+        const char* stored;     // "none", "h1", "h2"
+        const char* remote;     // "h1", "h2"
         const char* expectMain; // Main.lua afterwards, "" when the folder is untouched
         int zipRequests;
     } cases[] = {
@@ -237,8 +240,10 @@ TEST_F(ZipStageTest, CorruptedDownloadIsRefusedAndTheStoredHashRemoved) {
 TEST_F(ZipStageTest, DamagedArchiveFailsWithoutReplacingTheFolder) {
     // A hash that matches bytes which are no zip at all.
     put(dir / "cdn" / "content" / "Lua.zip", "this is not a zip archive");
-    const std::string bad = run("python3 -c \"import hashlib,sys; sys.stdout.write(hashlib.sha256(open(sys.argv[1],'rb').read()).hexdigest())\" '" +
-                                (dir / "cdn" / "content" / "Lua.zip").string() + "'");
+    const std::string bad =
+        run("python3 -c \"import hashlib,sys; "
+            "sys.stdout.write(hashlib.sha256(open(sys.argv[1],'rb').read()).hexdigest())\" '" +
+            (dir / "cdn" / "content" / "Lua.zip").string() + "'");
     put(dir / "cdn" / "content" / "Lua.hash", bad);
     put(dir / "pkg" / "Lua.hash", h1);
     put(persist("Lua/Main.lua"), "old");

@@ -18,9 +18,9 @@ namespace zq {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_sdk::SdkTest;
-using test_support::TempDir;
 using test_support::readText;
+using test_support::TempDir;
+using testing_sdk::SdkTest;
 
 void writeText(const fs::path& p, std::string_view text) {
     fs::create_directories(p.parent_path());
@@ -58,13 +58,14 @@ protected:
             auto& bus = ZqEventMgr::Instance();
             bus.Register(id, EventNoneHandler::from([this, id] { trace.push_back(std::to_string(id)); }));
             bus.Register(id, EventFloatHandler::from([this, id](float v) {
-                std::ostringstream o;
-                o << id << ":" << v;
-                trace.push_back(o.str());
-            }));
+                             std::ostringstream o;
+                             o << id << ":" << v;
+                             trace.push_back(o.str());
+                         }));
             bus.Register(id, EventObjectHandler::from([this, id](const Value& v) {
-                trace.push_back(std::to_string(id) + ":" + (v.asText() ? *v.asText() : std::string("?")));
-            }));
+                             trace.push_back(std::to_string(id) + ":" +
+                                             (v.asText() ? *v.asText() : std::string("?")));
+                         }));
         }
         JavaWorld::instance().clearCalls();
     }
@@ -85,7 +86,8 @@ protected:
                 continue;
             }
             std::string text = readText(e.path());
-            for (std::size_t at = text.find("@CDN@"); at != std::string::npos; at = text.find("@CDN@", at + cdn.size()))
+            for (std::size_t at = text.find("@CDN@"); at != std::string::npos;
+                 at = text.find("@CDN@", at + cdn.size()))
                 text.replace(at, 5, cdn);
             fs::create_directories(target.parent_path());
             writeText(target, text);
@@ -103,7 +105,7 @@ protected:
         auto& m = o.addComponent<ZqUpdateMgrNew>();
         m.SetContentStage([this](ZqUpdateMgrNew::ContentStage s) -> Routine {
             trace.push_back(s == ZqUpdateMgrNew::ContentStage::ExtractResource ? "handover:extract"
-                                                                                  : "handover:addressable");
+                                                                               : "handover:addressable");
             co_return;
         });
         return m;
@@ -119,7 +121,9 @@ protected:
         }
         return done();
     }
-    bool traced(const std::string& what) const { return std::find(trace.begin(), trace.end(), what) != trace.end(); }
+    bool traced(const std::string& what) const {
+        return std::find(trace.begin(), trace.end(), what) != trace.end();
+    }
     bool endsWith(const std::string& what) const { return !trace.empty() && trace.back() == what; }
     // The analytics events as "name=prop:value".
     std::vector<std::string> analytics() {
@@ -146,8 +150,8 @@ tools::PathRule rule(const std::function<void(tools::PathRule&)>& set) {
     return r;
 }
 
-const std::vector<std::string> kRunTrace = {"1173", "1164:Connecting", "1169:1", "1168:", "1170:", "1205",
-                                            "handover:extract"};
+const std::vector<std::string> kRunTrace = {
+    "1173", "1164:Connecting", "1169:1", "1168:", "1170:", "1205", "handover:extract"};
 
 TEST_F(ChainTest, HeadlessRunGivesTheEventTraceTwiceAfterARestart) {
     server->setRule("/content/a/SpeedTest42.txt", rule([](tools::PathRule& r) { r.delayMs = 300; }));
@@ -155,11 +159,13 @@ TEST_F(ChainTest, HeadlessRunGivesTheEventTraceTwiceAfterARestart) {
     useVariant("normal");
     startChain();
     ASSERT_TRUE(runUntil([&] { return traced("handover:extract"); }))
-        << ::testing::PrintToString(trace) << ::testing::PrintToString(log.texts(LogLevel::Error)) << ::testing::PrintToString(log.texts(LogLevel::Info));
+        << ::testing::PrintToString(trace) << ::testing::PrintToString(log.texts(LogLevel::Error))
+        << ::testing::PrintToString(log.texts(LogLevel::Info));
     EXPECT_EQ(trace, kRunTrace);
-    EXPECT_EQ(analytics(), (std::vector<std::string>{"loading_update_success_event=loading_update_success:1",
-                                                     "loading_update_success_event=loading_update_success:10",
-                                                     "selected_server_address_event=selected_server_address:1"}));
+    EXPECT_EQ(analytics(),
+              (std::vector<std::string>{"loading_update_success_event=loading_update_success:1",
+                                        "loading_update_success_event=loading_update_success:10",
+                                        "selected_server_address_event=selected_server_address:1"}));
     EXPECT_EQ(ZqUpdateMgrNew::AddressableUpdateAddress, server->url("/content/b"));
     EXPECT_EQ(ZqUpdateMgrNew::ClientId, "9001");
     EXPECT_EQ(ZqUpdateMgrNew::ClientIdInt, 9001);
@@ -211,8 +217,8 @@ TEST_F(ChainTest, StopsAndFailures) {
         std::string last;
     };
     const Row rows[] = {
-        {"maintenance", "1172"},       {"no_android", "1172"},   {"forced", "1152:1.2.0#1.5.0"},
-        {"malformed", "1161:-1"},      {"missing_key", "1161:-1"}, {"bad_version", "1161:-1"},
+        {"maintenance", "1172"},     {"no_android", "1172"},     {"forced", "1152:1.2.0#1.5.0"},
+        {"malformed", "1161:-1"},    {"missing_key", "1161:-1"}, {"bad_version", "1161:-1"},
         {"broken_entry", "1161:-1"},
     };
     for (const auto& r : rows) {
@@ -363,20 +369,20 @@ TEST_F(ChainTest, StaleFilesOfAnEarlierInstallationAreDeleted) {
         bool stale;
     };
     const Row rows[] = {
-        {"hash-1", false, nullptr, false},
-        {"hash-0", false, nullptr, true},
-        {"hash-1", true, "guid-1", false},
-        {"hash-1", true, "guid-0", true},
+        {"hash-1", false, nullptr, false}, {"hash-0", false, nullptr, true},
+        {"hash-1", true, "guid-1", false}, {"hash-1", true, "guid-0", true},
         {"hash-1", true, nullptr, true},
     };
     writeText(dir / "root" / "package" / "StreamingBundleNames.guid", "guid-1");
     for (const auto& r : rows) {
-        SCOPED_TRACE(std::string(r.persistentHash) + (r.extract ? " extract" : "") + (r.persistGuid ? r.persistGuid : ""));
+        SCOPED_TRACE(std::string(r.persistentHash) + (r.extract ? " extract" : "") +
+                     (r.persistGuid ? r.persistGuid : ""));
         trace.clear();
         auto ini = nlohmann::json::parse(readText(dir / "root" / "package" / "IniDomestic_normal.txt"));
         ini["extractBundle"] = r.extract ? 1 : 0;
         writeText(dir / "root" / "package" / "IniDomestic.txt", ini.dump());
-        writeText(persistent("IniDomestic.txt"), std::string(R"({"catalogHash":")") + r.persistentHash + "\"}");
+        writeText(persistent("IniDomestic.txt"),
+                  std::string(R"({"catalogHash":")") + r.persistentHash + "\"}");
         fs::create_directories(persistent("Lua"));
         writeText(persistent("Lua/AllLuaFileNames"), "x");
         writeText(persistent("Keep.txt"), "keep");
@@ -434,8 +440,8 @@ TEST_F(ChainTest, TheCatalogTextHookInflatesCompressedCatalogsOnly) {
         std::string expected;
     };
     const Row rows[] = {
-        {url, packed, plain},                                         // stored compressed
-        {url, plain, plain},                                          // plain text stays as received
+        {url, packed, plain},                                        // stored compressed
+        {url, plain, plain},                                         // plain text stays as received
         {server->url("/content/a/catalog_42.hash"), packed, packed}, // not a catalog's JSON
         {server->url("/content/a/other.json"), packed, packed},      // not a catalog
         {url, "", ""},

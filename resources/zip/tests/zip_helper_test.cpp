@@ -36,8 +36,9 @@ struct Seen {
 
 template <class Args>
 auto recorder(std::vector<Seen>& out) {
-    return zq::Delegate<void(const ZipHelper&, const Args&)>::from(
-        [&out](const ZipHelper&, const Args& a) { out.push_back({a.Size, a.Index, a.Count, a.Path, a.Name}); });
+    return zq::Delegate<void(const ZipHelper&, const Args&)>::from([&out](const ZipHelper&, const Args& a) {
+        out.push_back({a.Size, a.Index, a.Count, a.Path, a.Name});
+    });
 }
 
 std::vector<std::string> filesBelow(const fs::path& root) {
@@ -67,7 +68,8 @@ std::vector<std::string> pythonNames(const fs::path& archive) {
 }
 
 std::string pythonRead(const fs::path& archive, const std::string& entry) {
-    std::string cmd = "python3 -c \"import sys,zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]).decode())\" '" +
+    std::string cmd = "python3 -c \"import sys,zipfile; "
+                      "sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]).decode())\" '" +
                       archive.string() + "' '" + entry + "'";
     std::string text;
     FILE* p = popen(cmd.c_str(), "r");
@@ -79,9 +81,10 @@ std::string pythonRead(const fs::path& archive, const std::string& entry) {
 }
 
 void pythonMake(const fs::path& archive, const std::map<std::string, std::string>& entries) {
-    std::string cmd = "python3 -c \"import sys,zipfile\nz=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED)\n"
-                      "a=sys.argv[2:]\nfor i in range(0,len(a),2): z.writestr(a[i],a[i+1])\nz.close()\" '" +
-                      archive.string() + "'";
+    std::string cmd =
+        "python3 -c \"import sys,zipfile\nz=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED)\n"
+        "a=sys.argv[2:]\nfor i in range(0,len(a),2): z.writestr(a[i],a[i+1])\nz.close()\" '" +
+        archive.string() + "'";
     for (auto& [k, v] : entries) cmd += " '" + k + "' '" + v + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
 }
@@ -99,11 +102,13 @@ TEST(ZipHelper, EveryFixtureUnpacksOrFailsAsListed) {
         TempDir tmp("zip");
         const fs::path target = tmp / "stage/target";
         ZipHelper zip;
-        EXPECT_EQ(zip.UnZip(fixture(name), target.string()), expect == "ok") << name << ": " << zip.lastError();
+        EXPECT_EQ(zip.UnZip(fixture(name), target.string()), expect == "ok")
+            << name << ": " << zip.lastError();
         EXPECT_EQ(zip.lastError().empty(), expect == "ok") << name;
         // Nothing may land outside the target, and no refused entry inside it.
         for (auto& e : fs::recursive_directory_iterator(tmp.path())) {
-            EXPECT_EQ(e.path().filename().string().find("evil"), std::string::npos) << name << " wrote " << e.path();
+            EXPECT_EQ(e.path().filename().string().find("evil"), std::string::npos)
+                << name << " wrote " << e.path();
             EXPECT_FALSE(e.is_symlink()) << name << " made a link " << e.path();
         }
         for (const auto& f : filesBelow(tmp.path()))
@@ -124,7 +129,9 @@ TEST(ZipHelper, UnZipReportsEachFileBeforeWritingIt) {
     std::vector<bool> existedBefore;
     zip.unZipProgress.add(recorder<UnZipProgressEventArgs>(seen));
     zip.unZipProgress.add(zq::Delegate<void(const ZipHelper&, const UnZipProgressEventArgs&)>::from(
-        [&](const ZipHelper&, const UnZipProgressEventArgs& a) { existedBefore.push_back(fs::exists(target / a.Path)); }));
+        [&](const ZipHelper&, const UnZipProgressEventArgs& a) {
+            existedBefore.push_back(fs::exists(target / a.Path));
+        }));
     // No trailing "/": UnZip adds it.
     ASSERT_TRUE(zip.UnZip(fixture("basic.zip"), target.string())) << zip.lastError();
     const std::vector<Seen> want = {
@@ -135,8 +142,8 @@ TEST(ZipHelper, UnZipReportsEachFileBeforeWritingIt) {
     };
     EXPECT_EQ(seen, want);
     EXPECT_EQ(existedBefore, std::vector<bool>(4, false));
-    EXPECT_EQ(filesBelow(target), (std::vector<std::string>{"a.txt", "empty.txt", "sub", "sub/b.txt", "sub/deep",
-                                                            "sub/deep/c.bin"}));
+    EXPECT_EQ(filesBelow(target), (std::vector<std::string>{"a.txt", "empty.txt", "sub", "sub/b.txt",
+                                                            "sub/deep", "sub/deep/c.bin"}));
     EXPECT_EQ(readText(target / "a.txt"), "alpha");
     EXPECT_EQ(fs::file_size(target / "sub/deep/c.bin"), 100000u);
     // Unpacking again replaces the files in place.
@@ -159,7 +166,7 @@ TEST(ZipHelper, FolderEntriesCountButAreNotReported) {
     }
     EXPECT_EQ(indices.front(), 1);
     EXPECT_EQ(indices.back(), 20);
-    EXPECT_EQ(std::count(indices.begin(), indices.end(), 5), 0); // d4/
+    EXPECT_EQ(std::count(indices.begin(), indices.end(), 5), 0);  // d4/
     EXPECT_EQ(std::count(indices.begin(), indices.end(), 12), 0); // d11/
 }
 
@@ -168,7 +175,8 @@ TEST(ZipHelper, BackslashesAreSeparatorsAndLeadingOnesDropped) {
     ZipHelper zip;
     ASSERT_TRUE(zip.UnZip(fixture("backslash.zip"), (tmp / "out").string())) << zip.lastError();
     EXPECT_EQ(filesBelow(tmp / "out"), (std::vector<std::string>{"dir", "dir/inner.txt", "lead.txt"}));
-    EXPECT_EQ(zip.GetZipFileList(fixture("backslash.zip")), (std::vector<std::string>{"lead.txt", "dir\\inner.txt"}));
+    EXPECT_EQ(zip.GetZipFileList(fixture("backslash.zip")),
+              (std::vector<std::string>{"lead.txt", "dir\\inner.txt"}));
 }
 
 TEST(ZipHelper, MissingArchiveMakesTheFolderAndFails) {
@@ -185,8 +193,10 @@ TEST(ZipHelper, ExistingLinksInTheTargetAreNeverFollowed) {
         std::function<void(const fs::path& target, const fs::path& outside)> plant;
     };
     const Case cases[] = {
-        {"linked folder", [](const fs::path& t, const fs::path& o) { fs::create_directory_symlink(o, t / "sub"); }},
-        {"linked file", [](const fs::path& t, const fs::path& o) {
+        {"linked folder",
+         [](const fs::path& t, const fs::path& o) { fs::create_directory_symlink(o, t / "sub"); }},
+        {"linked file",
+         [](const fs::path& t, const fs::path& o) {
              writeText(o / "victim.txt", "keep");
              fs::create_symlink(o / "victim.txt", t / "a.txt");
          }},
@@ -290,21 +300,25 @@ TEST(ZipHelper, CreatZipFromFolderNamesEntriesAfterIt) {
     }
     // One file into a new archive: one entry named by the file.
     ZipHelper zip;
-    ASSERT_TRUE(zip.CreatZip((src / "Main.lua").string(), (tmp / "one.zip").string(), CompressionLevel::Optimal, false));
+    ASSERT_TRUE(zip.CreatZip((src / "Main.lua").string(), (tmp / "one.zip").string(),
+                             CompressionLevel::Optimal, false));
     EXPECT_EQ(pythonNames(tmp / "one.zip"), std::vector<std::string>{"Main.lua"});
-    EXPECT_FALSE(zip.CreatZip((tmp / "nothing").string(), (tmp / "two.zip").string(), CompressionLevel::Optimal, false));
+    EXPECT_FALSE(zip.CreatZip((tmp / "nothing").string(), (tmp / "two.zip").string(),
+                              CompressionLevel::Optimal, false));
 }
 
 TEST(ZipHelper, PackingReplacesOnlyTheEntryOfExactlyTheNewName) {
     TempDir tmp("zip");
     const fs::path archive = tmp / "pack.zip";
-    pythonMake(archive, {{"a.txt", "old a"}, {"sub/a.txt", "old sub a"}, {"a.txt.bak", "backup"}, {"b.txt", "bee"}});
+    pythonMake(archive,
+               {{"a.txt", "old a"}, {"sub/a.txt", "old sub a"}, {"a.txt.bak", "backup"}, {"b.txt", "bee"}});
     writeText(tmp / "src/a.txt", "new a");
 
     ZipHelper zip;
     std::vector<Seen> seen;
     zip.compressProgress.add(recorder<CompressProgressEventArgs>(seen));
-    ASSERT_TRUE(zip.CreatZip((tmp / "src/a.txt").string(), archive.string(), CompressionLevel::Optimal, false))
+    ASSERT_TRUE(
+        zip.CreatZip((tmp / "src/a.txt").string(), archive.string(), CompressionLevel::Optimal, false))
         << zip.lastError();
     EXPECT_EQ(seen, (std::vector<Seen>{{5, 2, 4, "a.txt", "a.txt"}}));
     EXPECT_EQ(pythonNames(archive), (std::vector<std::string>{"a.txt", "a.txt.bak", "b.txt", "sub/a.txt"}));
@@ -320,14 +334,17 @@ TEST(ZipHelper, PackingReplacesOnlyTheEntryOfExactlyTheNewName) {
                                               {(tmp / "src/c.txt").string(), "c.txt"},
                                               {(tmp / "src/a.txt").string(), "b.txt"}},
                              archive.string(), CompressionLevel::Fastest));
-    EXPECT_EQ(seen, (std::vector<Seen>{{9, 2, 4, "sub_a.txt", std::nullopt}, {3, 3, 5, "a.txt", std::nullopt}}));
-    EXPECT_EQ(pythonNames(archive), (std::vector<std::string>{"a.txt", "a.txt.bak", "b.txt", "c.txt", "sub\\a.txt"}));
+    EXPECT_EQ(seen,
+              (std::vector<Seen>{{9, 2, 4, "sub_a.txt", std::nullopt}, {3, 3, 5, "a.txt", std::nullopt}}));
+    EXPECT_EQ(pythonNames(archive),
+              (std::vector<std::string>{"a.txt", "a.txt.bak", "b.txt", "c.txt", "sub\\a.txt"}));
     EXPECT_EQ(pythonRead(archive, "b.txt"), "new a");
 
     // Without a subscriber the replacement happens all the same, silently.
     ZipHelper quiet;
     writeText(tmp / "src/a.txt", "newest a");
-    ASSERT_TRUE(quiet.CreatZip((tmp / "src/a.txt").string(), archive.string(), CompressionLevel::Optimal, false));
+    ASSERT_TRUE(
+        quiet.CreatZip((tmp / "src/a.txt").string(), archive.string(), CompressionLevel::Optimal, false));
     EXPECT_EQ(pythonRead(archive, "a.txt"), "newest a");
     EXPECT_EQ(pythonNames(archive).size(), 5u);
 

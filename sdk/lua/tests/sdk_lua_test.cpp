@@ -36,7 +36,8 @@ TEST_F(SdkLuaTest, TheDemoScriptLogsInAndReceivesItsIdsThroughTheStandIn) {
     world->setAnswers("GetClientIdString", {{true, "android-1-demo"}});
     world->setAnswers("GetAppId", {{true, "1001"}});
     world->setAnswers("GetLoginData", {{true, R"([{"token":"tok-demo"}])"}});
-    world->setAnswers("GetLoginByToken", {{true, R"({"code":0,"result":{"userId":4242,"jwttoken":"jwt-demo"}})"}});
+    world->setAnswers("GetLoginByToken",
+                      {{true, R"({"code":0,"result":{"userId":4242,"jwttoken":"jwt-demo"}})"}});
     LogCapture log;
     std::string source = readFile(std::string(ZQ_CONTENT_DIR) + "/Lua/game/sdk_demo.lua");
     ASSERT_FALSE(source.empty());
@@ -44,12 +45,16 @@ TEST_F(SdkLuaTest, TheDemoScriptLogsInAndReceivesItsIdsThroughTheStandIn) {
     s.doString("SdkDemo:Init()");
     settle(3);
     auto infos = log.texts(LogLevel::Info);
-    auto has = [&](const std::string& line) { return std::find(infos.begin(), infos.end(), line) != infos.end(); };
+    auto has = [&](const std::string& line) {
+        return std::find(infos.begin(), infos.end(), line) != infos.end();
+    };
     EXPECT_TRUE(has("SdkDemo: client id android-1-demo"));
     EXPECT_TRUE(has("SdkDemo: app id 1001"));
     EXPECT_TRUE(has("SdkDemo: logged in as user 4242"));
-    EXPECT_EQ(argsOf("GATrack"),
-              std::vector<std::string>{R"({"eventType":"GAME","logEventKey":"sdk_demo_login","jsonInfo":"{\"step\":\"login\"}"})"});
+    EXPECT_EQ(
+        argsOf("GATrack"),
+        std::vector<std::string>{
+            R"({"eventType":"GAME","logEventKey":"sdk_demo_login","jsonInfo":"{\"step\":\"login\"}"})"});
 }
 
 TEST_F(SdkLuaTest, TheUpdateResultReachesTheScriptOnTheMainThreadAtTheNextFrame) {
@@ -65,7 +70,8 @@ TEST_F(SdkLuaTest, TheUpdateResultReachesTheScriptOnTheMainThreadAtTheNextFrame)
     engine.step(0.02);
     EXPECT_EQ(*s.doString("return table.concat(got, ',')")[0].asText(), "update 11");
     // The photo helpers are ZqUtil's: the scripts never get a bare path.
-    EXPECT_TRUE(s.doString("return SDKAgent.GetPictureFromGallery == nil and SDKAgent.TakePhoto == nil")[0].asFlag());
+    EXPECT_TRUE(
+        s.doString("return SDKAgent.GetPictureFromGallery == nil and SDKAgent.TakePhoto == nil")[0].asFlag());
     EXPECT_EQ(*s.doString("return built")[0].asText(), R"({"a":"3","b":"2"})");
     EXPECT_TRUE(s.doString("return SDKAgent.GetLoginServer() == nil")[0].asFlag());
 }

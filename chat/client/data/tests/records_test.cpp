@@ -7,10 +7,10 @@
 namespace zq::parlo {
 namespace {
 
-TEST(ChatRecords, KeysCompareByAllFourFields)
-{
+TEST(ChatRecords, KeysCompareByAllFourFields) {
     EXPECT_EQ(ChannelKey(ChannelType::WORLD), ChannelKey(ChannelType::WORLD, ""));
-    EXPECT_NE(ChannelKey(ChannelType::PRIVATE_CHAT, std::int64_t{7}), ChannelKey(ChannelType::PRIVATE_CHAT, std::int64_t{8}));
+    EXPECT_NE(ChannelKey(ChannelType::PRIVATE_CHAT, std::int64_t{7}),
+              ChannelKey(ChannelType::PRIVATE_CHAT, std::int64_t{8}));
     ChannelKey a(ChannelType::LANGUAGE), b(ChannelType::LANGUAGE);
     a.extraInfo = "EN";
     b.extraInfo = "FR";
@@ -18,8 +18,7 @@ TEST(ChatRecords, KeysCompareByAllFourFields)
     EXPECT_EQ(ChannelKey(ChannelType::WORLD).Hash(), ChannelKey(ChannelType::WORLD, "").Hash());
 }
 
-TEST(ChatRecords, MessageOrderAndCopies)
-{
+TEST(ChatRecords, MessageOrderAndCopies) {
     ChannelKey w(ChannelType::WORLD);
     MessageSet set;
     EXPECT_TRUE(set.insert(CloneMessage(CMessage::FromServer("a", 2, 10, 1, w, MessageType::Text))).second);
@@ -47,8 +46,7 @@ TEST(ChatRecords, MessageOrderAndCopies)
     EXPECT_FALSE(confirmed.Equals(pend));
 }
 
-TEST(ChatRecords, TitleAndWordTexts)
-{
+TEST(ChatRecords, TitleAndWordTexts) {
     UserTitle t{"Hero", 1000};
     EXPECT_EQ(t.ToString(999), "Hero");
     EXPECT_EQ(t.ToString(1000), "");

@@ -19,13 +19,11 @@ const ChannelKey kWorld(ChannelType::WORLD, "1");
 const ChannelKey kGuild(ChannelType::GUILD, "g");
 
 CMessage msg(std::int64_t id, std::int64_t ts, std::int64_t sender = 5, MessageType t = MessageType::Text,
-             const ChannelKey& k = kWorld)
-{
+             const ChannelKey& k = kWorld) {
     return CMessage::FromServer("m" + std::to_string(id), id, ts, sender, k, t);
 }
 
-MessageSet setOf(std::initializer_list<CMessage> ms)
-{
+MessageSet setOf(std::initializer_list<CMessage> ms) {
     MessageSet s;
     for (const auto& m : ms) s.insert(CloneMessage(m));
     return s;
@@ -35,17 +33,15 @@ MessageSet setOf(std::initializer_list<CMessage> ms)
 struct Recorder {
     std::vector<UpdateMessageEvent> events;
     std::vector<UpdateChannelEvent> channelEvents;
-    Delegate<void(const UpdateMessageEvent&)> onMsg =
-        Delegate<void(const UpdateMessageEvent&)>::from([this](const UpdateMessageEvent& e) { events.push_back(e); });
+    Delegate<void(const UpdateMessageEvent&)> onMsg = Delegate<void(const UpdateMessageEvent&)>::from(
+        [this](const UpdateMessageEvent& e) { events.push_back(e); });
     Delegate<void(const UpdateChannelEvent&)> onChan = Delegate<void(const UpdateChannelEvent&)>::from(
         [this](const UpdateChannelEvent& e) { channelEvents.push_back(e); });
-    Recorder()
-    {
+    Recorder() {
         EventManage::RegisterEvent(onMsg);
         EventManage::RegisterEvent(onChan);
     }
-    ~Recorder()
-    {
+    ~Recorder() {
         EventManage::UnRegisterEvent(onMsg);
         EventManage::UnRegisterEvent(onChan);
     }
@@ -58,12 +54,13 @@ struct FakeWrap : DataWrapInterface {
     void SendUserConfig() override { calls.push_back("SendUserConfig"); }
     bool CheckState() override { return true; }
     void SendChatMessage(const ChannelKey&, const std::string& m, std::int32_t q, MessageType,
-                         std::shared_ptr<const MessageExtra>) override
-    {
+                         std::shared_ptr<const MessageExtra>) override {
         calls.push_back("Send " + m + " " + std::to_string(q));
     }
     void PullHistoryMessage(const ChannelKey&) override { calls.push_back("Pull"); }
-    void SetChannelReadMark(const ChannelKey&, std::int64_t r) override { calls.push_back("Mark " + std::to_string(r)); }
+    void SetChannelReadMark(const ChannelKey&, std::int64_t r) override {
+        calls.push_back("Mark " + std::to_string(r));
+    }
     void ExitChannel(const ChannelKey&) override { calls.push_back("Exit channel"); }
     void Exit() override { calls.push_back("Exit"); }
     void JoinChannel(const ChannelKey&) override { calls.push_back("Join"); }
@@ -73,23 +70,21 @@ struct FakeWrap : DataWrapInterface {
 
 class ChatStores : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         resetSingletons();
         EventManage::Clear();
         UserData::SetSelfUserId(9);
         SettingData::AddChannels({{kWorld, CChannelInfo(kWorld)}, {kGuild, CChannelInfo(kGuild)}});
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         EventManage::Clear();
         resetSingletons();
     }
 };
 
-TEST_F(ChatStores, BulkLoadsClearOnceAndOnlyTheSelectedChannelHearsIt)
-{
-    ASSERT_EQ(SettingData::SelectChannel(), kWorld); // the login list's world channel took over the placeholder
+TEST_F(ChatStores, BulkLoadsClearOnceAndOnlyTheSelectedChannelHearsIt) {
+    ASSERT_EQ(SettingData::SelectChannel(),
+              kWorld); // the login list's world channel took over the placeholder
     Recorder r;
     struct Step {
         std::map<ChannelKey, MessageSet> load;
@@ -98,11 +93,16 @@ TEST_F(ChatStores, BulkLoadsClearOnceAndOnlyTheSelectedChannelHearsIt)
         bool lastClears;
         std::size_t worldStored, guildStored;
     } steps[] = {
-        {{{kWorld, setOf({msg(1, 10), msg(2, 20)})}, {kGuild, setOf({msg(3, 5, 5, MessageType::Text, kGuild)})}},
-         false, 1, true, 2, 1},
+        {{{kWorld, setOf({msg(1, 10), msg(2, 20)})},
+          {kGuild, setOf({msg(3, 5, 5, MessageType::Text, kGuild)})}},
+         false,
+         1,
+         true,
+         2,
+         1},
         {{{kWorld, setOf({msg(1, 10), msg(2, 20)})}}, false, 1, true, 2, 1}, // repeats only: silent
-        {{{kWorld, setOf({msg(4, 30)})}}, false, 2, false, 3, 1},           // an older page adds
-        {{{kWorld, setOf({msg(5, 40)})}}, true, 3, true, 1, 0},             // reconnect refill replaces
+        {{{kWorld, setOf({msg(4, 30)})}}, false, 2, false, 3, 1},            // an older page adds
+        {{{kWorld, setOf({msg(5, 40)})}}, true, 3, true, 1, 0},              // reconnect refill replaces
     };
     for (const auto& s : steps) {
         if (s.delayClear) MessageData::SetDelayClear();
@@ -116,8 +116,7 @@ TEST_F(ChatStores, BulkLoadsClearOnceAndOnlyTheSelectedChannelHearsIt)
     EXPECT_EQ(SettingData::TryGetChannelInfo(kWorld)->lastMessage->messageId, 5);
 }
 
-TEST_F(ChatStores, PushesDuplicatesAndBlackList)
-{
+TEST_F(ChatStores, PushesDuplicatesAndBlackList) {
     Recorder r;
     UserData::SetBlackUser({66});
     struct Push {
@@ -125,9 +124,9 @@ TEST_F(ChatStores, PushesDuplicatesAndBlackList)
         bool stored;
     } pushes[] = {
         {msg(1, 10), true},
-        {msg(1, 10), false},            // same pair
-        {msg(1, 99), false},            // same id, other time: refused
-        {msg(2, 20, 66), false},        // black-listed sender
+        {msg(1, 10), false},     // same pair
+        {msg(1, 99), false},     // same id, other time: refused
+        {msg(2, 20, 66), false}, // black-listed sender
         {msg(3, 30, 5, MessageType::Text, kGuild), true},
         {msg(4, 40, 5, MessageType::Text, ChannelKey(ChannelType::PRIVATE_CHAT, std::int64_t{77})), true},
     };
@@ -145,8 +144,7 @@ TEST_F(ChatStores, PushesDuplicatesAndBlackList)
     EXPECT_EQ(MessageData::ChannelMessages(kWorld).size(), 1u);
 }
 
-TEST_F(ChatStores, PendingLifeCycle)
-{
+TEST_F(ChatStores, PendingLifeCycle) {
     auto wrap = std::make_shared<FakeWrap>();
     DataController::Init(wrap);
     Recorder r;
@@ -185,8 +183,7 @@ TEST_F(ChatStores, PendingLifeCycle)
     EXPECT_EQ(c, 3); // pending ids run on across an exit
 }
 
-TEST_F(ChatStores, PagingFromMemory)
-{
+TEST_F(ChatStores, PagingFromMemory) {
     MessageSet all;
     for (int i = 1; i <= 45; ++i) all.insert(CloneMessage(msg(i, i * 10)));
     MessageData::AddMessageData({{kWorld, all}});
@@ -214,16 +211,16 @@ TEST_F(ChatStores, PagingFromMemory)
     EXPECT_EQ(r.events.back().messages.size(), 45u);
 }
 
-TEST_F(ChatStores, UnreadCountsAndAtMeRules)
-{
+TEST_F(ChatStores, UnreadCountsAndAtMeRules) {
     SettingData::SetChannelReadMark(kWorld, 2, false);
     auto mention = [](std::int64_t id, std::int64_t who) {
         auto m = msg(id, id * 10);
         m.messageExtra = std::make_shared<MessageExtra>(MessageExtra::Mentions({{who, "x"}}));
         return m;
     };
-    MessageData::AddMessageData({{kWorld, setOf({msg(1, 10), mention(2, 9), msg(3, 30), mention(4, 9), mention(5, 8),
-                                                 msg(6, 60, 0), msg(7, 70, 5, MessageType::Broadcast)})}});
+    MessageData::AddMessageData(
+        {{kWorld, setOf({msg(1, 10), mention(2, 9), msg(3, 30), mention(4, 9), mention(5, 8), msg(6, 60, 0),
+                         msg(7, 70, 5, MessageType::Broadcast)})}});
     EXPECT_EQ(MessageData::GetUnReadMessageCount(kWorld, 2), 3); // 3, 4, 5: not sender 0, not broadcasts
     auto atMe = MessageData::TryGetAtMeMessage(kWorld);
     ASSERT_TRUE(atMe);
@@ -238,11 +235,12 @@ TEST_F(ChatStores, UnreadCountsAndAtMeRules)
     EXPECT_EQ(MessageData::GetFirstMessageId(kWorld), -1);
 }
 
-TEST_F(ChatStores, ChannelJoinsAndSelection)
-{
+TEST_F(ChatStores, ChannelJoinsAndSelection) {
     std::vector<std::string> seen;
-    auto sw = Delegate<void(const SwitchChannelEvent&)>::from([&](const SwitchChannelEvent&) { seen.push_back("switch"); });
-    auto del = Delegate<void(const DeleteChannelEvent&)>::from([&](const DeleteChannelEvent&) { seen.push_back("delete"); });
+    auto sw = Delegate<void(const SwitchChannelEvent&)>::from(
+        [&](const SwitchChannelEvent&) { seen.push_back("switch"); });
+    auto del = Delegate<void(const DeleteChannelEvent&)>::from(
+        [&](const DeleteChannelEvent&) { seen.push_back("delete"); });
     EventManage::RegisterEvent(sw);
     EventManage::RegisterEvent(del);
     SettingData::SetChannel(kGuild);
@@ -263,8 +261,7 @@ TEST_F(ChatStores, ChannelJoinsAndSelection)
 
 // The network thread loads and pushes while the main thread sends, reads,
 // pages and switches: every operation holds the one lock, every result is a copy.
-TEST_F(ChatStores, TwoThreadsShareTheStores)
-{
+TEST_F(ChatStores, TwoThreadsShareTheStores) {
     auto wrap = std::make_shared<FakeWrap>();
     DataController::Init(wrap);
     std::atomic<int> seen{0};
@@ -292,8 +289,7 @@ TEST_F(ChatStores, TwoThreadsShareTheStores)
     EXPECT_GE(MessageData::ChannelMessages(kWorld).size(), 300u);
 }
 
-TEST(ChatEventBus, OneRegistrationPerHandlerExactClassAndExceptions)
-{
+TEST(ChatEventBus, OneRegistrationPerHandlerExactClassAndExceptions) {
     EventManage::Clear();
     int a = 0, b = 0;
     auto h = Delegate<void(const CloseChatEvent&)>::from([&](const CloseChatEvent&) { ++a; });
@@ -311,7 +307,8 @@ TEST(ChatEventBus, OneRegistrationPerHandlerExactClassAndExceptions)
     EventManage::SendEvent(Derived{});
     EXPECT_EQ(a, 1); // the exact class only
 
-    auto thrower = Delegate<void(const CreateTipEvent&)>::from([](const CreateTipEvent&) { throw std::runtime_error("x"); });
+    auto thrower = Delegate<void(const CreateTipEvent&)>::from(
+        [](const CreateTipEvent&) { throw std::runtime_error("x"); });
     auto after = Delegate<void(const CreateTipEvent&)>::from([&](const CreateTipEvent&) { ++b; });
     EventManage::RegisterEvent(thrower);
     EventManage::RegisterEvent(after);
@@ -323,8 +320,7 @@ TEST(ChatEventBus, OneRegistrationPerHandlerExactClassAndExceptions)
     EventManage::Clear();
 }
 
-TEST(ChatFrameTimer, ZeroHalfSecondAndFrozen)
-{
+TEST(ChatFrameTimer, ZeroHalfSecondAndFrozen) {
     TimeEventMgr::Clear();
     std::vector<std::string> ran;
     TimeEventMgr::RegisterTimeEvent(0, [&] { ran.push_back("zero"); });
@@ -333,9 +329,9 @@ TEST(ChatFrameTimer, ZeroHalfSecondAndFrozen)
         float dt;
         std::vector<std::string> after;
     } ticks[] = {
-        {0.0f, {}},               // no time passed: even the 0 entry waits
+        {0.0f, {}}, // no time passed: even the 0 entry waits
         {0.25f, {"zero"}},
-        {0.25f, {"zero"}},        // exactly 0.5 s is not enough
+        {0.25f, {"zero"}}, // exactly 0.5 s is not enough
         {0.001f, {"zero", "half"}},
     };
     for (const auto& t : ticks) {
@@ -343,7 +339,8 @@ TEST(ChatFrameTimer, ZeroHalfSecondAndFrozen)
         EXPECT_EQ(ran, t.after);
     }
     // Frozen: without ticks nothing runs; an action registering another waits a tick.
-    TimeEventMgr::RegisterTimeEvent(0, [&] { TimeEventMgr::RegisterTimeEvent(0, [&] { ran.push_back("inner"); }); });
+    TimeEventMgr::RegisterTimeEvent(
+        0, [&] { TimeEventMgr::RegisterTimeEvent(0, [&] { ran.push_back("inner"); }); });
     EXPECT_EQ(TimeEventMgr::Count(), 1u);
     TimeEventMgr::Update(0.1f);
     EXPECT_EQ(ran.size(), 2u);

@@ -23,8 +23,7 @@ using namespace std::chrono_literals;
 
 class ChatLuaTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         resetSingletons();
         parlo::EventManage::Clear();
         parlo::TimeEventMgr::Clear();
@@ -34,8 +33,7 @@ protected:
         registerEventsLua(*s);
         registerChatLua(*s);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         s->doString("ParloCtrl.Exit()");
         // The client's network thread finishes its close before the service goes.
         if (service) service->peer().waitClose(5s);
@@ -47,14 +45,12 @@ protected:
         parlo::TimeEventMgr::Clear();
         resetSingletons();
     }
-    std::string str(const std::string& expr)
-    {
+    std::string str(const std::string& expr) {
         auto r = s->doString("return tostring(" + expr + ")");
         return *r[0].asText();
     }
     // Frames of the game: the bus's timers, then the chat window's tick.
-    bool pumpUntil(const std::string& condition)
-    {
+    bool pumpUntil(const std::string& condition) {
         const auto end = std::chrono::steady_clock::now() + 10s;
         while (std::chrono::steady_clock::now() < end) {
             ZqEventMgr::Instance().Update(0.02f);
@@ -70,8 +66,7 @@ protected:
     std::unique_ptr<lua::LuaState> s = std::make_unique<lua::LuaState>();
 };
 
-TEST_F(ChatLuaTest, PushesOnTheNetworkThreadReachTheScriptsOnTheMainThread)
-{
+TEST_F(ChatLuaTest, PushesOnTheNetworkThreadReachTheScriptsOnTheMainThread) {
     tools::ChatService::Options o;
     o.channels = {{"C9_1", 1, "world", 0}, {"C9_g", 2, "guild", 0}};
     o.users = {{5, "Ann", "a"}};

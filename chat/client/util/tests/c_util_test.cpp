@@ -9,8 +9,7 @@
 namespace zq::parlo {
 namespace {
 
-TEST(CUtil, Md5OfUtf8Bytes)
-{
+TEST(CUtil, Md5OfUtf8Bytes) {
     struct Case {
         std::string input, hex;
     };
@@ -25,8 +24,7 @@ TEST(CUtil, Md5OfUtf8Bytes)
     for (const auto& c : cases) EXPECT_EQ(CUtil::MD5String(c.input), c.hex) << c.input;
 }
 
-TEST(CUtil, ShowTimeAroundLocalMidnight)
-{
+TEST(CUtil, ShowTimeAroundLocalMidnight) {
     // 2024-03-10 12:00 in a zone eight hours east of UTC.
     const std::int64_t localNoonUtc = 1710043200000; // 04:00 UTC
     FixedWallClock clock(localNoonUtc, 8 * 60);
@@ -36,17 +34,16 @@ TEST(CUtil, ShowTimeAroundLocalMidnight)
         const char* text;
     };
     const std::vector<Case> cases = {
-        {midnight, "03-10"},                 // exactly midnight: still the date form
-        {midnight + 1, "00:00"},             // one millisecond after
-        {midnight - 60000, "03-09"},         // yesterday 23:59
+        {midnight, "03-10"},         // exactly midnight: still the date form
+        {midnight + 1, "00:00"},     // one millisecond after
+        {midnight - 60000, "03-09"}, // yesterday 23:59
         {midnight + 9 * 3600000 + 5 * 60000, "09:05"},
         {localNoonUtc + 30 * 3600000LL, "18:00"}, // tomorrow still shows a time of day
     };
     for (const auto& c : cases) EXPECT_EQ(CUtil::TimeStampMsToShowTime(c.stamp, clock), c.text) << c.stamp;
 }
 
-TEST(CUtil, DateTimeIsLocalToTheClocksZone)
-{
+TEST(CUtil, DateTimeIsLocalToTheClocksZone) {
     FixedWallClock clock(0, -5 * 60);
     DateTime d = CUtil::TimeStampMsToDateTime(0, clock);
     EXPECT_EQ(d.year, 1969);
@@ -55,8 +52,7 @@ TEST(CUtil, DateTimeIsLocalToTheClocksZone)
     EXPECT_EQ(d.hour, 19);
 }
 
-TEST(CUtil, SystemZoneFromTheEnvironment)
-{
+TEST(CUtil, SystemZoneFromTheEnvironment) {
     const char* old = std::getenv("TZ");
     std::string saved = old ? old : "";
     setenv("TZ", "Asia/Shanghai", 1);
@@ -68,10 +64,8 @@ TEST(CUtil, SystemZoneFromTheEnvironment)
     tzset();
     const std::int64_t b = CUtil::GetCurrentTimeStrampMs();
     EXPECT_LE(b - a, 1000); // the stamp does not move with the zone
-    if (old)
-        setenv("TZ", saved.c_str(), 1);
-    else
-        unsetenv("TZ");
+    if (old) setenv("TZ", saved.c_str(), 1);
+    else unsetenv("TZ");
     tzset();
 }
 
@@ -89,15 +83,15 @@ struct Record {
     ZQ_JSON_RECORD(Record, zeta, alpha, list, inner)
 };
 
-TEST(CUtil, JsonKeepsDeclarationOrderAndFullIntegers)
-{
+TEST(CUtil, JsonKeepsDeclarationOrderAndFullIntegers) {
     Record r;
     r.zeta = 9007199254740993LL; // past what a double holds exactly
     r.alpha = "a\"b";
     r.list = {1, 2};
     r.inner = {"x", 3};
     const std::string text = CUtil::ObjectToJson(r);
-    EXPECT_EQ(text, R"({"zeta":9007199254740993,"alpha":"a\"b","list":[1,2],"inner":{"name":"x","level":3}})");
+    EXPECT_EQ(text,
+              R"({"zeta":9007199254740993,"alpha":"a\"b","list":[1,2],"inner":{"name":"x","level":3}})");
 
     Record back = CUtil::JsonToObject<Record>(R"({"unknown":[1,{"a":2}],"alpha":"q","inner":{"level":7}})");
     EXPECT_EQ(back.zeta, 0);

@@ -12,8 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zq::parlo;
     static bool once = [] {
         zq::EngineLog::instance().setConsole(false);
@@ -25,10 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)once;
     if (size < 1) return 0;
-    static const char* names[] = {"LoginResultPush", "InitPush", "ConfigRet", "HistoryMsgIdRet", "HistoryMsgRet",
-                                  "SendMessageRet", "NewMessagePush", "SetChannelReadMarkRet", "ExitChannelRet",
-                                  "JoinChannelRet", "UserInfoChangePush", "UserInfoRet", "MutedPush",
-                                  "DeleteHistoryPush", "AnotherLoginPush"};
+    static const char* names[] = {
+        "LoginResultPush", "InitPush",          "ConfigRet",          "HistoryMsgIdRet",
+        "HistoryMsgRet",   "SendMessageRet",    "NewMessagePush",     "SetChannelReadMarkRet",
+        "ExitChannelRet",  "JoinChannelRet",    "UserInfoChangePush", "UserInfoRet",
+        "MutedPush",       "DeleteHistoryPush", "AnotherLoginPush"};
     protobuf::NetMsg m;
     m.set_msgid(names[data[0] % (sizeof(names) / sizeof(names[0]))]);
     m.set_msgdata(std::string(reinterpret_cast<const char*>(data + 1), size - 1));

@@ -9,15 +9,13 @@
 namespace zq::parlo {
 namespace {
 
-ChannelKey lang(const char* id, const char* extra)
-{
+ChannelKey lang(const char* id, const char* extra) {
     ChannelKey k(ChannelType::LANGUAGE, id);
     k.extraInfo = extra;
     return k;
 }
 
-TEST(ChatConversions, WireChannelsToKeys)
-{
+TEST(ChatConversions, WireChannelsToKeys) {
     resetSingletons();
     struct Case {
         std::int64_t self;
@@ -54,8 +52,7 @@ TEST(ChatConversions, WireChannelsToKeys)
     resetSingletons();
 }
 
-TEST(ChatConversions, KeysToWireIdsAndTypeMaps)
-{
+TEST(ChatConversions, KeysToWireIdsAndTypeMaps) {
     resetSingletons();
     auto& w = NetDataWrap::Instance();
     w.SetBaseInfo("ws://x", 9, 42, 1, "EN", nullptr);
@@ -79,9 +76,12 @@ TEST(ChatConversions, KeysToWireIdsAndTypeMaps)
     struct TypeCase {
         protobuf::MessageType wire;
         MessageType client;
-    } types[] = {{protobuf::Text, MessageType::Text},      {protobuf::Emoji, MessageType::Emoji},
-                 {protobuf::Announce, MessageType::Broadcast}, {protobuf::Gif, MessageType::Gif},
-                 {protobuf::GameInvite, MessageType::GuildInvite}, {protobuf::Voice, MessageType::Unknown}};
+    } types[] = {{protobuf::Text, MessageType::Text},
+                 {protobuf::Emoji, MessageType::Emoji},
+                 {protobuf::Announce, MessageType::Broadcast},
+                 {protobuf::Gif, MessageType::Gif},
+                 {protobuf::GameInvite, MessageType::GuildInvite},
+                 {protobuf::Voice, MessageType::Unknown}};
     for (const auto& t : types) EXPECT_EQ(CommonHandle::SerToCliMessageType(t.wire), t.client);
     EXPECT_EQ(CommonHandle::CliToSerMessageType(MessageType::LandRescue), protobuf::Text);
     EXPECT_EQ(CommonHandle::CliToSerMessageType(MessageType::GuildInvite), protobuf::GameInvite);
@@ -96,8 +96,7 @@ TEST(ChatConversions, KeysToWireIdsAndTypeMaps)
     resetSingletons();
 }
 
-TEST(ChatConversions, ExtrasRoundTrip)
-{
+TEST(ChatConversions, ExtrasRoundTrip) {
     auto roundTrip = [](const MessageExtra& e, MessageType t) {
         protobuf::MessageInfoCommonPart c;
         c.set_extra(CommonHandle::CliToSerMessageExtra(e, t));
@@ -139,11 +138,11 @@ TEST(ChatConversions, ExtrasRoundTrip)
     c.set_extra("\xff\xff\xff");
     EXPECT_FALSE(CommonHandle::SerToCliTextExtra(c));
     EXPECT_EQ(log.count(LogLevel::Warning), 1u);
-    EXPECT_EQ(CommonHandle::CliToSerMessageExtra(MessageExtra::Image({1, 2, "u", "t"}), MessageType::Text), "");
+    EXPECT_EQ(CommonHandle::CliToSerMessageExtra(MessageExtra::Image({1, 2, "u", "t"}), MessageType::Text),
+              "");
 }
 
-TEST(ChatConversions, UsersAndTitles)
-{
+TEST(ChatConversions, UsersAndTitles) {
     protobuf::SenderInfo s;
     s.set_userid(4);
     s.mutable_userinfo()->set_username("Ann");

@@ -28,8 +28,7 @@ const ChannelKey kWorld(ChannelType::WORLD, "1");
 const ChannelKey kGuild(ChannelType::GUILD, "g");
 
 // Ticks the chat's frame timer while it waits, as the chat window would.
-bool waitFor(const std::function<bool()>& done, int ms = 10000)
-{
+bool waitFor(const std::function<bool()>& done, int ms = 10000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
         TimeEventMgr::Update(0.016f);
@@ -39,8 +38,7 @@ bool waitFor(const std::function<bool()>& done, int ms = 10000)
     return false;
 }
 
-std::vector<std::string> names(ChatService& s)
-{
+std::vector<std::string> names(ChatService& s) {
     std::vector<std::string> out;
     for (const auto& r : s.peer().received()) out.push_back(r.msgId);
     return out;
@@ -48,8 +46,7 @@ std::vector<std::string> names(ChatService& s)
 
 class ChatLoginChain : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         resetSingletons();
         EventManage::Clear();
         TimeEventMgr::Clear();
@@ -58,15 +55,15 @@ protected:
         o.channels = {{"C9_1", 1, "world", 0}, {"C9_g", 2, "guild", 0}, {"X", 0, "odd", 0}};
         o.users = {{5, "Ann", "a1"}, {42, "Me", "m"}};
         service = std::make_unique<ChatService>(o);
-        for (int i = 1; i <= 45; ++i) service->AddMessage("C9_1", {i, 1000 + i, 5, "w" + std::to_string(i), 1});
+        for (int i = 1; i <= 45; ++i)
+            service->AddMessage("C9_1", {i, 1000 + i, 5, "w" + std::to_string(i), 1});
         for (int i = 101; i <= 103; ++i) service->AddMessage("C9_g", {i, 2000 + i, 5, "g", 1});
         checker = Delegate<void(const NetExceptionClosedEvent&)>::from(
             [](const NetExceptionClosedEvent&) { DataController::CheckDataWrapState(); });
         EventManage::RegisterEvent(checker);
         start();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         DataController::Exit();
         // The client's network thread finishes its close before the service goes.
         service->peer().waitClose(std::chrono::seconds(5));
@@ -76,8 +73,7 @@ protected:
         TimeEventMgr::Clear();
         resetSingletons();
     }
-    void start()
-    {
+    void start() {
         UserInfo me;
         me.userId = 42;
         me.userName = "Me";
@@ -94,11 +90,12 @@ protected:
     std::atomic<int> finished{0};
 };
 
-TEST_F(ChatLoginChain, FillsTheStoresSendsConfirmsMutesReconnectsAndRestarts)
-{
+TEST_F(ChatLoginChain, FillsTheStoresSendsConfirmsMutesReconnectsAndRestarts) {
     LogCapture log;
-    ASSERT_TRUE(waitFor([&] { return MessageData::ChannelMessages(kWorld).size() == 20 &&
-                                      MessageData::ChannelMessages(kGuild).size() == 3; }));
+    ASSERT_TRUE(waitFor([&] {
+        return MessageData::ChannelMessages(kWorld).size() == 20 &&
+               MessageData::ChannelMessages(kGuild).size() == 3;
+    }));
     ASSERT_TRUE(waitFor([&] { return finished == 1; }));
     auto got = service->peer().received();
     ASSERT_EQ(names(*service), (std::vector<std::string>{"ConfigReq", "HistoryMsgIdReq", "HistoryMsgReq"}));
@@ -160,10 +157,12 @@ TEST_F(ChatLoginChain, FillsTheStoresSendsConfirmsMutesReconnectsAndRestarts)
     int connections = service->peer().connections();
     service->peer().dropAll();
     ASSERT_TRUE(waitFor([&] { return service->peer().connections() == connections + 1; }, 15000));
-    ASSERT_TRUE(waitFor([&] {
-        auto n = names(*service);
-        return std::count(n.begin(), n.end(), "HistoryMsgReq") == 4; // first, two pages, the refill
-    }, 15000));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            auto n = names(*service);
+            return std::count(n.begin(), n.end(), "HistoryMsgReq") == 4; // first, two pages, the refill
+        },
+        15000));
     auto n = names(*service);
     std::vector<std::string> again;
     for (auto i = before; i < n.size(); ++i)
@@ -180,8 +179,7 @@ TEST_F(ChatLoginChain, FillsTheStoresSendsConfirmsMutesReconnectsAndRestarts)
     ASSERT_TRUE(waitFor([&] { return finished == 2 && MessageData::ChannelMessages(kWorld).size() == 20; }));
 }
 
-TEST_F(ChatLoginChain, RefusedSendsAreMarkedFailed)
-{
+TEST_F(ChatLoginChain, RefusedSendsAreMarkedFailed) {
     ASSERT_TRUE(waitFor([&] { return finished == 1; }));
     DataController::Exit(); // no connection: the transport refuses
     SettingData::AddChannels({{kWorld, CChannelInfo(kWorld)}});
@@ -193,8 +191,7 @@ TEST_F(ChatLoginChain, RefusedSendsAreMarkedFailed)
     EXPECT_EQ(NetDataWrap::Instance().GetQuasiMessageId(-1), -1);
 }
 
-TEST(ChatDispatch, UnknownNamesAreOnlyWarnedAbout)
-{
+TEST(ChatDispatch, UnknownNamesAreOnlyWarnedAbout) {
     resetSingletons();
     LogCapture log;
     auto& w = NetDataWrap::Instance();

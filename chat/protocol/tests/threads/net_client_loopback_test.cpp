@@ -21,8 +21,7 @@ const std::string kCerts = ZQ_CHAT_TEST_CERTS;
 
 class NetLoopback : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         NetClient::isConnecting = false;
         NetClient::netState = false;
         NetClient::lastReConnectTime = 0;
@@ -33,8 +32,7 @@ protected:
             cv_.notify_all();
         });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         NetInit::Exit();
         NetInit::SetClosedEventSink({});
         NetInit::SetSettings({});
@@ -42,8 +40,7 @@ protected:
         std::this_thread::sleep_for(50ms);
     }
 
-    NetClient::HandleData receiver()
-    {
+    NetClient::HandleData receiver() {
         return [this](const protobuf::NetMsg& m) {
             if (m.msgid() == "LoginResultPush") {
                 protobuf::LoginResultPush p;
@@ -57,28 +54,23 @@ protected:
             cv_.notify_all();
         };
     }
-    bool waitGot(std::size_t n, std::chrono::milliseconds t = 5s)
-    {
+    bool waitGot(std::size_t n, std::chrono::milliseconds t = 5s) {
         std::unique_lock lk(mu_);
         return cv_.wait_for(lk, t, [&] { return got_.size() >= n; });
     }
-    bool waitClosed(int n, std::chrono::milliseconds t = 5s)
-    {
+    bool waitClosed(int n, std::chrono::milliseconds t = 5s) {
         std::unique_lock lk(mu_);
         return cv_.wait_for(lk, t, [&] { return closedEvents_ >= n; });
     }
-    int closedEvents()
-    {
+    int closedEvents() {
         std::lock_guard lk(mu_);
         return closedEvents_;
     }
-    std::vector<protobuf::NetMsg> got()
-    {
+    std::vector<protobuf::NetMsg> got() {
         std::lock_guard lk(mu_);
         return got_;
     }
-    void start(const ChatPeer& peer)
-    {
+    void start(const ChatPeer& peer) {
         ASSERT_FALSE(NetInit::IsConnecting());
         NetInit::Init(peer.url(), 9, 12345, 3, receiver());
     }
@@ -89,8 +81,7 @@ protected:
     int closedEvents_ = 0;
 };
 
-TEST_F(NetLoopback, SignedUpgradeLoginAndOrderedSends)
-{
+TEST_F(NetLoopback, SignedUpgradeLoginAndOrderedSends) {
     ChatPeer peer({});
     EXPECT_EQ(NetInit::SendMsg("x", "ConfigReq"), -1); // before any login
     start(peer);
@@ -107,7 +98,7 @@ TEST_F(NetLoopback, SignedUpgradeLoginAndOrderedSends)
     std::vector<std::string> names;
     std::string signTime;
     for (const auto& [n, v] : ups[0].headers) {
-        static const std::vector<std::string> ours = {"appId", "roleId", "signTime", "sign",
+        static const std::vector<std::string> ours = {"appId",    "roleId",    "signTime", "sign",
                                                       "serverId", "requestId", "newLogin"};
         if (std::find(ours.begin(), ours.end(), n) != ours.end()) names.push_back(n);
         if (n == "signTime") signTime = v;
@@ -127,8 +118,10 @@ TEST_F(NetLoopback, SignedUpgradeLoginAndOrderedSends)
             EXPECT_EQ(v, "true");
         }
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"appId", "roleId", "signTime", "sign", "serverId", "requestId", "newLogin"}));
-    EXPECT_EQ(ChatPeer::expectedSign("9", "12345", signTime), NetClient::Sign(9, 12345, std::stoll(signTime)));
+    EXPECT_EQ(names, (std::vector<std::string>{"appId", "roleId", "signTime", "sign", "serverId", "requestId",
+                                               "newLogin"}));
+    EXPECT_EQ(ChatPeer::expectedSign("9", "12345", signTime),
+              NetClient::Sign(9, 12345, std::stoll(signTime)));
 
     EXPECT_EQ(NetInit::SendMsg("a", "ConfigReq"), 1);
     EXPECT_EQ(NetInit::SendMsg("b", "UserInfoReq"), 2);
@@ -144,8 +137,7 @@ TEST_F(NetLoopback, SignedUpgradeLoginAndOrderedSends)
     EXPECT_EQ(closedEvents(), 0);
 }
 
-TEST_F(NetLoopback, FragmentedEnvelopeArrivesOnce)
-{
+TEST_F(NetLoopback, FragmentedEnvelopeArrivesOnce) {
     ChatPeer::Options o;
     o.fragmentBytes = 1024;
     o.script.push_back({"BigPush", std::string(2977, 'z'), -1, 0ms});
@@ -160,8 +152,7 @@ TEST_F(NetLoopback, FragmentedEnvelopeArrivesOnce)
     EXPECT_EQ(g[1].msgdata(), std::string(2977, 'z'));
 }
 
-TEST_F(NetLoopback, GarbageFrameIsDroppedAndTheLoopGoesOn)
-{
+TEST_F(NetLoopback, GarbageFrameIsDroppedAndTheLoopGoesOn) {
     LogCapture capture;
     ChatPeer::Options o;
     o.garbageAfterLogin = true;
@@ -174,8 +165,7 @@ TEST_F(NetLoopback, GarbageFrameIsDroppedAndTheLoopGoesOn)
     EXPECT_EQ(closedEvents(), 0);
 }
 
-TEST_F(NetLoopback, ServerCloseAndDropReachTheFailurePathOnce)
-{
+TEST_F(NetLoopback, ServerCloseAndDropReachTheFailurePathOnce) {
     for (bool drop : {false, true}) {
         SCOPED_TRACE(drop ? "drop" : "close");
         SetUp();
@@ -195,8 +185,7 @@ TEST_F(NetLoopback, ServerCloseAndDropReachTheFailurePathOnce)
     }
 }
 
-TEST_F(NetLoopback, HungHandshakeEndsInTheTimeOut)
-{
+TEST_F(NetLoopback, HungHandshakeEndsInTheTimeOut) {
     LogCapture capture;
     NetSettings s;
     s.connectTimeout = 300ms;
@@ -211,8 +200,7 @@ TEST_F(NetLoopback, HungHandshakeEndsInTheTimeOut)
     EXPECT_TRUE(got().empty());
 }
 
-TEST_F(NetLoopback, OversizedMessageIsALostConnection)
-{
+TEST_F(NetLoopback, OversizedMessageIsALostConnection) {
     NetSettings s;
     s.maxMessageBytes = 2000;
     NetInit::SetSettings(s);
@@ -225,8 +213,7 @@ TEST_F(NetLoopback, OversizedMessageIsALostConnection)
     ASSERT_EQ(g.size(), 1u); // the login only
 }
 
-TEST_F(NetLoopback, TlsWithTheTestAuthority)
-{
+TEST_F(NetLoopback, TlsWithTheTestAuthority) {
     ChatPeer::Options o;
     o.certFile = kCerts + "/trusted-server.pem";
     o.keyFile = kCerts + "/trusted-server.key";
@@ -241,8 +228,7 @@ TEST_F(NetLoopback, TlsWithTheTestAuthority)
     EXPECT_TRUE(peer.upgrades().at(0).signOk);
 }
 
-TEST_F(NetLoopback, CertificateFromAnotherAuthorityIsRefused)
-{
+TEST_F(NetLoopback, CertificateFromAnotherAuthorityIsRefused) {
     LogCapture capture;
     ChatPeer::Options o;
     o.certFile = kCerts + "/other-server.pem";
@@ -258,8 +244,7 @@ TEST_F(NetLoopback, CertificateFromAnotherAuthorityIsRefused)
     EXPECT_TRUE(capture.contains("TLS handshake failed"));
 }
 
-TEST_F(NetLoopback, ExitClosesNormallyAndFreesTheGuard)
-{
+TEST_F(NetLoopback, ExitClosesNormallyAndFreesTheGuard) {
     ChatPeer peer({});
     start(peer);
     ASSERT_TRUE(waitGot(1));
@@ -275,8 +260,7 @@ TEST_F(NetLoopback, ExitClosesNormallyAndFreesTheGuard)
     EXPECT_EQ(closedEvents(), 0); // a close we asked for is no lost connection
 }
 
-TEST_F(NetLoopback, SecondFailureWithinFiveSecondsIsReportedLate)
-{
+TEST_F(NetLoopback, SecondFailureWithinFiveSecondsIsReportedLate) {
     LogCapture capture;
     auto clock = std::make_shared<FixedWallClock>(1'000'000);
     NetSettings s;

@@ -30,7 +30,8 @@ class MapSource : public UITemplateSource {
 public:
     std::map<std::string, std::shared_ptr<GameObject>> templates;
     std::vector<std::string> released;
-    void LoadPrefabAsync(int, const std::string& name, PathCallback, Done done, PathCallback fail, bool) override {
+    void LoadPrefabAsync(int, const std::string& name, PathCallback, Done done, PathCallback fail,
+                         bool) override {
         auto it = templates.find(name);
         if (it == templates.end()) {
             if (fail) fail(name);
@@ -112,9 +113,10 @@ TEST(BehaviorLua, AScriptWindowRecordsItsCallOrder) {
     )");
     engine.step(0.02f);
     auto out = s.doString("return table.concat(record, ',')");
-    EXPECT_EQ(*out[0].asText(),
-              "New,DoAwakeUI,SetParam:first,AddPreloadResource,DoInit,DoEnable,OnFinishedCreateUI,loaded:Hello,"
-              "click:Ok,SetParam:second,DoDisable,DoDestroy");
+    EXPECT_EQ(
+        *out[0].asText(),
+        "New,DoAwakeUI,SetParam:first,AddPreloadResource,DoInit,DoEnable,OnFinishedCreateUI,loaded:Hello,"
+        "click:Ok,SetParam:second,DoDisable,DoDestroy");
     EXPECT_EQ(source->released, std::vector<std::string>{"Hello"});
     EXPECT_TRUE(ZqLuaEvent::buttons().empty());
     ZqLuaEvent::ClearBtnClick();

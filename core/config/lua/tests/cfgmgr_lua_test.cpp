@@ -31,8 +31,10 @@ TEST_F(CfgMgrLuaTest, LookupsByClassOrNameHandOutRecordsOfTheirOwnClass) {
         local m = ZqCfgMgr.GetConfigById(ModelCfg, 1001)
         local h = ZqCfgMgr.GetConfigById("HeroCfg", 2)
         return tostring(m ~= nil) .. tostring(h ~= nil) .. tostring(ZqCfgMgr.GetConfigById(ModelCfg, 5) == nil)
-    )"), "truetruetrue");
-    EXPECT_EQ(run("return tostring(#ZqCfgMgr.GetConfigsByType(HeroCfg)) .. tostring(ZqCfgMgr.GetConfigsByType(SoundCfg))"),
+    )"),
+              "truetruetrue");
+    EXPECT_EQ(run("return tostring(#ZqCfgMgr.GetConfigsByType(HeroCfg)) .. "
+                  "tostring(ZqCfgMgr.GetConfigsByType(SoundCfg))"),
               "3nil");
     EXPECT_EQ(run("return tostring(#ZqCfgMgr.GetCfgItemListByStartIndex(HeroCfg, 2))"), "2");
     // The record keeps its class, so members taking a model row accept it.
@@ -49,7 +51,8 @@ TEST_F(CfgMgrLuaTest, ErrorsReachTheScripts) {
         local ok2 = pcall(ZqCfgMgr.GetConfigById, "MiscCfg", 1)
         local ok3 = pcall(ZqCfgMgr.GetConfigById, {}, 1)
         return tostring(ok1) .. tostring(ok2) .. tostring(ok3)
-    )"), "falsefalsefalse");
+    )"),
+              "falsefalsefalse");
     s.doString("ZqCfgMgr.Destroy()");
     EXPECT_FALSE(ZqCfgMgr::GetConfig<HeroCfg>());
 }

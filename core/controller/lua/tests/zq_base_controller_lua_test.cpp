@@ -48,9 +48,9 @@ TEST(ControllerLua, TheScriptsReachTheDerivedControllersSteps) {
         ctrl:OnEnable()
         ctrl:OnDestroy()
     )");
-    EXPECT_EQ(w.log, (std::vector<std::string>{"SetParam 42", "DoSleepUI", "DoAwakeUI", "PreDestroy", "UnregisterEvent",
-                                               "DoDisable", "RegisterEvent", "DoEnable", "UnregisterEvent",
-                                               "DoDestroy"}));
+    EXPECT_EQ(w.log, (std::vector<std::string>{"SetParam 42", "DoSleepUI", "DoAwakeUI", "PreDestroy",
+                                               "UnregisterEvent", "DoDisable", "RegisterEvent", "DoEnable",
+                                               "UnregisterEvent", "DoDestroy"}));
     auto r = s.doString("return tostring(pcall(function() return ctrl.name end))");
     EXPECT_EQ(*r[0].asText(), "true");
 }

@@ -15,7 +15,8 @@ protected:
         resetSingletons();
         ZqEventMgr::Instance().SetFrameTimeSource([] { return 0.1f; });
         registerEventsLua(s);
-        s.doString("log = {} function note(...) local t = {} for i = 1, select('#', ...) do t[i] = tostring(select(i, ...)) end log[#log + 1] = table.concat(t, ' ') end");
+        s.doString("log = {} function note(...) local t = {} for i = 1, select('#', ...) do t[i] = "
+                   "tostring(select(i, ...)) end log[#log + 1] = table.concat(t, ' ') end");
     }
     void TearDown() override { resetSingletons(); }
     std::string log() {
@@ -47,9 +48,12 @@ TEST_F(EventsLuaTest, ALuaHandlerRegisteredAndUnregisteredByTheSameFunction) {
 TEST_F(EventsLuaTest, EventsCrossBothWays) {
     std::vector<std::string> got;
     auto& bus = ZqEventMgr::Instance();
-    bus.Register(7001, EventFloatHandler::from([&](float f) { got.push_back("float " + std::to_string(f)); }));
-    bus.Register(7001, EventIntHandler::from([&](std::int32_t i) { got.push_back("int " + std::to_string(i)); }));
-    bus.Register(7002, EventObjectHandler::from([&](const Value& v) { got.push_back("object " + v.toString()); }));
+    bus.Register(7001,
+                 EventFloatHandler::from([&](float f) { got.push_back("float " + std::to_string(f)); }));
+    bus.Register(7001,
+                 EventIntHandler::from([&](std::int32_t i) { got.push_back("int " + std::to_string(i)); }));
+    bus.Register(7002,
+                 EventObjectHandler::from([&](const Value& v) { got.push_back("object " + v.toString()); }));
     bus.Register(7003, EventNoneHandler::from([&] { got.push_back("none"); }));
     s.doString(R"(
         local bus = ZqEventMgr.Instance
@@ -58,7 +62,8 @@ TEST_F(EventsLuaTest, EventsCrossBothWays) {
         bus:SendEvent(7002, true)
         bus:SendEvent(7003)
     )");
-    EXPECT_EQ(got, (std::vector<std::string>{"float 2.900000", "int 2", "object hello", "object true", "none"}));
+    EXPECT_EQ(got,
+              (std::vector<std::string>{"float 2.900000", "int 2", "object hello", "object true", "none"}));
 
     // C++ values reach a Lua handler as Lua values.
     s.doString("ZqEventMgr.Instance:Register(7004, function(v) note(type(v), v) end)");
@@ -73,8 +78,10 @@ TEST_F(EventsLuaTest, EventsCrossBothWays) {
 TEST_F(EventsLuaTest, TimerEventsFromTheScripts) {
     std::vector<std::string> got;
     auto& bus = ZqEventMgr::Instance();
-    bus.Register(7101, EventIntHandler::from([&](std::int32_t i) { got.push_back("int " + std::to_string(i)); }));
-    bus.Register(7101, EventFloatHandler::from([&](float f) { got.push_back("float " + std::to_string(f)); }));
+    bus.Register(7101,
+                 EventIntHandler::from([&](std::int32_t i) { got.push_back("int " + std::to_string(i)); }));
+    bus.Register(7101,
+                 EventFloatHandler::from([&](float f) { got.push_back("float " + std::to_string(f)); }));
     s.doString(R"(
         local bus = ZqEventMgr.Instance
         bus:Register(7101, function(v) note("lua", v) end)
@@ -103,28 +110,32 @@ TEST_F(EventsLuaTest, CachedEventsAndTheIdTable) {
         bus:PopAllCachedEvent()
     )");
     EXPECT_EQ(log(), "b 2,a 1");
-    auto r = s.doString("return ZqEventType.CORE_CONNECTION_STATUS, ZqEventType.APPLICATION_FOCUS, ZqDelegate() ~= nil");
+    auto r = s.doString(
+        "return ZqEventType.CORE_CONNECTION_STATUS, ZqEventType.APPLICATION_FOCUS, ZqDelegate() ~= nil");
     EXPECT_EQ(r[0].asInteger(), 1004);
     EXPECT_EQ(r[1].asInteger(), 4701);
     EXPECT_TRUE(r[2].asFlag());
 }
 
 TEST_F(EventsLuaTest, ErrorsCrossTheBusWithoutEndingTheProcess) {
-    s.doString("ZqEventMgr.Instance:Register(7301, function(v) error('lua handler failed ' .. tostring(v)) end)");
+    s.doString(
+        "ZqEventMgr.Instance:Register(7301, function(v) error('lua handler failed ' .. tostring(v)) end)");
     try {
         ZqEventMgr::Instance().SendEvent(7301, Value("x"));
         FAIL() << "an immediate send is not guarded";
     } catch (const lua::LuaError& e) {
         EXPECT_NE(std::string(e.what()).find("lua handler failed x"), std::string::npos);
     }
-    ZqEventMgr::Instance().Register(7302, EventNoneHandler::from([] { throw std::runtime_error("cpp handler failed"); }));
+    ZqEventMgr::Instance().Register(
+        7302, EventNoneHandler::from([] { throw std::runtime_error("cpp handler failed"); }));
     auto r = s.doString("return pcall(function() ZqEventMgr.Instance:SendEvent(7302) end)");
     EXPECT_FALSE(r[0].asFlag());
     EXPECT_NE(r[1].toString().find("cpp handler failed"), std::string::npos) << r[1].toString();
     auto bad = s.doString("return pcall(function() ZqEventMgr.Instance:Register('x', print) end)");
     EXPECT_FALSE(bad[0].asFlag());
     // After a Destroy the scripts' old reference acts on the new bus, never a freed one.
-    s.doString("old = ZqEventMgr.Instance ZqEventMgr.Destroy() old:Register(7303, function() note('new bus') end)");
+    s.doString(
+        "old = ZqEventMgr.Instance ZqEventMgr.Destroy() old:Register(7303, function() note('new bus') end)");
     ZqEventMgr::Instance().SendEvent(7303);
     EXPECT_EQ(log(), "new bus");
     // Destroy through the instance as well as through the class.
@@ -138,14 +149,16 @@ TEST_F(EventsLuaTest, ErrorsCrossTheBusWithoutEndingTheProcess) {
 TEST_F(EventsLuaTest, ANumberTimerPostIsTheIntPost) {
     std::vector<std::string> got;
     auto& bus = ZqEventMgr::Instance();
-    bus.Register(7501, EventIntHandler::from([&](std::int32_t i) { got.push_back("int " + std::to_string(i)); }));
-    bus.Register(7501, EventObjectHandler::from([&](const Value& v) { got.push_back("object " + v.toString()); }));
+    bus.Register(7501,
+                 EventIntHandler::from([&](std::int32_t i) { got.push_back("int " + std::to_string(i)); }));
+    bus.Register(7501,
+                 EventObjectHandler::from([&](const Value& v) { got.push_back("object " + v.toString()); }));
     struct Case {
         const char* value;
         const char* want;
     };
-    for (const Case& c : std::initializer_list<Case>{{"4.7", "int 4"}, {"-4.7", "int -4"}, {"'4'", "object 4"},
-                                                     {"true", "object true"}}) {
+    for (const Case& c : std::initializer_list<Case>{
+             {"4.7", "int 4"}, {"-4.7", "int -4"}, {"'4'", "object 4"}, {"true", "object true"}}) {
         got.clear();
         s.doString(std::string("ZqEventMgr.Instance:SendTimerEvent(7501, ") + c.value + ", 0, 1)");
         bus.Update();

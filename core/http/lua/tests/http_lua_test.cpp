@@ -57,7 +57,8 @@ TEST_F(HttpLuaTest, AScriptFetchesATextAndPostsJson) {
     )");
     runUntil("#got == 3");
     auto r = lua.doString("table.sort(got) return table.concat(got, '|')");
-    EXPECT_EQ(*r[0].asText(), "missing false HTTP/1.1 404 Not Found|post 8 true 12|text 7 true hello, wörld\n");
+    EXPECT_EQ(*r[0].asText(),
+              "missing false HTTP/1.1 404 Not Found|post 8 true 12|text 7 true hello, wörld\n");
     auto post = server.requests();
     auto it = std::find_if(post.begin(), post.end(), [](auto& q) { return q.method == "POST"; });
     ASSERT_NE(it, post.end());

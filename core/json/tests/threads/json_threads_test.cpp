@@ -19,8 +19,7 @@ struct Entry {
 
 // Reading and writing keep their scratch space per call: threads that read
 // and write at the same time see only their own results.
-TEST(JsonThreads, ConcurrentReadsAndWritesAreIndependent)
-{
+TEST(JsonThreads, ConcurrentReadsAndWritesAreIndependent) {
     zq::LogCapture log;
     constexpr int kThreads = 8;
     std::atomic<int> mismatches{0};

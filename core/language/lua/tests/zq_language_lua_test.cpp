@@ -36,8 +36,10 @@ protected:
         return r.empty() || !r[0].asText() ? std::string("<none>") : *r[0].asText();
     }
     void runDemo() {
-        s->doString(test_support::readText(fs::path(ZQ_CONTENT_DIR) / "Lua" / "game" / "game_mgr.lua"), "game_mgr");
-        s->doString(test_support::readText(fs::path(ZQ_CONTENT_DIR) / "Lua" / "game" / "lang_demo.lua"), "lang_demo");
+        s->doString(test_support::readText(fs::path(ZQ_CONTENT_DIR) / "Lua" / "game" / "game_mgr.lua"),
+                    "game_mgr");
+        s->doString(test_support::readText(fs::path(ZQ_CONTENT_DIR) / "Lua" / "game" / "lang_demo.lua"),
+                    "lang_demo");
         s->doString("MGameMgr:Init()");
     }
 
@@ -56,7 +58,8 @@ TEST_F(LanguageLuaTest, LookupsFromTheScripts) {
     EXPECT_EQ(text("return ZqLanguage.GetServerWaitTime(0)"), "Less than a minute to wait");
     EXPECT_EQ(text("return ZqLanguage.GetServerWaitTime(60)"), "About 60 minutes to wait");
     EXPECT_EQ(text("return ZqLanguage.GetServerWaitTime(61)"), "More than an hour to wait");
-    EXPECT_EQ(text("return ZqLanguage.GetLangCustom('Login_Lineup_WaitMin', true)"), "ABOUT %1 MINUTES TO WAIT");
+    EXPECT_EQ(text("return ZqLanguage.GetLangCustom('Login_Lineup_WaitMin', true)"),
+              "ABOUT %1 MINUTES TO WAIT");
     EXPECT_EQ(text("ZqLanguage.SetLangCustom('x', 'y') return ZqLanguage.GetLangCustomWithSpace('x')"), "y");
     EXPECT_THROW(s->doString("ZqLanguage.Init('zz')"), lua::LuaError);
     EXPECT_EQ(text("return ZqLanguage.GetLang('Hero', 102)"), "");

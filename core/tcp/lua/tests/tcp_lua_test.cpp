@@ -71,7 +71,8 @@ TEST_F(TcpLuaTest, AScriptConnectsSendsAndGetsTheAnswerAndAHeartbeat) {
         ZqTcpMgr.instance:SendMsg("login", '{"cmd":"login","user":"lua"}')
         ZqTcpMgr.instance:SendMsg("ping", '{"cmd":"ping"}')
     )");
-    ASSERT_TRUE(pumpUntil(R"(hasText('"cmd":"login"') and hasText('{"cmd":"heart_beat"}') and hasText('"ping"'))"));
+    ASSERT_TRUE(
+        pumpUntil(R"(hasText('"cmd":"login"') and hasText('{"cmd":"heart_beat"}') and hasText('"ping"'))"));
     EXPECT_EQ(peer.received()[0], "{\"cmd\":\"login\",\"user\":\"lua\"}");
     EXPECT_NE(str("ZqTcpMgr.instance.netLatency"), "-1");
     s->doString("ZqTcpMgr.instance.netLatency = -1");

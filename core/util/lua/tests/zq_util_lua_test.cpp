@@ -38,24 +38,29 @@ TEST_F(ZqUtilLuaTest, TheFamilyIsReachableUnderItsOwnNames) {
     EXPECT_EQ(text("return ZqUtil.GetFileName('Lua/ui/main.lua')"), "main");
     EXPECT_EQ(text("return ZqUtil.GetDownloadResSizeDec(1152, 500)"), "1.13K/500");
     EXPECT_EQ(text("return ZqUtil.Trim('  x ')"), "x");
-    EXPECT_EQ(text("ZqUtil.WriteAllTextToPersistentFile('sub/a.txt', 'hi') return ZqUtil.GetFileContent('sub/a.txt')"),
+    EXPECT_EQ(text("ZqUtil.WriteAllTextToPersistentFile('sub/a.txt', 'hi') return "
+                   "ZqUtil.GetFileContent('sub/a.txt')"),
               "hi");
-    EXPECT_EQ(text("ZqUtil.DeletePersistentFile('sub/a.txt') return tostring(ZqUtil.GetFileContent('sub/a.txt'))"),
-              "nil");
-    EXPECT_EQ(text("local sb = ZqUtil.GetStringBuilder() sb:Append('a') sb:Append('b') return sb:ToString()"), "ab");
+    EXPECT_EQ(
+        text("ZqUtil.DeletePersistentFile('sub/a.txt') return tostring(ZqUtil.GetFileContent('sub/a.txt'))"),
+        "nil");
+    EXPECT_EQ(text("local sb = ZqUtil.GetStringBuilder() sb:Append('a') sb:Append('b') return sb:ToString()"),
+              "ab");
     EXPECT_EQ(text("return tostring(ZqUtil.GetStringBuilder().Length)"), "0");
     EXPECT_EQ(text("ZqUtil.useSafeAreaAdaptive = true return tostring(ZqUtil.useSafeAreaAdaptive)"), "true");
     EXPECT_EQ(text("return ZqUtil.GetPersistentPath()"), (root / "persistent" / "AB_Android").string() + "/");
 }
 
 TEST_F(ZqUtilLuaTest, FileNamesOutsideTheUpdateFolderAreLuaErrors) {
-    for (const char* call : {"ZqUtil.WriteAllTextToPersistentFile('../x.txt', 'x')",
-                             "ZqUtil.DeletePersistentFile('/etc/hosts')", "ZqUtil.GetFileContent('a/../../x')"}) {
+    for (const char* call :
+         {"ZqUtil.WriteAllTextToPersistentFile('../x.txt', 'x')", "ZqUtil.DeletePersistentFile('/etc/hosts')",
+          "ZqUtil.GetFileContent('a/../../x')"}) {
         try {
             s.doString(call);
             ADD_FAILURE() << call << " was not refused";
         } catch (const lua::LuaError& e) {
-            EXPECT_NE(std::string(e.what()).find("refused file name outside the update folder"), std::string::npos)
+            EXPECT_NE(std::string(e.what()).find("refused file name outside the update folder"),
+                      std::string::npos)
                 << e.what();
         }
     }

@@ -43,7 +43,8 @@ TEST_F(WebViewLuaTest, TheScriptLoadsShowsAndHidesThePage) {
     };
     for (const Case& c : {
              Case{"view:Show()", true, false, WebViewObject::Edge::None, 0.4f},
-             Case{"view:Hide(true, WebViewObject.EdgeBottom, 0.25)", false, true, WebViewObject::Edge::Bottom, 0.25f},
+             Case{"view:Hide(true, WebViewObject.EdgeBottom, 0.25)", false, true, WebViewObject::Edge::Bottom,
+                  0.25f},
              Case{"view:Show(false, WebViewObject.EdgeLeft)", true, false, WebViewObject::Edge::Left, 0.4f},
              Case{"view:Hide()", false, false, WebViewObject::Edge::None, 0.4f},
          }) {

@@ -106,7 +106,8 @@ TEST_F(EngineHostTest, DestroyedObjectsReadAsNil) {
     auto after = state.doString("return IsNull(held), pcall(function() return held.activeSelf end)");
     EXPECT_TRUE(after[0].asFlag());
     EXPECT_FALSE(after[1].asFlag());
-    EXPECT_NE(after[2].toString().find("the GameObject has been destroyed"), std::string::npos) << after[2].toString();
+    EXPECT_NE(after[2].toString().find("the GameObject has been destroyed"), std::string::npos)
+        << after[2].toString();
 }
 
 TEST_F(EngineHostTest, NothingRunsOnceTheStateIsClosed) {

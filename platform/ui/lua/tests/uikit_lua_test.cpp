@@ -33,7 +33,8 @@ TEST(UikitLua, ScriptsDriveClicksDragsAndTyping) {
     auto& sgo = node("Volume", &root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 40}, {0, 0}).gameObject();
     sgo.addComponent<Image>();
     auto& slider = sgo.addComponent<Slider>();
-    auto& igo = node("Name", &root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 60}, {0, -400}).gameObject();
+    auto& igo =
+        node("Name", &root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 60}, {0, -400}).gameObject();
     igo.addComponent<Image>();
     auto& field = igo.addComponent<InputField>();
     field.characterValidation = CharacterValidation::Integer;

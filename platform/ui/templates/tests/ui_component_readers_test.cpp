@@ -92,7 +92,8 @@ TEST(UiComponentReaders, TemplatesCarryTheirComponentsThroughInstantiation) {
              EXPECT_EQ(s->referenceResolution, (Vector2{720, 1280}));
              EXPECT_EQ(s->matchWidthOrHeight, 1);
          }},
-        {"canvas group", R"([{"type": "CanvasGroup", "alpha": 0.5, "interactable": false, "blocksRaycasts": false,
+        {"canvas group",
+         R"([{"type": "CanvasGroup", "alpha": 0.5, "interactable": false, "blocksRaycasts": false,
                               "ignoreParentGroups": true}])",
          [](GameObject& g) {
              auto* cg = g.getComponent<CanvasGroup>();
@@ -102,7 +103,8 @@ TEST(UiComponentReaders, TemplatesCarryTheirComponentsThroughInstantiation) {
              EXPECT_FALSE(cg->blocksRaycasts);
              EXPECT_TRUE(cg->ignoreParentGroups);
          }},
-        {"image by names and by numbers", R"([{"type": "Image", "color": [1, 0, 0, 0.5], "raycastTarget": false,
+        {"image by names and by numbers",
+         R"([{"type": "Image", "color": [1, 0, 0, 0.5], "raycastTarget": false,
                                    "imageType": 3, "fillMethod": "Radial360", "fillAmount": 0.25, "fillOrigin": 2,
                                    "fillCenter": false, "preserveAspect": true}])",
          [](GameObject& g) {
@@ -118,7 +120,8 @@ TEST(UiComponentReaders, TemplatesCarryTheirComponentsThroughInstantiation) {
              EXPECT_FALSE(i->fillCenter);
              EXPECT_TRUE(i->preserveAspect);
          }},
-        {"raw image", R"([{"type": "RawImage", "texture": "bg", "textureSize": [64, 32], "uvRect": [0, 0, 0.5, 1]}])",
+        {"raw image",
+         R"([{"type": "RawImage", "texture": "bg", "textureSize": [64, 32], "uvRect": [0, 0, 0.5, 1]}])",
          [](GameObject& g) {
              auto* r = g.getComponent<RawImage>();
              ASSERT_TRUE(r);
@@ -197,7 +200,8 @@ TEST(UiComponentReaders, WithoutTheToolkitsReadersComponentsAreRefused) {
     Fixture f;
     content::TemplateComponentReaders::ResetInstance();
     EXPECT_FALSE(f.load(R"([{"type": "RectTransform"}])"));
-    test_support::writeText(f.dir / "Resources" / "Plain.prefab.json", R"({"name": "Plain", "children": [{"name": "A"}]})");
+    test_support::writeText(f.dir / "Resources" / "Plain.prefab.json",
+                            R"({"name": "Plain", "children": [{"name": "A"}]})");
     EXPECT_TRUE(Resources::Load("Plain", AssetKind::ObjectTemplate));
 }
 

@@ -50,7 +50,8 @@ TEST(AssetsLua, AScriptLoadsATemplateByAddressAndReleasesIt) {
     engine.step(1.0 / 60);
     EXPECT_EQ(GameObject::find("login(Clone)"), nullptr) << "the script's copy went with its Destroy";
     auto r = lua.doString("return table.concat(got, '|')");
-    EXPECT_EQ(*r[0].asText(), "UI/login|loaded login|copy login(Clone)|false|count 1|count 0|failed UI/none|false|false");
+    EXPECT_EQ(*r[0].asText(),
+              "UI/login|loaded login|copy login(Clone)|false|count 1|count 0|failed UI/none|false|false");
     AddressableAssetManager::Reset();
 }
 

@@ -40,9 +40,10 @@ TEST_F(UpdateLuaTest, ClassWideFieldsReadAndWriteBothWays) {
     ZqUpdateMgrNew::ClientIdInt = 27;
     ZqUpdateMgrNew::ShowFBBtn = true;
     ZqUpdateMgrNew::CBundleList = {"c1", "c2"};
-    EXPECT_EQ(text("return ZqUpdateMgrNew.CurrentAppVersion .. '/' .. ZqUpdateMgrNew.ClientIdInt .. '/' .."
-                   " tostring(ZqUpdateMgrNew.ShowFBBtn) .. '/' .. table.concat(ZqUpdateMgrNew.CBundleList, ',')"),
-              "1.2.0/27/true/c1,c2");
+    EXPECT_EQ(
+        text("return ZqUpdateMgrNew.CurrentAppVersion .. '/' .. ZqUpdateMgrNew.ClientIdInt .. '/' .."
+             " tostring(ZqUpdateMgrNew.ShowFBBtn) .. '/' .. table.concat(ZqUpdateMgrNew.CBundleList, ',')"),
+        "1.2.0/27/true/c1,c2");
     s.doString(R"(
         ZqUpdateMgrNew.InterruptLoading = true
         ZqUpdateMgrNew.DownloadList = {"a", "b", "c"}
@@ -62,8 +63,10 @@ TEST_F(UpdateLuaTest, ClassWideFieldsReadAndWriteBothWays) {
 }
 
 TEST_F(UpdateLuaTest, JsonFieldsCrossAsJsonText) {
-    ZqUpdateMgrNew::ServerConfigJsonData = nlohmann::json::parse(R"({"server_address":"s","android":{"x":1}})");
-    EXPECT_EQ(text("return require('cjson').decode(ZqUpdateMgrNew.ServerConfigJsonData).android.x .. ''"), "1");
+    ZqUpdateMgrNew::ServerConfigJsonData =
+        nlohmann::json::parse(R"({"server_address":"s","android":{"x":1}})");
+    EXPECT_EQ(text("return require('cjson').decode(ZqUpdateMgrNew.ServerConfigJsonData).android.x .. ''"),
+              "1");
     EXPECT_EQ(text("return tostring(ZqUpdateMgrNew.StreamingIniJsonData)"), "nil");
     s.doString(R"(ZqUpdateMgrNew.StreamingIniJsonData = require("cjson").encode({appVersion = "2.0.0"}))");
     EXPECT_EQ(ZqUpdateMgrNew::StreamingIniJsonData.value("appVersion", ""), "2.0.0");
@@ -78,11 +81,12 @@ TEST_F(UpdateLuaTest, ClassWideOperations) {
         const char* b;
         const char* result;
     };
-    for (const Row& r : {Row{"1.2.3", "1.2.3.9", "0"}, Row{"1.2.1000", "1.3.0", "0"}, Row{"1.2.0", "1.3.0", "-1"},
-                         Row{"2.0.0", "1.9.9", "1"}, Row{"1.2", "1.2.0", "error"}}) {
+    for (const Row& r :
+         {Row{"1.2.3", "1.2.3.9", "0"}, Row{"1.2.1000", "1.3.0", "0"}, Row{"1.2.0", "1.3.0", "-1"},
+          Row{"2.0.0", "1.9.9", "1"}, Row{"1.2", "1.2.0", "error"}}) {
         SCOPED_TRACE(std::string(r.a) + " " + r.b);
-        EXPECT_EQ(text(std::string("local ok, v = pcall(ZqUpdateMgrNew.CompareVersion, '") + r.a + "', '" + r.b +
-                       "') return ok and tostring(v) or 'error'"),
+        EXPECT_EQ(text(std::string("local ok, v = pcall(ZqUpdateMgrNew.CompareVersion, '") + r.a + "', '" +
+                       r.b + "') return ok and tostring(v) or 'error'"),
                   r.result);
     }
     s.doString(R"(ZqUpdateMgrNew.UpdateServerMaintenanceInfo(require("cjson").encode({
@@ -110,8 +114,9 @@ TEST_F(UpdateLuaTest, TheInstanceAndItsLoadingHints) {
     // The controller's own start would begin the chain; only its creation runs here.
     auto& m = o.addComponent<ZqUpdateMgrNew>();
     ASSERT_EQ(ZqUpdateMgrNew::Instance.get(), &m);
-    EXPECT_EQ(text("return ZqUpdateMgrNew.Instance == ZqUpdateMgrNew.Instance and ZqUpdateMgrNew.IniFileName"),
-              "IniDomestic.txt");
+    EXPECT_EQ(
+        text("return ZqUpdateMgrNew.Instance == ZqUpdateMgrNew.Instance and ZqUpdateMgrNew.IniFileName"),
+        "IniDomestic.txt");
     ZqUpdateMgrNew::LoadingTextInfo.ConnectServer.MainHint = {{"Connecting", "正在连接"}};
     EXPECT_EQ(text("return ZqUpdateMgrNew.LoadingTextInfo.ConnectServer:GetRandomMainHint(1)"), "正在连接");
     s.doString(R"(
@@ -121,7 +126,8 @@ TEST_F(UpdateLuaTest, TheInstanceAndItsLoadingHints) {
         t.LoadingEnd = h
         ZqUpdateMgrNew.LoadingTextInfo = t
     )");
-    EXPECT_EQ(ZqUpdateMgrNew::LoadingTextInfo.LoadingEnd.SubHint, (std::vector<std::vector<std::string>>{{"Almost there"}}));
+    EXPECT_EQ(ZqUpdateMgrNew::LoadingTextInfo.LoadingEnd.SubHint,
+              (std::vector<std::vector<std::string>>{{"Almost there"}}));
     EXPECT_EQ(ZqUpdateMgrNew::LoadingTextInfo.ConnectServer.MainHint.size(), 1u);
     destroyImmediate(o);
     EXPECT_EQ(text("return tostring(ZqUpdateMgrNew.Instance)"), "nil");
