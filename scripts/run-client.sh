@@ -12,6 +12,7 @@
 # serves the start-up chain's tree (build/chain_content) on loopback, and the
 # client runs on a copy of the package that holds the start-up file naming it,
 # so that the chain's stages and events show as "start-up: ..." lines.
+# Without --seconds or --frames the run ends after 20 s (ZQ_RUN_SECONDS).
 set -euo pipefail
 caller_dir=$PWD
 args=()
@@ -33,6 +34,12 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
+
+# The demo run ends by itself unless the caller says how long to run.
+case " ${args[*]-} " in
+  *" --seconds "*|*" --frames "*) ;;
+  *) args=(--seconds "${ZQ_RUN_SECONDS:-20}" ${args[@]+"${args[@]}"}) ;;
+esac
 
 cd "$(dirname "$0")/.."
 client=${ZQ_CLIENT:-}
