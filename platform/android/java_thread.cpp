@@ -45,8 +45,11 @@ void JavaThread::run() {
             continue;
         }
         auto first = work_.begin();
-        if (first->first.first > std::chrono::steady_clock::now()) {
-            cv_.wait_until(lk, first->first.first);
+        // A copy: the wait reads its deadline again after waking, when the
+        // entry may be gone (the destructor clears the queue).
+        const auto due = first->first.first;
+        if (due > std::chrono::steady_clock::now()) {
+            cv_.wait_until(lk, due);
             continue;
         }
         auto work = std::move(first->second);
