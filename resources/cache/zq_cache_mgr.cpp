@@ -110,7 +110,7 @@ std::string ZqCacheMgr::CachedPath(const std::string& url) const {
     return (fs::path(cachePath) / CacheExtension(url) / CacheFileName(url)).string();
 }
 
-void ZqCacheMgr::start(const std::string& url, Request request) {
+void ZqCacheMgr::startRequest(const std::string& url, Request request) {
     if (url.empty()) return;
     startRoutine(Load(url, std::move(request)));
 }
@@ -119,21 +119,21 @@ void ZqCacheMgr::DownLoad(const std::string& url, TextureCallback callback) {
     Request r;
     r.kind = Kind::Texture;
     r.texture = std::move(callback);
-    start(url, std::move(r));
+    startRequest(url, std::move(r));
 }
 
 void ZqCacheMgr::DownLoad(const std::string& url, SpriteCallback callback) {
     Request r;
     r.kind = Kind::Sprite;
     r.sprite = std::move(callback);
-    start(url, std::move(r));
+    startRequest(url, std::move(r));
 }
 
 void ZqCacheMgr::DownLoad(const std::string& url, ClipCallback callback) {
     Request r;
     r.kind = Kind::AudioClip;
     r.clip = std::move(callback);
-    start(url, std::move(r));
+    startRequest(url, std::move(r));
 }
 
 Routine ZqCacheMgr::Load(std::string url, Request request) {

@@ -83,7 +83,7 @@ public:
     HttpClient& client();
 
 private:
-    void start(const std::string& url, Request request);
+    void startRequest(const std::string& url, Request request);
     std::unique_ptr<HttpClient> client_;
 };
 
