@@ -130,11 +130,9 @@ TEST_F(ChatStores, PushesDuplicatesAndBlackList) {
         {msg(3, 30, 5, MessageType::Text, kGuild), true},
         {msg(4, 40, 5, MessageType::Text, ChannelKey(ChannelType::PRIVATE_CHAT, std::int64_t{77})), true},
     };
-    std::size_t stored = 0;
     for (const auto& p : pushes) {
         auto before = r.channelEvents.size();
         MessageData::AddMessageData(p.m.channelKey, p.m);
-        stored += p.stored;
         EXPECT_EQ(r.channelEvents.size(), before + (p.stored ? 1 : 0)) << p.m.messageId;
     }
     ASSERT_EQ(r.events.size(), 1u); // only the selected world channel's push
