@@ -1,4 +1,5 @@
 #include "platform/ui/input_field.h"
+#include "platform/ui/utf8.h"
 
 #include "platform/ui/text.h"
 
@@ -7,44 +8,6 @@
 namespace zq {
 
 namespace {
-std::u32string toU32(std::string_view s) {
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        auto b = static_cast<unsigned char>(s[i]);
-        int n = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-        if (n < 0 || i + static_cast<std::size_t>(n) >= s.size() + (n == 0 ? 1 : 0)) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t cp = n == 0 ? b : n == 1 ? (b & 0x1F) : n == 2 ? (b & 0x0F) : (b & 0x07);
-        for (int k = 1; k <= n; ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
-        out.push_back(cp);
-        i += static_cast<std::size_t>(n) + 1;
-    }
-    return out;
-}
-std::string toU8(const std::u32string& s) {
-    std::string o;
-    for (char32_t c : s) {
-        if (c < 0x80) o += static_cast<char>(c);
-        else if (c < 0x800) {
-            o += static_cast<char>(0xC0 | (c >> 6));
-            o += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            o += static_cast<char>(0xE0 | (c >> 12));
-            o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            o += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            o += static_cast<char>(0xF0 | (c >> 18));
-            o += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            o += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return o;
-}
 bool isDigit(char32_t c) { return c >= '0' && c <= '9'; }
 bool isAlpha(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 } // namespace
@@ -74,17 +37,19 @@ bool InputField::validates(CharacterValidation v, const std::u32string& t, int p
 }
 
 void InputField::setText(std::string t) {
-    std::u32string u = toU32(t);
+    std::u32string u = utf8::decode(t);
     if (characterLimit > 0 && static_cast<int>(u.size()) > characterLimit)
         u.resize(static_cast<std::size_t>(characterLimit));
-    std::string n = toU8(u);
+    std::string n = utf8::encode(u);
     caret_ = std::min(caret_, static_cast<int>(u.size()));
     if (n == text_) return;
     text_ = std::move(n);
     changed();
 }
 
-void InputField::setCaretPosition(int c) { caret_ = std::clamp(c, 0, static_cast<int>(toU32(text_).size())); }
+void InputField::setCaretPosition(int c) {
+    caret_ = std::clamp(c, 0, static_cast<int>(utf8::decode(text_).size()));
+}
 
 void InputField::changed() {
     if (Text* t = textComponent.get()) t->text = text_;
@@ -98,7 +63,7 @@ void InputField::OnPointerClick(PointerEventData&) {
 void InputField::OnSelect(BaseEventData& e) {
     Selectable::OnSelect(e);
     focused_ = true;
-    caret_ = static_cast<int>(toU32(text_).size());
+    caret_ = static_cast<int>(utf8::decode(text_).size());
 }
 
 void InputField::OnDeselect(BaseEventData& e) {
@@ -118,13 +83,13 @@ void InputField::OnSubmit(BaseEventData&) {
 
 void InputField::OnTextInput(std::string_view utf8) {
     if (!focused_ || readOnly || !IsInteractable()) return;
-    std::u32string t = toU32(text_);
-    for (char32_t c : toU32(utf8)) {
+    std::u32string t = utf8::decode(text_);
+    for (char32_t c : utf8::decode(utf8)) {
         if (c == '\b') {
             if (caret_ > 0) {
                 t.erase(static_cast<std::size_t>(caret_) - 1, 1);
                 --caret_;
-                text_ = toU8(t);
+                text_ = utf8::encode(t);
                 changed();
             }
             continue;
@@ -140,7 +105,7 @@ void InputField::OnTextInput(std::string_view utf8) {
         if (c == 0) continue;
         t.insert(static_cast<std::size_t>(caret_), 1, c);
         ++caret_;
-        text_ = toU8(t);
+        text_ = utf8::encode(t);
         changed();
     }
 }

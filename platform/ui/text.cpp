@@ -1,4 +1,5 @@
 #include "platform/ui/text.h"
+#include "platform/ui/utf8.h"
 
 #include "platform/ui/font_metrics.h"
 #include "platform/ui/rect_transform.h"
@@ -9,54 +10,6 @@
 namespace zq {
 
 namespace {
-
-// Decodes UTF-8; a malformed byte reads as U+FFFD and decoding goes on.
-std::vector<char32_t> decode(std::string_view s) {
-    std::vector<char32_t> out;
-    for (std::size_t i = 0; i < s.size();) {
-        auto b = static_cast<unsigned char>(s[i]);
-        int n = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-        if (n < 0 || i + static_cast<std::size_t>(n) >= s.size() + 0 * static_cast<std::size_t>(n == 0)) {
-            if (n != 0) {
-                out.push_back(0xFFFD);
-                ++i;
-                continue;
-            }
-        }
-        char32_t cp = n == 0 ? b : n == 1 ? (b & 0x1F) : n == 2 ? (b & 0x0F) : (b & 0x07);
-        bool ok = true;
-        for (int k = 1; k <= n; ++k) {
-            auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((c >> 6) != 2) ok = false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<std::size_t>(n) + 1;
-    }
-    return out;
-}
-
-void encode(char32_t c, std::string& o) {
-    if (c < 0x80) o += static_cast<char>(c);
-    else if (c < 0x800) {
-        o += static_cast<char>(0xC0 | (c >> 6));
-        o += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        o += static_cast<char>(0xE0 | (c >> 12));
-        o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        o += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        o += static_cast<char>(0xF0 | (c >> 18));
-        o += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        o += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 std::optional<Color> parseHexColor(std::string_view v) {
     if (!v.empty() && v.front() == '"' && v.size() >= 2 && v.back() == '"') v = v.substr(1, v.size() - 2);
@@ -86,13 +39,12 @@ struct Style {
 };
 
 // Tries a tag at s[i] ('<'); returns its length when it is one we know.
-std::size_t applyTag(const std::vector<char32_t>& s, std::size_t i, Style& st,
-                     std::vector<std::string>& links) {
+std::size_t applyTag(const std::u32string& s, std::size_t i, Style& st, std::vector<std::string>& links) {
     std::size_t j = i + 1;
     while (j < s.size() && s[j] != '>' && s[j] != '<') ++j;
     if (j >= s.size() || s[j] != '>') return 0;
     std::string tag;
-    for (std::size_t k = i + 1; k < j; ++k) encode(s[k], tag);
+    for (std::size_t k = i + 1; k < j; ++k) utf8::append(s[k], tag);
     std::size_t len = j - i + 1;
     auto value = [&](std::string_view name) -> std::optional<std::string> {
         if (tag.size() > name.size() && tag.compare(0, name.size(), name) == 0 && tag[name.size()] == '=')
@@ -148,7 +100,7 @@ std::size_t applyTag(const std::vector<char32_t>& s, std::size_t i, Style& st,
 
 Text::Layout Text::Lay(float width) const {
     Layout out;
-    auto cps = decode(text);
+    auto cps = utf8::decode(text);
     Style st;
     for (std::size_t i = 0; i < cps.size();) {
         if (supportRichText && cps[i] == '<') {
@@ -231,7 +183,7 @@ Text::Layout Text::LayInRect() const {
 
 std::string Text::parsedText() const {
     std::string s;
-    for (auto& g : Lay(-1).glyphs) encode(g.cp, s);
+    for (auto& g : Lay(-1).glyphs) utf8::append(g.cp, s);
     return s;
 }
 
