@@ -1,5 +1,7 @@
 #include "resources/update/zq_update_mgr_new.h"
 
+#include "platform/base/file_text.h"
+
 #include "core/debug/zq_debug.h"
 #include "core/events/zq_event_mgr.h"
 #include "core/events/zq_event_type.h"
@@ -55,13 +57,7 @@ void loadingStep(std::int32_t step) {
                             step);
 }
 
-std::optional<std::string> readLocalText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::optional<std::string> readLocalText(const fs::path& p) { return readFileText(p.string()); }
 
 // The pre-download answer: the code is stored before the mark, so the main
 // thread that sees the mark (acquire) sees the code.
