@@ -87,7 +87,8 @@ TEST_F(ChatLuaTest, PushesOnTheNetworkThreadReachTheScriptsOnTheMainThread) {
     service->PushMessage("C9_g", 5, "one");
     service->PushMessage("C9_g", 5, "two");
     service->PushMessage("C9_1", 5, "<b>three</b>");
-    ASSERT_TRUE(pumpUntil("reports[#reports] == '2/1'"));
+    // The red dot and the push are queued one after the other; a frame can fall between them.
+    ASSERT_TRUE(pumpUntil("reports[#reports] == '2/1' and #pushes == 3"));
     EXPECT_EQ(str("#pushes"), "3");
     EXPECT_EQ(str("pushes[1]"), "Ann:one");
     EXPECT_EQ(str("pushes[3]:find('<b>') == nil"), "true"); // another user's tags are escaped
@@ -97,7 +98,7 @@ TEST_F(ChatLuaTest, PushesOnTheNetworkThreadReachTheScriptsOnTheMainThread) {
     service->PushMessage("C9_g", 5, "four");
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(str("#reports"), before);
-    ASSERT_TRUE(pumpUntil("reports[#reports] == '3/1'"));
+    ASSERT_TRUE(pumpUntil("reports[#reports] == '3/1' and #pushes == 4"));
     // A black list entry that is no number fails the call.
     EXPECT_THROW(s->doString("ParloCtrl.SetBlackList({'12', 'x'})"), std::exception);
     s->doString("ParloCtrl.SetBlackList({})");
