@@ -3,6 +3,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
+#include "bench/common/paired.h"
 
 #include <benchmark/benchmark.h>
 
@@ -88,6 +89,17 @@ void fill(int n) {
     for (int i = 0; i < n; ++i) zq::GameObject::create("o").addComponent<Idle>();
 }
 
+// A real teardown comes long after the objects were made, with their memory
+// out of the cache; straight after making 10,000 of them it would all still
+// be cached, which 100,000 never are, and the growth would measure the cache
+// size rather than the teardown. Writing a buffer twice the last-level cache
+// before each timed teardown starts every size cold.
+void evictCaches() {
+    static std::vector<char> buffer(64 << 20);
+    for (std::size_t i = 0; i < buffer.size(); i += 64) buffer[i] = static_cast<char>(buffer[i] + 1);
+    benchmark::ClobberMemory();
+}
+
 void BM_UnloadScene(benchmark::State& state) {
     zq::Engine engine(manualClock());
     const int n = static_cast<int>(state.range(0));
@@ -96,6 +108,7 @@ void BM_UnloadScene(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         engine.scenes().loadScene("big");
+        evictCaches();
         state.ResumeTiming();
         engine.scenes().loadScene("empty");
     }
@@ -115,6 +128,7 @@ void BM_EngineShutdown(benchmark::State& state) {
         state.PauseTiming();
         auto engine = std::make_unique<zq::Engine>(manualClock());
         fill(n);
+        evictCaches();
         state.ResumeTiming();
         engine.reset();
     }
@@ -157,7 +171,9 @@ BENCHMARK(BM_DestroyQueuedRoots)
     ->Iterations(3);
 
 // Prints the table, then each teardown's time at 100,000 and 1,000,000
-// objects over its time at 10,000 (linear: 10 and 100).
+// objects over its time at 10,000 (linear: 10 and 100). The times are CPU
+// times: a teardown runs on one thread, and on a busy machine its wall time
+// also counts the time it waited for a core.
 class TeardownReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -167,9 +183,9 @@ public:
             if (r.error_occurred) continue;
             const long n = std::stol(r.run_name.args);
             if (r.run_type == Run::RT_Iteration)
-                times_[r.run_name.function_name][n].push_back(r.GetAdjustedRealTime());
+                times_[r.run_name.function_name][n].push_back(r.GetAdjustedCPUTime());
             else if (r.aggregate_name == "median")
-                medians_[r.run_name.function_name][n].push_back(r.GetAdjustedRealTime());
+                medians_[r.run_name.function_name][n].push_back(r.GetAdjustedCPUTime());
         }
     }
     void Finalize() override {
@@ -198,10 +214,6 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     TeardownReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return zq::bench::runWithDefaults(argc, argv, reporter);
 }

@@ -60,7 +60,7 @@ struct Fixture {
     Fixture() {
         zq::lua::ClassBuilder<Counter>(s, "Counter")
             .staticFunction<&Counter::twice>("Twice")
-            .method("Add", &Counter::add)
+            .method<&Counter::add>("Add")
             .property("Value", &Counter::value);
         lua_State* L = s.L();
         zq::lua::Stack<Counter*>::push(L, &counter);

@@ -236,11 +236,9 @@ template <class C, class F, class D, class R, class Args, bool Member, class Sel
 // (then it is one of our handles); null for anything else, which the checked
 // path then explains.
 inline void* exactSelf(lua_State* L, const FunctionEntry& e, std::shared_ptr<void>& pin) {
-    if (!e.cls || lua_type(L, 1) != LUA_TUSERDATA || !lua_getmetatable(L, 1)) return nullptr;
-    const void* mt = lua_topointer(L, -1);
-    lua_pop(L, 1);
-    if (mt != e.cls->metatable) return nullptr;
-    return static_cast<Handle*>(lua_touserdata(L, 1))->get(pin);
+    if (!e.cls) return nullptr;
+    auto* h = static_cast<Handle*>(luaL_testudata(L, 1, e.cls->metatableKey.c_str()));
+    return h ? h->get(pin) : nullptr;
 }
 
 // -2 from a call: not the common case, take the checked path.
@@ -295,6 +293,68 @@ int staticFnEntry(lua_State* L) {
     int r;
     try {
         r = invokeChecked<typename T::Ret, Args, Fn>(L, std::make_index_sequence<N>{});
+    } catch (...) {
+        r = pushCaught(L, *static_cast<FunctionEntry*>(lua_touserdata(L, lua_upvalueindex(1))));
+    }
+    return finishEntry(L, r);
+}
+
+template <class R, class Args, std::size_t... I, class Call>
+[[gnu::always_inline]] inline int invokeCheckedFrom(lua_State* L, int first, std::index_sequence<I...>,
+                                                    Call&& call) {
+    if constexpr (std::is_void_v<R>) {
+        call(checkedParam<std::tuple_element_t<I, Args>>(L, static_cast<int>(I) + first)...);
+        return 0;
+    } else {
+        return pushResult<R>(L, static_cast<R>(call(checkedParam<std::tuple_element_t<I, Args>>(
+                                    L, static_cast<int>(I) + first)...)));
+    }
+}
+
+// A method's Lua parameters after self: all of a member function's, all but
+// the first (the object) of a function's.
+template <bool Member, class All>
+struct MethodParams {
+    using type = All;
+};
+template <class All>
+struct MethodParams<false, All> {
+    using type = typename Tail<All>::type;
+};
+
+// The entry point of a method bound with its pointer as a template argument
+// (a member function of the class, or a function taking the object first).
+// The common call, on an object of exactly the class with arguments of the
+// first overload's types, resolves self once from the metatable's identity
+// and calls straight through; anything else goes to dispatchEntry.
+template <class C, auto Fn>
+int methodFnEntry(lua_State* L) {
+    using F = decltype(Fn);
+    using T = FnTraits<F>;
+    constexpr bool kMember = std::is_member_function_pointer_v<F>;
+    using All = typename T::Args;
+    using Args = typename MethodParams<kMember, All>::type;
+    constexpr int N = static_cast<int>(std::tuple_size_v<Args>);
+    if (lua_gettop(L) != N + 1) return dispatchEntry(L);
+    if (!Matcher<Args, 2>::run(L, N + 1)) return dispatchEntry(L);
+    auto* h = static_cast<Handle*>(luaL_testudata(L, 1, classKey<C>()));
+    if (!h) return dispatchEntry(L);
+    int r;
+    try {
+        std::shared_ptr<void> pin;
+        auto* self = static_cast<C*>(h->get(pin));
+        if (!self) {
+            r = kTakeCheckedPath;
+        } else {
+            auto call = [self](auto&&... a) -> typename T::Ret {
+                if constexpr (kMember)
+                    return (static_cast<typename T::Class*>(self)->*Fn)(std::forward<decltype(a)>(a)...);
+                else if constexpr (std::is_pointer_v<std::tuple_element_t<0, All>>)
+                    return Fn(self, std::forward<decltype(a)>(a)...);
+                else return Fn(*self, std::forward<decltype(a)>(a)...);
+            };
+            r = invokeCheckedFrom<typename T::Ret, Args>(L, 2, std::make_index_sequence<N>{}, call);
+        }
     } catch (...) {
         r = pushCaught(L, *static_cast<FunctionEntry*>(lua_touserdata(L, lua_upvalueindex(1))));
     }
@@ -435,6 +495,15 @@ public:
         add(methods_[name], name, detail::makeMethod<T>(f, defs, entryName(name)), kMethods);
         return *this;
     }
+    // The same for a method known at compile time, method<&Foo::add>("Add"):
+    // a call on an object of exactly this class goes straight to it.
+    template <auto Fn>
+    ClassBuilder& method(const std::string& name) {
+        Overload o = detail::makeMethod<T>(Fn, Defaults<>{}, entryName(name));
+        o.entry = &detail::methodFnEntry<T, Fn>;
+        add(methods_[name], name, std::move(o), kMethods);
+        return *this;
+    }
 
     // get: a const member function, or a callable taking the object. set, when
     // given: a member function or a callable taking the object and the value.
@@ -488,7 +557,7 @@ public:
                 if constexpr (!std::is_same_v<T, Object>)
                     if (!baseInfo_) base<Object>();
             }
-            info_ = &state_.classes().add(name_, typeid(T), baseInfo_, toBase_, fromObject);
+            info_ = &state_.classes().add(name_, typeid(T), baseInfo_, toBase_, fromObject, classKey<T>());
         }
         return *info_;
     }

@@ -332,7 +332,7 @@ const ClassInfo* ClassRegistry::find(std::type_index t) const {
 }
 
 ClassInfo& ClassRegistry::add(const std::string& name, std::type_index type, const ClassInfo* base,
-                              void* (*toBase)(void*), void* (*fromObject)(Object*)) {
+                              void* (*toBase)(void*), void* (*fromObject)(Object*), const char* key) {
     auto info = std::make_unique<ClassInfo>();
     info->name = name;
     info->type = type;
@@ -344,7 +344,9 @@ ClassInfo& ClassRegistry::add(const std::string& name, std::type_index type, con
 
     lua_createtable(L, kTableCount + 1, 8); // the instance metatable
     int mt = lua_gettop(L);
-    info->metatable = lua_topointer(L, mt);
+    info->metatableKey = key;
+    lua_pushvalue(L, mt);
+    lua_setfield(L, LUA_REGISTRYINDEX, key);
     lua_pushlightuserdata(L, info.get());
     lua_rawseti(L, mt, kInfoSlot);
     for (int i = 0; i < kTableCount; ++i) {

@@ -10,6 +10,7 @@
 #include <lua.hpp>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -33,9 +34,9 @@ struct ClassInfo {
     bool engineObject = false;
     void* (*fromObject)(Object*) = nullptr; // engine objects: Object* -> this class's pointer
     int metatableRef = LUA_NOREF;
-    // The instance metatable's identity (lua_topointer): the state keeps it
-    // referenced, and the collector does not move objects.
-    const void* metatable = nullptr;
+    // The registry key of the instance metatable (see classKey), so that one
+    // luaL_testudata call recognises the class's objects.
+    std::string metatableKey;
     int classTableRef = LUA_NOREF;
 };
 
@@ -86,9 +87,10 @@ public:
     ClassRegistry& operator=(const ClassRegistry&) = delete;
 
     const ClassInfo* find(std::type_index t) const;
-    // Creates the class's global table and metatables (base first).
+    // Creates the class's global table and metatables (base first); key:
+    // the registry key of the instance metatable.
     ClassInfo& add(const std::string& name, std::type_index type, const ClassInfo* base,
-                   void* (*toBase)(void*), void* (*fromObject)(Object*));
+                   void* (*toBase)(void*), void* (*fromObject)(Object*), const char* key);
 
     void pushStrong(const ClassInfo* cls, std::shared_ptr<void> p);
     void pushWeak(const ClassInfo* cls, std::weak_ptr<void> p);
@@ -369,6 +371,22 @@ struct Stack<T, std::enable_if_t<std::is_class_v<T> && std::is_copy_constructibl
     }
     static void push(lua_State* L, const T& v) { Stack<std::shared_ptr<T>>::push(L, std::make_shared<T>(v)); }
 };
+
+// The registry key under which a state keeps the instance metatable of C++
+// type T: made from the address of a variable of T's own, so two types never
+// share one, even types of the same name in different unnamed namespaces,
+// and a state binds each type once.
+template <class T>
+inline const char kClassTag = 0;
+template <class T>
+const char* classKey() {
+    static const std::string key = [] {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "zq.class.%p", static_cast<const void*>(&kClassTag<T>));
+        return std::string(buf);
+    }();
+    return key.c_str();
+}
 
 // The object a method is called on: never nil, never destroyed.
 template <class T>

@@ -74,5 +74,84 @@ TEST(CompileTimeBinding, BehavesAsTheBindingByValue) {
     EXPECT_EQ(s.doString("return Tools2.Pick(4)")[0].asNumber(), 8);
 }
 
+struct Account {
+    double total = 0;
+    double add(double a, double b) {
+        total += a + b;
+        return total;
+    }
+    std::string label(std::string_view s) const { return std::string(s) + "=" + std::to_string(total); }
+    void fail() { throw std::runtime_error("it failed"); }
+};
+double scaled(const Account& a, int k) { return a.total * k; }
+void reset(Account* a) { a->total = 0; }
+// The same shape twice, bound by value and with pointers as template arguments.
+struct AccountRt : Account {};
+struct AccountCt : Account {};
+struct AccountCtChild : AccountCt {};
+struct Stranger {};
+
+TEST(CompileTimeBinding, MethodsBehaveAsTheBindingByValue) {
+    LuaState s;
+    ClassBuilder<AccountRt>(s, "AccountRt")
+        .constructor<>()
+        .method("Add", &Account::add)
+        .method("Add", &Account::label)
+        .method("Label", &Account::label)
+        .method("Fail", &Account::fail)
+        .method("Scaled", &scaled)
+        .method("Reset", &reset);
+    ClassBuilder<AccountCt>(s, "AccountCt")
+        .constructor<>()
+        .method<&Account::add>("Add")
+        .method("Add", &Account::label)
+        .method<&Account::label>("Label")
+        .method<&Account::fail>("Fail")
+        .method<&scaled>("Scaled")
+        .method<&reset>("Reset");
+    ClassBuilder<AccountCtChild>(s, "AccountCtChild").base<AccountCt>().constructor<>();
+    ClassBuilder<Stranger>(s, "Stranger").constructor<>();
+    lua_pushlightuserdata(s.L(), &s);
+    lua_setglobal(s.L(), "light");
+    s.doString("rt, ct, child, other = AccountRt(), AccountCt(), AccountCtChild(), Stranger()");
+
+    // Each call on "o": the by-value side runs it on rt, the other on ct
+    // (and on child, which takes the checked path as a derived object).
+    const char* calls[] = {
+        "o:Add(1, 2)",        "o:Add(0.5, -3)",
+        "o:Add('1', 2)",      "o:Add(1)",
+        "o:Add(1, 2, 3)",     "o:Add('x')",
+        "o:Add(true, 1)",     "o.Add(nil, 1, 2)",
+        "o.Add(other, 1, 2)", "o.Add(io.stdout, 1, 2)",
+        "o.Add(light, 1, 2)", "o.Add({}, 1, 2)",
+        "o.Add(1, 2)",        "o:Label('t')",
+        "o:Label(1)",         "o:Label()",
+        "o:Fail()",           "o:Fail(1)",
+        "o:Scaled(3)",        "o:Scaled(2^31)",
+        "o.Scaled(light, 1)", "o:Reset()",
+        "o:Add(2, 3)",        "o.Reset(nil)",
+    };
+    auto run = [&](const std::string& object, const char* call) {
+        auto r = s.doString("local o = " + object + " local ok, v = pcall(function() return " + call +
+                                " end) return tostring(ok) .. ' ' .. tostring(v)",
+                            "=calls");
+        return str(r[0]);
+    };
+    auto renamed = [](std::string text, const std::string& from) {
+        for (std::size_t at; (at = text.find(from)) != std::string::npos;)
+            text.replace(at, from.size(), "AccountRt");
+        return text;
+    };
+    for (const char* call : calls) {
+        const std::string byValue = run("rt", call);
+        EXPECT_FALSE(byValue.empty());
+        EXPECT_EQ(renamed(run("ct", call), "AccountCt"), byValue) << call;
+        std::string fromChild = renamed(run("child", call), "AccountCtChild");
+        EXPECT_EQ(renamed(fromChild, "AccountCt"), byValue) << call;
+    }
+    EXPECT_EQ(s.doString("ct:Reset() ct:Add(1, 2) return ct:Add(3, 4)")[0].asNumber(), 10);
+    EXPECT_EQ(str(s.doString("return ct:Add('sum')")[0]), "sum=10.000000");
+}
+
 } // namespace
 } // namespace zq::lua
