@@ -38,9 +38,9 @@ void bindZqLuaBehavior(lua::LuaState& state) {
         .property("openSoundIdList", [](B& b) { return b.openSoundIdList; })
         .property(
             "uiParam", [](B& b) { return b.uiParam; }, [](B& b, Value v) { b.uiParam = std::move(v); })
-        .method("LoadLuaFile", &B::LoadLuaFile)
-        .method("StartLuaFile", &B::StartLuaFile)
-        .method("RunScript", &B::RunScript)
+        .method<&B::LoadLuaFile>("LoadLuaFile")
+        .method<&B::StartLuaFile>("StartLuaFile")
+        .method<&B::RunScript>("RunScript")
         .method("CallLuaFunction",
                 [](B& b, const std::string& name, std::optional<std::vector<Value>> args) {
                     b.CallLuaFunction(name, args ? *args : std::vector<Value>{});

@@ -68,7 +68,7 @@ void bindZqLuaEvent(lua::LuaState& state) {
             },
             defaults(Value()))
         .staticFunction("RemoveBtnClick", [](Transform* go) { E::RemoveBtnClick(go); })
-        .staticFunction("ClearBtnClick", &E::ClearBtnClick);
+        .staticFunction<&E::ClearBtnClick>("ClearBtnClick");
 }
 
 } // namespace zq

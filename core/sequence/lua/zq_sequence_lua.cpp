@@ -20,10 +20,10 @@ void bindZqSequence(lua::LuaState& state) {
             },
             defaults(ZqSequenceParams()))
         .method("Start", &S::Start, defaults(false, 0.0f, -1))
-        .method("Stop", &S::Stop)
-        .method("Pause", &S::Pause)
-        .method("Continue", &S::Continue)
-        .method("Clear", &S::Clear)
+        .method<&S::Stop>("Stop")
+        .method<&S::Pause>("Pause")
+        .method<&S::Continue>("Continue")
+        .method<&S::Clear>("Clear")
         .method("Update", [](S& s) { s.Update(); });
 }
 

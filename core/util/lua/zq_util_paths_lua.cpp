@@ -34,8 +34,8 @@ void bindZqUtilPaths(lua::LuaState& state, ZqUtilBuilder& b) {
         .method("Append", [](SharedStringBuilder& s, const std::string& v) { s.Append(v); })
         .method("AppendLine",
                 [](SharedStringBuilder& s, std::optional<std::string> v) { s.AppendLine(std::move(v)); })
-        .method("Clear", &SharedStringBuilder::Clear)
-        .method("ToString", &SharedStringBuilder::ToString)
+        .method<&SharedStringBuilder::Clear>("Clear")
+        .method<&SharedStringBuilder::ToString>("ToString")
         .property("Length", &SharedStringBuilder::Length);
 
     b.staticFunction("GetStringBuilder",

@@ -46,7 +46,7 @@ void registerAndroidLua(lua::LuaState& state) {
                 v.Hide(fade, edgeOf(edge), duration);
             },
             defaults(false, static_cast<int>(Edge::None), kTransition))
-        .method("Close", &WebViewObject::Close)
+        .method<&WebViewObject::Close>("Close")
         .property("url", [](const WebViewObject& v) { return v.url(); })
         .property("visible", [](const WebViewObject& v) { return v.visible(); })
         .property("loading", [](const WebViewObject& v) { return v.loading(); });

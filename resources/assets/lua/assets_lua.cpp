@@ -56,7 +56,7 @@ void registerAssetsLua(lua::LuaState& state) {
     using M = ZqResMgr;
     ClassBuilder<M>(state, "ZqResMgr")
         .staticProperty("Instance", [] { return M::Instance(); })
-        .staticFunction("GetResPathByTypeAndName", &M::GetResPathByTypeAndName)
+        .staticFunction<&M::GetResPathByTypeAndName>("GetResPathByTypeAndName")
         .method(
             "LoadAsset",
             [](M& m, std::int32_t type, std::string name, TextFn notReady, AssetFn success, TextFn failure,
@@ -76,14 +76,14 @@ void registerAssetsLua(lua::LuaState& state) {
                     text(failure), forceAsync);
             },
             defaults(false))
-        .method("Unload", &M::Unload)
-        .method("UnloadAtlasByUI", &M::UnloadAtlasByUI)
-        .method("ResourceDownloaded", &M::ResourceDownloaded);
+        .method<&M::Unload>("Unload")
+        .method<&M::UnloadAtlasByUI>("UnloadAtlasByUI")
+        .method<&M::ResourceDownloaded>("ResourceDownloaded");
 
     using A = AddressableAssetManager;
     ClassBuilder<A>(state, "AddressableAssetManager")
-        .staticFunction("Release", &A::Release)
-        .staticFunction("CountOf", &A::CountOf)
+        .staticFunction<&A::Release>("Release")
+        .staticFunction<&A::CountOf>("CountOf")
         .staticField("ResVersion", &A::ResVersion)
         .staticField("MeanwhileDownloadCount", &A::MeanwhileDownloadCount)
         .staticField("NeedReplaceAddressableUpdateAddress", &A::NeedReplaceAddressableUpdateAddress)
@@ -103,7 +103,7 @@ void registerAssetsLua(lua::LuaState& state) {
                 u.BeginLoad(done ? std::function<void()>([done] { done(); }) : std::function<void()>());
             },
             defaults(Delegate<void()>()))
-        .method("Dispose", &U::Dispose);
+        .method<&U::Dispose>("Dispose");
 
     // The list owns its units: scripts add a unit by its type, name and owner
     // and reach it afterwards by position (1-based).
@@ -120,8 +120,8 @@ void registerAssetsLua(lua::LuaState& state) {
                     if (i < 1 || static_cast<std::size_t>(i) > l.ResourceUnits.size()) return nullptr;
                     return l.ResourceUnits[static_cast<std::size_t>(i - 1)].get();
                 })
-        .method("BeginLoad", &L::BeginLoad)
-        .method("Dispose", &L::Dispose);
+        .method<&L::BeginLoad>("BeginLoad")
+        .method<&L::Dispose>("Dispose");
 }
 
 } // namespace zq

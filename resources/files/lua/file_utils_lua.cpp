@@ -29,11 +29,11 @@ struct LoadedFileSet {
 void bindFileUtils(lua::LuaState& state) {
     using namespace lua;
     ClassBuilder<LoadedFileSet>(state, "zq.LoadedFileSet")
-        .method("Add", &LoadedFileSet::Add)
-        .method("Remove", &LoadedFileSet::Remove)
-        .method("Contains", &LoadedFileSet::Contains)
-        .method("Clear", &LoadedFileSet::Clear)
-        .method("ToTable", &LoadedFileSet::ToTable)
+        .method<&LoadedFileSet::Add>("Add")
+        .method<&LoadedFileSet::Remove>("Remove")
+        .method<&LoadedFileSet::Contains>("Contains")
+        .method<&LoadedFileSet::Clear>("Clear")
+        .method<&LoadedFileSet::ToTable>("ToTable")
         .property("Count", &LoadedFileSet::Count);
     ClassBuilder<FileUtils>(state, "FileUtils")
         .staticProperty(
