@@ -111,6 +111,8 @@ private:
     Cloner cloner_ = nullptr;
     // Positions in the engine's update, late-update and fixed-update lists.
     std::int32_t slots_[3] = {-1, -1, -1};
+    // Where the start queue took it in (checked before use).
+    std::uint32_t startSlot_ = 0;
     std::vector<std::uint64_t> routines_;
     mutable std::string typeName_;
 };

@@ -12,7 +12,18 @@ constexpr const char* kListNames[3] = {"update", "lateUpdate", "fixedUpdate"};
 void ComponentRegistry::queueStart(Component& c) {
     if (c.startQueued_ || c.started_) return;
     c.startQueued_ = true;
-    pendingStarts_.push_back(std::static_pointer_cast<Component>(c.shared_from_this()));
+    c.startSlot_ = static_cast<std::uint32_t>(pendingStarts_.size());
+    pendingStarts_.push_back({std::static_pointer_cast<Component>(c.shared_from_this()), &c});
+}
+
+void ComponentRegistry::forgetStart(Component& c) {
+    // A component of a batch under way has its slot in the batch, not here;
+    // the entry's own pointer tells.
+    if (!c.startQueued_ || c.startSlot_ >= pendingStarts_.size()) return;
+    PendingStart& p = pendingStarts_[c.startSlot_];
+    if (p.raw != &c) return;
+    p.ref.reset();
+    p.raw = nullptr;
 }
 
 void ComponentRegistry::join(Component& c) {
@@ -52,7 +63,7 @@ void ComponentRegistry::runStarts() {
         auto batch = std::move(pendingStarts_);
         pendingStarts_.clear();
         for (auto& w : batch) {
-            auto c = w.lock();
+            auto c = w.ref.lock();
             if (!c) continue;
             c->startQueued_ = false;
             if (c->destroyed_ || c->started_ || !c->live_) continue; // queued again at its next enable

@@ -38,6 +38,9 @@ public:
     enum List { UpdateList = 0, LateUpdateList = 1, FixedUpdateList = 2 };
 
     void queueStart(Component& c);
+    // Lets go of a destroyed component's place in the start queue, so that
+    // its memory goes with the component instead of with the queue.
+    void forgetStart(Component& c);
     // Enters the lists of the hooks it overrides (live and started only).
     void join(Component& c);
     void leave(Component& c);
@@ -47,7 +50,11 @@ public:
 
 private:
     void compact(List list);
-    std::vector<std::weak_ptr<Component>> pendingStarts_;
+    struct PendingStart {
+        std::weak_ptr<Component> ref;
+        const Component* raw; // to tell the entry's component without locking
+    };
+    std::vector<PendingStart> pendingStarts_;
     std::vector<Component*> lists_[3];
     bool dirty_[3] = {false, false, false};
     int iterating_[3] = {0, 0, 0};

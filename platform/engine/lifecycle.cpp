@@ -274,6 +274,8 @@ void Lifecycle::destroyObject(GameObject& g) {
                 c->live_ = false;
                 Engine::current().registry().leave(*c);
             }
+            if (c->startQueued_)
+                if (Engine* e = Engine::tryCurrent()) e->registry().forgetStart(*c);
             c->destroyed_ = true;
         }
     }
@@ -303,6 +305,8 @@ void Lifecycle::destroyComponent(Component& c) {
     c.stopAllRoutines();
     if (c.awoken_ && (c.hooks_ & kHookOnDestroy)) guarded(&c, "onDestroy", [&] { c.onDestroy(); });
     c.stopAllRoutines();
+    if (c.startQueued_)
+        if (Engine* e = Engine::tryCurrent()) e->registry().forgetStart(c);
     c.destroyed_ = true;
     if (GameObject* g = c.gameObject_) {
         auto& v = g->components_;

@@ -38,6 +38,32 @@ TEST_F(Lifecycle, ComponentAddedDuringStartStartsAndUpdatesInTheSameFrame) {
                                "a.update", "b.update", "a.lateUpdate", "b.lateUpdate"));
 }
 
+TEST_F(Lifecycle, OnlyComponentsAliveAtTheirTurnStart) {
+    // Waiting components destroyed before the pass or during it (by an
+    // earlier one's start) never start; the others, and those added on the
+    // way, start in queue order.
+    auto& a = GameObject::create("a").addComponent<Recorder>(&j, "a");
+    auto& b = GameObject::create("b");
+    b.addComponent<Recorder>(&j, "b");
+    auto& c = GameObject::create("c").addComponent<Recorder>(&j, "c");
+    auto& e = GameObject::create("e");
+    e.addComponent<Recorder>(&j, "e");
+    GameObject::create("f").addComponent<Recorder>(&j, "f");
+    a.onCall = [&](Recorder& self, const std::string& what) {
+        if (what != "start") return;
+        for (const char* name : {"d1", "d2", "d3"}) self.gameObject().addComponent<Recorder>(&j, name);
+        destroyImmediate(c);
+        destroyImmediate(e);
+    };
+    destroyImmediate(b);
+    GameObject::create("g").addComponent<Recorder>(&j, "g");
+    engine.step(0.1);
+    std::vector<std::string> starts;
+    for (const auto& line : j)
+        if (line.ends_with(".start")) starts.push_back(line);
+    EXPECT_THAT(starts, ElementsAre("a.start", "f.start", "g.start", "d1.start", "d2.start", "d3.start"));
+}
+
 TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsInTheNextFrame) {
     auto& go = GameObject::create("root");
     auto& a = go.addComponent<Recorder>(&j, "a");
