@@ -1,6 +1,7 @@
 // The cost of a bound C++ call from Lua against a bare lua_CFunction doing
 // the same work: a static function, an instance method with two arguments
-// and a property read. Each side runs a Lua loop of kCalls calls, paired in
+// (bound with its pointer as template argument, and by value) and a property
+// read. Each side runs a Lua loop of kCalls calls, paired in
 // one benchmark; the figure is the ratio bound / bare, printed at the end.
 #include "platform/lua/lua_bind.h"
 #include "platform/lua/lua_state.h"
@@ -61,6 +62,7 @@ struct Fixture {
         zq::lua::ClassBuilder<Counter>(s, "Counter")
             .staticFunction<&Counter::twice>("Twice")
             .method<&Counter::add>("Add")
+            .method("AddByValue", &Counter::add)
             .property("Value", &Counter::value);
         lua_State* L = s.L();
         zq::lua::Stack<Counter*>::push(L, &counter);
@@ -95,6 +97,7 @@ struct Fixture {
             function bareStatic() local f, x = bareTwice, 0 for i = 1, n do x = x + f(i) end return x end
             function boundMethod() local o = bound for i = 1, n do o:Add(i, 1) end end
             function bareMethod() local o = bare for i = 1, n do o:Add(i, 1) end end
+            function boundMethodByValue() local o = bound for i = 1, n do o:AddByValue(i, 1) end end
             function boundProperty() local o, x = bound, 0 for i = 1, n do x = x + o.Value end return x end
             function bareProperty() local o, x = bareProp, 0 for i = 1, n do x = x + o.Value end return x end
         )");
@@ -120,9 +123,12 @@ void pair(benchmark::State& state, const char* bound, const char* bare) {
 
 void BM_Static(benchmark::State& s) { pair(s, "boundStatic", "bareStatic"); }
 void BM_Method(benchmark::State& s) { pair(s, "boundMethod", "bareMethod"); }
+// The same method bound by value, as bindings with callables of their own are.
+void BM_MethodByValue(benchmark::State& s) { pair(s, "boundMethodByValue", "bareMethod"); }
 void BM_Property(benchmark::State& s) { pair(s, "boundProperty", "bareProperty"); }
 BENCHMARK(BM_Static);
 BENCHMARK(BM_Method);
+BENCHMARK(BM_MethodByValue);
 BENCHMARK(BM_Property);
 
 } // namespace

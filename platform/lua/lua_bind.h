@@ -5,7 +5,7 @@
 //       .base<Bar>()                         // Bar bound before Foo
 //       .constructor<int>()                  // Foo(1), Foo.New(1)
 //       .staticFunction("Make", &Foo::make, defaults(2.0f))
-//       .method("Add", &Foo::add)            // foo:Add(...)
+//       .method<&Foo::add>("Add")            // foo:Add(...), called straight
 //       .method("Add", &Foo::addText)        // a second overload
 //       .property("Size", &Foo::size, &Foo::setSize)
 //       .field("name", &Foo::name)
