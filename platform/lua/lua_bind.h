@@ -61,9 +61,6 @@ struct Overload {
 struct FunctionEntry {
     std::string name;
     std::vector<Overload> overloads;
-    // The class whose instances the methods and accessors of this entry take:
-    // an object of exactly that class is recognised by its metatable alone.
-    const ClassInfo* cls = nullptr;
 };
 
 // Pushes the closure of a new entry and returns it (owned by the closure).
@@ -232,15 +229,6 @@ template <class C, class F, class D, class R, class Args, bool Member, class Sel
     return invoke<R, Args>(L, c, call, b.defs, std::make_index_sequence<std::tuple_size_v<Args>>{});
 }
 
-// The object at index 1 when its metatable is exactly the entry's class's
-// (then it is one of our handles); null for anything else, which the checked
-// path then explains.
-inline void* exactSelf(lua_State* L, const FunctionEntry& e, std::shared_ptr<void>& pin) {
-    if (!e.cls) return nullptr;
-    auto* h = static_cast<Handle*>(luaL_testudata(L, 1, e.cls->metatableKey.c_str()));
-    return h ? h->get(pin) : nullptr;
-}
-
 // -2 from a call: not the common case, take the checked path.
 constexpr int kTakeCheckedPath = -2;
 
@@ -361,6 +349,10 @@ int methodFnEntry(lua_State* L) {
     return finishEntry(L, r);
 }
 
+// The entry points of callables bound by value. Without defaults, a call
+// whose argument types the first overload takes reads them as the
+// compile-time entry points do; anything else (defaults to fill in, types to
+// refuse) goes through the overload's own call, checks and messages.
 template <class F, class D, class R, class Args, int Min, int Max>
 int staticEntry(lua_State* L) {
     auto* e = static_cast<FunctionEntry*>(lua_touserdata(L, lua_upvalueindex(1)));
@@ -368,7 +360,18 @@ int staticEntry(lua_State* L) {
     if (e->overloads.size() != 1 || n < Min || n > Max) return dispatchEntry(L);
     int r;
     try {
-        r = staticCall<F, D, R, Args>(L, n, nullptr, e->overloads.front().target.get());
+        void* target = e->overloads.front().target.get();
+        if constexpr (Min == Max) {
+            if (Matcher<Args, 1>::run(L, n)) {
+                auto& f = static_cast<Bound<F, D>*>(target)->f;
+                auto call = [&f](auto&&... a) -> R { return f(std::forward<decltype(a)>(a)...); };
+                r = invokeCheckedFrom<R, Args>(L, 1, std::make_index_sequence<Max>{}, call);
+            } else {
+                r = staticCall<F, D, R, Args>(L, n, nullptr, target);
+            }
+        } else {
+            r = staticCall<F, D, R, Args>(L, n, nullptr, target);
+        }
     } catch (...) {
         r = pushCaught(L, *e);
     }
@@ -380,13 +383,35 @@ int methodEntry(lua_State* L) {
     auto* e = static_cast<FunctionEntry*>(lua_touserdata(L, lua_upvalueindex(1)));
     const int n = lua_gettop(L);
     if (e->overloads.size() != 1 || n < Min || n > Max) return dispatchEntry(L);
+    // An object of exactly the entry's class, which is C.
+    auto* h = static_cast<Handle*>(luaL_testudata(L, 1, classKey<C>()));
+    if (!h) return dispatchEntry(L);
     int r;
     try {
         std::shared_ptr<void> pin;
-        void* self = exactSelf(L, *e, pin);
-        r = self
-                ? methodCall<C, F, D, R, Args, Member, SelfArg>(L, n, self, e->overloads.front().target.get())
-                : kTakeCheckedPath;
+        void* self = h->get(pin);
+        void* target = e->overloads.front().target.get();
+        if (!self) {
+            r = kTakeCheckedPath;
+        } else if constexpr (Min == Max) {
+            if (Matcher<Args, 2>::run(L, n)) {
+                auto& f = static_cast<Bound<F, D>*>(target)->f;
+                auto* p = static_cast<C*>(self);
+                auto call = [&f, p](auto&&... a) -> R {
+                    if constexpr (Member)
+                        return (static_cast<typename FnTraits<F>::Class*>(p)->*f)(
+                            std::forward<decltype(a)>(a)...);
+                    else if constexpr (std::is_pointer_v<SelfArg>)
+                        return f(p, std::forward<decltype(a)>(a)...);
+                    else return f(*p, std::forward<decltype(a)>(a)...);
+                };
+                r = invokeCheckedFrom<R, Args>(L, 2, std::make_index_sequence<Max - 1>{}, call);
+            } else {
+                r = methodCall<C, F, D, R, Args, Member, SelfArg>(L, n, self, target);
+            }
+        } else {
+            r = methodCall<C, F, D, R, Args, Member, SelfArg>(L, n, self, target);
+        }
     } catch (...) {
         r = pushCaught(L, *e);
     }
@@ -576,7 +601,6 @@ private:
         if (!e) {
             pushTable(slot);
             e = pushFunctionEntry(L, entryName(name), o.entry);
-            if (slot == kMethods || slot == kGetters || slot == kSetters) e->cls = info_;
             lua_setfield(L, -2, name.c_str());
             lua_pop(L, 1);
         }

@@ -344,7 +344,6 @@ ClassInfo& ClassRegistry::add(const std::string& name, std::type_index type, con
 
     lua_createtable(L, kTableCount + 1, 8); // the instance metatable
     int mt = lua_gettop(L);
-    info->metatableKey = key;
     lua_pushvalue(L, mt);
     lua_setfield(L, LUA_REGISTRYINDEX, key);
     lua_pushlightuserdata(L, info.get());

@@ -34,9 +34,6 @@ struct ClassInfo {
     bool engineObject = false;
     void* (*fromObject)(Object*) = nullptr; // engine objects: Object* -> this class's pointer
     int metatableRef = LUA_NOREF;
-    // The registry key of the instance metatable (see classKey), so that one
-    // luaL_testudata call recognises the class's objects.
-    std::string metatableKey;
     int classTableRef = LUA_NOREF;
 };
 
@@ -88,7 +85,8 @@ public:
 
     const ClassInfo* find(std::type_index t) const;
     // Creates the class's global table and metatables (base first); key:
-    // the registry key of the instance metatable.
+    // the registry key of the instance metatable (see classKey), by which
+    // one luaL_testudata call recognises the class's objects.
     ClassInfo& add(const std::string& name, std::type_index type, const ClassInfo* base,
                    void* (*toBase)(void*), void* (*fromObject)(Object*), const char* key);
 
