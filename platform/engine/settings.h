@@ -33,8 +33,20 @@ struct ScreenSettings {
     float dpi = 420;
 };
 
+// One finger on the screen in this frame; began is true in the frame it touched down.
+struct TouchInfo {
+    int fingerId = 0;
+    Vector2 position; // screen pixels, origin at the lower left
+    bool began = false;
+};
+
 struct InputSettings {
     bool multiTouchEnabled = true;
+    // What the device reports for the current frame; set by the device
+    // driver (tests) and read by per-frame checks.
+    std::vector<TouchInfo> touches;
+    bool mouseButton0Down = false; // the primary button went down in this frame
+    Vector2 mousePosition;
 };
 
 struct PhysicsSettings {
@@ -60,6 +72,8 @@ struct ApplicationSettings {
     // Addresses the application asked the platform to open (browser or
     // store), in order; the stand-in opens nothing.
     std::vector<std::string> openedUrls;
+    // Times the application asked to end itself; the stand-in keeps running.
+    int quitRequests = 0;
 };
 
 } // namespace zq
