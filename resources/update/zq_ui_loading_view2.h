@@ -1,5 +1,6 @@
 #pragma once
 #include "core/events/zq_event_handlers.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/ref.h"
 #include "ui/zq_ui_base.h"
 
