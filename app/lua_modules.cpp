@@ -25,6 +25,7 @@
 #include "resources/update/lua/update_lua.h"
 #include "sdk/lua/sdk_lua.h"
 #include "ui/lua/ui_lua.h"
+#include "ui/util/lua/ui_util_lua.h"
 
 namespace zq::app {
 
@@ -48,6 +49,8 @@ constexpr LuaModule kClientLuaModules[] = {
     {"language", &registerLanguageLua},
     {"cfgmgr", &registerCfgmgrLua},
     {"ui", &registerUiLua},
+    // After "util": its members join the ZqUtil table.
+    {"ui util", &registerUiUtilLua},
     {"behavior", &registerBehaviorLua},
     {"http", &registerHttpLua},
     {"chat", &registerChatLua},

@@ -108,6 +108,10 @@ TEST(LoadingViewTexts, AccessCodeAndServerNames) {
     EXPECT_FALSE(ZqUILoadingView2::AccessCodeMatches("Ab12c", "Ab12cd"));
     EXPECT_EQ(ZqUILoadingView2::ServerConfigName("qa_2-b"), "server_address_config_qa_2-b.json");
     EXPECT_EQ(ZqUILoadingView2::ServerConfigName(""), "server_address_config_.json");
+    // The code is a setting of the build, absent (switch shut) unless set.
+    EXPECT_EQ(UpdateSettings{}.testerAccessCode, "");
+    EXPECT_EQ(UpdateSettings::FromJson(R"({"testerAccessCode": "Ab12cd"})").testerAccessCode, "Ab12cd");
+    EXPECT_THROW(UpdateSettings::FromJson(R"({"testerAccessCode": 7})"), std::invalid_argument);
     for (const char* bad : {"../x", "a/b", "q a", "x\n1", "a.json"})
         EXPECT_FALSE(ZqUILoadingView2::ServerConfigName(bad)) << bad;
 }
