@@ -9,6 +9,7 @@
 #include "platform/ui/rich_text.h"
 #include "platform/ui/text.h"
 #include "platform/ui/utf8.h"
+#include "resources/assets/zq_res_mgr.h"
 
 #include <cmath>
 
@@ -111,6 +112,18 @@ TweenPtr ZqUtilText::DoTextTrans(TweenManager& tweens, Text& text, float dur, st
         txt->text = utf8::encode(s);
     });
     return tweens.Play(t);
+}
+
+void ZqUtilText::SetTMProSpriteAsset(const std::string& resName, RichText* text) {
+    if (!usable(text)) return;
+    ZqResMgr* mgr = ZqResMgr::Instance();
+    if (!mgr) return;
+    Ref<RichText> target(text);
+    mgr->LoadTMProSpriteAssetAsync(resName, {},
+                                   [target](const std::shared_ptr<RichTextSpriteAsset>& asset) {
+                                       if (RichText* t = target.get()) t->spriteAsset = asset;
+                                   },
+                                   {});
 }
 
 const char* ZqUtilText::MaterialPropertyName(std::int32_t id) {

@@ -65,6 +65,10 @@ public:
     static void SetTextMeshProGradient(RichText* text, Color bottomColor, Color topColor);
     static void SetTextMeshProMaterialColor(RichText* text, std::int32_t eMaterialPropertyId, Color color);
     static void SetTextMeshProMaterialFloat(RichText* text, std::int32_t eMaterialPropertyId, float value);
+    // Loads the rich-text sprite asset through the resource manager (type 14)
+    // and gives it to the text when it arrives, if the text still exists.
+    // Nothing without a resource manager.
+    static void SetTMProSpriteAsset(const std::string& resName, RichText* text);
     // The material property a number names ("_FaceColor"), empty for others.
     static const char* MaterialPropertyName(std::int32_t eMaterialPropertyId);
 };
