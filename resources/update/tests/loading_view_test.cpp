@@ -2,6 +2,7 @@
 
 #include "core/events/zq_event_type.h"
 #include "core/util/client_id_int_list.h"
+#include "platform/base/clock.h"
 #include "platform/content/resources.h"
 #include "platform/content/template_component_readers.h"
 #include "platform/engine/object_template.h"
@@ -325,17 +326,41 @@ TEST_F(LoadingViewTest, BackgroundVariantsByClientId) {
 
 TEST_F(LoadingViewTest, HiddenSwitchOffWithoutCodeOnWithOne) {
     auto& v = make();
-    auto tapSeries = [&](int taps) {
-        for (int i = 0; i < taps; ++i) {
-            engine.input().touches = {TouchInfo{0, {100, 100}, true}};
-            engine.step(0.1);
+    auto clock = std::make_shared<ManualRealClock>();
+    engine.setRealClock(clock);
+    auto frame = [&](double seconds) {
+        clock->advance(seconds);
+        engine.step(seconds);
+    };
+    auto taps = [&](int n, Vector2 at = {100, 100}) {
+        for (int i = 0; i < n; ++i) {
+            engine.input().touches = {TouchInfo{0, at, true}};
+            frame(0.1);
             engine.input().touches.clear();
-            engine.step(0.1);
+            frame(0.1);
         }
     };
-    for (int s = 0; s < 5; ++s) tapSeries(5);
-    EXPECT_FALSE(v.panelShown("WhitePanel")) << "five taps per series never open it";
-    for (int s = 0; s < 5; ++s) tapSeries(6);
+    taps(29);
+    EXPECT_FALSE(v.panelShown("WhitePanel")) << "one tap short of five series of six";
+    EXPECT_EQ(v._totalSuccessTimes, 4);
+    frame(3.5);
+    EXPECT_EQ(v._totalSuccessTimes, 0) << "a pause of more than 3 s starts again";
+    EXPECT_EQ(v._singleRoundClickTimes, 0);
+    // A touch the platform also reports as a press counts once; a press alone counts.
+    engine.input().touches = {TouchInfo{0, {100, 100}, true}};
+    engine.input().mouseButton0Down = true;
+    engine.input().mousePosition = {100, 100};
+    frame(0.1);
+    EXPECT_EQ(v._singleRoundClickTimes, 1);
+    engine.input().touches.clear();
+    frame(0.1);
+    EXPECT_EQ(v._singleRoundClickTimes, 2);
+    engine.input().mouseButton0Down = false;
+    frame(3.5);
+    taps(30, {432 + 1, 100});
+    EXPECT_FALSE(v.panelShown("WhitePanel")) << "right of 40% of the width does not count";
+    frame(3.5);
+    taps(30);
     ASSERT_TRUE(v.panelShown("WhitePanel"));
 
     auto* field = v.transform().find("WhitePanel/InputField")->gameObject().getComponent<InputField>();
