@@ -142,7 +142,9 @@ TEST_F(ZqUtilUITest, GrayOffsetValues) {
         EXPECT_EQ(t.rootImage.material->floats["_GrayOffset"], r.offset);
         EXPECT_NE(t.icon.material, t.rootImage.material) << "each image its own copy";
         EXPECT_EQ(t.hiddenImage.material, nullptr);
+        std::weak_ptr<Material> copy = t.icon.material;
         destroyImmediate(t.root.gameObject());
+        EXPECT_TRUE(copy.expired()) << "an image's copy goes with the image";
     }
 }
 
