@@ -102,9 +102,11 @@ int main(int argc, char** argv) {
             log.info(line);
         };
 
+        // The game's own quit (consent refused twice, the tester switch) ends the run.
+        auto quitAsked = [&engine] { return engine.application().quitRequests > 0; };
         if (opts->frames < 0 && opts->seconds < 0) log.info("zq_client: running; Ctrl-C quits");
         if (opts->fixedStep > 0) {
-            for (long long f = 0; app::stopSignal() == 0; ++f) {
+            for (long long f = 0; app::stopSignal() == 0 && !quitAsked(); ++f) {
                 if (opts->frames >= 0 && f >= opts->frames) break;
                 if (opts->seconds >= 0 && engine.time().unscaledTime() + 1e-9 >= opts->seconds) break;
                 engine.step(opts->fixedStep);
@@ -116,12 +118,13 @@ int main(int argc, char** argv) {
             limits.seconds = opts->seconds;
             limits.stopWhen = [&] {
                 report();
-                return app::stopSignal() != 0;
+                return app::stopSignal() != 0 || quitAsked();
             };
             engine.run(limits);
         }
         app::beginShutDown();
         if (int sig = app::stopSignal()) log.info(std::string("zq_client: stopping on ") + signalName(sig));
+        else if (quitAsked()) log.info("zq_client: the application asked to quit");
         // Leaving the game takes the focus away first, as on a device.
         engine.sendApplicationFocus(false);
         char line[160];
