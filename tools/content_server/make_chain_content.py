@@ -100,8 +100,9 @@ write("package/IniDomestic_green.txt",
 write("package/IniDomestic.txt", open(os.path.join(out, "package/IniDomestic_normal.txt")).read())
 write("package/Resources/LoadingText.json",
       {"ConnectServer": {"MainHint": [["Connecting", "正在连接"]], "SubHint": []},
-       "ExtractResource": {"MainHint": [["Extracting", "解压"]]}, "AddressableInit": {}, "DownloadResource": {},
-       "LoadingEnd": {}})
+       "ExtractResource": {"MainHint": [["Extracting", "解压"]]},
+       "AddressableInit": {"MainHint": [["Checking for updates", "检查更新"]]}, "DownloadResource": {},
+       "LoadingEnd": {"MainHint": [["Entering the game", "进入游戏"]]}})
 catalog = json.dumps({"m_LocatorId": "AddressablesMainContentCatalog", "m_InternalIds": ["Others/AddressMap27160"],
                       "note": "stored compressed on the CDN"})
 if update:

@@ -1,13 +1,9 @@
 #include "resources/update/zq_update_mgr_new.h"
 
+#include "resources/update/tests/update_stage_fixture.h"
 #include "core/events/zq_event_type.h"
 #include "platform/content/content_system.h"
-#include "platform/testing/temp_dir.h"
-#include "platform/testing/test_files.h"
 #include "resources/assets/addressable_asset_manager.h"
-#include "resources/storage/zq_storage_tool.h"
-#include "sdk/tests/sdk_fixture.h"
-#include "tools/content_server/content_server.h"
 #include "tools/contentpack/content_packer.h"
 
 #include <algorithm>
@@ -23,36 +19,17 @@ namespace {
 namespace fs = std::filesystem;
 using AAM = AddressableAssetManager;
 using test_support::readText;
-using test_support::TempDir;
-using testing_sdk::SdkTest;
-
-void put(const fs::path& p, std::string_view text) {
-    fs::create_directories(p.parent_path());
-    test_support::writeText(p, text);
-}
-
-Routine runAndMark(Routine r, bool* done) {
-    co_await std::move(r);
-    *done = true;
-}
+using update_test::put;
+using update_test::runAndMark;
 
 // The content stages with a packed catalog in the package, its newer form
 // at a file address, the zips current, and the events recorded.
-class ContentStageTest : public SdkTest {
+class ContentStageTest : public update_test::UpdateStageTest {
 protected:
+    ContentStageTest() : UpdateStageTest("content_stage") {}
     void SetUp() override {
-        SdkTest::SetUp();
-        ZqUpdateMgrNew::ResetForTests();
+        UpdateStageTest::SetUp();
         AAM::Reset();
-        server = std::make_unique<tools::ContentServer>((dir / "cdn").string());
-        fs::create_directories(dir / "cdn" / "content");
-        server->start();
-        auto& app = engine.application();
-        app.streamingAssetsPath = (dir / "pkg").string();
-        app.persistentDataPath = (dir / "persist").string();
-        app.dataPath = (dir / "app.apk").string();
-        fs::create_directories(app.persistentDataPath);
-        ZqStorageTool::SetInt(ZqUpdateMgrNew::kPrivacyKey, 1);
         wake();
         tools::PackOptions o;
         o.remoteLoadPath = "file://" + (dir / "remote").string();
@@ -69,54 +46,14 @@ protected:
         cs = std::make_unique<content::ContentSystem>(content::ContentSettings{
             (dir / "pkg" / "aa").string(), (dir / "persist" / "cache").string(), {}});
         engine.scenes().registerScene("main", [](Scene&) {});
-        auto& bus = ZqEventMgr::Instance();
-        for (int id : {1150, 1154, 1156, 1161, 1164, 1168, 1169, 1182}) {
-            bus.Register(id, EventNoneHandler::from([this, id] { trace.push_back(std::to_string(id)); }));
-            bus.Register(id, EventFloatHandler::from([this, id](float v) {
-                             std::ostringstream o;
-                             o << id << ":" << v;
-                             trace.push_back(o.str());
-                         }));
-            bus.Register(id, EventObjectHandler::from([this, id](const Value& v) {
-                             trace.push_back(std::to_string(id) + ":" +
-                                             (v.asText() ? *v.asText() : std::string("obj")));
-                         }));
-        }
+        update_test::recordEvents(trace, {1150, 1154, 1156, 1161, 1164, 1168, 1169, 1182});
     }
     void TearDown() override {
         if (mgrObject) destroyImmediate(*mgrObject);
-        server->stop();
+        mgrObject = nullptr;
         cs.reset();
         AAM::Reset();
-        ZqUpdateMgrNew::ResetForTests();
-        SdkTest::TearDown();
-    }
-    ZqUpdateMgrNew& controller() {
-        mgrObject = &GameObject::create("update");
-        auto& m = mgrObject->addComponent<ZqUpdateMgrNew>();
-        engine.step(0.1);
-        m.stopAllRoutines();
-        ZqUpdateMgrNew::StreamAssetsPath = "file://" + (dir / "pkg").string() + "/";
-        ZqUpdateMgrNew::PersistentPath = persist("").string();
-        ZqUpdateMgrNew::CurrentAppVersion = "1.2.0";
-        fs::create_directories(persist(""));
-        ZqUpdateMgrNew::AddressableUpdateAddress = server->url("/content");
-        trace.clear();
-        JavaWorld::instance().clearCalls();
-        return m;
-    }
-    fs::path persist(const std::string& name) { return dir / "persist" / "AB_Android" / name; }
-    bool runUntil(const std::function<bool()>& done, int maxFrames = 800, double dt = 0.1) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            world->waitIdle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            engine.step(dt);
-        }
-        return done();
-    }
-    bool traced(const std::string& what) const {
-        return std::find(trace.begin(), trace.end(), what) != trace.end();
+        UpdateStageTest::TearDown();
     }
     // The bar values in order, repeats folded.
     std::vector<std::string> bars() const {
@@ -126,17 +63,8 @@ protected:
                 out.push_back(t.substr(5));
         return out;
     }
-    std::size_t analyticsCount(const std::string& event) {
-        std::size_t n = 0;
-        for (auto& a : argsOf("GATrack")) n += a.find(event) != std::string::npos;
-        return n;
-    }
 
-    TempDir dir{"content_stage"};
-    std::unique_ptr<tools::ContentServer> server;
     std::unique_ptr<content::ContentSystem> cs;
-    std::vector<std::string> trace;
-    GameObject* mgrObject = nullptr;
 };
 
 TEST_F(ContentStageTest, CatalogStageUpdatesTheCatalogAndOpensMain) {
@@ -212,7 +140,7 @@ TEST_F(ContentStageTest, AStalledOperationGives1161WithTheSecondsAfterSixty) {
     }
     std::vector<std::string> got;
     for (auto& t : trace)
-        if (t.rfind("1161:", 0) == 0 && t != "1161:obj") got.push_back(t);
+        if (t.rfind("1161:", 0) == 0 && t != "1161:?") got.push_back(t);
     ASSERT_EQ(got.size(), 1u) << ::testing::PrintToString(got);
     const float seconds = std::stof(got[0].substr(5));
     EXPECT_GT(seconds, 60.0f);
@@ -513,7 +441,7 @@ TEST_F(GroupDownloadTest, PauseAndResumeGoOnAtTheDownloadIndex) {
     EXPECT_EQ(fetcher->calls[before].file, "g20.bundle");
     fetcher->releaseHeld();
     ASSERT_TRUE(runUntil([&] { return count("1154") == 1; }));
-    EXPECT_EQ(count("1156:obj"), 0u) << "the background group reports through 1167 only";
+    EXPECT_EQ(count("1156:?"), 0u) << "the background group reports through 1167 only";
     EXPECT_TRUE(std::any_of(trace.begin(), trace.end(), [](auto& t) { return t.rfind("1167:", 0) == 0; }));
 }
 
