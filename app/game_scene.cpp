@@ -3,6 +3,7 @@
 #include "app/loading_screen_console.h"
 #include "app/lua_modules.h"
 #include "app/startup_chain_console.h"
+#include "app/startup_content_stage.h"
 #include "core/lua/lua_module_list.h"
 #include "core/main/zq_main.h"
 #include "platform/base/log.h"
@@ -60,7 +61,7 @@ void registerGameScene(Engine& engine) {
             addLoadingScreen(*root.transform().find("ui_root"));
             GameObject& chain = GameObject::create("ZqUpdateMgrNew");
             chain.addComponent<StartupChainConsole>();
-            chain.addComponent<ZqUpdateMgrNew>();
+            connectContentStage(chain.addComponent<ZqUpdateMgrNew>());
         }
     });
 }
