@@ -7,6 +7,7 @@
 #include "core/config/lua/cfgmgr_lua.h"
 #include "core/controller/lua/controller_lua.h"
 #include "core/events/lua/events_lua.h"
+#include "core/extensions/lua/extensions_lua.h"
 #include "core/http/lua/http_lua.h"
 #include "core/language/lua/language_lua.h"
 #include "core/lua/lua/luahost_lua.h"
@@ -56,6 +57,7 @@ constexpr LuaModule kClientLuaModules[] = {
     {"cache", &registerCacheLua},
     {"luahost", &registerLuahostLua},
     {"main", &registerMainLua},
+    {"extensions", &registerExtensionsLua},
     // Not a binding: lets a stop request end scripts that do not return.
     {"stop check", &registerStopCheckLua},
 };
