@@ -22,6 +22,7 @@
 #include "resources/assets/lua/assets_lua.h"
 #include "resources/cache/lua/cache_lua.h"
 #include "resources/files/lua/files_lua.h"
+#include "resources/prefabs/lua/prefabs_lua.h"
 #include "resources/storage/lua/storage_lua.h"
 #include "resources/update/lua/update_lua.h"
 #include "sdk/lua/sdk_lua.h"
@@ -58,6 +59,8 @@ constexpr LuaModule kClientLuaModules[] = {
     {"luahost", &registerLuahostLua},
     {"main", &registerMainLua},
     {"extensions", &registerExtensionsLua},
+    // After extensions, which binds the Vector3 its placement takes.
+    {"prefabs", &registerPrefabsLua},
     // Not a binding: lets a stop request end scripts that do not return.
     {"stop check", &registerStopCheckLua},
 };

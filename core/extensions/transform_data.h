@@ -3,7 +3,7 @@
 #include "platform/engine/ref.h"
 #include "platform/engine/transform.h"
 
-namespace zq {
+namespace zq::ZqFw {
 
 // A plain placement record.
 struct TransformData {
@@ -15,4 +15,4 @@ struct TransformData {
     Ref<Transform> parent;
 };
 
-} // namespace zq
+} // namespace zq::ZqFw

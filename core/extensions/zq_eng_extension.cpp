@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace zq {
+namespace zq::ZqFw {
 
 void ZqEngExtension::SetActive(Transform* root, bool isActive) {
     if (root) root->gameObject().setActive(isActive);
@@ -103,4 +103,4 @@ FloatTweenPtr ZqEngExtension::DOFillAmount(SlicedFilledImage* target, float endV
     return t;
 }
 
-} // namespace zq
+} // namespace zq::ZqFw

@@ -9,9 +9,11 @@
 #include <string_view>
 
 namespace zq {
-
 class Animation;
 class SlicedFilledImage;
+} // namespace zq
+
+namespace zq::ZqFw {
 
 // Small additions to the engine's types that the client's classes and the
 // scripts share. All static; the first argument is the object extended. A
@@ -71,4 +73,4 @@ public:
                                       std::function<void(float)> onValueChanged = {});
 };
 
-} // namespace zq
+} // namespace zq::ZqFw

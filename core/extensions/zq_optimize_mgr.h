@@ -1,7 +1,7 @@
 #pragma once
 #include "core/common/zq_singleton.h"
 
-namespace zq {
+namespace zq::ZqFw {
 
 // Five quality switches that only the scripts read and write; all on at
 // creation. The scripts may make further instances beside the single one.
@@ -14,4 +14,4 @@ public:
     bool openDebug = true;
 };
 
-} // namespace zq
+} // namespace zq::ZqFw

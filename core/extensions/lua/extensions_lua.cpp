@@ -8,6 +8,9 @@
 
 namespace zq {
 
+using ZqFw::ZqEngExtension;
+using ZqFw::ZqOptimizeMgr;
+
 namespace {
 
 using FloatFn = Delegate<void(float)>;

@@ -12,6 +12,8 @@
 #include <vector>
 
 namespace zq {
+
+using ZqFw::ZqEngExtension;
 namespace {
 
 using E = ZqEngExtension;

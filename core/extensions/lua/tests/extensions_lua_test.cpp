@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 namespace zq {
+
+using ZqFw::ZqOptimizeMgr;
 namespace {
 
 struct ExtensionsLua : ::testing::Test {
