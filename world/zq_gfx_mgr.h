@@ -9,6 +9,9 @@ namespace zq {
 class ZqGfxMgr : public Component, public ComponentInstance<ZqGfxMgr> {
 public:
     const char* typeName() const override { return "ZqGfxMgr"; }
+
+    // The rendering resolution over the device's native one (1 or less).
+    float resolutionRate = 1;
 };
 
 } // namespace zq

@@ -59,7 +59,7 @@ void ZqPrefabMgr::DoLoadPrefab(const ZqPrefabInfoPtr& info, const std::string& r
     if (!res) throw std::logic_error("ZqPrefabMgr: there is no ZqResMgr to load " + resName);
     res->LoadPrefabAsync(
         kPrefab, resName, notReady,
-        [this, info, resName, success](const std::shared_ptr<GameObject>& obj) {
+        [info, resName, success](const std::shared_ptr<GameObject>& obj) {
             OnPrefabLoadDone(obj, info, resName);
             if (info->hasObject() && success) success(info);
         },

@@ -41,8 +41,10 @@ public:
     void FixedUpdate();
 
     ZqPrefabInfoPtr GetFreePrefabInfo(const std::string& resName);
-    void OnPrefabLoadDone(const std::shared_ptr<GameObject>& obj, const ZqPrefabInfoPtr& info,
-                          const std::string& resName);
+    // Touches no state of the manager, so a completion arriving after the
+    // manager was replaced is still sound.
+    static void OnPrefabLoadDone(const std::shared_ptr<GameObject>& obj, const ZqPrefabInfoPtr& info,
+                                 const std::string& resName);
 
     const std::map<std::string, std::vector<ZqPrefabInfoPtr>>& pool() const { return _dicPoolPrefab; }
     // How many expiry passes have run (the entry component's cadence).
