@@ -16,11 +16,13 @@ AnimationState* Animation::GetState(std::string_view clip) {
     return nullptr;
 }
 
-bool Animation::Play(std::string_view clip) { return start(clip, false, 0); }
+bool Animation::Play(std::string_view clip) { return startClip(clip, false, 0); }
 
-bool Animation::CrossFade(std::string_view clip, float fadeLength) { return start(clip, true, fadeLength); }
+bool Animation::CrossFade(std::string_view clip, float fadeLength) {
+    return startClip(clip, true, fadeLength);
+}
 
-bool Animation::start(std::string_view clip, bool crossFade, float fadeLength) {
+bool Animation::startClip(std::string_view clip, bool crossFade, float fadeLength) {
     AnimationState* s = GetState(clip);
     if (!s) return false;
     plays_.push_back(

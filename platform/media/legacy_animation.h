@@ -55,7 +55,7 @@ public:
     const std::vector<AnimationPlay>& plays() const { return plays_; }
 
 private:
-    bool start(std::string_view clip, bool crossFade, float fadeLength);
+    bool startClip(std::string_view clip, bool crossFade, float fadeLength);
     std::vector<AnimationState> states_;
     std::vector<AnimationPlay> plays_;
     std::string current_;
