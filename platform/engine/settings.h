@@ -34,6 +34,9 @@ struct ScreenSettings {
     float dpi = 420;
     // The current display mode's refresh rate in Hz.
     int refreshRate = 60;
+    // The display's own resolution, whatever the rendering resolution is.
+    int nativeWidth = 1080;
+    int nativeHeight = 1920;
     // The height in screen pixels that the on-screen keyboard covers (0 while
     // it is hidden), as an iPhone would report it.
     float keyboardAreaHeight = 0;
