@@ -5,6 +5,7 @@
 #include "app/stop_request.h"
 #include "core/lua/lua_manager.h"
 #include "platform/android/java_stand_in.h"
+#include "platform/base/file_text.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/net/http_client.h"
@@ -69,6 +70,16 @@ int main(int argc, char** argv) {
         appSettings.streamingAssetsPath = opts->packageDir;
         appSettings.targetFrameRate = opts->targetFrameRate;
         appSettings.platform = opts->platform;
+        // The device this package stands in for (model, memory, graphics,
+        // reachability, texture formats); the stand-in's defaults without it.
+        const std::string deviceFile = opts->packageDir + "/Settings/device_settings.json";
+        if (auto text = readFileText(deviceFile)) {
+            try {
+                applyDeviceSettingsJson(engine.device(), *text);
+            } catch (const std::exception& e) {
+                EngineLog::instance().error("zq_client: " + deviceFile + ": " + e.what());
+            }
+        }
         auto& log = EngineLog::instance();
         log.info("zq_client: package " + opts->packageDir + ", persistent storage " + opts->persistentDir +
                  ", platform " + opts->platform);

@@ -28,6 +28,15 @@ public:
         auto it = colors.find(property);
         return it == colors.end() ? Color{0, 0, 0, 0} : toColor(it->second);
     }
+
+    // Offsets of texture properties ("_MainTex"); (0, 0) until set.
+    std::map<std::string, Vector2> textureOffsets;
+
+    void SetTextureOffset(const std::string& property, Vector2 offset) { textureOffsets[property] = offset; }
+    Vector2 GetTextureOffset(const std::string& property) const {
+        auto it = textureOffsets.find(property);
+        return it == textureOffsets.end() ? Vector2{0, 0} : it->second;
+    }
 };
 
 } // namespace zq
