@@ -156,6 +156,7 @@ void BM_DestroyQueuedRoots(benchmark::State& state) {
             g.addComponent<Idle>();
             roots.push_back(&g);
         }
+        evictCaches();
         state.ResumeTiming();
         for (auto* g : roots) zq::destroy(*g);
         engine.step(0.016);

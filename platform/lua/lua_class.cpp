@@ -291,6 +291,12 @@ void throwBadArgument(int index, const LuaArgError& reason) {
 }
 } // namespace detail
 
+std::string classKeyOf(const void* tag) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "zq.class.%p", tag);
+    return buf;
+}
+
 void throwDestroyed(const Handle& h) { throw LuaArgError("the " + h.cls->name + " has been destroyed"); }
 
 // --- registry --------------------------------------------------------------

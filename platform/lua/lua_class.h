@@ -10,7 +10,6 @@
 #include <lua.hpp>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -376,13 +375,11 @@ struct Stack<T, std::enable_if_t<std::is_class_v<T> && std::is_copy_constructibl
 // and a state binds each type once.
 template <class T>
 inline const char kClassTag = 0;
+std::string classKeyOf(const void* tag);
+// Inline, as the entry points ask for it on every call.
 template <class T>
-const char* classKey() {
-    static const std::string key = [] {
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "zq.class.%p", static_cast<const void*>(&kClassTag<T>));
-        return std::string(buf);
-    }();
+[[gnu::always_inline]] inline const char* classKey() {
+    static const std::string key = classKeyOf(&kClassTag<T>);
     return key.c_str();
 }
 
