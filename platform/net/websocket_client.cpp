@@ -16,6 +16,7 @@
 #include <list>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace zq::net {
 
@@ -60,6 +61,52 @@ std::string errorText(const beast::error_code& ec) {
     }
     return text + " [" + ec.category().name() + ":" + std::to_string(ec.value()) + "]";
 }
+// The threads of clients released from one of their own callbacks. Such a
+// thread cannot join itself, and left detached it could still be taking its
+// client apart (TLS context and all) while the program ends and the TLS
+// library cleans up its shared state beside it. So it is kept here and joined
+// once it has ended: when the next client is made, and at the latest when the
+// program ends. The list is first used after the TLS library has started, so
+// it is destroyed, and its threads joined, before that library's exit clean-up.
+class EndedThreads {
+public:
+    static EndedThreads& instance() {
+        static EndedThreads list;
+        return list;
+    }
+    ~EndedThreads() {
+        for (auto& e : take(true)) e.thread.join();
+    }
+    void add(std::thread thread, std::shared_ptr<std::atomic<bool>> done) {
+        std::lock_guard lk(mu_);
+        threads_.push_back({std::move(thread), std::move(done)});
+    }
+    // Joins the threads that have finished all they had to do; none waits on anything.
+    void joinFinished() {
+        for (auto& e : take(false)) e.thread.join();
+    }
+
+private:
+    struct Entry {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<Entry> take(bool all) {
+        std::vector<Entry> out;
+        std::lock_guard lk(mu_);
+        for (auto it = threads_.begin(); it != threads_.end();) {
+            if (all || it->done->load()) {
+                out.push_back(std::move(*it));
+                it = threads_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return out;
+    }
+    std::mutex mu_;
+    std::vector<Entry> threads_;
+};
 } // namespace
 
 class WebSocketClient::Impl {
@@ -76,11 +123,13 @@ public:
         if (options_.caFile.empty()) sslContext_.set_default_verify_paths(ec);
         else sslContext_.load_verify_file(options_.caFile, ec);
         if (ec) trustError_ = "cannot load trusted authorities: " + errorText(ec);
+        EndedThreads::instance().joinFinished();
     }
 
     ~Impl() {
         if (thread_.joinable()) {
-            if (thread_.get_id() == std::this_thread::get_id()) thread_.detach();
+            if (thread_.get_id() == std::this_thread::get_id())
+                EndedThreads::instance().add(std::move(thread_), finished_);
             else thread_.join();
         }
     }
@@ -88,7 +137,11 @@ public:
     static void start(const std::shared_ptr<Impl>& self) {
         // The thread keeps the object alive while it runs, so that a client
         // released from one of its own callbacks finishes that callback first.
-        self->thread_ = std::thread([self] { self->ioc_.run(); });
+        self->thread_ = std::thread([owner = self, finished = self->finished_]() mutable {
+            owner->ioc_.run();
+            owner.reset(); // the last owner may be this thread: the client ends here
+            finished->store(true);
+        });
     }
 
     void shutdown() {
@@ -360,6 +413,7 @@ private:
     std::atomic<bool> stopping_{false};
     bool failed_ = false;
     bool closing_ = false;
+    std::shared_ptr<std::atomic<bool>> finished_ = std::make_shared<std::atomic<bool>>(false);
     std::thread thread_;
 };
 
