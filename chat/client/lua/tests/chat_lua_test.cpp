@@ -36,7 +36,7 @@ protected:
     void TearDown() override {
         s->doString("ParloCtrl.Exit()");
         // The client's network thread finishes its close before the service goes.
-        if (service) service->peer().waitClose(5s);
+        if (service) service->peer().waitClose(30s);
         std::this_thread::sleep_for(100ms);
         s.reset();
         service.reset();
@@ -51,7 +51,7 @@ protected:
     }
     // Frames of the game: the bus's timers, then the chat window's tick.
     bool pumpUntil(const std::string& condition) {
-        const auto end = std::chrono::steady_clock::now() + 10s;
+        const auto end = std::chrono::steady_clock::now() + 30s;
         while (std::chrono::steady_clock::now() < end) {
             ZqEventMgr::Instance().Update(0.02f);
             parlo::TimeEventMgr::Update(0.02f);

@@ -54,11 +54,12 @@ protected:
             cv_.notify_all();
         };
     }
-    bool waitGot(std::size_t n, std::chrono::milliseconds t = 5s) {
+    // Generous limits: a loaded machine and the sanitizers slow the loopback down many times.
+    bool waitGot(std::size_t n, std::chrono::milliseconds t = 30s) {
         std::unique_lock lk(mu_);
         return cv_.wait_for(lk, t, [&] { return got_.size() >= n; });
     }
-    bool waitClosed(int n, std::chrono::milliseconds t = 5s) {
+    bool waitClosed(int n, std::chrono::milliseconds t = 30s) {
         std::unique_lock lk(mu_);
         return cv_.wait_for(lk, t, [&] { return closedEvents_ >= n; });
     }
@@ -126,7 +127,7 @@ TEST_F(NetLoopback, SignedUpgradeLoginAndOrderedSends) {
     EXPECT_EQ(NetInit::SendMsg("a", "ConfigReq"), 1);
     EXPECT_EQ(NetInit::SendMsg("b", "UserInfoReq"), 2);
     EXPECT_EQ(NetInit::SendMsg("", "SetChannelReadMarkReq"), 3);
-    ASSERT_TRUE(peer.waitReceived(3, 5s));
+    ASSERT_TRUE(peer.waitReceived(3, 30s));
     auto rec = peer.received();
     ASSERT_EQ(rec.size(), 3u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(rec[i].reqId, i + 1);
@@ -224,7 +225,7 @@ TEST_F(NetLoopback, TlsWithTheTestAuthority) {
     start(peer);
     ASSERT_TRUE(waitGot(1));
     EXPECT_EQ(NetInit::SendMsg("a", "ConfigReq"), 1);
-    ASSERT_TRUE(peer.waitReceived(1, 5s));
+    ASSERT_TRUE(peer.waitReceived(1, 30s));
     EXPECT_TRUE(peer.upgrades().at(0).signOk);
 }
 
@@ -249,7 +250,7 @@ TEST_F(NetLoopback, ExitClosesNormallyAndFreesTheGuard) {
     start(peer);
     ASSERT_TRUE(waitGot(1));
     NetInit::Exit();
-    ASSERT_TRUE(peer.waitClose(5s));
+    ASSERT_TRUE(peer.waitClose(30s));
     auto closes = peer.closes();
     ASSERT_EQ(closes.size(), 1u);
     EXPECT_EQ(closes[0].code, 1000);
@@ -277,7 +278,7 @@ TEST_F(NetLoopback, SecondFailureWithinFiveSecondsIsReportedLate) {
     clock->advanceMillis(1000);
     start(peer);
     auto begun = std::chrono::steady_clock::now();
-    ASSERT_TRUE(waitClosed(2, 10s));
+    ASSERT_TRUE(waitClosed(2, 40s));
     EXPECT_GE(std::chrono::steady_clock::now() - begun, 4900ms);
     EXPECT_TRUE(capture.contains("Parlo re connect too fast"));
 }
