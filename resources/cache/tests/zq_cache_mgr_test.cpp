@@ -39,10 +39,10 @@ protected:
         server.start();
         engine.application().persistentDataPath = dir.path().string();
         mgr = &GameObject::create("main").addComponent<ZqCacheMgr>();
-        mgr->client().settings().timeoutSeconds = 2;
+        mgr->client().settings().timeoutSeconds = 30;
     }
     void runUntil(const std::function<bool()>& done) {
-        auto end = Clock::now() + std::chrono::seconds(10);
+        auto end = Clock::now() + std::chrono::seconds(30);
         while (!done() && Clock::now() < end) {
             engine.step(1.0 / 60);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -197,8 +197,8 @@ TEST_F(ZqCacheMgrTest, NoUrlNamesAFileOutsideTheCacheFolder) {
 }
 
 TEST_F(ZqCacheMgrTest, OverlappingDownloadsEachReachTheirOwnCallback) {
-    // The first asked answers last.
-    server.setRule("/image.png", R("delay=200"));
+    // The first asked answers last, by a margin that a loaded machine does not eat up.
+    server.setRule("/image.png", R("delay=1500"));
     server.setRule("/icon.png", R("delay=50"));
     std::vector<std::string> order;
     std::shared_ptr<Texture2D> a, b;

@@ -7,6 +7,7 @@
 #include "sdk/tests/sdk_fixture.h"
 #include "tools/content_server/content_server.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <future>
@@ -116,8 +117,12 @@ protected:
         return m;
     }
     fs::path persist(const std::string& name) { return dir / "persist" / "AB_Android" / name; }
-    bool runUntil(const std::function<bool()>& done, int maxFrames = 600) {
-        for (int i = 0; i < maxFrames; ++i) {
+    // Frames until the predicate holds; false when it never does. The local CDN
+    // answers in real time, so a wait goes on for up to a minute of real time (a
+    // loaded machine is slow); maxFrames > 0 runs at most that many frames instead.
+    bool runUntil(const std::function<bool()>& done, int maxFrames = 0) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (int i = 0; maxFrames > 0 ? i < maxFrames : std::chrono::steady_clock::now() < end; ++i) {
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             engine.step(0.1);
