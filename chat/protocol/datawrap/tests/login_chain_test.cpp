@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace zq::parlo {
@@ -64,10 +65,15 @@ protected:
         start();
     }
     void TearDown() override {
+        std::weak_ptr<NetClient> client = NetInit::Client();
         DataController::Exit();
-        // The client's network thread finishes its close before the service goes.
+        // The client's network thread finishes its close, and the client goes,
+        // before the service goes.
         service->peer().waitClose(std::chrono::seconds(30));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!client.expired() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(client.expired()) << "the client outlived its close";
         service.reset();
         EventManage::Clear();
         TimeEventMgr::Clear();

@@ -33,11 +33,15 @@ protected:
         });
     }
     void TearDown() override {
+        std::weak_ptr<NetClient> client = NetInit::Client();
         NetInit::Exit();
+        // The close ends on the network thread, and the client with it: before
+        // the peer goes, and before the program ends with a thread still busy.
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        while (!client.expired() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+        EXPECT_TRUE(client.expired()) << "the client outlived its close";
         NetInit::SetClosedEventSink({});
         NetInit::SetSettings({});
-        // Let a pending close finish before the peer goes away.
-        std::this_thread::sleep_for(50ms);
     }
 
     NetClient::HandleData receiver() {
