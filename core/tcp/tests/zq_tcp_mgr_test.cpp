@@ -5,6 +5,7 @@
 #include "core/tcp/zq_tcp_mgr.h"
 #include "platform/android/java_world.h"
 #include "platform/base/log.h"
+#include "platform/testing/refusing_port.h"
 #include "tools/gameserver/game_server_peer.h"
 
 #include <gtest/gtest.h>
@@ -23,15 +24,6 @@ using namespace std::chrono_literals;
 using tools::GameServerOptions;
 using tools::GameServerPeer;
 using tools::PeerFault;
-
-// A port nothing listens on.
-int closedPort() {
-    GameServerPeer p;
-    p.start();
-    const int port = p.port();
-    p.stop();
-    return port;
-}
 
 class TcpMgrTest : public ::testing::Test {
 protected:
@@ -244,8 +236,9 @@ TEST_F(TcpMgrTest, FailedConnectsAreReportedThreeSecondsAndATenthLater) {
     slowSeed.seedDelayMs = 6000; // well after the client's 3 s, even when its thread starts late
     GameServerOptions closeBeforeSeed;
     closeBeforeSeed.seedDelayMs = 0;
+    test_support::RefusingPort refusing;
     const std::vector<Case> cases = {
-        {"refused", nullptr, closedPort(), "GameServerDisconnect: 3", 3002},
+        {"refused", nullptr, refusing.port(), "GameServerDisconnect: 3", 3002},
         {"port out of range", nullptr, 70000, "GameServerDisconnect: 2, ", 2002},
         {"seed not hexadecimal", [&] { return startPeer(badSeed); }, 0, "GameServerDisconnect: 4, ", 4002},
         {"seed later than the time-out", [&] { return startPeer(slowSeed); }, 0, "GameServerDisconnect: 4, ",

@@ -1,6 +1,7 @@
 #include "platform/net/download_handler_audio_clip.h"
 #include "platform/net/download_handler_texture.h"
 #include "platform/net/http_client.h"
+#include "platform/testing/refusing_port.h"
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -119,10 +120,8 @@ TEST_F(HttpClientTest, GetOutcomes) {
 }
 
 TEST_F(HttpClientTest, AddressesNoServerAnswers) {
-    // A port nobody listens on: bind one, note it, close it.
-    ContentServer gone(kContent);
-    int port = gone.start();
-    gone.stop();
+    test_support::RefusingPort nobody;
+    const int port = nobody.port();
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"http://127.0.0.1:" + std::to_string(port) + "/hello.txt", "Cannot connect to destination host"},
         {"ftp://127.0.0.1/hello.txt", "Unsupported protocol"},

@@ -4,6 +4,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/net/http_client.h"
+#include "platform/testing/refusing_port.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/testing/test_files.h"
 #include "tools/content_server/content_server.h"
@@ -116,12 +117,8 @@ TEST_F(ZqCacheMgrTest, WritesCopiesUnderTheirExtensionAndServesTheSecondRequestF
 
 TEST_F(ZqCacheMgrTest, FailuresGiveAnEmptyReferenceAndCacheNothing) {
     // A port nobody listens on: a connection error.
-    int deadPort = 0;
-    {
-        ContentServer gone{kContent};
-        deadPort = gone.start();
-        gone.stop();
-    }
+    test_support::RefusingPort nobody;
+    const int deadPort = nobody.port();
     server.setRule("/tone16.wav", R("drop=100")); // announced whole, cut short
     const std::vector<std::string> urls = {"http://127.0.0.1:" + std::to_string(deadPort) + "/image.png",
                                            url("/missing.png"), url("/tone16.wav"), url("/not_image.png")};
