@@ -197,7 +197,10 @@ TEST_F(ZqHttpMgrTest, ANullCallbackStillRuns) {
     mgr->SendHttpRequestGetText(1, server.url("/hello.txt"), nullptr);
     mgr->SendHttpRequestPost(2, server.url("/api/x"), "{}", nullptr);
     auto end = Clock::now() + std::chrono::seconds(30);
-    while (server.requestCount() < before + 2 && Clock::now() < end) step();
+    // The server counts a request when it arrives; the client finishes it an
+    // answer later, so both are waited for.
+    while ((server.requestCount() < before + 2 || mgr->client().activeCount() > 0) && Clock::now() < end)
+        step();
     for (int i = 0; i < 10; ++i) step();
     EXPECT_EQ(server.requestCount(), before + 2);
     EXPECT_EQ(mgr->client().activeCount(), 0u);
