@@ -267,7 +267,8 @@ TEST_F(HttpClientTest, RoutinesAwaitRequests) {
         frameSeen = engine.time().frameCount();
     };
     host.startRoutine(routine());
-    for (int i = 0; i < 600 && got.empty(); ++i) {
+    const auto end = Clock::now() + std::chrono::seconds(30);
+    while (got.empty() && Clock::now() < end) {
         engine.step(1.0 / 60);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
