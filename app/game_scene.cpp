@@ -2,6 +2,7 @@
 
 #include "app/lua_modules.h"
 #include "app/startup_chain_console.h"
+#include "app/startup_content_stage.h"
 #include "core/lua/lua_module_list.h"
 #include "core/main/zq_main.h"
 #include "platform/engine/game_object.h"
@@ -31,7 +32,7 @@ void registerGameScene(Engine& engine) {
         if (std::filesystem::is_regular_file(startupFile, ec)) {
             GameObject& chain = GameObject::create("ZqUpdateMgrNew");
             chain.addComponent<StartupChainConsole>();
-            chain.addComponent<ZqUpdateMgrNew>();
+            connectContentStage(chain.addComponent<ZqUpdateMgrNew>());
         }
     });
 }

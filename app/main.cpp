@@ -7,6 +7,7 @@
 #include "platform/android/java_stand_in.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
+#include "platform/net/http_client.h"
 #include "resources/assets/addressable_asset_manager.h"
 #include "resources/files/file_utils.h"
 
@@ -83,7 +84,9 @@ int main(int argc, char** argv) {
 
         // The addressable content, ready before the scripts start; it goes
         // before the engine, whose frames drive it.
-        auto content = app::startPackagedContent(opts->packageDir, opts->persistentDir);
+        // Its HTTP client carries the catalog updates and bundle downloads.
+        HttpClient contentHttp(engine);
+        auto content = app::startPackagedContent(opts->packageDir, opts->persistentDir, &contentHttp);
 
         // The device's Java side as this build carries it; it goes before the
         // engine, its threads with it.

@@ -183,7 +183,8 @@ public:
 
     // Called after the Lua or configuration archive replaced its folder, so
     // that the new scripts and tables are taken into use (the app restarts
-    // the Lua host; the tables are loaded again by default).
+    // the Lua host; the tables are loaded again by default). Within
+    // ConfirmLuaAndConfigUpdate the scripts' sink runs after both steps.
     void SetScriptsReplacedSink(std::function<void()> sink) { scriptsReplaced_ = std::move(sink); }
     void SetTablesReplacedSink(std::function<void()> sink) { tablesReplaced_ = std::move(sink); }
     // Tests: runs on the unzip worker between unpacking and the swap.
@@ -246,6 +247,9 @@ private:
     bool downloadFailed_ = false;
 
     std::function<void()> scriptsReplaced_;
+    // ConfirmLuaAndConfigUpdate runs; the scripts' hand-over waits for its end.
+    bool inLuaAndConfig_ = false;
+    bool scriptsPending_ = false;
     std::function<void()> tablesReplaced_;
     ArchiveUnpacker::WorkerHook unzipHook_;
     std::unique_ptr<ArchiveUnpacker> unpacker_;
