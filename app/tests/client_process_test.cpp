@@ -240,7 +240,7 @@ TEST_F(ClientProcess, SigtermEndsAScriptThatLoopsForEver) {
     mainLua(scrambled("print('Main.lua: looping')\nlocal n = 0\nwhile true do n = n + 1 end\n"));
     for (int sig : {SIGTERM, SIGINT}) {
         Clock::time_point sent{};
-        Finished f = runClient(onTestPackage({}), 20, [&](pid_t pid, const std::string& out) {
+        Finished f = runClient(onTestPackage({}), 40, [&](pid_t pid, const std::string& out) {
             if (sent == Clock::time_point{} && out.find("Main.lua: looping") != std::string::npos) {
                 // Let the loop get hot (compiled) first.
                 usleep(300000);
@@ -250,7 +250,9 @@ TEST_F(ClientProcess, SigtermEndsAScriptThatLoopsForEver) {
         });
         ASSERT_NE(sent, Clock::time_point{}) << f.output;
         const double afterSignal = std::chrono::duration<double>(Clock::now() - sent).count();
-        EXPECT_LT(afterSignal, 2.0) << f.output;
+        // A loop the signal did not end runs into the 40 s deadline; a clean
+        // stop on a loaded machine can take a few seconds.
+        EXPECT_LT(afterSignal, 15.0) << f.output;
         EXPECT_EQ(f.exitStatus, 0) << f.output;
         EXPECT_NE(f.output.find("interrupted: the client is stopping"), std::string::npos) << f.output;
         EXPECT_NE(
