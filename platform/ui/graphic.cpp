@@ -1,6 +1,7 @@
 #include "platform/ui/graphic.h"
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/material.h"
 #include "platform/engine/transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -11,6 +12,18 @@
 namespace zq {
 
 RectTransform* Graphic::rectTransform() const { return gameObject().getComponent<RectTransform>(); }
+
+const std::shared_ptr<Material>& Graphic::defaultMaterial() {
+    static const std::shared_ptr<Material> m = [] {
+        auto d = std::make_shared<Material>();
+        d->name = "Default UI Material";
+        d->shader = "UI/Default";
+        return d;
+    }();
+    return m;
+}
+
+const Material& Graphic::materialForRendering() const { return material ? *material : *defaultMaterial(); }
 
 Canvas* Graphic::canvas() const { return gameObject().getComponentInParent<Canvas>(true); }
 

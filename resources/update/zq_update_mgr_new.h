@@ -1,5 +1,6 @@
 #pragma once
 #include "core/controller/zq_base_controller.h"
+#include "core/util/client_id_int_list.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/settings.h"
 #include "platform/net/http_client.h"
@@ -70,7 +71,7 @@ public:
     static inline std::string CatalogHashWithinApk;
     static inline std::string EnterConfigFileUrl;
     static inline std::string ClientId;
-    static inline std::int32_t ClientIdInt = 0;
+    static inline std::int32_t& ClientIdInt = ClientIdIntList::Obtained;
     static inline std::string AppId, GameId, CloudId;
     static inline bool IgnoreMaintenance = false;
     static inline std::string FBUrl, DCUrl, JumpUrl;
