@@ -1,4 +1,5 @@
 #include "platform/ui/canvas.h"
+#include "platform/ui/camera.h"
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
@@ -22,5 +23,7 @@ const Canvas& Canvas::sortingCanvas() const {
     }
     return *c;
 }
+
+void Canvas::remapReferences(const ObjectRemap& copies) { copies.apply(worldCamera); }
 
 } // namespace zq

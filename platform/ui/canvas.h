@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/object_remap.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 
@@ -17,6 +18,7 @@ public:
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> worldCamera;
+    void remapReferences(const ObjectRemap& copies) override;
     float planeDistance = 100;
     int sortingOrder = 0;
     bool overrideSorting = false;
