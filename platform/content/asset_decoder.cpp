@@ -101,7 +101,7 @@ json parseJson(std::string_view bytes) {
 
 std::shared_ptr<Asset> AssetDecoder::decode(AssetKind kind, std::string_view bytes,
                                             const SiblingReader& sibling, const ImageCaps& caps,
-                                            std::string& error) {
+                                            std::string& error, const AssetResolver& assets) {
     try {
         switch (kind) {
         case AssetKind::ObjectTemplate: {
@@ -117,7 +117,7 @@ std::shared_ptr<Asset> AssetDecoder::decode(AssetKind kind, std::string_view byt
             // References are resolved once every node exists, in the template's own tree;
             // instantiate() points them at the copies.
             std::string linkError;
-            if (!links.resolve(*t->root, linkError)) throw Fail(linkError);
+            if (!links.resolve(*t->root, linkError, assets)) throw Fail(linkError);
             return t;
         }
         case AssetKind::Texture:

@@ -9,7 +9,11 @@
 namespace zq::content {
 
 void TemplateLinks::node(std::string field, std::string path, Bind bind) {
-    pending_.push_back({std::move(field), std::move(path), std::move(bind)});
+    pending_.push_back({std::move(field), std::move(path), std::move(bind), false, AssetKind::Any, nullptr});
+}
+
+void TemplateLinks::asset(std::string field, std::string address, AssetKind kind, AssetBind bind) {
+    pending_.push_back({std::move(field), std::move(address), nullptr, true, kind, std::move(bind)});
 }
 
 GameObject* TemplateLinks::find(GameObject& root, std::string_view path) {
@@ -18,8 +22,23 @@ GameObject* TemplateLinks::find(GameObject& root, std::string_view path) {
     return t ? &t->gameObject() : nullptr;
 }
 
-bool TemplateLinks::resolve(GameObject& root, std::string& error) {
+bool TemplateLinks::resolve(GameObject& root, std::string& error, const AssetResolver& assets) {
     for (auto& p : pending_) {
+        if (p.isAsset) {
+            std::string why = "no content system to find it";
+            std::shared_ptr<Asset> a = assets ? assets(p.path, p.kind, why) : nullptr;
+            if (!a) {
+                error = p.field + ": " + p.path + ": " + why;
+                return false;
+            }
+            try {
+                p.assetBind(std::move(a));
+            } catch (const std::exception& e) {
+                error = p.field + ": " + e.what();
+                return false;
+            }
+            continue;
+        }
         GameObject* target = find(root, p.path);
         if (!target) {
             error = p.field + " names no node \"" + p.path + "\"";

@@ -1,11 +1,13 @@
 #pragma once
 #include "core/common/zq_singleton.h"
+#include "platform/engine/asset.h"
 #include "platform/engine/game_object.h"
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,11 +22,18 @@ public:
     // Gets the node the path names; throws std::runtime_error when the node
     // does not have what the field needs.
     using Bind = std::function<void(GameObject& node)>;
+    // Gets the asset a content address names (of the kind asked for).
+    using AssetBind = std::function<void(std::shared_ptr<Asset> asset)>;
+    // Finds an asset by content address; null with the reason in error.
+    using AssetResolver =
+        std::function<std::shared_ptr<Asset>(const std::string& address, AssetKind kind, std::string& error)>;
 
     void node(std::string field, std::string path, Bind bind);
-    // Runs every recorded bind against root; false with the reason (the
-    // first field whose path names no node, or whose bind refused it).
-    bool resolve(GameObject& root, std::string& error);
+    void asset(std::string field, std::string address, AssetKind kind, AssetBind bind);
+    // Runs every recorded bind against root, in the order recorded, assets
+    // found through assets; false with the reason (the first field whose
+    // path names no node or whose address no asset, or whose bind refused it).
+    bool resolve(GameObject& root, std::string& error, const AssetResolver& assets = nullptr);
     std::size_t size() const { return pending_.size(); }
 
     // The node a path names: "" is root itself, "a/b" its child "a"'s child "b"
@@ -35,6 +44,10 @@ private:
     struct Pending {
         std::string field, path;
         Bind bind;
+        // For assets: path is the address.
+        bool isAsset = false;
+        AssetKind kind = AssetKind::Any;
+        AssetBind assetBind;
     };
     std::vector<Pending> pending_;
 };

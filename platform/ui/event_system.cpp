@@ -1,4 +1,5 @@
 #include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -157,6 +158,14 @@ void EventSystem::Scroll(Vector2 p, Vector2 delta) {
 void EventSystem::Click(Vector2 p) {
     PointerDown(p);
     PointerUp(p);
+}
+
+bool EventSystem::ClickObject(const GameObject& go) {
+    auto* rt = go.getComponent<RectTransform>();
+    if (!rt) return false;
+    Rect r = rt->screenRect();
+    Click({r.x + r.width / 2, r.y + r.height / 2});
+    return true;
 }
 
 void EventSystem::Drag(Vector2 from, Vector2 to, int steps) {

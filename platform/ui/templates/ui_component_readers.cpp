@@ -194,6 +194,7 @@ LayoutGroup& layoutGroup(GameObject& go, LayoutAxis axis) {
 } // namespace
 
 void UiComponentReaders::registerAll(content::TemplateComponentReaders& readers) {
+    using Linking = content::TemplateComponentReaders::LinkingReader;
     readers.add("RectTransform", [](GameObject& go, const json& e) {
         auto& rt = ensure<RectTransform>(go);
         readVector2(e, "anchorMin", rt.anchorMin);
@@ -231,25 +232,33 @@ void UiComponentReaders::registerAll(content::TemplateComponentReaders& readers)
         readBool(e, "blocksRaycasts", g.blocksRaycasts);
         readBool(e, "ignoreParentGroups", g.ignoreParentGroups);
     });
-    readers.add("Image", [](GameObject& go, const json& e) {
-        auto& i = ensure<Image>(go);
-        readGraphic(e, i);
-        readEnum(e, "imageType", i.type,
-                 {{"Simple", ImageType::Simple},
-                  {"Sliced", ImageType::Sliced},
-                  {"Tiled", ImageType::Tiled},
-                  {"Filled", ImageType::Filled}});
-        readEnum(e, "fillMethod", i.fillMethod,
-                 {{"Horizontal", FillMethod::Horizontal},
-                  {"Vertical", FillMethod::Vertical},
-                  {"Radial90", FillMethod::Radial90},
-                  {"Radial180", FillMethod::Radial180},
-                  {"Radial360", FillMethod::Radial360}});
-        readFloat(e, "fillAmount", i.fillAmount);
-        readInt(e, "fillOrigin", i.fillOrigin);
-        readBool(e, "fillCenter", i.fillCenter);
-        readBool(e, "preserveAspect", i.preserveAspect);
-    });
+    readers.add("Image", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
+                    auto& i = ensure<Image>(go);
+                    readGraphic(e, i);
+                    if (auto* v = field(e, "sprite")) {
+                        if (v->is_null()) i.sprite.reset();
+                        else if (!v->is_string()) throw Bad("sprite is not a content address");
+                        else
+                            l.asset(
+                                "sprite", v->get<std::string>(), AssetKind::Sprite,
+                                [&i](std::shared_ptr<Asset> a) { i.sprite = kindAs<Sprite>(std::move(a)); });
+                    }
+                    readEnum(e, "imageType", i.type,
+                             {{"Simple", ImageType::Simple},
+                              {"Sliced", ImageType::Sliced},
+                              {"Tiled", ImageType::Tiled},
+                              {"Filled", ImageType::Filled}});
+                    readEnum(e, "fillMethod", i.fillMethod,
+                             {{"Horizontal", FillMethod::Horizontal},
+                              {"Vertical", FillMethod::Vertical},
+                              {"Radial90", FillMethod::Radial90},
+                              {"Radial180", FillMethod::Radial180},
+                              {"Radial360", FillMethod::Radial360}});
+                    readFloat(e, "fillAmount", i.fillAmount);
+                    readInt(e, "fillOrigin", i.fillOrigin);
+                    readBool(e, "fillCenter", i.fillCenter);
+                    readBool(e, "preserveAspect", i.preserveAspect);
+                }));
     readers.add("RawImage", [](GameObject& go, const json& e) {
         auto& r = ensure<RawImage>(go);
         readGraphic(e, r);
@@ -282,7 +291,6 @@ void UiComponentReaders::registerAll(content::TemplateComponentReaders& readers)
         readEnum(e, "horizontalOverflow", t.horizontalOverflow,
                  {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
     });
-    using Linking = content::TemplateComponentReaders::LinkingReader;
     readers.add("Button", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
                     readSelectable(e, ensure<Button>(go), l);
                 }));

@@ -375,6 +375,9 @@ TEST(UiComponentReaders, AReferenceToAMissingNodeOrComponentRefusesTheTemplateWi
          "verticalScrollbar: node \"A\" has no Scrollbar"},
         {R"([{"type": "InputField", "textComponent": "Node/A"}])", "textComponent: node \"A\" has no Text"},
         {R"([{"type": "Toggle", "group": "Node/A/"}])", "group names no node \"Node/A/\""},
+        // Built-in templates have no content system to find assets in.
+        {R"([{"type": "Image", "sprite": "Atlas/demo[icon]"}])",
+         "sprite: Atlas/demo[icon]: no content system to find it"},
     };
     for (auto& row : rows) {
         SCOPED_TRACE(row.components);
