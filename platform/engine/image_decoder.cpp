@@ -6,7 +6,6 @@
 #define STBI_ONLY_TGA
 #define STBI_ONLY_GIF
 #define STBI_NO_STDIO
-#define STBI_FAILURE_USERMSG
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #if defined(__GNUC__)
@@ -28,26 +27,26 @@ namespace zq {
 std::shared_ptr<Texture2D> ImageDecoder::decode(const std::uint8_t* data, std::size_t n,
                                                 const ImageCaps& caps, std::string& error) {
     if (n == 0) {
-        error = "empty image";
+        error = "Image decode failed: empty body";
         return nullptr;
     }
     if (n > caps.maxBytes || n > static_cast<std::size_t>(INT_MAX)) {
-        error = "image file too large";
+        error = "Image decode failed: file too large";
         return nullptr;
     }
     int w = 0, h = 0, comp = 0;
     if (!stbi_info_from_memory(data, static_cast<int>(n), &w, &h, &comp)) {
-        error = std::string("not an image: ") + stbi_failure_reason();
+        error = std::string("Image decode failed: ") + stbi_failure_reason();
         return nullptr;
     }
     if (w <= 0 || h <= 0 || w > caps.maxDimension || h > caps.maxDimension ||
         static_cast<std::size_t>(w) * static_cast<std::size_t>(h) > caps.maxPixels) {
-        error = "image too large: " + std::to_string(w) + "x" + std::to_string(h);
+        error = "Image of " + std::to_string(w) + "x" + std::to_string(h) + " exceeds the limits";
         return nullptr;
     }
     stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(n), &w, &h, &comp, 4);
     if (!px) {
-        error = std::string("image decode failed: ") + stbi_failure_reason();
+        error = std::string("Image decode failed: ") + stbi_failure_reason();
         return nullptr;
     }
     auto tex = std::make_shared<Texture2D>();

@@ -18,10 +18,6 @@ public:
     // Null until an image was decoded.
     const std::shared_ptr<Texture2D>& texture() const { return texture_; }
 
-    // Decodes image bytes with the same caps; on failure returns null and sets error.
-    static std::shared_ptr<Texture2D> decode(const std::uint8_t* data, std::size_t n, int maxDimension,
-                                             std::size_t maxPixels, std::string& error);
-
 private:
     int maxDimension_;
     std::size_t maxPixels_;
