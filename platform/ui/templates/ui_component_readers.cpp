@@ -399,9 +399,10 @@ void UiComponentReaders::registerAll(content::TemplateComponentReaders& readers)
     const std::pair<const char*, LayoutAxis> layouts[] = {{"HorizontalLayoutGroup", LayoutAxis::Horizontal},
                                                           {"VerticalLayoutGroup", LayoutAxis::Vertical},
                                                           {"GridLayoutGroup", LayoutAxis::Grid}};
-    for (auto [type, axis] : layouts)
-        readers.add(type,
-                    [axis](GameObject& go, const json& e) { readLayoutGroup(e, layoutGroup(go, axis)); });
+    for (const auto& layout : layouts)
+        readers.add(layout.first, [axis = layout.second](GameObject& go, const json& e) {
+            readLayoutGroup(e, layoutGroup(go, axis));
+        });
     readers.add("Mask", [](GameObject& go, const json& e) {
         readBool(e, "showMaskGraphic", ensure<Mask>(go).showMaskGraphic);
     });
