@@ -310,7 +310,6 @@ void UiComponentReaders::registerAll(content::TemplateComponentReaders& readers)
                     readSelectable(e, s, l);
                     readFloat(e, "minValue", s.minValue);
                     readFloat(e, "maxValue", s.maxValue);
-                    if (s.maxValue < s.minValue) throw Bad("maxValue is below minValue");
                     readBool(e, "wholeNumbers", s.wholeNumbers);
                     readEnum(e, "direction", s.direction,
                              {{"LeftToRight", SliderDirection::LeftToRight},

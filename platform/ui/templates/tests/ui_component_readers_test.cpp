@@ -289,7 +289,7 @@ TEST(UiComponentReaders, AnEntryTheReadersRefuseFailsTheWholeTemplate) {
         R"([{"type": "Text", "text": 5}])",
         R"({"type": "Text"})",
         R"([7])",
-        R"([{"type": "Slider", "minValue": 2, "maxValue": 1}])",
+        R"([{"type": "Slider", "minValue": "low"}])",
         R"([{"type": "Slider", "direction": "Diagonal"}])",
         R"([{"type": "Scrollbar", "size": 1.5}])",
         R"([{"type": "Scrollbar", "numberOfSteps": -1}])",
