@@ -24,6 +24,7 @@
 
 #include <lua.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -78,17 +79,34 @@ void BM_WindowFrame(benchmark::State& state) {
     Window w(static_cast<int>(state.range(0)));
     auto& es = GameObject::create("EventSystem").addComponent<EventSystem>();
     std::size_t hits = 0, vertices = 0;
+    // Each phase's share, per frame.
+    using Clock = std::chrono::steady_clock;
+    Clock::duration layout{}, meshes{}, rays{};
     for (auto _ : state) {
+        auto t0 = Clock::now();
         RebuildLayouts(*w.root);
+        auto t1 = Clock::now();
         for (Graphic* g : w.graphics) {
             g->Rebuild();
             vertices += g->mesh().vertices.size();
         }
+        auto t2 = Clock::now();
         for (int i = 0; i < 10; ++i) hits += es.RaycastAll({100.0f * i + 20, 1900.0f - 70.0f * i}).size();
+        auto t3 = Clock::now();
+        layout += t1 - t0;
+        meshes += t2 - t1;
+        rays += t3 - t2;
     }
     benchmark::DoNotOptimize(hits);
     benchmark::DoNotOptimize(vertices);
+    const double frames = static_cast<double>(state.iterations());
+    auto us = [frames](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count() / frames;
+    };
     state.counters["controls"] = static_cast<double>(state.range(0));
+    state.counters["layout_us"] = us(layout);
+    state.counters["meshes_us"] = us(meshes);
+    state.counters["raycasts_us"] = us(rays);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_WindowFrame)->Arg(500)->Unit(benchmark::kMicrosecond);
