@@ -12,7 +12,7 @@ enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpac
 // A surface that UI graphics below it draw on. A root canvas (no canvas
 // above it, or one that overrides sorting) owns its sorting order; a nested
 // canvas without override shares its root's.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     const char* typeName() const override { return "Canvas"; }
 
