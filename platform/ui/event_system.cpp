@@ -23,7 +23,10 @@ Ref<EventSystem>& currentSlot() {
 void collect(Transform& t, int& depth, std::vector<RaycastResult>& out, Vector2 p) {
     GameObject& g = t.gameObject();
     if (!g.activeSelf()) return;
-    for (auto* gr : g.getComponents<Graphic>()) {
+    // Walked in place: a list of the object's graphics for every object of every ray cost an allocation each.
+    for (std::size_t i = 0, n = g.componentCount(); i < n; ++i) {
+        auto* gr = dynamic_cast<Graphic*>(&g.componentAt(i));
+        if (!gr || gr->destroyed()) continue;
         int d = depth++;
         if (gr->Raycast(p)) {
             Canvas* c = gr->canvas();
