@@ -1,15 +1,21 @@
 #include "app/client_content.h"
 
 #include "platform/base/log.h"
+#include "platform/content/http_fetcher.h"
+#include "resources/update/zq_update_mgr_new.h"
 
 namespace zq::app {
 
-std::unique_ptr<content::ContentSystem> startPackagedContent(const std::string& packageDir,
-                                                             const std::string& persistentDir) {
+std::unique_ptr<content::ContentSystem>
+startPackagedContent(const std::string& packageDir, const std::string& persistentDir, HttpClient* remote) {
     content::ContentSettings settings;
     settings.packagedFolder = packageDir + "/Content";
     settings.cacheFolder = persistentDir + "/content";
     auto system = std::make_unique<content::ContentSystem>(std::move(settings));
+    if (remote) system->setRemoteFetcher(std::make_shared<content::HttpFetcher>(*remote));
+    // A catalog update of an earlier run is kept as the CDN sent it
+    // (compressed): the start reads it through the same hook as the chain.
+    system->catalogTextTransform = &ZqUpdateMgrNew::InflateCatalogText;
     // The packaged catalog is a local file: reading it now costs no frame,
     // and the start script runs against a ready system.
     auto init = system->initialize();

@@ -1,17 +1,45 @@
 #include "app/game_scene.h"
 
+#include "app/loading_screen_console.h"
 #include "app/lua_modules.h"
 #include "app/startup_chain_console.h"
+#include "app/startup_content_stage.h"
 #include "core/lua/lua_module_list.h"
 #include "core/main/zq_main.h"
+#include "platform/base/log.h"
+#include "platform/content/resources.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/object_template.h"
 #include "platform/engine/transform.h"
+#include "platform/ui/templates/ui_component_readers.h"
+#include "resources/update/zq_ui_loading_view2.h"
 #include "resources/update/zq_update_mgr_new.h"
 #include "sdk/sdk_interface.h"
 
 #include <filesystem>
 
 namespace zq::app {
+
+namespace {
+
+// The packaged loading screen under the UI root, its controls echoed as
+// console lines.
+void addLoadingScreen(Transform& uiRoot) {
+    // Read before the entry component's start registers the readers for the windows.
+    UiComponentReaders::registerAll();
+    auto tpl = std::dynamic_pointer_cast<ObjectTemplate>(
+        content::Resources::Load("Loading/LoadingView2", AssetKind::ObjectTemplate));
+    if (!tpl || !tpl->root) {
+        EngineLog::instance().error(
+            "zq_client: the package has no loading screen (Resources/Loading/LoadingView2)");
+        return;
+    }
+    GameObject& screen = instantiate(*tpl->root, &uiRoot);
+    auto& view = screen.addComponent<ZqUILoadingView2>();
+    screen.addComponent<LoadingScreenConsole>().view = view;
+}
+
+} // namespace
 
 void registerGameScene(Engine& engine) {
     engine.scenes().registerScene("main", [](Scene&) {
@@ -29,9 +57,11 @@ void registerGameScene(Engine& engine) {
         const std::filesystem::path startupFile =
             std::filesystem::path(Engine::current().application().streamingAssetsPath) / "IniDomestic.txt";
         if (std::filesystem::is_regular_file(startupFile, ec)) {
+            // The loading screen listens before the chain's first event.
+            addLoadingScreen(*root.transform().find("ui_root"));
             GameObject& chain = GameObject::create("ZqUpdateMgrNew");
             chain.addComponent<StartupChainConsole>();
-            chain.addComponent<ZqUpdateMgrNew>();
+            connectContentStage(chain.addComponent<ZqUpdateMgrNew>());
         }
     });
 }

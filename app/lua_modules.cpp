@@ -7,6 +7,7 @@
 #include "core/config/lua/cfgmgr_lua.h"
 #include "core/controller/lua/controller_lua.h"
 #include "core/events/lua/events_lua.h"
+#include "core/extensions/lua/extensions_lua.h"
 #include "core/http/lua/http_lua.h"
 #include "core/language/lua/language_lua.h"
 #include "core/lua/lua/luahost_lua.h"
@@ -21,10 +22,12 @@
 #include "resources/assets/lua/assets_lua.h"
 #include "resources/cache/lua/cache_lua.h"
 #include "resources/files/lua/files_lua.h"
+#include "resources/prefabs/lua/prefabs_lua.h"
 #include "resources/storage/lua/storage_lua.h"
 #include "resources/update/lua/update_lua.h"
 #include "sdk/lua/sdk_lua.h"
 #include "ui/lua/ui_lua.h"
+#include "ui/util/lua/ui_util_lua.h"
 
 namespace zq::app {
 
@@ -48,6 +51,8 @@ constexpr LuaModule kClientLuaModules[] = {
     {"language", &registerLanguageLua},
     {"cfgmgr", &registerCfgmgrLua},
     {"ui", &registerUiLua},
+    // After "util": its members join the ZqUtil table.
+    {"ui util", &registerUiUtilLua},
     {"behavior", &registerBehaviorLua},
     {"http", &registerHttpLua},
     {"chat", &registerChatLua},
@@ -56,6 +61,9 @@ constexpr LuaModule kClientLuaModules[] = {
     {"cache", &registerCacheLua},
     {"luahost", &registerLuahostLua},
     {"main", &registerMainLua},
+    {"extensions", &registerExtensionsLua},
+    // After extensions, which binds the Vector3 its placement takes.
+    {"prefabs", &registerPrefabsLua},
     // Not a binding: lets a stop request end scripts that do not return.
     {"stop check", &registerStopCheckLua},
 };

@@ -5,8 +5,10 @@
 #include "app/stop_request.h"
 #include "core/lua/lua_manager.h"
 #include "platform/android/java_stand_in.h"
+#include "platform/base/file_text.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
+#include "platform/net/http_client.h"
 #include "resources/assets/addressable_asset_manager.h"
 #include "resources/files/file_utils.h"
 
@@ -68,6 +70,16 @@ int main(int argc, char** argv) {
         appSettings.streamingAssetsPath = opts->packageDir;
         appSettings.targetFrameRate = opts->targetFrameRate;
         appSettings.platform = opts->platform;
+        // The device this package stands in for (model, memory, graphics,
+        // reachability, texture formats); the stand-in's defaults without it.
+        const std::string deviceFile = opts->packageDir + "/Settings/device_settings.json";
+        if (auto text = readFileText(deviceFile)) {
+            try {
+                applyDeviceSettingsJson(engine.device(), *text);
+            } catch (const std::exception& e) {
+                EngineLog::instance().error("zq_client: " + deviceFile + ": " + e.what());
+            }
+        }
         auto& log = EngineLog::instance();
         log.info("zq_client: package " + opts->packageDir + ", persistent storage " + opts->persistentDir +
                  ", platform " + opts->platform);
@@ -82,7 +94,9 @@ int main(int argc, char** argv) {
 
         // The addressable content, ready before the scripts start; it goes
         // before the engine, whose frames drive it.
-        auto content = app::startPackagedContent(opts->packageDir, opts->persistentDir);
+        // Its HTTP client carries the catalog updates and bundle downloads.
+        HttpClient contentHttp(engine);
+        auto content = app::startPackagedContent(opts->packageDir, opts->persistentDir, &contentHttp);
 
         // The device's Java side as this build carries it; it goes before the
         // engine, its threads with it.
@@ -102,9 +116,11 @@ int main(int argc, char** argv) {
             log.info(line);
         };
 
+        // The game's own quit (consent refused twice, the tester switch) ends the run.
+        auto quitAsked = [&engine] { return engine.application().quitRequests > 0; };
         if (opts->frames < 0 && opts->seconds < 0) log.info("zq_client: running; Ctrl-C quits");
         if (opts->fixedStep > 0) {
-            for (long long f = 0; app::stopSignal() == 0; ++f) {
+            for (long long f = 0; app::stopSignal() == 0 && !quitAsked(); ++f) {
                 if (opts->frames >= 0 && f >= opts->frames) break;
                 if (opts->seconds >= 0 && engine.time().unscaledTime() + 1e-9 >= opts->seconds) break;
                 engine.step(opts->fixedStep);
@@ -116,12 +132,13 @@ int main(int argc, char** argv) {
             limits.seconds = opts->seconds;
             limits.stopWhen = [&] {
                 report();
-                return app::stopSignal() != 0;
+                return app::stopSignal() != 0 || quitAsked();
             };
             engine.run(limits);
         }
         app::beginShutDown();
         if (int sig = app::stopSignal()) log.info(std::string("zq_client: stopping on ") + signalName(sig));
+        else if (quitAsked()) log.info("zq_client: the application asked to quit");
         // Leaving the game takes the focus away first, as on a device.
         engine.sendApplicationFocus(false);
         char line[160];

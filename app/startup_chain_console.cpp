@@ -4,6 +4,7 @@
 #include "core/events/zq_event_type.h"
 #include "platform/base/log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -34,7 +35,29 @@ constexpr Shown kShown[] = {
     {ZqEventType::RG_CORE_NEW_VERSION_CAN_UPDATE, "update offered"},
     {ZqEventType::RG_CORE_LB_PREDOWNLOAD_SUCCESS, "new package downloaded in advance"},
     {ZqEventType::RG_CORE_RESTART_LOADING, "restart"},
+    {ZqEventType::RG_CORE_RESOURCE_DOWNLOAD_START, "download starts, bytes"},
+    {ZqEventType::RG_CORE_RESOURCE_DOWNLOAD_FILE, "download"},
+    {ZqEventType::RG_CORE_RESOURCE_DOWNLOAD_DONE, "download done"},
+    {ZqEventType::RG_CORE_UPDATE_ANNOUNCEMENT_DATA, "content is current; announcements may show"},
 };
+
+std::string sizeText(std::int64_t bytes) {
+    char buf[32];
+    if (bytes < 1024) std::snprintf(buf, sizeof buf, "%lld B", static_cast<long long>(bytes));
+    else if (bytes < (1 << 20)) std::snprintf(buf, sizeof buf, "%.0f KiB", static_cast<double>(bytes) / 1024);
+    else std::snprintf(buf, sizeof buf, "%.1f MiB", static_cast<double>(bytes) / (1 << 20));
+    return buf;
+}
+
+// "[#######-------------] 412 KiB of 1.0 MiB"
+std::string downloadBar(std::int64_t done, std::int64_t total) {
+    constexpr int kWidth = 20;
+    const int filled =
+        total > 0 ? static_cast<int>(std::min<std::int64_t>(done * kWidth / total, kWidth)) : 0;
+    return "[" + std::string(static_cast<std::size_t>(filled), '#') +
+           std::string(static_cast<std::size_t>(kWidth - filled), '-') + "] " + sizeText(done) + " of " +
+           sizeText(total);
+}
 
 std::string number(float v) {
     char buf[32];
@@ -56,6 +79,10 @@ void StartupChainConsole::awake() {
                      }),
                      EventFloatHandler::from([this, id, what](float v) { line(id, what + " " + number(v)); }),
                      EventObjectHandler::from([this, id, what](const Value& v) {
+                         if (auto sizes = v.unbox<std::vector<std::int64_t>>()) {
+                             downloadLine(*sizes);
+                             return;
+                         }
                          const std::string* t = v.asText();
                          line(id, what + " \"" + (t ? *t : v.toString()) + "\"");
                      })};
@@ -77,7 +104,25 @@ void StartupChainConsole::onDestroy() {
 }
 
 void StartupChainConsole::line(std::int32_t id, const std::string& what) {
+    // A waiting stage repeats its bar every frame; the console shows a change only.
+    if (id == ZqEventType::RG_CORE_UPDATE_LOADING_PROGRESS_BAR ||
+        id == ZqEventType::RG_CORE_UPDATE_LOADING_PROGRESS_TEXT) {
+        std::string& last = lastProgress_[id == ZqEventType::RG_CORE_UPDATE_LOADING_PROGRESS_BAR ? 0 : 1];
+        if (last == what) return;
+        last = what;
+    }
     EngineLog::instance().info("start-up: " + std::to_string(id) + " " + what);
+}
+
+void StartupChainConsole::downloadLine(const std::vector<std::int64_t>& sizes) {
+    if (sizes.size() < 2) return;
+    // One line per twentieth of the way (and the last), not one per sample.
+    const std::int64_t done = sizes[0], total = sizes[1];
+    const std::int64_t step = total > 0 ? std::min<std::int64_t>(done * 20 / total, 20) : 0;
+    if (step == lastDownloadStep_ && done != total) return;
+    if (done == total && lastDownloadStep_ == 21) return;
+    lastDownloadStep_ = done == total ? 21 : step;
+    line(ZqEventType::RG_CORE_RESOURCE_DOWNLOAD_FILE, "download " + downloadBar(done, total));
 }
 
 Routine StartupChainConsole::agreeNextFrame() {

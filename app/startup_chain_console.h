@@ -27,8 +27,12 @@ private:
         EventObjectHandler object;
     };
     void line(std::int32_t id, const std::string& what);
+    // The group download's sizes as a bar, one line per twentieth.
+    void downloadLine(const std::vector<std::int64_t>& sizes);
     Routine agreeNextFrame();
     std::vector<Registered> registered_;
+    std::int64_t lastDownloadStep_ = -1;
+    std::string lastProgress_[2]; // the bar and its text as last shown
 };
 
 } // namespace zq::app

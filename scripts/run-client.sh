@@ -11,7 +11,10 @@
 # Unless --package is given (or ZQ_NO_CDN=1), the local CDN (tools/content_server)
 # serves the start-up chain's tree (build/chain_content) on loopback, and the
 # client runs on a copy of the package that holds the start-up file naming it,
-# so that the chain's stages and events show as "start-up: ..." lines.
+# so that the chain's stages and events show as "start-up: ..." lines: first-run
+# extraction, the catalog update, the Lua and table archives, the bundle groups
+# and the updated scripts; a fresh persistent folder unless --persistent names
+# one, and a short second run on it (ZQ_SECOND_RUN=0: none) that finds it current.
 # Without --seconds or --frames the run ends after 20 s (ZQ_RUN_SECONDS).
 set -euo pipefail
 caller_dir=$PWD
@@ -98,7 +101,23 @@ if [ -z "$own_package" ] && [ -z "${ZQ_NO_CDN:-}" ] && [ -x "$cdn" ] && [ -f "$c
   cp "$work/cdn/package/Resources/LoadingText.json" "$work/package/Resources/"
   # The loopback CDN speaks plain http, which a release build refuses.
   echo '{"allowHttpContent": true}' > "$work/package/Settings/update_settings.json"
+  # First-run extraction copies the packaged catalog and its hash, named by the app version.
+  version=$(sed -n 's/.*"appVersion": *"\([^"]*\)".*/\1/p' "$work/package/IniDomestic.txt")
+  mkdir -p "$work/package/aa"
+  cp build/package/Content/catalog.json "$work/package/aa/"
+  cp build/package/Content/catalog.hash "$work/package/catalog_$version.hash"
   echo "run-client: local CDN $address/cdn/ for the start-up chain"
   args=(--package "$work/package" ${args[@]+"${args[@]}"})
+  # Without --persistent the chain starts from a fresh folder, as on a new device.
+  case " ${args[*]} " in
+    *" --persistent "*) ;;
+    *) args+=(--persistent "$work/persistent") ;;
+  esac
+  chain_on=1
 fi
 "$client" ${args[@]+"${args[@]}"}
+# A second start on the same folder finds everything current (ZQ_SECOND_RUN=0 leaves it out).
+if [ -n "${chain_on:-}" ] && [ "${ZQ_SECOND_RUN:-1}" != 0 ]; then
+  echo "run-client: second run on the same persistent folder"
+  "$client" ${args[@]+"${args[@]}"} --seconds "${ZQ_SECOND_RUN_SECONDS:-6}"
+fi

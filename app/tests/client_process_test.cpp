@@ -179,6 +179,20 @@ TEST_F(ClientProcess, AHugeFixedStepEndsItsFramesPromptly) {
     EXPECT_NE(f.output.find("zq_client: stopped after 3 frames"), std::string::npos) << f.output;
 }
 
+// With a start-up file the package's loading screen is up; refusing consent
+// a second time quits the game, and the client ends its run there.
+TEST_F(ClientProcess, TheGamesOwnQuitEndsTheRun) {
+    fs::copy(fs::path(ZQ_SOURCE_CONTENT) / "Resources", root / "package/Resources",
+             fs::copy_options::recursive);
+    std::ofstream(root / "package/IniDomestic.txt") << "{}";
+    mainLua(scrambled("print('Main.lua: refusing'); ZqEventMgr.Instance:SendEvent(1178)"));
+    Finished f = runClient(onTestPackage({"--fixed-step", "0.05", "--frames", "2000"}), 20);
+    EXPECT_EQ(f.exitStatus, 0) << f.output;
+    EXPECT_NE(f.output.find("Main.lua: refusing"), std::string::npos) << f.output;
+    EXPECT_NE(f.output.find("zq_client: the application asked to quit"), std::string::npos) << f.output;
+    EXPECT_EQ(f.output.find("stopped after 2000 frames"), std::string::npos) << f.output;
+}
+
 TEST_F(ClientProcess, AFailedStartScriptGivesItsPathAndExitStatus1) {
     const std::string file = (root / "package/Lua/Main.lua").string();
     std::string garbage;

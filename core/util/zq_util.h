@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace zq {
@@ -69,6 +71,44 @@ public:
 
     // One count as GetDownloadResSizeDec writes it.
     static std::string SizeText(std::int64_t bytes);
+
+    // --- device, platform, network and channel checks ----------------------
+
+    static std::int32_t GetPlatformType() { return 2; }
+    static bool PlatformIsMac() { return false; }
+    static bool IsUWATest() { return false; }
+    static bool IsDevelopBuild() { return false; }
+    static bool IsDomesticVersion() { return true; }
+    // The client id the start-up chain obtained (ClientIdIntList::Obtained)
+    // against the channel sets.
+    static bool IsDomesticHardcoreChannelVersion();
+    static bool IsDomesticJointChannelVersion();
+    static bool IsDomesticTessaneSubjectVersion();
+    // The engine's internet reachability: any at all, and 0 none, 2 local-area
+    // network, 3 mobile data, 1 any other.
+    static bool HasNetwork();
+    static std::int32_t GetNetWorkConnectType();
+    // The device's facts for the scripts, in the order they are set: the
+    // texts and integers of the engine's device facts, the graphics interface
+    // and the current resolution "{w} x {h} @ {hz}Hz".
+    using DeviceInfo = std::vector<std::pair<std::string, std::variant<std::string, std::int32_t>>>;
+    static DeviceInfo GetDeviceInfo();
+    static std::int32_t GetAndroidSDKVersion();
+    // ASTC textures of all six block sizes, asked from 4x4 up; stops at the
+    // first size the device lacks.
+    static bool IsSupportASTC();
+    // True when the target frame rate is not 30.
+    static bool GetFrameState();
+    // The soft keyboard's height in the engine's screen pixels. On Android it
+    // is measured through the Java bridge (see zq_util_device.cpp) with
+    // "Parlo:" lines in the engine log; a Java error reaches the caller, and
+    // the Java objects of the measurement are released either way. An iPhone
+    // reports its keyboard area; any other platform 300.
+    static float GetAndroidOrIOSKeyboardHeight(bool includeInput);
+    // Recorded in the engine's openedUrls (the stand-in opens nothing).
+    static void OpenWebUrl(std::string_view url);
+    static void QuitApplication();
+    static void KillApplication();
 
     // --- images: photos from the device ------------------------------------
 

@@ -35,6 +35,12 @@ Value JavaObject::call(std::string_view method, const std::vector<Value>& args) 
     return fn(args);
 }
 
+void AndroidJavaObject::Dispose() {
+    if (!o_) return;
+    JavaWorld::instance().record({o_->className(), "<release>", {}, std::this_thread::get_id()});
+    o_.reset();
+}
+
 Value AndroidJavaObject::Get(std::string_view field) const {
     if (!o_) throw JavaException("java.lang.NullPointerException: field " + std::string(field) + " of null");
     return o_->field(field);

@@ -40,6 +40,16 @@ public:
     explicit AndroidJavaObject(std::shared_ptr<JavaObject> o) : o_(std::move(o)) {}
     // The object a Java value holds; empty for anything else.
     static AndroidJavaObject from(const Value& v) { return AndroidJavaObject(v.unbox<JavaObject>()); }
+    // "new className(args)" on the Java side (JavaWorld::construct).
+    template <class... A>
+    static AndroidJavaObject New(std::string_view className, A&&... args) {
+        return AndroidJavaObject(
+            JavaWorld::instance().construct(className, std::vector<Value>{toJava(std::forward<A>(args))...}));
+    }
+    // Gives the bridge's reference to the Java object back: recorded as a
+    // call of "<release>" on the object's class; the handle is empty after.
+    // Nothing for an empty handle.
+    void Dispose();
 
     explicit operator bool() const { return static_cast<bool>(o_); }
     const std::shared_ptr<JavaObject>& object() const { return o_; }

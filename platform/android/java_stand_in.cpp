@@ -125,7 +125,7 @@ JavaStandIn::~JavaStandIn() {
     auto& w = JavaWorld::instance();
     for (const char* c :
          {kPublisherClass, kEnginePlayerClass, kActivityClass, kHelperClass, kClipboardClass, kShareClass,
-          kSubContractClass, kUpdateSdkClass, kCrashReportClass, kSupportClass, kPerfClass})
+          kSubContractClass, kUpdateSdkClass, kCrashReportClass, kSupportClass, kPerfClass, kRectClass})
         w.removeClass(c);
     // Threads first: none of them may post into the queue once it is detached.
     uiThread_.reset();
@@ -321,6 +321,33 @@ void JavaStandIn::installDevice() {
         if (auto proxy = proxyArg(args, 0)) uiThread_->post(0, [proxy] { proxy->invoke("run", {}); });
         return Value();
     });
+    // The engine's player and its view: the visible frame is the screen less
+    // the soft keyboard ("keyboardHeight" in native pixels; 0, hidden, by
+    // default). No text-input dialog is open.
+    w.defineConstructor(kRectClass, [](const std::vector<Value>&) {
+        auto rect = std::make_shared<JavaObject>(kRectClass);
+        rect->setField("top", Value(0));
+        rect->setField("bottom", Value(0));
+        std::weak_ptr<JavaObject> self = rect;
+        rect->defineMethod("height", [self](const std::vector<Value>&) {
+            auto r = self.lock();
+            return Value(r ? static_cast<int>(r->field("bottom").asInteger() - r->field("top").asInteger())
+                           : 0);
+        });
+        return rect;
+    });
+    auto view = std::make_shared<JavaObject>("android.view.View");
+    view->defineMethod("getWindowVisibleDisplayFrame", [this](const std::vector<Value>& args) {
+        auto rect = args.empty() ? nullptr : args[0].unbox<JavaObject>();
+        if (!rect) throw JavaException("java.lang.NullPointerException: getWindowVisibleDisplayFrame(null)");
+        rect->setField("top", Value(0));
+        rect->setField("bottom", Value(static_cast<int>(engine_.screen().height - number("keyboardHeight"))));
+        return Value();
+    });
+    auto player = std::make_shared<JavaObject>(kEnginePlayerClass);
+    player->defineMethod("getView", [view](const std::vector<Value>&) { return toJava(view); });
+    player->setField(kPlayerInputDialogField, Value());
+    activity_->setField(kActivityPlayerField, toJava(player));
     w.defineStatic(kActivityClass, "InitBugly", [](const std::vector<Value>&) { return Value(); });
     w.defineStatic(kCrashReportClass, "setUserId", [](const std::vector<Value>&) { return Value(); });
     w.defineStatic(kCrashReportClass, "setHandleUncaughtErrors",

@@ -55,6 +55,10 @@ public:
     static constexpr const char* kSupportCountInterface = "com.zq.vendor.support.UnreadCountListener";
     static constexpr const char* kPerfClass = "com.zq.vendor.perf.PerfMarks";
     static constexpr const char* kCallBackObject = "CallBackObject";
+    // The engine's player object on the activity, and its text-input dialog.
+    static constexpr const char* kActivityPlayerField = "enginePlayer";
+    static constexpr const char* kPlayerInputDialogField = "softInputDialog";
+    static constexpr const char* kRectClass = "android.graphics.Rect";
 
     struct Options {
         // Leave the publisher SDK out, as a build without it would be.

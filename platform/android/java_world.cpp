@@ -24,6 +24,29 @@ void JavaWorld::defineStaticField(std::string className, std::string field, Valu
     classes_[std::move(className)].fields[std::move(field)] = std::move(value);
 }
 
+void JavaWorld::defineConstructor(std::string className, Constructor fn) {
+    std::lock_guard lk(mu_);
+    classes_[std::move(className)].constructor = std::move(fn);
+}
+
+std::shared_ptr<JavaObject> JavaWorld::construct(std::string_view className,
+                                                 const std::vector<Value>& args) const {
+    record({std::string(className), "<init>", args, std::this_thread::get_id()});
+    Constructor fn;
+    {
+        std::lock_guard lk(mu_);
+        auto c = classes_.find(className);
+        if (c == classes_.end())
+            throw JavaException("java.lang.ClassNotFoundException: " + std::string(className));
+        if (!c->second.constructor)
+            throw JavaException("java.lang.NoSuchMethodError: " + std::string(className) + ".<init>");
+        fn = c->second.constructor;
+    }
+    auto o = fn(args);
+    if (!o) throw JavaException("java.lang.InstantiationException: " + std::string(className));
+    return o;
+}
+
 void JavaWorld::removeClass(std::string_view className) {
     std::lock_guard lk(mu_);
     if (auto it = classes_.find(className); it != classes_.end()) classes_.erase(it);

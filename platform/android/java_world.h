@@ -47,6 +47,12 @@ public:
 
     void defineStatic(std::string className, std::string method, StaticMethod fn);
     void defineStaticField(std::string className, std::string field, Value value);
+    // How "new <className>(args)" makes an object of that class.
+    using Constructor = std::function<std::shared_ptr<JavaObject>(const std::vector<Value>& args)>;
+    void defineConstructor(std::string className, Constructor fn);
+    // Recorded as a call of "<init>"; throws JavaException when the class or
+    // its constructor does not exist.
+    std::shared_ptr<JavaObject> construct(std::string_view className, const std::vector<Value>& args) const;
     void removeClass(std::string_view className);
     bool hasClass(std::string_view className) const;
     // Throws JavaException when the class or method does not exist.
@@ -74,6 +80,7 @@ private:
     struct ClassDef {
         std::map<std::string, StaticMethod, std::less<>> methods;
         std::map<std::string, Value, std::less<>> fields;
+        Constructor constructor;
     };
     mutable std::mutex mu_;
     std::map<std::string, ClassDef, std::less<>> classes_;

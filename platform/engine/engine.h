@@ -68,6 +68,7 @@ public:
     InputSettings& input() { return input_; }
     PhysicsSettings& physics() { return physics_; }
     ApplicationSettings& application() { return application_; }
+    DeviceSettings& device() { return device_; }
     // The key-value preference store, read on first use from "prefs.dat" in
     // application().persistentDataPath; written by its Save() and, when it
     // has unsaved changes, when the engine shuts down.
@@ -110,6 +111,7 @@ private:
     InputSettings input_;
     PhysicsSettings physics_;
     ApplicationSettings application_;
+    DeviceSettings device_;
     std::unique_ptr<detail::ComponentRegistry> registry_;
     std::unique_ptr<detail::RoutineRunner> routines_;
     std::unique_ptr<detail::DestroyQueue> destroys_;

@@ -1,5 +1,10 @@
 #include "platform/engine/settings.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <stdexcept>
+
 namespace zq {
 
 const char* orientationName(ScreenOrientation o) {
@@ -16,6 +21,66 @@ const char* orientationName(ScreenOrientation o) {
         return "AutoRotation";
     }
     return "?";
+}
+
+bool DeviceSettings::SupportsTextureFormat(const std::string& format) {
+    textureFormatQueries.push_back(format);
+    return std::find(supportedTextureFormats.begin(), supportedTextureFormats.end(), format) !=
+           supportedTextureFormats.end();
+}
+
+void applyDeviceSettingsJson(DeviceSettings& d, std::string_view jsonText) {
+    using nlohmann::json;
+    json j = json::parse(jsonText, nullptr, /*allow_exceptions=*/false);
+    if (!j.is_object()) throw std::invalid_argument("device settings: not a JSON object");
+    auto text = [&](const char* key, std::string& out) {
+        if (!j.contains(key)) return;
+        if (!j[key].is_string())
+            throw std::invalid_argument(std::string("device settings: ") + key + " is not a text");
+        out = j[key].get<std::string>();
+    };
+    auto integer = [&](const char* key, int& out) {
+        if (!j.contains(key)) return;
+        const json& v = j[key];
+        if (!v.is_number_integer() || v.get<long long>() < -2147483648LL || v.get<long long>() > 2147483647LL)
+            throw std::invalid_argument(std::string("device settings: ") + key +
+                                        " is not a 32-bit whole number");
+        out = static_cast<int>(v.get<long long>());
+    };
+    text("deviceModel", d.deviceModel);
+    text("deviceName", d.deviceName);
+    text("operatingSystem", d.operatingSystem);
+    integer("systemMemorySize", d.systemMemorySize);
+    integer("processorCount", d.processorCount);
+    integer("processorFrequency", d.processorFrequency);
+    text("graphicsDeviceName", d.graphicsDeviceName);
+    text("graphicsDeviceType", d.graphicsDeviceType);
+    integer("graphicsMemorySize", d.graphicsMemorySize);
+    if (j.contains("internetReachability")) {
+        std::string name;
+        text("internetReachability", name);
+        const std::pair<const char*, NetworkReachability> names[] = {
+            {"NotReachable", NetworkReachability::NotReachable},
+            {"ReachableViaCarrierDataNetwork", NetworkReachability::ReachableViaCarrierDataNetwork},
+            {"ReachableViaLocalAreaNetwork", NetworkReachability::ReachableViaLocalAreaNetwork},
+            {"ReachableOther", NetworkReachability::ReachableOther}};
+        auto it = std::find_if(std::begin(names), std::end(names), [&](auto& p) { return name == p.first; });
+        if (it == std::end(names))
+            throw std::invalid_argument("device settings: unknown internetReachability " + name);
+        d.internetReachability = it->second;
+    }
+    if (j.contains("supportedTextureFormats")) {
+        const json& v = j["supportedTextureFormats"];
+        if (!v.is_array())
+            throw std::invalid_argument("device settings: supportedTextureFormats is not a list");
+        std::vector<std::string> formats;
+        for (const json& f : v) {
+            if (!f.is_string())
+                throw std::invalid_argument("device settings: a texture format is not a text");
+            formats.push_back(f.get<std::string>());
+        }
+        d.supportedTextureFormats = std::move(formats);
+    }
 }
 
 } // namespace zq

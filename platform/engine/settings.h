@@ -2,6 +2,7 @@
 #include "platform/engine/math.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zq {
@@ -31,10 +32,73 @@ struct ScreenSettings {
     int height = 1920;
     Rect safeArea{0, 0, 1080, 1920};
     float dpi = 420;
+    // The current display mode's refresh rate in Hz.
+    int refreshRate = 60;
+    // The display's own resolution, whatever the rendering resolution is.
+    int nativeWidth = 1080;
+    int nativeHeight = 1920;
+    // The height in screen pixels that the on-screen keyboard covers (0 while
+    // it is hidden), as an iPhone would report it.
+    float keyboardAreaHeight = 0;
 };
+
+// One finger on the screen in this frame; began is true in the frame it touched down.
+struct TouchInfo {
+    int fingerId = 0;
+    Vector2 position; // screen pixels, origin at the lower left
+    bool began = false;
+};
+
+
+// How the device reaches the internet.
+enum class NetworkReachability {
+    NotReachable = 0,
+    ReachableViaCarrierDataNetwork = 1,
+    ReachableViaLocalAreaNetwork = 2,
+    // Reachable some other way (a wired or tethered link the system reports
+    // under neither name).
+    ReachableOther = 3,
+};
+
+// What the device reports about itself; set from the package's settings file
+// ("Settings/device_settings.json", see applyDeviceSettingsJson) and by tests.
+struct DeviceSettings {
+    std::string deviceModel = "ZQ Desktop Stand-in";
+    std::string deviceName = "zq-desktop";
+    std::string operatingSystem = "Linux 6.1";
+    // Megabytes, as the engine reports them.
+    int systemMemorySize = 8192;
+    int processorCount = 8;
+    // MHz.
+    int processorFrequency = 2400;
+    std::string graphicsDeviceName = "ZQ Stand-in GPU";
+    // The graphics interface in use ("OpenGLES3", "Vulkan", ...).
+    std::string graphicsDeviceType = "Vulkan";
+    int graphicsMemorySize = 2048;
+    NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    // Texture formats the graphics device can sample, by engine name
+    // ("ASTC_4x4" .. "ASTC_12x12", "ETC2_RGBA8", "RGBA32").
+    std::vector<std::string> supportedTextureFormats{"RGBA32",   "ETC2_RGBA8", "ASTC_4x4",   "ASTC_5x5",
+                                                     "ASTC_6x6", "ASTC_8x8",   "ASTC_10x10", "ASTC_12x12"};
+    // Every format asked about through SupportsTextureFormat, in order.
+    std::vector<std::string> textureFormatQueries;
+
+    bool SupportsTextureFormat(const std::string& format);
+};
+
+// Applies a JSON object of DeviceSettings' fields by name ("internetReachability"
+// by its enumerator name); keys it does not know are ignored. Throws
+// std::invalid_argument for text that is not a JSON object or a field of the
+// wrong kind.
+void applyDeviceSettingsJson(DeviceSettings& device, std::string_view jsonText);
 
 struct InputSettings {
     bool multiTouchEnabled = true;
+    // What the device reports for the current frame; set by the device
+    // driver (tests) and read by per-frame checks.
+    std::vector<TouchInfo> touches;
+    bool mouseButton0Down = false; // the primary button went down in this frame
+    Vector2 mousePosition;
 };
 
 struct PhysicsSettings {
@@ -60,6 +124,8 @@ struct ApplicationSettings {
     // Addresses the application asked the platform to open (browser or
     // store), in order; the stand-in opens nothing.
     std::vector<std::string> openedUrls;
+    // Times the application asked to end itself; the stand-in keeps running.
+    int quitRequests = 0;
 };
 
 } // namespace zq

@@ -62,6 +62,40 @@ void Tween::sampleAt(float total, bool fire) {
     Sample(in);
 }
 
+namespace {
+float lerpValue(float a, float b, float t) { return a + (b - a) * t; }
+} // namespace
+
+FloatTween::FloatTween(float from, float to, float duration, ValueSetter set)
+    : Tween(duration, nullptr), from_(std::make_shared<float>(from)), to_(to), set_(std::move(set)) {
+    // The setter reads the start through a shared cell, so From() can move it.
+    setter_ = [from = from_, to, s = set_](float f) {
+        if (s) s(lerpValue(*from, to, f));
+    };
+}
+
+FloatTween& FloatTween::From(float fromValue, bool setImmediately) {
+    *from_ = fromValue;
+    if (setImmediately && set_) set_(fromValue);
+    return *this;
+}
+
+ColorTween::ColorTween(Color from, Color to, float duration, ValueSetter set)
+    : Tween(duration, nullptr), from_(std::make_shared<Color>(from)), to_(to), set_(std::move(set)) {
+    setter_ = [from = from_, to, s = set_](float f) {
+        if (!s) return;
+        const Color& a = *from;
+        s(Color{lerpValue(a.r, to.r, f), lerpValue(a.g, to.g, f), lerpValue(a.b, to.b, f),
+                lerpValue(a.a, to.a, f)});
+    };
+}
+
+ColorTween& ColorTween::FromAlpha(float fromAlpha, bool setImmediately) {
+    *from_ = Color{to_.r, to_.g, to_.b, fromAlpha};
+    if (setImmediately && set_) set_(*from_);
+    return *this;
+}
+
 float Sequence::span(const Tween& t) {
     int loops = t.loops() < 0 ? 1 : t.loops();
     return t.delay() + t.duration() * static_cast<float>(loops);

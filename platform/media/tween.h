@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/color.h"
 #include "platform/media/ease.h"
 
 #include <functional>
@@ -48,6 +49,13 @@ public:
         onStep_ = std::move(f);
         return *this;
     }
+    // The object the tween animates, by identity only (never dereferenced):
+    // TweenManager::KillTarget stops every tween of that object.
+    Tween& SetTarget(const void* target) {
+        target_ = target;
+        return *this;
+    }
+    const void* target() const { return target_; }
 
     const std::string& id() const { return id_; }
     float duration() const { return duration_; }
@@ -79,12 +87,49 @@ private:
     int loops_ = 1;
     LoopType loopType_ = LoopType::Restart;
     std::string id_;
+    const void* target_ = nullptr;
     std::function<void()> onComplete_, onStep_;
     float elapsed_ = 0;
     int loopsDone_ = 0;
     bool killed_ = false, complete_ = false;
 };
 using TweenPtr = std::shared_ptr<Tween>;
+
+// A tween of one float from a start value to an end value, handing each
+// sampled value to its setter. From() turns it round: it then runs from the
+// given value to its end value.
+class FloatTween : public Tween {
+public:
+    using ValueSetter = std::function<void(float value)>;
+    FloatTween(float from, float to, float duration, ValueSetter set);
+    float startValue() const { return *from_; }
+    float endValue() const { return to_; }
+    // With setImmediately the setter gets fromValue at once.
+    FloatTween& From(float fromValue, bool setImmediately);
+
+private:
+    std::shared_ptr<float> from_;
+    float to_;
+    ValueSetter set_;
+};
+using FloatTweenPtr = std::shared_ptr<FloatTween>;
+
+// A tween of a colour. From() with an alpha runs from the end colour at that
+// alpha to the end colour.
+class ColorTween : public Tween {
+public:
+    using ValueSetter = std::function<void(const Color& value)>;
+    ColorTween(Color from, Color to, float duration, ValueSetter set);
+    const Color& startValue() const { return *from_; }
+    const Color& endValue() const { return to_; }
+    ColorTween& FromAlpha(float fromAlpha, bool setImmediately);
+
+private:
+    std::shared_ptr<Color> from_;
+    Color to_;
+    ValueSetter set_;
+};
+using ColorTweenPtr = std::shared_ptr<ColorTween>;
 
 // A timeline: tweens placed at times (Append after the current end, Insert at
 // a time, AppendInterval for a gap). Its duration is the latest end; the

@@ -30,12 +30,34 @@ Vector3 lerp3(Vector3 a, Vector3 b, float t) {
 }
 } // namespace
 
+namespace {
+TweenManager* currentManager = nullptr;
+} // namespace
+
+TweenManager* TweenManager::current() { return currentManager; }
+
 TweenManager::TweenManager(Engine& engine) : engine_(engine) {
+    currentManager = this;
     system_ = engine.playerLoop().addSystem(Phase::Tweens, "TweenManager",
                                             [this] { Update(engine_.time().deltaTime()); });
 }
 
-TweenManager::~TweenManager() { engine_.playerLoop().removeSystem(system_); }
+TweenManager::~TweenManager() {
+    engine_.playerLoop().removeSystem(system_);
+    if (currentManager == this) currentManager = nullptr;
+}
+
+int TweenManager::KillTarget(const void* target, bool complete) {
+    if (!target) return 0;
+    int n = 0;
+    for (auto& t : std::vector<TweenPtr>(playing_))
+        if (t->isActive() && t->target() == target) {
+            t->Kill(complete);
+            ++n;
+        }
+    std::erase_if(playing_, [](const TweenPtr& t) { return !t->isActive(); });
+    return n;
+}
 
 TweenPtr TweenManager::Play(TweenPtr t) {
     if (t) playing_.push_back(t);

@@ -21,6 +21,9 @@ struct Color;
 class TweenManager {
 public:
     explicit TweenManager(Engine& engine);
+    // The manager made last (null once it is gone): the one that helpers
+    // outside the player loop's owner play on.
+    static TweenManager* current();
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
@@ -30,6 +33,8 @@ public:
     // Kills every playing tween with this id; how many were killed.
     int Kill(std::string_view id, bool complete = false);
     void KillAll(bool complete = false);
+    // Kills every playing tween whose target is this object; how many.
+    int KillTarget(const void* target, bool complete = false);
     int PlayingCount() const;
     // One tween phase by dt seconds (what the player loop calls).
     void Update(float dt);

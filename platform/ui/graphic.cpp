@@ -2,6 +2,7 @@
 #include "platform/ui/exact_component.h"
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/material.h"
 #include "platform/engine/transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -12,6 +13,18 @@
 namespace zq {
 
 RectTransform* Graphic::rectTransform() const { return exactComponent<RectTransform>(gameObject()); }
+
+const std::shared_ptr<Material>& Graphic::defaultMaterial() {
+    static const std::shared_ptr<Material> m = [] {
+        auto d = std::make_shared<Material>();
+        d->name = "Default UI Material";
+        d->shader = "UI/Default";
+        return d;
+    }();
+    return m;
+}
+
+const Material& Graphic::materialForRendering() const { return material ? *material : *defaultMaterial(); }
 
 Canvas* Graphic::canvas() const {
     for (Transform* t = &transform(); t; t = t->parent())

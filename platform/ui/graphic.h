@@ -4,8 +4,11 @@
 #include "platform/engine/math.h"
 #include "platform/ui/vertex_helper.h"
 
+#include <memory>
+
 namespace zq {
 
+class Material;
 class RectTransform;
 class Canvas;
 
@@ -24,6 +27,12 @@ class Graphic : public Component {
 public:
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
+    // The graphic's own material; null draws with the shared default.
+    std::shared_ptr<Material> material;
+    // The material it draws with: its own, else the one default of the toolkit
+    // (shader "UI/Default"), which nobody should change.
+    const Material& materialForRendering() const;
+    static const std::shared_ptr<Material>& defaultMaterial();
 
     RectTransform* rectTransform() const;
     Canvas* canvas() const;

@@ -145,7 +145,12 @@ Text::Layout Text::Lay(float width) const {
             continue;
         }
         if (wrap && x + gs[k].advance > width + 1e-3f && k > start && gs[k].cp != ' ') {
-            if (lastBreak != SIZE_MAX && lastBreak > start) {
+            // A wide-script glyph may start the new line itself; an earlier
+            // break would leave this line short by the glyphs since it.
+            if (FontMetrics::breaksAnywhere(gs[k].cp)) {
+                finish(start, k);
+                start = k;
+            } else if (lastBreak != SIZE_MAX && lastBreak > start) {
                 finish(start, lastBreak);
                 start = lastIsSpace ? lastBreak + 1 : lastBreak;
             } else {

@@ -49,6 +49,7 @@ UpdateSettings UpdateSettings::FromJson(std::string_view text) {
     take(j, "supportDomain", s.supportDomain);
     take(j, "supportAppId", s.supportAppId);
     take(j, "perfAppId", s.perfAppId);
+    take(j, "testerAccessCode", s.testerAccessCode);
     return s;
 }
 

@@ -33,6 +33,9 @@ struct UpdateSettings {
     std::string otherUserAgreementUrl, otherPrivacyPolicyUrl, otherChildPolicyUrl;
     // Customer-service SDK and performance agent.
     std::string supportAppKey, supportDomain, supportAppId, perfAppId;
+    // The code that opens the loading screen's hidden server switch for
+    // testers. Empty (the default build) keeps the switch shut.
+    std::string testerAccessCode;
 
     // Throws std::invalid_argument for text that is not a JSON object or has
     // a value of the wrong kind.

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/controller/zq_base_controller.h"
+#include "core/util/client_id_int_list.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/settings.h"
 #include "platform/net/http_client.h"
@@ -70,7 +71,7 @@ public:
     static inline std::string CatalogHashWithinApk;
     static inline std::string EnterConfigFileUrl;
     static inline std::string ClientId;
-    static inline std::int32_t ClientIdInt = 0;
+    static inline std::int32_t& ClientIdInt = ClientIdIntList::Obtained;
     static inline std::string AppId, GameId, CloudId;
     static inline bool IgnoreMaintenance = false;
     static inline std::string FBUrl, DCUrl, JumpUrl;
@@ -183,7 +184,8 @@ public:
 
     // Called after the Lua or configuration archive replaced its folder, so
     // that the new scripts and tables are taken into use (the app restarts
-    // the Lua host; the tables are loaded again by default).
+    // the Lua host; the tables are loaded again by default). Within
+    // ConfirmLuaAndConfigUpdate the scripts' sink runs after both steps.
     void SetScriptsReplacedSink(std::function<void()> sink) { scriptsReplaced_ = std::move(sink); }
     void SetTablesReplacedSink(std::function<void()> sink) { tablesReplaced_ = std::move(sink); }
     // Tests: runs on the unzip worker between unpacking and the swap.
@@ -246,6 +248,9 @@ private:
     bool downloadFailed_ = false;
 
     std::function<void()> scriptsReplaced_;
+    // ConfirmLuaAndConfigUpdate runs; the scripts' hand-over waits for its end.
+    bool inLuaAndConfig_ = false;
+    bool scriptsPending_ = false;
     std::function<void()> tablesReplaced_;
     ArchiveUnpacker::WorkerHook unzipHook_;
     std::unique_ptr<ArchiveUnpacker> unpacker_;

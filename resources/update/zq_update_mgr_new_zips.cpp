@@ -10,6 +10,7 @@
 #include "sdk/ga_names.h"
 
 #include <filesystem>
+#include <utility>
 
 namespace zq {
 
@@ -110,7 +111,11 @@ Routine ZqUpdateMgrNew::confirmZipUpdate(const ZipUpdateStep& step, bool* replac
 Routine ZqUpdateMgrNew::ConfirmLuaUpdateByZip() {
     bool replaced = false;
     co_await confirmZipUpdate(ZipUpdateStep::Lua(), &replaced);
-    if (replaced && scriptsReplaced_) scriptsReplaced_();
+    if (!replaced) co_return;
+    // Within the pair the new scripts wait for the tables, so that they
+    // never start on the old ones.
+    if (inLuaAndConfig_) scriptsPending_ = true;
+    else if (scriptsReplaced_) scriptsReplaced_();
 }
 
 Routine ZqUpdateMgrNew::ConfirmConfigUpdateByZip() {
@@ -122,8 +127,12 @@ Routine ZqUpdateMgrNew::ConfirmConfigUpdateByZip() {
 }
 
 Routine ZqUpdateMgrNew::ConfirmLuaAndConfigUpdate() {
+    scriptsPending_ = false;
+    inLuaAndConfig_ = true;
     co_await ConfirmLuaUpdateByZip();
     co_await ConfirmConfigUpdateByZip();
+    inLuaAndConfig_ = false;
+    if (std::exchange(scriptsPending_, false) && scriptsReplaced_) scriptsReplaced_();
 }
 
 } // namespace zq

@@ -18,10 +18,16 @@ minimum), forced_lb (mode 2), optional (a newer version offered), no_android
 bad_version (a version text of two parts), predownload (mode 2 with pre-download),
 green (green mode: no server configuration). The content addresses also hold a
 catalog stored zlib-compressed (catalog_42.json) and its plain form (catalog_42.plain.json).
+
+With a second argument, the packed content update (the build's chain_update
+folder) goes under both content addresses: its catalog as catalog_42.json
+(compressed, catalog_42.hash its SHA-256), its remote bundles under their
+bundle names, and Lua.zip, Config.zip with their hash texts.
 """
-import json, os, sys, zlib
+import hashlib, json, os, shutil, sys, zlib
 
 out = sys.argv[1]
+update = sys.argv[2] if len(sys.argv) > 2 else None
 
 
 def write(rel, data):
@@ -56,7 +62,7 @@ def config(app_version=APP, min_version="1.0.0", is_stop=0, mode=1, android=True
                                      {"channel_id": "GP", "urls": {"9001": "market://details?id=zq"}}],
             "version_config": {"default": {"update_mode": mode, "res_version": RES,
                                            "addressable_urls": ["@CDN@/content/a", "@CDN@/content/b"],
-                                           "enable_cross_version_update": True, "catalog_version": "1"}},
+                                           "enable_cross_version_update": True, "catalog_version": APP}},
         }
     return cfg
 
@@ -94,13 +100,25 @@ write("package/IniDomestic_green.txt",
 write("package/IniDomestic.txt", open(os.path.join(out, "package/IniDomestic_normal.txt")).read())
 write("package/Resources/LoadingText.json",
       {"ConnectServer": {"MainHint": [["Connecting", "正在连接"]], "SubHint": []},
-       "ExtractResource": {"MainHint": [["Extracting", "解压"]]}, "AddressableInit": {}, "DownloadResource": {},
-       "LoadingEnd": {}})
+       "ExtractResource": {"MainHint": [["Extracting", "解压"]]},
+       "AddressableInit": {"MainHint": [["Checking for updates", "检查更新"]]}, "DownloadResource": {},
+       "LoadingEnd": {"MainHint": [["Entering the game", "进入游戏"]]}})
 catalog = json.dumps({"m_LocatorId": "AddressablesMainContentCatalog", "m_InternalIds": ["Others/AddressMap27160"],
                       "note": "stored compressed on the CDN"})
+if update:
+    catalog = open(os.path.join(update, "content", "catalog.json"), encoding="utf-8").read()
 for c in ("a", "b"):
     write(f"content/{c}/SpeedTest{RES}.txt", "speed test " + c + "\n" * 64)
     write(f"content/{c}/catalog_{RES}.plain.json", catalog)
+    packed = zlib.compress(catalog.encode("utf-8"))
     with open(os.path.join(out, f"content/{c}/catalog_{RES}.json"), "wb") as f:
-        f.write(zlib.compress(catalog.encode("utf-8")))
+        f.write(packed)
+    if not update:
+        continue
+    write(f"content/{c}/catalog_{RES}.hash", hashlib.sha256(packed).hexdigest())
+    for b in json.loads(catalog)["bundles"]:
+        if b.get("remote"):
+            shutil.copyfile(os.path.join(update, "content", b["file"]), os.path.join(out, f"content/{c}", b["name"]))
+    for name in ("Lua.zip", "Lua.hash", "Config.zip", "Config.hash"):
+        shutil.copyfile(os.path.join(update, name), os.path.join(out, f"content/{c}", name))
 write("manifest.txt", "\n".join(sorted(variants)) + "\n")

@@ -3,6 +3,7 @@
 #include "platform/content/bundle_writer.h"
 #include "platform/content/catalog.h"
 #include "platform/content/content_hash.h"
+#include "resources/zip/zip_helper.h"
 
 #include <nlohmann/json.hpp>
 
@@ -196,6 +197,26 @@ PackResult ContentPacker::pack(const std::string& sourceFolder, const std::strin
     result.catalogHash = content::contentHash(text);
     writeAll(out / "catalog.hash", result.catalogHash);
     return result;
+}
+
+std::string ContentPacker::packZip(const std::string& sourceFolder, const std::string& zipPath) {
+    std::error_code ec;
+    if (!fs::is_directory(sourceFolder, ec)) throw std::runtime_error("no folder " + sourceFolder);
+    // Entries in name order, so the same tree packs to the same list.
+    std::vector<std::pair<std::string, std::string>> files;
+    for (auto it = fs::recursive_directory_iterator(sourceFolder); it != fs::recursive_directory_iterator();
+         ++it)
+        if (it->is_regular_file())
+            files.emplace_back(it->path().string(), fs::relative(it->path(), sourceFolder).generic_string());
+    std::sort(files.begin(), files.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    fs::remove(zipPath, ec);
+    if (!fs::path(zipPath).parent_path().empty()) fs::create_directories(fs::path(zipPath).parent_path());
+    ZipHelper zip;
+    if (!zip.CreatZip(files, zipPath, CompressionLevel::Optimal))
+        throw std::runtime_error("cannot write " + zipPath + ": " + zip.lastError());
+    const std::string hash = content::contentHash(readAll(zipPath));
+    writeAll(fs::path(zipPath).replace_extension(".hash"), hash);
+    return hash;
 }
 
 } // namespace zq::tools

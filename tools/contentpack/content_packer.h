@@ -35,6 +35,13 @@ class ContentPacker {
 public:
     static PackResult pack(const std::string& sourceFolder, const std::string& outFolder,
                            const PackOptions& options = {});
+
+    // Packs a folder's files (names relative to it, "/" separated) into a new
+    // zip archive and writes its hash text beside it: "Lua.zip" gets
+    // "Lua.hash", holding the archive's SHA-256 in lower-case hex, which the
+    // client checks a downloaded archive against before unpacking it.
+    // Returns that text; throws std::runtime_error naming the file at fault.
+    static std::string packZip(const std::string& sourceFolder, const std::string& zipPath);
 };
 
 } // namespace zq::tools

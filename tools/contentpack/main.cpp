@@ -7,13 +7,24 @@
 
 // zq_contentpack <source folder> <output folder> [--id ID] [--version V]
 //   [--remote-load-path URL] [--remote-catalog URL] [--remote BUNDLE]...
+// zq_contentpack --zip <source folder> <archive.zip>   (writes <archive>.hash beside it)
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--zip") == 0) {
+        try {
+            std::printf("%s %s\n", argv[3], zq::tools::ContentPacker::packZip(argv[2], argv[3]).c_str());
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "zq_contentpack: %s\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
     if (argc < 3) {
         std::fprintf(
             stderr,
             "usage: %s <source folder> <output folder> [--id ID] [--version V] [--remote-load-path URL]\n"
-            "          [--remote-catalog URL] [--remote BUNDLE]...\n",
-            argv[0]);
+            "          [--remote-catalog URL] [--remote BUNDLE]...\n"
+            "       %s --zip <source folder> <archive.zip>\n",
+            argv[0], argv[0]);
         return 2;
     }
     zq::tools::PackOptions o;

@@ -9,6 +9,7 @@ void registerUtilLua(lua::LuaState& state) {
     b.staticField("useSafeAreaAdaptive", &ZqUtil::useSafeAreaAdaptive);
     bindZqUtilPaths(state, b);
     bindZqUtilImages(state, b);
+    bindZqUtilDevice(state, b);
 }
 
 } // namespace zq

@@ -16,5 +16,7 @@ using ZqUtilBuilder = lua::ClassBuilder<ZqUtil>;
 void bindZqUtilPaths(lua::LuaState& state, ZqUtilBuilder& b);
 // Images: photos from the device, handed to the scripts as byte strings.
 void bindZqUtilImages(lua::LuaState& state, ZqUtilBuilder& b);
+// Device, platform, network and channel checks.
+void bindZqUtilDevice(lua::LuaState& state, ZqUtilBuilder& b);
 
 } // namespace zq

@@ -109,6 +109,7 @@ TEST(UiText, PreferredSizeAndWrappingFollowTheMetricTable) {
     t.text =
         "\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80"; // six ideographs, 20 each
     EXPECT_EQ(t.LayInRect().lines.size(), 2u);
+    EXPECT_EQ(t.LayInRect().lines[0].end, 5u) << "five fit the 100 units";
 }
 
 struct Circle : Component, ICanvasRaycastFilter {

@@ -62,6 +62,14 @@ void bindZqUpdateMgrNew(lua::LuaState& state) {
                         [](const std::string& jsonText) { M::UpdateServerMaintenanceInfo(jsonIn(jsonText)); })
         .staticFunction("GATrack", [](const std::string& name, const std::string& prop,
                                       std::int32_t param) { M::GATrack(name, prop, param); })
+        .staticFunction("UpdateTotalDownloadSize", [] { M::UpdateTotalDownloadSize(); })
+        // The scripts have no routine values: the download starts on the
+        // controller at once and runs there, as the chain's own does.
+        .method("DownloadDependenciesNew",
+                [](M& m, bool needUpdateBundleDownloadInfo, bool needUpdateBundleDownloadInfoForLoadingView) {
+                    m.startRoutine(m.DownloadDependenciesNew(needUpdateBundleDownloadInfo,
+                                                             needUpdateBundleDownloadInfoForLoadingView));
+                })
         .staticProperty("RootDir", [] { return std::string(M::RootDir); })
         .staticProperty(
             "Instance", [] { return M::Instance.get(); }, [](M* m) { M::Instance = m; });

@@ -1,11 +1,7 @@
 #include "resources/update/zq_update_mgr_new.h"
 
+#include "resources/update/tests/update_stage_fixture.h"
 #include "core/events/zq_event_type.h"
-#include "platform/testing/temp_dir.h"
-#include "platform/testing/test_files.h"
-#include "resources/storage/zq_storage_tool.h"
-#include "sdk/tests/sdk_fixture.h"
-#include "tools/content_server/content_server.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -18,13 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::readText;
-using test_support::TempDir;
-using testing_sdk::SdkTest;
-
-void put(const fs::path& p, std::string_view text) {
-    fs::create_directories(p.parent_path());
-    test_support::writeText(p, text);
-}
+using update_test::put;
 
 std::string run(const std::string& cmd) {
     FILE* p = popen(cmd.c_str(), "r");
@@ -56,87 +46,29 @@ Routine runStep(ZqUpdateMgrNew* m, bool* done) {
 
 // The archive steps over the local CDN: a package folder, a persistent
 // folder and a content address, with the events they send recorded.
-class ZipStageTest : public SdkTest {
+class ZipStageTest : public update_test::UpdateStageTest {
 protected:
+    ZipStageTest() : UpdateStageTest("zip_stage") {}
     void SetUp() override {
-        SdkTest::SetUp();
-        ZqUpdateMgrNew::ResetForTests();
-        server = std::make_unique<tools::ContentServer>((dir / "cdn").string());
-        fs::create_directories(dir / "cdn" / "content");
-        server->start();
-        auto& app = engine.application();
-        app.streamingAssetsPath = (dir / "pkg").string();
-        app.persistentDataPath = (dir / "persist").string();
-        app.dataPath = (dir / "app.apk").string();
-        fs::create_directories(app.persistentDataPath);
-        fs::create_directories(dir / "pkg");
-        ZqStorageTool::SetInt(ZqUpdateMgrNew::kPrivacyKey, 1);
+        UpdateStageTest::SetUp();
         // Config: current everywhere unless a test says otherwise.
         hc1 = makeZip(dir / "pkg" / "Config.zip", "c1");
         put(dir / "pkg" / "Config.hash", hc1);
         put(dir / "cdn" / "content" / "Config.hash", hc1);
         h1 = makeZip(dir / "pkg" / "Lua.zip", "v1");
         h2 = makeZip(dir / "cdn" / "content" / "Lua.zip", "v2");
-        auto& bus = ZqEventMgr::Instance();
-        for (int id : {1161, 1168, 1169}) {
-            bus.Register(id, EventIntHandler::from([this, id](std::int32_t v) {
-                             trace.push_back(std::to_string(id) + ":" + std::to_string(v));
-                         }));
-            bus.Register(id, EventFloatHandler::from([this, id](float v) {
-                             std::ostringstream o;
-                             o << id << ":" << v;
-                             trace.push_back(o.str());
-                         }));
-            bus.Register(id, EventObjectHandler::from([this, id](const Value& v) {
-                             trace.push_back(std::to_string(id) + ":" +
-                                             (v.asText() ? *v.asText() : std::string("?")));
-                         }));
-        }
+        update_test::recordEvents(trace, {1161, 1168, 1169});
     }
-    void TearDown() override {
-        if (mgrObject) destroyImmediate(*mgrObject);
-        server->stop();
-        ZqUpdateMgrNew::ResetForTests();
-        SdkTest::TearDown();
-    }
-    // The controller with its start-up chain stopped after the first frame:
-    // the test runs one stage itself.
-    ZqUpdateMgrNew& controller() {
-        mgrObject = &GameObject::create("update");
-        auto& m = mgrObject->addComponent<ZqUpdateMgrNew>();
+    void prepare(ZqUpdateMgrNew& m) override {
         m.SetTablesReplacedSink([this] { ++tablesReplaced; });
         m.SetScriptsReplacedSink([this] { ++scriptsReplaced; });
-        engine.step(0.1);
-        m.stopAllRoutines();
-        ZqUpdateMgrNew::StreamAssetsPath = "file://" + (dir / "pkg").string() + "/";
-        ZqUpdateMgrNew::PersistentPath = persist("").string();
-        fs::create_directories(persist(""));
-        ZqUpdateMgrNew::AddressableUpdateAddress = server->url("/content");
-        trace.clear();
-        return m;
-    }
-    fs::path persist(const std::string& name) { return dir / "persist" / "AB_Android" / name; }
-    bool runUntil(const std::function<bool()>& done, int maxFrames = 600) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            engine.step(0.1);
-        }
-        return done();
     }
     int requestsFor(const std::string& path) {
         int n = 0;
         for (auto& r : server->requests()) n += r.path == path;
         return n;
     }
-    bool traced(const std::string& what) const {
-        return std::find(trace.begin(), trace.end(), what) != trace.end();
-    }
 
-    TempDir dir{"zip_stage"};
-    std::unique_ptr<tools::ContentServer> server;
-    std::vector<std::string> trace;
-    GameObject* mgrObject = nullptr;
     std::string h1, h2, hc1;
     int tablesReplaced = 0, scriptsReplaced = 0;
 };

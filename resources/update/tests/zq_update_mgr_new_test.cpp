@@ -1,5 +1,6 @@
 #include "resources/update/zq_update_mgr_new.h"
 
+#include "resources/update/tests/update_stage_fixture.h"
 #include "core/events/zq_event_type.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/testing/test_files.h"
@@ -21,11 +22,7 @@ namespace fs = std::filesystem;
 using test_support::readText;
 using test_support::TempDir;
 using testing_sdk::SdkTest;
-
-void writeText(const fs::path& p, std::string_view text) {
-    fs::create_directories(p.parent_path());
-    test_support::writeText(p, text);
-}
+using update_test::put;
 
 // The chain over the local CDN (content made by make_chain_content.py) and the
 // stand-in SDK, with every event of the chain and the analytics it sends recorded.
@@ -54,19 +51,9 @@ protected:
         world->setAnswers("GetGameId", {{true, "game-1"}});
         world->setAnswers("GetCloudId", {{true, "cloud-1"}});
         ZqStorageTool::SetInt(ZqUpdateMgrNew::kPrivacyKey, 1);
-        for (int id = 1150; id <= 1205; ++id) {
-            auto& bus = ZqEventMgr::Instance();
-            bus.Register(id, EventNoneHandler::from([this, id] { trace.push_back(std::to_string(id)); }));
-            bus.Register(id, EventFloatHandler::from([this, id](float v) {
-                             std::ostringstream o;
-                             o << id << ":" << v;
-                             trace.push_back(o.str());
-                         }));
-            bus.Register(id, EventObjectHandler::from([this, id](const Value& v) {
-                             trace.push_back(std::to_string(id) + ":" +
-                                             (v.asText() ? *v.asText() : std::string("?")));
-                         }));
-        }
+        std::vector<int> ids;
+        for (int id = 1150; id <= 1205; ++id) ids.push_back(id);
+        update_test::recordEvents(trace, ids);
         JavaWorld::instance().clearCalls();
     }
     void TearDown() override {
@@ -90,7 +77,7 @@ protected:
                  at = text.find("@CDN@", at + cdn.size()))
                 text.replace(at, 5, cdn);
             fs::create_directories(target.parent_path());
-            writeText(target, text);
+            put(target, text);
         }
     }
     void useVariant(const std::string& name) {
@@ -250,7 +237,7 @@ TEST_F(ChainTest, StopsAndFailures) {
 }
 
 TEST_F(ChainTest, MaintenanceIgnoredThroughServerSetting) {
-    writeText(persistent("ServerSetting.txt"), "server_address_config_maintenance.json\n1\n");
+    put(persistent("ServerSetting.txt"), "server_address_config_maintenance.json\n1\n");
     useVariant("normal");
     startChain();
     ASSERT_TRUE(runUntil([&] { return traced("handover:extract"); }));
@@ -373,21 +360,20 @@ TEST_F(ChainTest, StaleFilesOfAnEarlierInstallationAreDeleted) {
         {"hash-1", true, "guid-1", false}, {"hash-1", true, "guid-0", true},
         {"hash-1", true, nullptr, true},
     };
-    writeText(dir / "root" / "package" / "StreamingBundleNames.guid", "guid-1");
+    put(dir / "root" / "package" / "StreamingBundleNames.guid", "guid-1");
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(r.persistentHash) + (r.extract ? " extract" : "") +
                      (r.persistGuid ? r.persistGuid : ""));
         trace.clear();
         auto ini = nlohmann::json::parse(readText(dir / "root" / "package" / "IniDomestic_normal.txt"));
         ini["extractBundle"] = r.extract ? 1 : 0;
-        writeText(dir / "root" / "package" / "IniDomestic.txt", ini.dump());
-        writeText(persistent("IniDomestic.txt"),
-                  std::string(R"({"catalogHash":")") + r.persistentHash + "\"}");
+        put(dir / "root" / "package" / "IniDomestic.txt", ini.dump());
+        put(persistent("IniDomestic.txt"), std::string(R"({"catalogHash":")") + r.persistentHash + "\"}");
         fs::create_directories(persistent("Lua"));
-        writeText(persistent("Lua/AllLuaFileNames"), "x");
-        writeText(persistent("Keep.txt"), "keep");
+        put(persistent("Lua/AllLuaFileNames"), "x");
+        put(persistent("Keep.txt"), "keep");
         fs::remove(persistent("StreamingBundleNames.guid"));
-        if (r.persistGuid) writeText(persistent("StreamingBundleNames.guid"), r.persistGuid);
+        if (r.persistGuid) put(persistent("StreamingBundleNames.guid"), r.persistGuid);
         if (mgrObject) ZqEventMgr::Instance().SendEvent(ZqEventType::RG_CORE_RESTART_LOADING);
         else startChain();
         ASSERT_TRUE(runUntil([&] { return traced("handover:extract") || traced("handover:addressable"); }));

@@ -4,6 +4,8 @@
 #include "platform/lua/lua_state.h"
 #include "resources/update/lua/update_lua.h"
 #include "resources/update/zq_update_mgr_new.h"
+#include "core/events/zq_event_mgr.h"
+#include "core/events/zq_event_type.h"
 #include "sdk/tests/sdk_fixture.h"
 
 #include <nlohmann/json.hpp>
@@ -131,6 +133,35 @@ TEST_F(UpdateLuaTest, TheInstanceAndItsLoadingHints) {
     EXPECT_EQ(ZqUpdateMgrNew::LoadingTextInfo.ConnectServer.MainHint.size(), 1u);
     destroyImmediate(o);
     EXPECT_EQ(text("return tostring(ZqUpdateMgrNew.Instance)"), "nil");
+}
+
+TEST_F(UpdateLuaTest, GroupDownloadOperationsAndSixtyFourBitSizes) {
+    // Sizes beyond 32 bits reach the scripts whole.
+    ZqUpdateMgrNew::TotalSize = 5'000'000'123;
+    EXPECT_EQ(text("return string.format('%d', ZqUpdateMgrNew.TotalSize)"), "5000000123");
+    s.doString("ZqUpdateMgrNew.DownloadedSize = 4294967296 + 7");
+    EXPECT_EQ(ZqUpdateMgrNew::DownloadedSize, 4'294'967'303);
+
+    // Without a content system nothing is left to download, and the indexes start over.
+    ZqUpdateMgrNew::DownloadIndex = 4;
+    s.doString(R"(
+        ZqUpdateMgrNew.DownloadList = {"Scenery"}
+        ZqUpdateMgrNew.UpdateTotalDownloadSize()
+    )");
+    EXPECT_EQ(ZqUpdateMgrNew::TotalSize, 0);
+    EXPECT_EQ(ZqUpdateMgrNew::DownloadedSize, 0);
+    EXPECT_EQ(ZqUpdateMgrNew::DownloadIndex, 0);
+
+    // The download starts on the controller: with no content system it ends the stage with 1161(-1).
+    auto& o = GameObject::create("update");
+    o.addComponent<ZqUpdateMgrNew>();
+    std::vector<float> notReached;
+    auto handler = EventFloatHandler::from([&](float v) { notReached.push_back(v); });
+    ZqEventMgr::Instance().Register(ZqEventType::RG_CORE_RESOURCE_NOT_REACH, handler);
+    s.doString("ZqUpdateMgrNew.Instance:DownloadDependenciesNew(false, true)");
+    EXPECT_EQ(notReached, std::vector<float>{-1.0f});
+    ZqEventMgr::Instance().Unregister(ZqEventType::RG_CORE_RESOURCE_NOT_REACH, handler);
+    destroyImmediate(o);
 }
 
 } // namespace
