@@ -16,6 +16,9 @@
 # and the updated scripts; a fresh persistent folder unless --persistent names
 # one, and a short second run on it (ZQ_SECOND_RUN=0: none) that finds it current.
 # Without --seconds or --frames the run ends after 20 s (ZQ_RUN_SECONDS).
+# The console shows the runner's, the chain's, the loading screen's, the demo
+# scripts' and the peers' lines and every warning and error; the whole log of
+# each run goes to a file named at the end (ZQ_CONSOLE=full shows it all).
 set -euo pipefail
 caller_dir=$PWD
 args=()
@@ -115,9 +118,29 @@ if [ -z "$own_package" ] && [ -z "${ZQ_NO_CDN:-}" ] && [ -x "$cdn" ] && [ -f "$c
   esac
   chain_on=1
 fi
-"$client" ${args[@]+"${args[@]}"}
+log_dir=${ZQ_LOG_DIR:-$(mktemp -d -t zq-run-XXXXXX)}
+mkdir -p "$log_dir"
+# One line in, one line out as they come; a fold notice follows only a line that was shown.
+brief() {
+  awk -v full="${ZQ_CONSOLE:-brief}" '
+    full == "full" { print; fflush(); next }
+    /^\[[a-z]+\] \.\.\. repeated / { if (shown) { print; fflush() } next }
+    {
+      shown = 0
+      if ($0 ~ /SDKAdapter Call Success|start-up: 11(68|69|70) /) next
+      if ($0 ~ /^(run-client|zq_[a-z_]+):/ ||
+          $0 ~ /^\[[a-z]+\] (zq_client|start-up|loading screen|Main\.lua|MGameMgr|Lua handler|[A-Za-z]*Demo):/ ||
+          $0 ~ /^\[(warning|error)\]/) { shown = 1; print; fflush() }
+    }'
+}
+run_client() { # log file, extra arguments...
+  local log=$1; shift
+  "$client" ${args[@]+"${args[@]}"} "$@" 2>&1 | tee "$log" | brief
+}
+run_client "$log_dir/client.log"
 # A second start on the same folder finds everything current (ZQ_SECOND_RUN=0 leaves it out).
 if [ -n "${chain_on:-}" ] && [ "${ZQ_SECOND_RUN:-1}" != 0 ]; then
   echo "run-client: second run on the same persistent folder"
-  "$client" ${args[@]+"${args[@]}"} --seconds "${ZQ_SECOND_RUN_SECONDS:-6}"
+  run_client "$log_dir/client-second.log" --seconds "${ZQ_SECOND_RUN_SECONDS:-6}"
 fi
+echo "run-client: the client's whole log is in $log_dir"
