@@ -120,7 +120,15 @@ std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& 
         } else if (a == "--status-every")
             ok = p.seconds(o.statusEvery, 0, true, 1e9,
                            "must be a number of seconds, 0 or above (0: no status lines)");
-        else if (a == "--persistent") ok = p.folder(o.persistentDir);
+        else if (a == "--until") {
+            const std::string* v = p.value();
+            ok = v != nullptr;
+            if (v && v->empty()) {
+                error = "--until \"\": needs a text to wait for";
+                ok = false;
+            }
+            if (ok) o.until = *v;
+        } else if (a == "--persistent") ok = p.folder(o.persistentDir);
         else if (a == "--package") ok = p.folder(o.packageDir);
         else if (a == "--platform")
             ok = p.oneOf(o.platform, {{"android", "Android"}, {"ios", "IPhonePlayer"}, {"linux", "Linux"}},
@@ -145,6 +153,8 @@ std::string clientUsage() {
            "  --fixed-step DT     run frames of DT seconds back to back instead of in real time\n"
            "  --fps N             target frame rate in real time, 1 to 1000 (default 30)\n"
            "  --status-every S    a status line every S seconds of real time (default 5; 0: none)\n"
+           "  --until TEXT        stop after the frame that logged a line holding TEXT\n"
+           "                      (with --frames or --seconds as the limit)\n"
            "  --persistent DIR    the device's persistent storage (default: " +
            defaultPersistentDir() +
            ")\n"

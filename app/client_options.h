@@ -9,6 +9,9 @@ struct ClientOptions {
     long long frames = -1; // stop after this many frames; -1: no limit
     double seconds = -1;   // stop after this much time; -1: no limit
     double fixedStep = 0;  // > 0: run frames of this length back to back (no real-time pacing)
+    // Not empty: stop after the frame in which a log line holding this text was
+    // written (runs that wait for something to happen, however long it takes).
+    std::string until;
     int targetFrameRate = 30;
     double statusEvery = 5;    // seconds of real time between status lines; 0: none
     std::string persistentDir; // the device's persistent storage

@@ -12,6 +12,7 @@
 #include "resources/assets/addressable_asset_manager.h"
 #include "resources/files/file_utils.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -116,8 +117,25 @@ int main(int argc, char** argv) {
             log.info(line);
         };
 
+        // --until: the line may come from any thread; the loop stops after the frame.
+        struct UntilSink : LogSink {
+            explicit UntilSink(std::string text) : text(std::move(text)) {}
+            void write(const LogEntry& e) override {
+                if (e.text.find(text) != std::string::npos) seen.store(true);
+            }
+            std::string text;
+            std::atomic<bool> seen{false};
+        } until(opts->until);
+        if (!opts->until.empty()) log.addSink(&until);
+        struct RemoveSink {
+            EngineLog& log;
+            LogSink* sink;
+            ~RemoveSink() { log.removeSink(sink); }
+        } removeUntil{log, &until};
+        auto reached = [&] { return !opts->until.empty() && until.seen.load(); };
         // The game's own quit (consent refused twice, the tester switch) ends the run.
         auto quitAsked = [&engine] { return engine.application().quitRequests > 0; };
+
         if (opts->frames < 0 && opts->seconds < 0) log.info("zq_client: running; Ctrl-C quits");
         if (opts->fixedStep > 0) {
             for (long long f = 0; app::stopSignal() == 0 && !quitAsked(); ++f) {
@@ -125,6 +143,7 @@ int main(int argc, char** argv) {
                 if (opts->seconds >= 0 && engine.time().unscaledTime() + 1e-9 >= opts->seconds) break;
                 engine.step(opts->fixedStep);
                 report();
+                if (reached()) break;
             }
         } else {
             RunLimits limits;
@@ -132,7 +151,7 @@ int main(int argc, char** argv) {
             limits.seconds = opts->seconds;
             limits.stopWhen = [&] {
                 report();
-                return app::stopSignal() != 0 || quitAsked();
+                return app::stopSignal() != 0 || quitAsked() || reached();
             };
             engine.run(limits);
         }

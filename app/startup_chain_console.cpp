@@ -127,7 +127,7 @@ void StartupChainConsole::downloadLine(const std::vector<std::int64_t>& sizes) {
 
 Routine StartupChainConsole::agreeNextFrame() {
     co_await nextFrame();
-    EngineLog::instance().info("start-up: no consent panel in this client; it agrees for the player");
+    EngineLog::instance().info("start-up: nobody at the console to press the consent panel; it agrees for the player");
     ZqEventMgr::Instance().SendEvent(ZqEventType::RG_CORE_DOMESTIC_PRIVACY_AGREE);
 }
 

@@ -16,6 +16,11 @@
 # and the updated scripts; a fresh persistent folder unless --persistent names
 # one, and a short second run on it (ZQ_SECOND_RUN=0: none) that finds it current.
 # Without --seconds or --frames the run ends after 20 s (ZQ_RUN_SECONDS).
+# The console shows the runner's, the chain's, the loading screen's, the demo
+# scripts' and the peers' lines and every warning and error; the whole log of
+# each run goes to a file named at the end (ZQ_CONSOLE=full shows it all).
+# The peers, the chain's tree and the package come from the build folder
+# ZQ_BUILD_DIR (default build), so that a test of another build uses its own.
 set -euo pipefail
 caller_dir=$PWD
 args=()
@@ -45,12 +50,13 @@ case " ${args[*]-} " in
 esac
 
 cd "$(dirname "$0")/.."
+build=${ZQ_BUILD_DIR:-build}
 client=${ZQ_CLIENT:-}
 if [ -z "$client" ]; then
   bash scripts/setup.sh
-  cmake -S . -B build -G Ninja >/dev/null
-  cmake --build build -j "$(nproc)" --target zq_client zq_gameserver_peer zq_chat_peer_main zq_serve_content zq_chain_content
-  client=build/app/zq_client
+  cmake -S . -B "$build" -G Ninja >/dev/null
+  cmake --build "$build" -j "$(nproc)" --target zq_client zq_gameserver_peer zq_chat_peer_main zq_serve_content zq_chain_content
+  client=$build/app/zq_client
 fi
 work=$(mktemp -d)
 pids=()
@@ -71,31 +77,31 @@ port_of() {
   return 1
 }
 
-chat_peer=build/tools/chat_peer/zq_chat_peer
+chat_peer=$build/tools/chat_peer/zq_chat_peer
 if [ -z "${ZQ_CHAT_SERVER:-}" ] && [ -x "$chat_peer" ]; then
   "$chat_peer" --service --port-file "$work/chat.port" >/dev/null &
   pids+=($!)
   export ZQ_CHAT_SERVER="ws://127.0.0.1:$(port_of "$work/chat.port" "${pids[-1]}")/"
 fi
 
-peer=build/tools/gameserver/zq_gameserver
+peer=$build/tools/gameserver/zq_gameserver
 if [ -z "${ZQ_GAME_SERVER:-}" ] && [ -x "$peer" ]; then
   "$peer" --port 0 --port-file "$work/game.port" --heartbeat 3000 &
   pids+=($!)
   export ZQ_GAME_SERVER="127.0.0.1:$(port_of "$work/game.port" "${pids[-1]}")"
 fi
 
-cdn=build/tools/content_server/zq_serve_content
-chain=build/chain_content
+cdn=$build/tools/content_server/zq_serve_content
+chain=$build/chain_content
 if [ -z "$own_package" ] && [ -z "${ZQ_NO_CDN:-}" ] && [ -x "$cdn" ] && [ -f "$chain/manifest.txt" ] \
-   && [ -d build/package ]; then
+   && [ -d "$build/package" ]; then
   cp -r "$chain" "$work/cdn"
   "$cdn" --root "$work/cdn" --port 0 --port-file "$work/cdn.port" --threads 4 >/dev/null &
   pids+=($!)
   address="http://127.0.0.1:$(port_of "$work/cdn.port" "${pids[-1]}")"
   # The tree names its server as @CDN@; files are served from disk, so they can be filled in now.
   grep -rlF --null '@CDN@' "$work/cdn" | xargs -0 -r sed -i "s#@CDN@#$address#g"
-  cp -r build/package "$work/package"
+  cp -r "$build/package" "$work/package"
   cp "$work/cdn/package/IniDomestic.txt" "$work/package/"
   mkdir -p "$work/package/Resources" "$work/package/Settings"
   cp "$work/cdn/package/Resources/LoadingText.json" "$work/package/Resources/"
@@ -104,8 +110,8 @@ if [ -z "$own_package" ] && [ -z "${ZQ_NO_CDN:-}" ] && [ -x "$cdn" ] && [ -f "$c
   # First-run extraction copies the packaged catalog and its hash, named by the app version.
   version=$(sed -n 's/.*"appVersion": *"\([^"]*\)".*/\1/p' "$work/package/IniDomestic.txt")
   mkdir -p "$work/package/aa"
-  cp build/package/Content/catalog.json "$work/package/aa/"
-  cp build/package/Content/catalog.hash "$work/package/catalog_$version.hash"
+  cp "$build/package/Content/catalog.json" "$work/package/aa/"
+  cp "$build/package/Content/catalog.hash" "$work/package/catalog_$version.hash"
   echo "run-client: local CDN $address/cdn/ for the start-up chain"
   args=(--package "$work/package" ${args[@]+"${args[@]}"})
   # Without --persistent the chain starts from a fresh folder, as on a new device.
@@ -115,9 +121,30 @@ if [ -z "$own_package" ] && [ -z "${ZQ_NO_CDN:-}" ] && [ -x "$cdn" ] && [ -f "$c
   esac
   chain_on=1
 fi
-"$client" ${args[@]+"${args[@]}"}
+log_dir=${ZQ_LOG_DIR:-$(mktemp -d -t zq-run-XXXXXX)}
+mkdir -p "$log_dir"
+# One line in, one line out as they come; a fold notice follows only a line that was shown.
+brief() {
+  awk -v full="${ZQ_CONSOLE:-brief}" '
+    full == "full" { print; fflush(); next }
+    /^\[[a-z]+\] \.\.\. repeated / { if (shown) { print; fflush() } next }
+    {
+      shown = 0
+      if ($0 ~ /SDKAdapter Call Success|start-up: 11(68|69|70) /) next
+      if ($0 ~ /^(run-client|zq_[a-z_]+):/ ||
+          $0 ~ /^\[[a-z]+\] (zq_client|start-up|loading screen|Main\.lua|MGameMgr|Lua handler|[A-Za-z]*Demo):/ ||
+          $0 ~ /^\[[a-z]+\] \[demo\] / ||
+          $0 ~ /^\[(warning|error)\]/) { shown = 1; print; fflush() }
+    }'
+}
+run_client() { # log file, extra arguments...
+  local log=$1; shift
+  "$client" ${args[@]+"${args[@]}"} "$@" 2>&1 | tee "$log" | brief
+}
+run_client "$log_dir/client.log"
 # A second start on the same folder finds everything current (ZQ_SECOND_RUN=0 leaves it out).
 if [ -n "${chain_on:-}" ] && [ "${ZQ_SECOND_RUN:-1}" != 0 ]; then
   echo "run-client: second run on the same persistent folder"
-  "$client" ${args[@]+"${args[@]}"} --seconds "${ZQ_SECOND_RUN_SECONDS:-6}"
+  run_client "$log_dir/client-second.log" --seconds "${ZQ_SECOND_RUN_SECONDS:-6}"
 fi
+echo "run-client: the client's whole log is in $log_dir"

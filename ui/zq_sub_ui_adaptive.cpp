@@ -1,14 +1,11 @@
 #include "ui/zq_sub_ui_adaptive.h"
 
 #include "core/util/zq_util.h"
-#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/canvas_scaler.h"
 #include "platform/ui/rect_transform.h"
 #include "ui/zq_safe_area_adapter.h"
-#include "ui/zq_ui_base.h"
 
 namespace zq {
 
@@ -44,16 +41,6 @@ void ZqSubUIAdaptive::onEnable() {
         rt->anchoredPosition = {rect.x, rect.y};
     }
     transform().setLocalScale({1, 1, 1});
-}
-
-void ZqUISelfAdaptionCtrl::awake() {
-    const auto& s = Engine::current().screen();
-    ratio = static_cast<float>(s.height) / static_cast<float>(s.width);
-    if (auto* scaler = gameObject().getComponent<CanvasScaler>()) {
-        scaler->matchWidthOrHeight = ZqUIBase::MatchForRatio(ratio);
-        scaler->Apply();
-    }
-    if (isUIMask && ratio >= 1.6f) gameObject().setActive(false);
 }
 
 } // namespace zq

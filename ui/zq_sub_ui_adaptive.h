@@ -24,14 +24,4 @@ public:
 private:
     bool started_ = false;
 };
-
-// Matches a canvas scaler by aspect ratio and hides a mask panel on tall screens.
-class ZqUISelfAdaptionCtrl : public Component {
-public:
-    const char* typeName() const override { return "ZqUISelfAdaptionCtrl"; }
-    void awake() override;
-    float ratio = 0;
-    bool isUIMask = false;
-};
-
 } // namespace zq

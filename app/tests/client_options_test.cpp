@@ -8,7 +8,7 @@ namespace {
 TEST(ClientOptions, ParsesEveryOptionAndKeepsDefaults) {
     std::string err;
     auto o = parseClientOptions({"--frames", "120", "--fixed-step", "0.02", "--persistent", "/tmp/p",
-                                 "--package", "/tmp/k", "--fps", "60"},
+                                 "--package", "/tmp/k", "--fps", "60", "--until", "ready now"},
                                 err);
     ASSERT_TRUE(o) << err;
     EXPECT_EQ(o->frames, 120);
@@ -16,12 +16,14 @@ TEST(ClientOptions, ParsesEveryOptionAndKeepsDefaults) {
     EXPECT_EQ(o->persistentDir, "/tmp/p");
     EXPECT_EQ(o->packageDir, "/tmp/k");
     EXPECT_EQ(o->targetFrameRate, 60);
+    EXPECT_EQ(o->until, "ready now");
     EXPECT_DOUBLE_EQ(o->seconds, -1);
     EXPECT_EQ(o->platform, "Android") << "the device the stand-in Java side answers for";
 
     auto d = parseClientOptions({}, err);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->frames, -1);
+    EXPECT_TRUE(d->until.empty());
     EXPECT_FALSE(d->persistentDir.empty());
 }
 
@@ -43,6 +45,8 @@ TEST(ClientOptions, RejectsBadInputWithAClearMessage) {
              {{"--fps", "1001"}, "--fps \"1001\": must be a whole number from 1 to 1000"},
              {{"--fixed-step", "0.1"}, "--fixed-step needs --frames or --seconds"},
              {{"--platform", "iPhone"}, "--platform \"iPhone\": must be android, ios or linux"},
+             {{"--until"}, "--until needs a value"},
+             {{"--until", ""}, "--until \"\": needs a text to wait for"},
              {{"--bogus"}, "unknown option \"--bogus\""},
          }) {
         std::string err;

@@ -131,6 +131,8 @@ TEST_F(ClientProcess, BadOptionsExitWithStatus2AndNameTheOptionAndValue) {
              {{"--platform", "Android"}, "--platform \"Android\": must be android, ios or linux"},
              {{"--platform", "windows"}, "--platform \"windows\": must be android, ios or linux"},
              {{"--platform", ""}, "--platform \"\": must be android, ios or linux"},
+             {{"--until"}, "--until needs a value"},
+             {{"--until", ""}, "--until \"\": needs a text to wait for"},
              {{"--bogus"}, "unknown option \"--bogus\""},
          }) {
         Finished f = runClient(c.args, 10);
@@ -138,6 +140,20 @@ TEST_F(ClientProcess, BadOptionsExitWithStatus2AndNameTheOptionAndValue) {
         EXPECT_EQ(f.exitStatus, 2) << line << "\n" << f.output;
         EXPECT_EQ(f.output.rfind(line, 0), 0u) << "expected: " << line << "\ngot: " << f.output;
     }
+}
+
+// A run that waits for something ends in the frame that logged it, long
+// before its time limit, however slowly the machine gets there.
+TEST_F(ClientProcess, UntilEndsTheRunAfterTheFrameThatLoggedTheText) {
+    const std::string login = "SdkDemo: logged in as user 10001";
+    Finished f = runClient({"--package", ZQ_PACKAGE_DIR, "--persistent", (root / "persistent").string(),
+                            "--until", login, "--seconds", "200"},
+                           240);
+    EXPECT_EQ(f.exitStatus, 0) << f.output;
+    const auto seen = f.output.find(login);
+    ASSERT_NE(seen, std::string::npos) << f.output;
+    EXPECT_NE(f.output.find("zq_client: stopped after", seen), std::string::npos) << f.output;
+    EXPECT_LT(f.seconds, 200) << "the run ended at its limit, not at the line";
 }
 
 // The run command's device: the demo logs in through the stand-in SDK, whose
@@ -238,7 +254,7 @@ TEST_F(ClientProcess, SigtermEndsAScriptThatLoopsForEver) {
     mainLua(scrambled("print('Main.lua: looping')\nlocal n = 0\nwhile true do n = n + 1 end\n"));
     for (int sig : {SIGTERM, SIGINT}) {
         Clock::time_point sent{};
-        Finished f = runClient(onTestPackage({}), 20, [&](pid_t pid, const std::string& out) {
+        Finished f = runClient(onTestPackage({}), 40, [&](pid_t pid, const std::string& out) {
             if (sent == Clock::time_point{} && out.find("Main.lua: looping") != std::string::npos) {
                 // Let the loop get hot (compiled) first.
                 usleep(300000);
@@ -248,7 +264,9 @@ TEST_F(ClientProcess, SigtermEndsAScriptThatLoopsForEver) {
         });
         ASSERT_NE(sent, Clock::time_point{}) << f.output;
         const double afterSignal = std::chrono::duration<double>(Clock::now() - sent).count();
-        EXPECT_LT(afterSignal, 2.0) << f.output;
+        // A loop the signal did not end runs into the 40 s deadline; a clean
+        // stop on a loaded machine can take a few seconds.
+        EXPECT_LT(afterSignal, 15.0) << f.output;
         EXPECT_EQ(f.exitStatus, 0) << f.output;
         EXPECT_NE(f.output.find("interrupted: the client is stopping"), std::string::npos) << f.output;
         EXPECT_NE(

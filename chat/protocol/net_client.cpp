@@ -173,11 +173,9 @@ void NetClient::HandleResp(const std::uint8_t* data, std::size_t size, std::size
         auto msg = PBSerialize::DeSerialize<protobuf::NetMsg>(data, size, offset, length);
         log().info(msg.msgid());
         debug("[debug] received " + EnvelopeText::EnvelopeJson(msg));
-        HandleData handle;
-        {
-            std::lock_guard lk(handleMu_);
-            handle = handleData_;
-        }
+        std::lock_guard lk(handleMu_);
+        // A copy: a receiver that calls Exit clears the one it runs from.
+        HandleData handle = handleData_;
         if (handle) handle(msg);
     } catch (const std::exception& e) {
         log().info(std::string("handle net data failed: ") + e.what());
@@ -212,6 +210,13 @@ void NetClient::ReConnectServer(const std::string& error) {
 
 void NetClient::Exit() {
     if (released_.exchange(true)) return;
+    {
+        // The close below takes a round trip on the network thread; what
+        // arrives meanwhile no longer reaches the receiver, whose owner may
+        // go away as soon as Exit returns.
+        std::lock_guard lk(handleMu_);
+        handleData_ = nullptr;
+    }
     ws_->close(1000, "close connection", [self = shared_from_this()](const std::string& error) {
         if (!error.empty())
             log().info("Close WebSocket: " + std::string(net::toString(self->ws_->state())) + "  " + error);

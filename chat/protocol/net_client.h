@@ -70,7 +70,9 @@ private:
     std::unique_ptr<net::WebSocketClient> ws_;
     std::atomic<bool> released_{false};
     std::atomic<bool> opened_{false};
-    std::mutex handleMu_;
+    // Held while the receiver runs, so that once Exit has returned no call is
+    // still in it; recursive for a receiver that exits from within.
+    std::recursive_mutex handleMu_;
     HandleData handleData_;
     ShareData shareData_;
     std::atomic<std::int64_t> connectStart_;

@@ -8,5 +8,6 @@ require("game/chat_demo")
 require("game/lang_demo")
 require("game/sdk_demo")
 require("game/content_demo")
+require("game/window_demo")
 
 MGameMgr:Init()

@@ -28,7 +28,7 @@ public:
     // class: it loads its own at its creation.
     ZqLuaBehavior(const ZqLuaBehavior& o)
         : ZqUIBase(o), luaFile(o.luaFile), autoRun(o.autoRun), sceneName(o.sceneName),
-          preloadLoader(o.preloadLoader) {}
+          openSoundIdList(o.openSoundIdList), preloadLoader(o.preloadLoader) {}
 
     std::string luaFile;
     bool autoRun = true;

@@ -10,6 +10,7 @@
 #include "core/events/zq_event_type.h"
 #include "core/http/zq_http_mgr.h"
 #include "core/lua/lua_manager.h"
+#include "core/behavior/zq_lua_behavior_reader.h"
 #include "core/ombrel/ombrel_meta_reader.h"
 #include "core/scheduler/zq_coroutine_manager.h"
 #include "core/sequence/zq_sequence_mgr.h"
@@ -18,6 +19,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/templates/ui_component_readers.h"
 #include "resources/assets/zq_res_mgr.h"
 #include "resources/cache/zq_cache_mgr.h"
@@ -86,6 +88,9 @@ std::vector<ZqMainStep> ZqMain::DefaultSteps() {
              // their UI components read by the toolkit's readers.
              UiComponentReaders::registerAll();
              OmbrelMetaReader::registerInto(content::TemplateComponentReaders::Instance());
+             ZqLuaBehaviorReader::registerInto(content::TemplateComponentReaders::Instance());
+             // The windows' pointer input (driven by scripts and tests: there is no device).
+             if (!EventSystem::current()) uiRoot->gameObject().addComponent<EventSystem>();
              m.uiMgr_->SetTemplateSource(std::make_shared<ZqResTemplateSource>(m.resMgr_.get()));
              // The windows' tweens play in the tween phase of this engine.
              if (!m.tweens_) m.tweens_ = std::make_shared<TweenManager>(Engine::current());

@@ -9,4 +9,9 @@ std::optional<OmbrelMetaUserData> OmbrelMeta::FindUserData(std::string_view key)
     return std::nullopt;
 }
 
+void OmbrelMeta::remapReferences(const ObjectRemap& copies) {
+    copies.apply(root);
+    for (auto& e : eidToObjects) copies.apply(e.gameObject);
+}
+
 } // namespace zq

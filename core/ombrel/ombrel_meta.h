@@ -3,6 +3,7 @@
 #include "core/ombrel/ombrel_meta_user_data.h"
 #include "platform/engine/asset.h"
 #include "platform/engine/component.h"
+#include "platform/engine/object_remap.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ref.h"
 
@@ -27,6 +28,7 @@ public:
     // Absent when the template carried no free data at all.
     std::optional<std::vector<OmbrelMetaUserData>> userData;
     std::vector<OmbrelEidToObject> eidToObjects;
+    void remapReferences(const ObjectRemap& copies) override;
 
     // The first entry of that key (letter case counts); absent when there is
     // none or no free data.

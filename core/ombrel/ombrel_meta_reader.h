@@ -4,10 +4,9 @@
 namespace zq {
 
 // Reads an "OmbrelMeta" template entry: "hash" (0 .. 2^32-1) and "userData"
-// ([{"key": ..., "value": ...}], absent when left out). The object
-// references (root, eidToObjects) are not read: the engine copies
-// references between components as they are, so a copy would still point
-// into the template.
+// ([{"key": ..., "value": ...}], absent when left out), "root" (a node path)
+// and "eidToObjects" ([{"eid": ..., "gameObject": path}]); the paths name
+// nodes of the same template, and copies of it point at their own nodes.
 class OmbrelMetaReader {
 public:
     static void registerInto(content::TemplateComponentReaders& readers);

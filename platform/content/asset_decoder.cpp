@@ -27,7 +27,7 @@ struct Fail : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-void fillObject(GameObject& go, const json& j, int depth, int& count) {
+void fillObject(GameObject& go, const json& j, int depth, int& count, TemplateLinks& links) {
     if (!j.is_object()) throw Fail("template node is not an object");
     if (depth > kMaxDepth) throw Fail("template nested too deep");
     if (++count > kMaxObjects) throw Fail("template has too many objects");
@@ -38,7 +38,7 @@ void fillObject(GameObject& go, const json& j, int depth, int& count) {
         const auto& readers = TemplateComponentReaders::Instance();
         std::string err;
         for (auto& c : *it)
-            if (!readers.read(go, c, err)) throw Fail(err);
+            if (!readers.read(go, c, links, err)) throw Fail(err);
     }
     if (auto it = j.find("children"); it != j.end()) {
         if (!it->is_array()) throw Fail("template children are not a list");
@@ -47,7 +47,7 @@ void fillObject(GameObject& go, const json& j, int depth, int& count) {
                                    ? c["name"].get<std::string>()
                                    : "GameObject";
             GameObject& child = GameObject::create(name, &go.transform());
-            fillObject(child, c, depth + 1, count);
+            fillObject(child, c, depth + 1, count, links);
         }
     }
     if (auto it = j.find("active"); it != j.end() && it->is_boolean()) go.setActive(it->get<bool>());
@@ -101,7 +101,7 @@ json parseJson(std::string_view bytes) {
 
 std::shared_ptr<Asset> AssetDecoder::decode(AssetKind kind, std::string_view bytes,
                                             const SiblingReader& sibling, const ImageCaps& caps,
-                                            std::string& error) {
+                                            std::string& error, const AssetResolver& assets) {
     try {
         switch (kind) {
         case AssetKind::ObjectTemplate: {
@@ -112,7 +112,12 @@ std::shared_ptr<Asset> AssetDecoder::decode(AssetKind kind, std::string_view byt
             auto t = std::make_shared<ObjectTemplate>();
             t->root = GameObject::createTemplate(name);
             int count = 0;
-            fillObject(*t->root, j, 0, count);
+            TemplateLinks links;
+            fillObject(*t->root, j, 0, count, links);
+            // References are resolved once every node exists, in the template's own tree;
+            // instantiate() points them at the copies.
+            std::string linkError;
+            if (!links.resolve(*t->root, linkError, assets)) throw Fail(linkError);
             return t;
         }
         case AssetKind::Texture:

@@ -565,7 +565,60 @@ std::shared_ptr<AssetLoadOperation> ContentSystem::loadAsset(const std::string& 
             if (auto* x = own.entry(name)) return std::string(own.bytes(*x));
             return std::nullopt;
         };
-        auto asset = AssetDecoder::decode(be->kind, own.bytes(*be), sibling, settings_.imageCaps, error);
+        // A template's components may name other assets by address: they are
+        // taken from the bundles this load holds (the template's own and its
+        // dependencies'), never fetched on the side.
+        AssetDecoder::AssetResolver assets = [&](const std::string& address, AssetKind kind,
+                                                 std::string& why) -> std::shared_ptr<Asset> {
+            std::string refMain = address, refSub;
+            bool refHasSub = splitSubObject(address, refMain, refSub);
+            const LoadedCatalog* rc = nullptr;
+            const CatalogEntry* re = findEntry(address, &rc);
+            if (!re && refHasSub) re = findEntry(refMain, &rc);
+            else refHasSub = false;
+            if (!re) {
+                why = "no content at that address";
+                return nullptr;
+            }
+            const BundleReader* br = nullptr;
+            for (std::size_t i = 0; i < needed.size() && !br; ++i)
+                if (rc == lc && needed[i]->name == re->bundle) br = readers[i].get();
+            if (!br) {
+                why = "not in a bundle the template depends on (list it in its dependencies)";
+                return nullptr;
+            }
+            const BundleReader::Entry* x = br->entry(re->entry);
+            if (!x || x->kind == AssetKind::ObjectTemplate) {
+                why =
+                    x ? "a template cannot name another template" : "bundle " + re->bundle + " has no entry";
+                return nullptr;
+            }
+            auto refSibling = [br](const std::string& name) -> std::optional<std::string> {
+                if (auto* y = br->entry(name)) return std::string(br->bytes(*y));
+                return std::nullopt;
+            };
+            auto found = AssetDecoder::decode(x->kind, br->bytes(*x), refSibling, settings_.imageCaps, why);
+            if (!found) return nullptr;
+            found->name = re->address.substr(re->address.rfind('/') + 1);
+            if (refHasSub) {
+                std::shared_ptr<SpriteAtlas> atlas = kindAs<SpriteAtlas>(found);
+                if (auto rt = kindAs<RichTextSpriteAsset>(found)) atlas = rt->sprites;
+                found = atlas ? atlas->GetSprite(refSub) : nullptr;
+                if (!found) {
+                    why = "no sub-object " + refSub + " in " + refMain;
+                    return nullptr;
+                }
+            } else if (kind == AssetKind::Sprite && found->kind() == AssetKind::Texture2D) {
+                found = Sprite::whole(std::static_pointer_cast<Texture2D>(found));
+            }
+            if (!found->isKindOf(kind)) {
+                why = std::string("a ") + assetKindName(found->kind()) + ", not a " + assetKindName(kind);
+                return nullptr;
+            }
+            return found;
+        };
+        auto asset =
+            AssetDecoder::decode(be->kind, own.bytes(*be), sibling, settings_.imageCaps, error, assets);
         if (!asset) {
             op->finish(OperationStatus::Failed, op->address + ": " + error);
             return true;

@@ -12,6 +12,7 @@
 namespace zq {
 
 class GameObject;
+class ObjectRemap;
 class Transform;
 class Engine;
 namespace detail {
@@ -82,6 +83,9 @@ public:
 
     // A copy for an instantiated object; null when the type cannot be copied.
     virtual std::shared_ptr<Component> clone() const;
+    // Called on each copy once instantiate() has copied the whole tree, before
+    // any callback: references into the original tree are pointed at the copies.
+    virtual void remapReferences(const ObjectRemap& /*copies*/) {}
 
     HookMask hooks() const { return hooks_; }
 

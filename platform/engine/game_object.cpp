@@ -169,8 +169,21 @@ GameObject& instantiate(const GameObject& original, Transform* parent, bool worl
     return Lifecycle::instantiate(original, parent, worldPositionStays);
 }
 
+namespace {
+void remapTree(GameObject& g, const ObjectRemap& copies) {
+    for (std::size_t i = 0; i < g.componentCount(); ++i) {
+        Component& c = g.componentAt(i);
+        detail::guarded(&c, "remapReferences", [&] { c.remapReferences(copies); });
+    }
+    for (std::size_t i = 0; i < g.transform().childCount(); ++i)
+        remapTree(g.transform().getChild(i).gameObject(), copies);
+}
+} // namespace
+
 GameObject& Lifecycle::instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
-    auto copy = Lifecycle::cloneTree(original);
+    ObjectRemap copies;
+    auto copy = Lifecycle::cloneTree(original, &copies);
+    remapTree(*copy, copies);
     copy->name_ = original.name() + "(Clone)";
     GameObject& ref = *copy;
     Scene* scene;

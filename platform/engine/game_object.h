@@ -166,7 +166,8 @@ bool GameObject::visitSelfAndChildren(bool includeInactive, F&& fn) const {
 // A deep copy of original (children and components copied, independent of
 // it), named original's name + "(Clone)", placed under parent or at the root
 // of the active scene; its callbacks run as for objects created there.
-// References between components are copied as they are, not remapped.
+// References among the original's objects and components are pointed at
+// their copies (Component::remapReferences); others are kept as they are.
 GameObject& instantiate(const GameObject& original, Transform* parent = nullptr,
                         bool worldPositionStays = false);
 

@@ -2,6 +2,7 @@
 // The engine's own machinery behind the public headers; not for other modules.
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/object_remap.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
 
@@ -145,7 +146,8 @@ struct Lifecycle {
     static void setScene(GameObject& g, Scene* s);
     static void collect(GameObject& g, bool onlyActiveSelf, std::vector<std::shared_ptr<GameObject>>& out);
     static std::shared_ptr<GameObject> newObject(std::string name);
-    static std::shared_ptr<GameObject> cloneTree(const GameObject& src);
+    // Records each copy in copies when given.
+    static std::shared_ptr<GameObject> cloneTree(const GameObject& src, ObjectRemap* copies = nullptr);
     static GameObject& instantiate(const GameObject& original, Transform* parent, bool worldPositionStays);
     // The container that owns g: its parent's children or its scene's roots.
     static std::vector<std::shared_ptr<GameObject>>* owner(GameObject& g);

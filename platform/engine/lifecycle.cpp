@@ -83,8 +83,12 @@ std::shared_ptr<GameObject> Lifecycle::newObject(std::string name) {
     return g;
 }
 
-std::shared_ptr<GameObject> Lifecycle::cloneTree(const GameObject& src) {
+std::shared_ptr<GameObject> Lifecycle::cloneTree(const GameObject& src, ObjectRemap* copies) {
     auto g = newObject(src.name_);
+    if (copies) {
+        copies->add(src, *g);
+        copies->add(*src.transform_, *g->transform_);
+    }
     g->tag_ = src.tag_;
     g->layer_ = src.layer_;
     g->activeSelf_ = src.activeSelf_;
@@ -107,10 +111,11 @@ std::shared_ptr<GameObject> Lifecycle::cloneTree(const GameObject& src) {
         c->cloner_ = sc.cloner_;
         c->enabled_ = sc.enabled_;
         c->gameObject_ = g.get();
+        if (copies) copies->add(sc, *c);
         g->components_.push_back(std::move(c));
     }
     for (auto& child : st.children_) {
-        auto cc = cloneTree(*child);
+        auto cc = cloneTree(*child, copies);
         cc->transform_->parent_ = &t;
         t.children_.push_back(std::move(cc));
     }

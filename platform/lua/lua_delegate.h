@@ -7,6 +7,7 @@
 #include "platform/lua/lua_class.h"
 #include "platform/lua/lua_state.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -29,6 +30,8 @@ public:
     lua_State* push() const;
     // Pushes onto L when L belongs to the same state; else pushes nil.
     void pushOnto(lua_State* L) const;
+    // True the first time only: a handler left behind by a closed state says so once, not per call.
+    bool firstInertCall() const { return !inertReported_.exchange(true, std::memory_order_relaxed); }
 
 private:
     LuaValueRef() = default;
@@ -36,6 +39,7 @@ private:
     int ref_ = LUA_NOREF;
     const void* identity_ = nullptr;
     std::uint64_t serial_ = 0;
+    mutable std::atomic<bool> inertReported_{false};
 };
 
 namespace detail {
@@ -51,7 +55,7 @@ template <class R, class... A>
 R callLua(const LuaValueRef& fn, A... a) {
     lua_State* L = fn.push();
     if (!L) {
-        detail::logInertCall();
+        if (fn.firstInertCall()) detail::logInertCall();
         if constexpr (!std::is_void_v<R>) return R{};
         else return;
     }

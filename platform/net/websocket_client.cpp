@@ -16,6 +16,7 @@
 #include <list>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace zq::net {
 
@@ -60,6 +61,66 @@ std::string errorText(const beast::error_code& ec) {
     }
     return text + " [" + ec.category().name() + ":" + std::to_string(ec.value()) + "]";
 }
+// The threads of clients released from one of their own callbacks (handed
+// over at the release). Such a thread cannot join itself, and left detached
+// it could still be taking its client apart (TLS context and all) while the
+// program ends and the TLS library cleans up its shared state beside it. So
+// it is kept here and joined once it has ended: when the next client is made,
+// and at the latest when the program ends. The list is first used after the TLS library has started, so
+// the join at exit comes before that library's own exit clean-up. Every
+// client holds the list, so a client still closing at exit (its close
+// callback holds it) can still hand its thread over afterwards.
+class EndedThreads {
+public:
+    static std::shared_ptr<EndedThreads> shared() {
+        static const std::shared_ptr<EndedThreads> list = std::make_shared<EndedThreads>();
+        // Made after the list, so it goes first at exit, while the list still stands.
+        static const JoinAtExit joiner{list};
+        return list;
+    }
+    ~EndedThreads() {
+        // Only once no client is left; the last may be on its own thread here.
+        for (auto& e : take(true)) {
+            if (e.thread.get_id() == std::this_thread::get_id()) e.thread.detach();
+            else e.thread.join();
+        }
+    }
+    void add(std::thread thread, std::shared_ptr<std::atomic<bool>> done) {
+        std::lock_guard lk(mu_);
+        threads_.push_back({std::move(thread), std::move(done)});
+    }
+    // Joins the threads that have finished all they had to do; none waits on anything.
+    void joinFinished() {
+        for (auto& e : take(false)) e.thread.join();
+    }
+
+private:
+    struct Entry {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    struct JoinAtExit {
+        std::shared_ptr<EndedThreads> list;
+        ~JoinAtExit() {
+            for (auto& e : list->take(true)) e.thread.join();
+        }
+    };
+    std::vector<Entry> take(bool all) {
+        std::vector<Entry> out;
+        std::lock_guard lk(mu_);
+        for (auto it = threads_.begin(); it != threads_.end();) {
+            if (all || it->done->load()) {
+                out.push_back(std::move(*it));
+                it = threads_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return out;
+    }
+    std::mutex mu_;
+    std::vector<Entry> threads_;
+};
 } // namespace
 
 class WebSocketClient::Impl {
@@ -76,11 +137,15 @@ public:
         if (options_.caFile.empty()) sslContext_.set_default_verify_paths(ec);
         else sslContext_.load_verify_file(options_.caFile, ec);
         if (ec) trustError_ = "cannot load trusted authorities: " + errorText(ec);
+        // After the TLS library has started (see EndedThreads).
+        endedThreads_ = EndedThreads::shared();
+        endedThreads_->joinFinished();
     }
 
     ~Impl() {
         if (thread_.joinable()) {
-            if (thread_.get_id() == std::this_thread::get_id()) thread_.detach();
+            if (thread_.get_id() == std::this_thread::get_id())
+                endedThreads_->add(std::move(thread_), finished_);
             else thread_.join();
         }
     }
@@ -88,7 +153,11 @@ public:
     static void start(const std::shared_ptr<Impl>& self) {
         // The thread keeps the object alive while it runs, so that a client
         // released from one of its own callbacks finishes that callback first.
-        self->thread_ = std::thread([self] { self->ioc_.run(); });
+        self->thread_ = std::thread([owner = self, finished = self->finished_]() mutable {
+            owner->ioc_.run();
+            owner.reset(); // the last owner may be this thread: the client ends here
+            finished->store(true);
+        });
     }
 
     void shutdown() {
@@ -101,7 +170,11 @@ public:
 
     bool onOwnThread() const { return thread_.get_id() == std::this_thread::get_id(); }
     void join() {
-        if (thread_.joinable() && !onOwnThread()) thread_.join();
+        if (!thread_.joinable()) return;
+        // Released from one of its own callbacks, the thread ends once that
+        // callback returns; the list joins it then (see EndedThreads).
+        if (onOwnThread()) endedThreads_->add(std::move(thread_), finished_);
+        else thread_.join();
     }
 
     void connect(const WebSocketUrl& url, Headers headers, Callbacks callbacks) {
@@ -360,6 +433,8 @@ private:
     std::atomic<bool> stopping_{false};
     bool failed_ = false;
     bool closing_ = false;
+    std::shared_ptr<EndedThreads> endedThreads_;
+    std::shared_ptr<std::atomic<bool>> finished_ = std::make_shared<std::atomic<bool>>(false);
     std::thread thread_;
 };
 

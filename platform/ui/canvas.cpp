@@ -1,4 +1,6 @@
 #include "platform/ui/canvas.h"
+#include "platform/ui/exact_component.h"
+#include "platform/ui/camera.h"
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
@@ -7,7 +9,7 @@ namespace zq {
 
 Canvas* Canvas::parentCanvas() const {
     for (Transform* t = transform().parent(); t; t = t->parent())
-        if (auto* c = t->gameObject().getComponent<Canvas>(); c && c->enabled()) return c;
+        if (auto* c = exactComponent<Canvas>(t->gameObject()); c && c->enabled()) return c;
     return nullptr;
 }
 
@@ -22,5 +24,7 @@ const Canvas& Canvas::sortingCanvas() const {
     }
     return *c;
 }
+
+void Canvas::remapReferences(const ObjectRemap& copies) { copies.apply(worldCamera); }
 
 } // namespace zq

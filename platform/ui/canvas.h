@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/object_remap.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 
@@ -11,12 +12,13 @@ enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpac
 // A surface that UI graphics below it draw on. A root canvas (no canvas
 // above it, or one that overrides sorting) owns its sorting order; a nested
 // canvas without override shares its root's.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     const char* typeName() const override { return "Canvas"; }
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> worldCamera;
+    void remapReferences(const ObjectRemap& copies) override;
     float planeDistance = 100;
     int sortingOrder = 0;
     bool overrideSorting = false;

@@ -1,5 +1,8 @@
 #pragma once
+#include "platform/engine/object_remap.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_event.h"
 
 #include <string>
@@ -18,6 +21,13 @@ public:
     const char* typeName() const override { return "Dropdown"; }
     UIEvent<int> onValueChanged;
     std::vector<std::string> options;
+    // The list's rectangle (its rows are copies of the one holding itemText);
+    // captionText shows the chosen option.
+    Ref<RectTransform> listTemplate;
+    Ref<Text> captionText, itemText;
+    void remapReferences(const ObjectRemap& copies) override;
+    // Shows the chosen option in captionText.
+    void RefreshShownValue();
 
     int value() const { return value_; }
     void setValue(int v, bool sendCallback = true);

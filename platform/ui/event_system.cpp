@@ -1,4 +1,5 @@
 #include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -22,7 +23,10 @@ Ref<EventSystem>& currentSlot() {
 void collect(Transform& t, int& depth, std::vector<RaycastResult>& out, Vector2 p) {
     GameObject& g = t.gameObject();
     if (!g.activeSelf()) return;
-    for (auto* gr : g.getComponents<Graphic>()) {
+    // Walked in place: a list of the object's graphics for every object of every ray cost an allocation each.
+    for (std::size_t i = 0, n = g.componentCount(); i < n; ++i) {
+        auto* gr = dynamic_cast<Graphic*>(&g.componentAt(i));
+        if (!gr || gr->destroyed()) continue;
         int d = depth++;
         if (gr->Raycast(p)) {
             Canvas* c = gr->canvas();
@@ -157,6 +161,14 @@ void EventSystem::Scroll(Vector2 p, Vector2 delta) {
 void EventSystem::Click(Vector2 p) {
     PointerDown(p);
     PointerUp(p);
+}
+
+bool EventSystem::ClickObject(const GameObject& go) {
+    auto* rt = go.getComponent<RectTransform>();
+    if (!rt) return false;
+    Rect r = rt->screenRect();
+    Click({r.x + r.width / 2, r.y + r.height / 2});
+    return true;
 }
 
 void EventSystem::Drag(Vector2 from, Vector2 to, int steps) {

@@ -39,6 +39,10 @@ public:
     void Scroll(Vector2 p, Vector2 delta);
     // A press and release at one point.
     void Click(Vector2 p);
+    // A click at the centre of the object's rectangle, raycast like any
+    // click (whatever lies over that point takes it); false when the object
+    // has no RectTransform.
+    bool ClickObject(const GameObject& go);
     // A press at from, `steps` moves along the line to to, and a release there.
     void Drag(Vector2 from, Vector2 to, int steps = 4);
 

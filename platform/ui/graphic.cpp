@@ -1,4 +1,5 @@
 #include "platform/ui/graphic.h"
+#include "platform/ui/exact_component.h"
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/material.h"
@@ -11,7 +12,7 @@
 
 namespace zq {
 
-RectTransform* Graphic::rectTransform() const { return gameObject().getComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const { return exactComponent<RectTransform>(gameObject()); }
 
 const std::shared_ptr<Material>& Graphic::defaultMaterial() {
     static const std::shared_ptr<Material> m = [] {
@@ -25,7 +26,11 @@ const std::shared_ptr<Material>& Graphic::defaultMaterial() {
 
 const Material& Graphic::materialForRendering() const { return material ? *material : *defaultMaterial(); }
 
-Canvas* Graphic::canvas() const { return gameObject().getComponentInParent<Canvas>(true); }
+Canvas* Graphic::canvas() const {
+    for (Transform* t = &transform(); t; t = t->parent())
+        if (Canvas* c = exactComponent<Canvas>(t->gameObject())) return c;
+    return nullptr;
+}
 
 void Graphic::OnPopulateMesh(VertexHelper& vh) {
     RectTransform* rt = rectTransform();

@@ -53,6 +53,7 @@ void InputField::setCaretPosition(int c) {
 
 void InputField::changed() {
     if (Text* t = textComponent.get()) t->text = text_;
+    if (Graphic* p = placeholder.get()) p->setEnabled(text_.empty());
     onValueChanged.Invoke(text_);
 }
 
@@ -108,6 +109,12 @@ void InputField::OnTextInput(std::string_view utf8) {
         text_ = utf8::encode(t);
         changed();
     }
+}
+
+void InputField::remapReferences(const ObjectRemap& copies) {
+    Selectable::remapReferences(copies);
+    copies.apply(textComponent);
+    copies.apply(placeholder);
 }
 
 } // namespace zq

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/object_remap.h"
 #include "platform/engine/ref.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_event.h"
@@ -40,6 +41,9 @@ public:
     bool multiLine = false;
     bool readOnly = false;
     Ref<Text> textComponent;
+    // Shown (enabled) while the text is empty.
+    Ref<Graphic> placeholder;
+    void remapReferences(const ObjectRemap& copies) override;
 
     const std::string& text() const { return text_; }
     void setText(std::string t);

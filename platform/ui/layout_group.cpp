@@ -1,4 +1,5 @@
 #include "platform/ui/layout_group.h"
+#include "platform/ui/exact_component.h"
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
@@ -23,7 +24,7 @@ std::vector<Child> childrenOf(const Transform& t) {
     for (std::size_t i = 0; i < t.childCount(); ++i) {
         Transform& c = t.getChild(i);
         if (!c.gameObject().activeSelf()) continue;
-        auto* rt = c.gameObject().getComponent<RectTransform>();
+        auto* rt = exactComponent<RectTransform>(c.gameObject());
         if (!rt) continue;
         Vector2 pref = rt->rect().width >= 0 ? Vector2{rt->rect().width, rt->rect().height} : Vector2{};
         if (auto* g = c.gameObject().getComponent<Graphic>()) {
@@ -42,7 +43,7 @@ Vector2 LayoutGroup::preferredSize() const {
     auto kids = childrenOf(transform());
     float w = 0, h = 0;
     if (axis == LayoutAxis::Grid) {
-        auto* rt = gameObject().getComponent<RectTransform>();
+        auto* rt = exactComponent<RectTransform>(gameObject());
         float inner = rt ? rt->rect().width - paddingLeft - paddingRight : cellSize.x;
         int cols =
             std::max(1, static_cast<int>(std::floor((inner + gridSpacing.x) / (cellSize.x + gridSpacing.x))));
@@ -62,7 +63,7 @@ Vector2 LayoutGroup::preferredSize() const {
 }
 
 void LayoutGroup::SetLayout() {
-    auto* self = gameObject().getComponent<RectTransform>();
+    auto* self = exactComponent<RectTransform>(gameObject());
     if (!self) return;
     Rect r = self->rect();
     auto kids = childrenOf(transform());
@@ -113,7 +114,7 @@ void RebuildLayouts(RectTransform& root) {
         if (g->enabled()) g->SetLayout();
     Transform& t = root.transform();
     for (std::size_t i = 0; i < t.childCount(); ++i)
-        if (auto* rt = t.getChild(i).gameObject().getComponent<RectTransform>()) RebuildLayouts(*rt);
+        if (auto* rt = exactComponent<RectTransform>(t.getChild(i).gameObject())) RebuildLayouts(*rt);
 }
 
 } // namespace zq

@@ -1,4 +1,5 @@
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/exact_component.h"
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -26,16 +27,16 @@ void RectTransform::stretchToParent() {
 }
 
 RectTransform* RectTransform::parentRect() const {
-    if (auto* c = gameObject().getComponent<Canvas>();
+    if (auto* c = exactComponent<Canvas>(gameObject());
         c && c->isRootCanvas() && c->renderMode != RenderMode::WorldSpace)
         return nullptr;
     Transform* p = transform().parent();
-    return p ? p->gameObject().getComponent<RectTransform>() : nullptr;
+    return p ? exactComponent<RectTransform>(p->gameObject()) : nullptr;
 }
 
 RectTransform::Frame RectTransform::frame() const {
     Vector3 ls = transform().localScale();
-    if (auto* c = gameObject().getComponent<Canvas>();
+    if (auto* c = exactComponent<Canvas>(gameObject());
         c && c->isRootCanvas() && c->renderMode != RenderMode::WorldSpace) {
         Vector2 s = screenSize();
         float f = c->scaleFactor > 0 ? c->scaleFactor : 1;

@@ -15,7 +15,7 @@ namespace zq {
 // the anchor reference point, and the size delta is added to the anchor
 // box's size. The object's Transform contributes its local scale (x, y),
 // applied around the pivot; its local position is not used by UI objects.
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     const char* typeName() const override { return "RectTransform"; }
 

@@ -72,4 +72,11 @@ void ScrollRect::OnScroll(PointerEventData& e) {
     moveBy({-d.x, -d.y});
 }
 
+void ScrollRect::remapReferences(const ObjectRemap& copies) {
+    copies.apply(content);
+    copies.apply(viewport);
+    copies.apply(horizontalScrollbar);
+    copies.apply(verticalScrollbar);
+}
+
 } // namespace zq

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/object_remap.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 #include "platform/ui/event_interfaces.h"
@@ -30,6 +31,8 @@ public:
     MovementType movementType = MovementType::Elastic;
     float scrollSensitivity = 1;
     Ref<Scrollbar> horizontalScrollbar, verticalScrollbar;
+
+    void remapReferences(const ObjectRemap& copies) override;
 
     Vector2 normalizedPosition() const;
     void setNormalizedPosition(Vector2 n);

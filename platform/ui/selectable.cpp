@@ -1,6 +1,7 @@
 #include "platform/ui/selectable.h"
 
 #include "platform/engine/game_object.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
 
@@ -17,5 +18,7 @@ void Selectable::OnPointerDown(PointerEventData&) {
     down_ = true;
     Select();
 }
+
+void Selectable::remapReferences(const ObjectRemap& copies) { copies.apply(targetGraphic); }
 
 } // namespace zq

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/component.h"
+#include "platform/engine/object_remap.h"
 #include "platform/engine/ref.h"
 #include "platform/ui/event_interfaces.h"
 
@@ -21,6 +22,7 @@ public:
     Ref<Graphic> targetGraphic;
 
     bool IsInteractable() const;
+    void remapReferences(const ObjectRemap& copies) override;
     bool isPointerInside() const { return inside_; }
     bool isPointerDown() const { return down_; }
     bool hasSelection() const { return selected_; }

@@ -68,4 +68,10 @@ void Slider::OnMove(AxisEventData& e) {
     else if (e.moveDir == MoveDirection::Left || e.moveDir == MoveDirection::Down) setValue(value_ - step);
 }
 
+void Slider::remapReferences(const ObjectRemap& copies) {
+    Selectable::remapReferences(copies);
+    copies.apply(fillRect);
+    copies.apply(handleRect);
+}
+
 } // namespace zq

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/object_remap.h"
 #include "platform/engine/ref.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_event.h"
@@ -22,6 +23,8 @@ public:
     bool wholeNumbers = false;
     SliderDirection direction = SliderDirection::LeftToRight;
     Ref<RectTransform> fillRect, handleRect;
+
+    void remapReferences(const ObjectRemap& copies) override;
 
     float value() const { return value_; }
     void setValue(float v, bool sendCallback = true);

@@ -39,4 +39,9 @@ void Toggle::flip() {
     if (IsInteractable()) setIsOn(!isOn_);
 }
 
+void Toggle::remapReferences(const ObjectRemap& copies) {
+    Selectable::remapReferences(copies);
+    copies.apply(group);
+}
+
 } // namespace zq

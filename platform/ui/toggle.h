@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/object_remap.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_event.h"
 
@@ -28,6 +29,7 @@ public:
     const char* typeName() const override { return "Toggle"; }
     UIEvent<bool> onValueChanged;
     Ref<ToggleGroup> group;
+    void remapReferences(const ObjectRemap& copies) override;
 
     bool isOn() const { return isOn_; }
     void setIsOn(bool on, bool sendCallback = true);

@@ -24,7 +24,7 @@ TEST(ChatTranslate, SignedRequestAndTheFourKindsOfAnswer) {
     tools::ChatService service({});
     Engine engine;
     auto* mgr = &GameObject::create("main").addComponent<ZqHttpMgr>();
-    mgr->client().settings().timeoutSeconds = 5;
+    mgr->client().settings().timeoutSeconds = 30;
     auto port = std::to_string(service.peer().port());
     MessageTranslate::SetBaseUrl("http://127.0.0.1:" + port + "/translate");
 
@@ -64,7 +64,7 @@ TEST(ChatTranslate, SignedRequestAndTheFourKindsOfAnswer) {
             done = true;
             got = r;
         });
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!done && std::chrono::steady_clock::now() < end) {
             engine.step(1.0 / 60);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
 namespace zq::parlo {
 namespace {
 
@@ -48,6 +54,40 @@ TEST(NetClient, SendBeforeOpenIsRefused) {
     auto client = std::make_shared<NetClient>("ws://127.0.0.1:1/");
     EXPECT_EQ(client->SendMessage("x", "ConfigReq"), -1);
     EXPECT_FALSE(client->CheckConnectState());
+}
+
+// What arrives while the close of Exit is under way no longer reaches the
+// receiver, so its owner may go away as soon as Exit returns; a receiver that
+// exits from within finishes its call and is not called again.
+TEST(NetClient, NoMessageReachesTheReceiverAfterExit) {
+    protobuf::NetMsg m;
+    m.set_msgid("InitPush");
+    const std::string bytes = m.SerializeAsString();
+    for (bool exitFromWithin : {false, true}) {
+        SCOPED_TRACE(exitFromWithin ? "the receiver exits" : "the owner exits");
+        auto client = std::make_shared<NetClient>("ws://127.0.0.1:1/");
+        NetClient* raw = client.get();
+        std::vector<std::string> got;
+        client->RegisterHandleData([&, raw](const protobuf::NetMsg& msg) {
+            if (exitFromWithin) raw->Exit();
+            got.push_back(msg.msgid());
+        });
+        auto deliver = [&] {
+            client->HandleResp(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), 0,
+                               bytes.size());
+        };
+        deliver();
+        if (!exitFromWithin) client->Exit();
+        deliver();
+        EXPECT_EQ(got, std::vector<std::string>{"InitPush"});
+        // The close ends on the network thread, and the client goes with it.
+        std::weak_ptr<NetClient> gone = client;
+        client.reset();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!gone.expired() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(gone.expired());
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/behavior/zq_lua_behavior.h"
+#include "core/behavior/zq_lua_behavior_reader.h"
 #include "core/behavior/zq_lua_event.h"
 #include "core/common/singleton_registry.h"
 #include "core/events/zq_event_mgr.h"
@@ -16,6 +17,7 @@
 #include "resources/assets/zq_res_mgr.h"
 
 #include <lua.hpp>
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -301,6 +303,52 @@ TEST_F(LuaEventTest, RemoveClearAndRegisterAgain) {
     ZqLuaEvent::AddBtnClick(&b.transform(), ref("function() n = n + 5 end"), nullptr);
     b.onClick.Invoke();
     EXPECT_EQ(state().doString("return n")[0].asInteger(), 1015);
+}
+
+} // namespace
+} // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(ZqLuaBehaviorReader, TemplatesNameTheirScriptClass) {
+    Engine engine;
+    content::TemplateComponentReaders readers;
+    ZqLuaBehaviorReader::registerInto(readers);
+    struct {
+        const char* entry;
+        bool ok;
+    } rows[] = {
+        {R"({"type": "ZqLuaBehavior", "luaFile": "ui/Shop:Main", "autoRun": false, "sceneName": "town",
+             "openSoundIdList": [3, 4]})",
+         true},
+        {R"({"type": "ZqLuaBehavior"})", true},
+        {R"({"type": "ZqLuaBehavior", "luaFile": 5})", false},
+        {R"({"type": "ZqLuaBehavior", "autoRun": "no"})", false},
+        {R"({"type": "ZqLuaBehavior", "openSoundIdList": [1.5]})", false},
+        {R"({"type": "ZqLuaBehavior", "openSoundIdList": [4294967296]})", false},
+    };
+    for (auto& r : rows) {
+        SCOPED_TRACE(r.entry);
+        auto tmpl = GameObject::createTemplate("Shop");
+        std::string error;
+        content::TemplateLinks links;
+        EXPECT_EQ(readers.read(*tmpl, nlohmann::json::parse(r.entry), links, error), r.ok) << error;
+        if (!r.ok) continue;
+        auto* b = tmpl->getComponent<ZqLuaBehavior>();
+        ASSERT_TRUE(b);
+        if (b->luaFile.empty()) {
+            EXPECT_TRUE(b->autoRun);
+            continue;
+        }
+        // The template keeps the settings; a copy takes them, its class not loaded yet.
+        ZqLuaBehavior copy(*b);
+        EXPECT_EQ(copy.luaFile, "ui/Shop:Main");
+        EXPECT_FALSE(copy.autoRun);
+        EXPECT_EQ(copy.sceneName, "town");
+        EXPECT_EQ(copy.openSoundIdList, (std::vector<int>{3, 4}));
+        EXPECT_FALSE(copy.hasParsed);
+    }
 }
 
 } // namespace

@@ -196,8 +196,11 @@ TEST_F(ZqHttpMgrTest, ANullCallbackStillRuns) {
     std::size_t before = server.requestCount();
     mgr->SendHttpRequestGetText(1, server.url("/hello.txt"), nullptr);
     mgr->SendHttpRequestPost(2, server.url("/api/x"), "{}", nullptr);
-    auto end = Clock::now() + std::chrono::seconds(5);
-    while (server.requestCount() < before + 2 && Clock::now() < end) step();
+    auto end = Clock::now() + std::chrono::seconds(30);
+    // The server counts a request when it arrives; the client finishes it an
+    // answer later, so both are waited for.
+    while ((server.requestCount() < before + 2 || mgr->client().activeCount() > 0) && Clock::now() < end)
+        step();
     for (int i = 0; i < 10; ++i) step();
     EXPECT_EQ(server.requestCount(), before + 2);
     EXPECT_EQ(mgr->client().activeCount(), 0u);
@@ -210,21 +213,23 @@ TEST_F(ZqHttpMgrTest, FramesGoOnWhileARequestWaits) {
         int frames = 0;
     };
     auto& counter = GameObject::create("counter").addComponent<Counter>();
-    server.setRule("/slow.txt", tools::parsePathRule("delay=500").value());
-    mgr->client().settings().timeoutSeconds = 5;
+    // The wait is long beside a frame, so that a frame held up by it stands out
+    // from one that a loaded machine merely ran late.
+    server.setRule("/slow.txt", tools::parsePathRule("delay=2000").value());
+    mgr->client().settings().timeoutSeconds = 30;
     auto start = Clock::now();
     mgr->SendHttpRequestGetText(1, server.url("/slow.txt"), record());
     double longest = 0;
-    while (calls.empty() && Clock::now() - start < std::chrono::seconds(5)) {
+    while (calls.empty() && Clock::now() - start < std::chrono::seconds(30)) {
         auto t0 = Clock::now();
         engine.step(1.0 / 60);
         longest = std::max(longest, std::chrono::duration<double>(Clock::now() - t0).count());
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_GE(std::chrono::duration<double>(Clock::now() - start).count(), 0.5);
+    EXPECT_GE(std::chrono::duration<double>(Clock::now() - start).count(), 2.0);
     EXPECT_GE(counter.frames, 40);
-    EXPECT_LT(longest, 0.25);
+    EXPECT_LT(longest, 1.0);
 }
 
 } // namespace

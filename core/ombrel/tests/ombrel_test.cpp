@@ -19,6 +19,7 @@
 #include "core/ombrel/vertical_list_component.h"
 #include "core/ombrel/vertical_scrollbar_component.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/transform.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -211,13 +212,49 @@ TEST(OmbrelMetaReader, TemplatesCarryTheHashAndTheFreeData) {
         SCOPED_TRACE(r.entry);
         GameObject& g = GameObject::create("Node");
         std::string error;
-        EXPECT_EQ(readers.read(g, nlohmann::json::parse(r.entry), error), r.ok) << error;
+        content::TemplateLinks links;
+        EXPECT_EQ(readers.read(g, nlohmann::json::parse(r.entry), links, error), r.ok) << error;
         if (!r.ok) continue;
         auto* m = g.getComponent<OmbrelMeta>();
         ASSERT_TRUE(m);
         EXPECT_EQ(m->hash, r.hash);
         EXPECT_EQ(m->userData ? static_cast<int>(m->userData->size()) : -1, r.entries);
     }
+}
+
+TEST(OmbrelMetaReader, RootAndElementObjectsFollowEachCopy) {
+    Engine engine;
+    content::TemplateComponentReaders readers;
+    OmbrelMetaReader::registerInto(readers);
+    auto tree = GameObject::createTemplate("Layout");
+    GameObject& panel = GameObject::create("Panel", &tree->transform());
+    GameObject::create("Icon", &panel.transform());
+    std::string error;
+    content::TemplateLinks links;
+    ASSERT_TRUE(readers.read(*tree,
+                             nlohmann::json::parse(R"({"type": "OmbrelMeta", "root": "Panel", "eidToObjects":
+                                 [{"eid": 7, "gameObject": "Panel/Icon"}, {"eid": 9, "gameObject": ""}]})"),
+                             links, error))
+        << error;
+    ASSERT_TRUE(links.resolve(*tree, error)) << error;
+    GameObject& copy = instantiate(*tree);
+    auto* m = copy.getComponent<OmbrelMeta>();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->root.get(), &copy.transform().find("Panel")->gameObject());
+    ASSERT_EQ(m->eidToObjects.size(), 2u);
+    EXPECT_EQ(m->eidToObjects[0].eid, 7u);
+    EXPECT_EQ(m->eidToObjects[0].gameObject.get(), &copy.transform().find("Panel/Icon")->gameObject());
+    EXPECT_EQ(m->eidToObjects[1].gameObject.get(), &copy);
+    // The template keeps its own.
+    EXPECT_EQ(tree->getComponent<OmbrelMeta>()->root.get(), &panel);
+
+    content::TemplateLinks missing;
+    ASSERT_TRUE(readers.read(*tree, nlohmann::json::parse(R"({"type": "OmbrelMeta", "root": "Nowhere"})"),
+                             missing, error));
+    EXPECT_FALSE(missing.resolve(*tree, error));
+    EXPECT_EQ(error, "root names no node \"Nowhere\"");
+    EXPECT_FALSE(
+        readers.read(*tree, nlohmann::json::parse(R"({"type": "OmbrelMeta", "root": 3})"), missing, error));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/tcp/zq_tcp_mgr.h"
 #include "platform/android/java_world.h"
 #include "platform/base/log.h"
+#include "platform/testing/refusing_port.h"
 #include "tools/gameserver/game_server_peer.h"
 
 #include <gtest/gtest.h>
@@ -23,15 +24,6 @@ using namespace std::chrono_literals;
 using tools::GameServerOptions;
 using tools::GameServerPeer;
 using tools::PeerFault;
-
-// A port nothing listens on.
-int closedPort() {
-    GameServerPeer p;
-    p.start();
-    const int port = p.port();
-    p.stop();
-    return port;
-}
 
 class TcpMgrTest : public ::testing::Test {
 protected:
@@ -63,8 +55,9 @@ protected:
         mgr->Update();
     }
 
-    // Real time passes while nothing is advanced.
-    static bool waitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit = 5000ms) {
+    // Real time passes while nothing is advanced. The limits are generous:
+    // a loaded machine (and the sanitizers) slow the loopback down many times.
+    static bool waitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit = 30s) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (!pred()) {
             if (std::chrono::steady_clock::now() > end) return false;
@@ -75,7 +68,7 @@ protected:
 
     // Frames of dt game time until pred holds.
     bool pumpUntil(const std::function<bool()>& pred, float dt = 0.02f,
-                   std::chrono::milliseconds limit = 8000ms) {
+                   std::chrono::milliseconds limit = 30s) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (!pred()) {
             if (std::chrono::steady_clock::now() > end) return false;
@@ -159,7 +152,7 @@ TEST_F(TcpMgrTest, MessagesGoOutAsFramesAndTheAnswersComeBack) {
     mgr->SendMsg("login", "{\"cmd\":\"login\",\"user\":\"secret-user\"}");
     mgr->SendMsg("", "{\"cmd\":\"never\"}"); // an empty name is not sent
     mgr->SendMsg("chat", "{\"cmd\":\"chat\",\"text\":\"secret-words\"}");
-    ASSERT_TRUE(peer->waitForReceived(2, 3000ms));
+    ASSERT_TRUE(peer->waitForReceived(2, 30s));
     ASSERT_TRUE(pumpUntil([&] {
         bool login = false, chat = false, beat = false;
         for (auto& t : texts) {
@@ -185,27 +178,35 @@ TEST_F(TcpMgrTest, LatencyIsMeasuredOnceAndAgainAfterAReset) {
     auto peer = startPeer(o);
     connect(*peer);
     EXPECT_EQ(mgr->netLatency(), -1);
+    // A measured round trip lies within the time the test saw it take, however slow the machine.
+    auto sent = std::chrono::steady_clock::now();
+    const auto msSinceSent = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent)
+            .count();
+    };
     mgr->SendMsg("ping", "{\"cmd\":\"ping\"}");
     ASSERT_TRUE(waitFor([&] { return mgr->netLatency() != -1; }));
     const int first = mgr->netLatency();
     EXPECT_GE(first, 30);
-    EXPECT_LT(first, 1000);
+    EXPECT_LE(first, msSinceSent());
     // A later ping, long after, does not measure again.
     std::this_thread::sleep_for(250ms);
     ASSERT_TRUE(peer->send("{\"cmd\":\"ping\",\"late\":true}"));
     ASSERT_TRUE(pumpUntil([&] { return texts.size() >= 2; }));
     EXPECT_EQ(mgr->netLatency(), first);
     // The scripts reset it: the next ping round trip is measured.
+    // Measured from the first ping it would exceed this round trip by the 250 ms slept above.
     mgr->setNetLatency(-1);
+    sent = std::chrono::steady_clock::now();
     mgr->SendMsg("ping", "{\"cmd\":\"ping\"}");
     ASSERT_TRUE(waitFor([&] { return mgr->netLatency() != -1; }));
     EXPECT_GE(mgr->netLatency(), 30);
-    EXPECT_LT(mgr->netLatency(), 250);
+    EXPECT_LE(mgr->netLatency(), msSinceSent());
 }
 
 TEST_F(TcpMgrTest, AConnectBeyondThreeSecondsReports1002AndThen1) {
     GameServerOptions o;
-    o.stallConnectsMs = 400;
+    o.stallConnectsMs = 2000; // far beyond the few frames below, however slowly they run
     auto peer = startPeer(o);
     mgr->ConnectServer("127.0.0.1", peer->port());
     frame(2.9f);
@@ -217,7 +218,7 @@ TEST_F(TcpMgrTest, AConnectBeyondThreeSecondsReports1002AndThen1) {
     EXPECT_TRUE(log.contains("GameServerDisconnect: 1, TimerEvent,  "));
     ASSERT_FALSE(mgr->workerRunning()) << "the connect completed too soon for this test";
     // The connect still completes (the client retries its request).
-    ASSERT_TRUE(pumpUntil([&] { return statuses.size() == 2; }, 0.02f, 10000ms));
+    ASSERT_TRUE(pumpUntil([&] { return statuses.size() == 2; }, 0.02f, 30s));
     EXPECT_EQ(statuses, (std::vector<std::int32_t>{1002, 1}));
 }
 
@@ -232,11 +233,12 @@ TEST_F(TcpMgrTest, FailedConnectsAreReportedThreeSecondsAndATenthLater) {
     GameServerOptions badSeed;
     badSeed.badSeed = true;
     GameServerOptions slowSeed;
-    slowSeed.seedDelayMs = 3500;
+    slowSeed.seedDelayMs = 6000; // well after the client's 3 s, even when its thread starts late
     GameServerOptions closeBeforeSeed;
     closeBeforeSeed.seedDelayMs = 0;
+    test_support::RefusingPort refusing;
     const std::vector<Case> cases = {
-        {"refused", nullptr, closedPort(), "GameServerDisconnect: 3", 3002},
+        {"refused", nullptr, refusing.port(), "GameServerDisconnect: 3", 3002},
         {"port out of range", nullptr, 70000, "GameServerDisconnect: 2, ", 2002},
         {"seed not hexadecimal", [&] { return startPeer(badSeed); }, 0, "GameServerDisconnect: 4, ", 4002},
         {"seed later than the time-out", [&] { return startPeer(slowSeed); }, 0, "GameServerDisconnect: 4, ",
@@ -248,7 +250,7 @@ TEST_F(TcpMgrTest, FailedConnectsAreReportedThreeSecondsAndATenthLater) {
         log.clear();
         auto peer = c.peer ? c.peer() : nullptr;
         mgr->ConnectServer("127.0.0.1", peer ? peer->port() : c.port);
-        ASSERT_TRUE(waitFor([&] { return log.contains(c.logLine); }, 6000ms));
+        ASSERT_TRUE(waitFor([&] { return log.contains(c.logLine); }, 30s));
         EXPECT_FALSE(mgr->workerRunning());
         frame(2.95f);
         EXPECT_TRUE(statuses.empty());
@@ -273,7 +275,7 @@ TEST_F(TcpMgrTest, EveryWorkerFailureIs5002ExactlyOnceInTheFrameAfter) {
         log.clear();
         GameServerOptions o;
         o.fault = f;
-        o.faultAfterMs = 100;
+        o.faultAfterMs = 1000; // after connect() has seen the connection reported, on a slow machine too
         auto peer = startPeer(o);
         connect(*peer);
         ASSERT_TRUE(waitFor([&] { return mgr->pendingReceivedCount() == 1; }));
@@ -347,7 +349,7 @@ TEST_F(TcpMgrTest, MessagesQueuedAfterADisconnectAreDroppedByTheNextConnect) {
     ASSERT_TRUE(pumpUntil([&] { return statuses == std::vector<std::int32_t>{1}; }));
     EXPECT_EQ(mgr->pendingSendCount(), 0u);
     mgr->SendMsg("fresh", "{\"cmd\":\"fresh\"}");
-    ASSERT_TRUE(peer->waitForReceived(1, 3000ms));
+    ASSERT_TRUE(peer->waitForReceived(1, 30s));
     ASSERT_TRUE(pumpUntil([&] { return !texts.empty(); }));
     EXPECT_EQ(peer->received(), std::vector<std::string>{"{\"cmd\":\"fresh\"}"});
     EXPECT_EQ(peer->connectionCount(), 2u);
@@ -361,7 +363,7 @@ TEST_F(TcpMgrTest, TheLongFormOpensWithItsFourBytesAndUsesEightDigits) {
     mgr->TcpMsgLen = 8;
     connect(*peer);
     mgr->SendMsg("hello", "{\"cmd\":\"hello\"}");
-    ASSERT_TRUE(peer->waitForReceived(1, 3000ms));
+    ASSERT_TRUE(peer->waitForReceived(1, 30s));
     ASSERT_TRUE(pumpUntil([&] { return !texts.empty(); }));
     EXPECT_EQ(peer->openings(), (std::vector<std::vector<std::uint8_t>>{{0x53, 0x01, 0x00, 0x00}}));
     EXPECT_EQ(peer->received(), std::vector<std::string>{"{\"cmd\":\"hello\"}"});

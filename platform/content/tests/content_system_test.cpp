@@ -3,6 +3,8 @@
 #include "platform/content/catalog.h"
 #include "platform/content/content_system.h"
 #include "platform/content/resources.h"
+#include "platform/content/template_component_readers.h"
+#include "core/common/singleton_registry.h"
 #include "platform/engine/audio_clip.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/object_template.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 namespace zq::content {
 namespace {
@@ -23,6 +26,7 @@ namespace fs = std::filesystem;
 using test_support::TempDir;
 
 const std::string kFixture = ZQ_CONTENT_FIXTURE;
+std::string lastError;
 
 struct Packed {
     TempDir dir{"content"};
@@ -99,6 +103,65 @@ TEST(ContentSystem, InitialisesFindsAddressesAndSubObjects) {
     }
     cs.release(load);
     cs.release(sprite);
+}
+
+// A component that keeps a sprite its template names by address.
+struct Picture : Component {
+    std::shared_ptr<Sprite> sprite;
+};
+
+TEST(ContentSystem, TemplatesTakeTheSpritesTheyNameFromTheBundlesTheyDependOn) {
+    resetSingletons();
+    TempDir dir{"content_refs"};
+    fs::copy(kFixture + "/v1", dir / "src", fs::copy_options::recursive);
+    auto pic = [&](const char* name, const char* address, const char* dependency) {
+        test_support::writeText(
+            dir / "src" / "UI" / (std::string(name) + ".prefab.json"),
+            std::string(R"({"name": ")") + name + R"(", "dependencies": )" +
+                (*dependency ? std::string("[\"") + dependency + "\"]" : std::string("[]")) +
+                R"(, "children": [{"name": "icon", "components": [{"type": "Picture", "sprite": ")" +
+                address + R"("}]}]})");
+    };
+    pic("good", "Atlas/common[frame]", "Atlas/common");
+    pic("whole", "Texture/bg", "Texture/bg");
+    pic("missing", "Atlas/common[none]", "Atlas/common");
+    pic("undeclared", "Atlas/common[frame]", "");
+    pic("nowhere", "Atlas/none[frame]", "Atlas/common");
+    tools::ContentPacker::pack((dir / "src").string(), (dir / "pkg").string(), {});
+    TemplateComponentReaders::Instance().add(
+        "Picture", TemplateComponentReaders::LinkingReader([](GameObject& go, const nlohmann::json& e,
+                                                              TemplateLinks& links) {
+            auto& p = go.addComponent<Picture>();
+            links.asset("sprite", e["sprite"].get<std::string>(), AssetKind::Sprite,
+                        [&p](std::shared_ptr<Asset> a) { p.sprite = kindAs<Sprite>(std::move(a)); });
+        }));
+    Engine engine;
+    ContentSystem cs({(dir / "pkg").string(), (dir / "persistent").string(), {}});
+    runUntilDone(engine, cs.initialize());
+    auto sprite = [&](const char* address) -> std::shared_ptr<Sprite> {
+        auto op = cs.loadAsset(address, AssetKind::ObjectTemplate);
+        auto t = exactAs<ObjectTemplate>(op->waitForCompletion());
+        lastError = op->error();
+        cs.release(op);
+        if (!t) return nullptr;
+        return t->root->transform().find("icon")->gameObject().getComponent<Picture>()->sprite;
+    };
+    auto good = sprite("UI/good");
+    ASSERT_TRUE(good) << lastError;
+    EXPECT_EQ(good->rect, (Rect{4, 0, 4, 4}));
+    // A picture named whole is its whole sprite.
+    auto whole = sprite("UI/whole");
+    ASSERT_TRUE(whole) << lastError;
+    EXPECT_EQ(whole->size(), (Vector2{16, 8}));
+    EXPECT_FALSE(sprite("UI/missing"));
+    EXPECT_NE(lastError.find("sprite: Atlas/common[none]: no sub-object none in Atlas/common"),
+              std::string::npos)
+        << lastError;
+    EXPECT_FALSE(sprite("UI/undeclared"));
+    EXPECT_NE(lastError.find("not in a bundle the template depends on"), std::string::npos) << lastError;
+    EXPECT_FALSE(sprite("UI/nowhere"));
+    EXPECT_NE(lastError.find("no content at that address"), std::string::npos) << lastError;
+    resetSingletons();
 }
 
 TEST(ContentSystem, UpdatesCatalogDownloadsWithRisingProgressAndLoadsUpdatedAsset) {

@@ -46,7 +46,7 @@ struct Served {
 
 template <class Op>
 void runUntilDone(Engine& e, const std::shared_ptr<Op>& op, std::vector<std::int64_t>* progress = nullptr) {
-    auto end = Clock::now() + std::chrono::seconds(10);
+    auto end = Clock::now() + std::chrono::seconds(30);
     while (!op->isDone() && Clock::now() < end) {
         e.step(1.0 / 60);
         if constexpr (requires { op->downloadedBytes; })
@@ -60,7 +60,7 @@ TEST(HttpFetcher, UpdatesFromTheCdnDownloadsWithRisingProgressAndLoadsTheUpdate)
     Served s;
     Engine engine;
     HttpClient client(engine);
-    client.settings().timeoutSeconds = 5;
+    client.settings().timeoutSeconds = 30;
     ContentSystem cs({s.pkg.string(), s.cache.string(), {}});
     cs.setRemoteFetcher(std::make_shared<HttpFetcher>(client));
     runUntilDone(engine, cs.initialize());
@@ -107,7 +107,7 @@ TEST(HttpFetcher, AnAnswerShorterThanAnnouncedFailsAndCachesNothing) {
     Served s;
     Engine engine;
     HttpClient client(engine);
-    client.settings().timeoutSeconds = 5;
+    client.settings().timeoutSeconds = 30;
     ContentSystem cs({s.pkg.string(), s.cache.string(), {}});
     cs.setRemoteFetcher(std::make_shared<HttpFetcher>(client));
     runUntilDone(engine, cs.initialize());

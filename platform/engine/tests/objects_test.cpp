@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "platform/engine/object_remap.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -143,6 +145,45 @@ TEST_F(Objects, ComponentsThatCannotBeCopiedAreLeftOutWithAWarning) {
     EXPECT_EQ(*copy.getComponent<CustomCopy>()->resource, 42);
     EXPECT_THAT(log.texts(LogLevel::Warning),
                 ElementsAre("NoCopy on \"T\" cannot be copied; the copy goes without it"));
+}
+
+struct Linked : Component {
+    Ref<GameObject> object;
+    Ref<Health> health;
+    Ref<Transform> place;
+    Ref<GameObject> seenInAwake;
+    void awake() override { seenInAwake = object; }
+    void remapReferences(const ObjectRemap& copies) override {
+        copies.apply(object);
+        copies.apply(health);
+        copies.apply(place);
+    }
+};
+
+TEST_F(Objects, ReferencesInsideTheCopiedTreeFollowTheCopyOthersStay) {
+    auto& outside = GameObject::create("outside");
+    auto tmpl = GameObject::createTemplate("T");
+    auto& weapon = GameObject::create("weapon", &tmpl->transform());
+    auto& hp = weapon.addComponent<Health>();
+    auto& link = tmpl->addComponent<Linked>();
+    link.object = Ref<GameObject>(weapon);
+    link.health = Ref<Health>(hp);
+    link.place = Ref<Transform>(outside.transform());
+    auto& back = weapon.addComponent<Linked>();
+    back.object = Ref<GameObject>(*tmpl);
+
+    auto& copy = instantiate(*tmpl);
+    GameObject& copyWeapon = copy.transform().find("weapon")->gameObject();
+    auto* l = copy.getComponent<Linked>();
+    EXPECT_EQ(l->object.get(), &copyWeapon);
+    EXPECT_EQ(l->health.get(), copyWeapon.getComponent<Health>());
+    EXPECT_EQ(l->place.get(), &outside.transform());
+    // Remapped before the copies' first callback.
+    EXPECT_EQ(l->seenInAwake.get(), &copyWeapon);
+    EXPECT_EQ(copyWeapon.getComponent<Linked>()->object.get(), &copy);
+    // The template's own references are untouched.
+    EXPECT_EQ(link.object.get(), &weapon);
+    EXPECT_EQ(back.object.get(), tmpl.get());
 }
 
 TEST_F(Objects, InstantiatedComponentsRunTheirCreationWork) {

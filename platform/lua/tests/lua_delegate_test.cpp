@@ -137,7 +137,9 @@ TEST_F(DelegateTest, InertOnceTheStateIsClosed) {
     s.close();
     EXPECT_EQ(d(), 0);
     v(Value(1));
-    EXPECT_EQ(log.count(LogLevel::Warning), 2u) << "one line per call that did nothing";
+    EXPECT_EQ(d(), 0);
+    v(Value(2));
+    EXPECT_EQ(log.count(LogLevel::Warning), 2u) << "one line per handler left behind, not per call";
     EXPECT_TRUE(log.contains("its Lua state is closed"));
     // Dropping the last copy after close must not touch the closed state.
     d = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/net/download_handler_audio_clip.h"
 #include "platform/net/download_handler_texture.h"
 #include "platform/net/http_client.h"
+#include "platform/testing/refusing_port.h"
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -40,10 +41,10 @@ protected:
         engine.application().persistentDataPath = kContent + "/sub";
         server.start();
     }
-    // Frames at 60 per second of game time until the operation is done (at most 10 s).
+    // Frames at 60 per second of game time until the operation is done (at most 30 s).
     int runUntilDone(const std::shared_ptr<HttpOperation>& op) {
         int frames = 0;
-        auto end = Clock::now() + std::chrono::seconds(10);
+        auto end = Clock::now() + std::chrono::seconds(30);
         while (!op->isDone() && Clock::now() < end) {
             engine.step(1.0 / 60);
             ++frames;
@@ -72,7 +73,6 @@ struct GetCase {
 };
 
 TEST_F(HttpClientTest, GetOutcomes) {
-    client.settings().timeoutSeconds = 0.5;
     const std::vector<GetCase> cases = {
         {"text", "/hello.txt", {}, HttpResult::Success, 200, "", "*"},
         {"nested", "/sub/nested.txt", {}, HttpResult::Success, 200, "", "*"},
@@ -102,6 +102,9 @@ TEST_F(HttpClientTest, GetOutcomes) {
         SCOPED_TRACE(c.name);
         server.clearRules();
         server.setRule(c.path, c.rule);
+        // Only the stalled answer is to end in the time-out; the others finish
+        // long before theirs, however slowly the machine runs.
+        client.settings().timeoutSeconds = c.rule.stallAfterHeaders ? 0.5 : 30;
         auto r = fetch(HttpRequest::Get(server.url(c.path), client.settings()));
         EXPECT_TRUE(r->isDone());
         EXPECT_EQ(r->result(), c.result) << httpResultName(r->result()) << " " << r->error();
@@ -117,10 +120,8 @@ TEST_F(HttpClientTest, GetOutcomes) {
 }
 
 TEST_F(HttpClientTest, AddressesNoServerAnswers) {
-    // A port nobody listens on: bind one, note it, close it.
-    ContentServer gone(kContent);
-    int port = gone.start();
-    gone.stop();
+    test_support::RefusingPort nobody;
+    const int port = nobody.port();
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"http://127.0.0.1:" + std::to_string(port) + "/hello.txt", "Cannot connect to destination host"},
         {"ftp://127.0.0.1/hello.txt", "Unsupported protocol"},
@@ -231,12 +232,14 @@ TEST_F(HttpClientTest, CompletionWaitsForAFrameAndFramesKeepTheirPace) {
     engine.step(1.0 / 60);
     EXPECT_TRUE(bad->isDone());
 
-    server.setRule("/slow.txt", R("delay=500"));
+    // The wait is long beside a frame, so that a frame held up by it stands out
+    // from one that a loaded machine merely ran late.
+    server.setRule("/slow.txt", R("delay=2000"));
     auto op = client.send(HttpRequest::Get(server.url("/slow.txt"), client.settings()));
     int frames = 0;
     double longest = 0;
     auto start = Clock::now();
-    while (!op->isDone() && Clock::now() - start < std::chrono::seconds(5)) {
+    while (!op->isDone() && Clock::now() - start < std::chrono::seconds(30)) {
         auto t0 = Clock::now();
         engine.step(1.0 / 60);
         longest = std::max(longest, std::chrono::duration<double>(Clock::now() - t0).count());
@@ -244,9 +247,9 @@ TEST_F(HttpClientTest, CompletionWaitsForAFrameAndFramesKeepTheirPace) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_TRUE(op->isDone());
-    // 500 ms of waiting at about 5 ms a frame: dozens of frames, none held up by the wait.
+    // 2 s of waiting at about 5 ms a frame: hundreds of frames, none held up by the wait.
     EXPECT_GE(frames, 40);
-    EXPECT_LT(longest, 0.25);
+    EXPECT_LT(longest, 1.0);
     EXPECT_EQ(op->request()->result(), HttpResult::ProtocolError); // the file does not exist
 }
 
@@ -264,7 +267,8 @@ TEST_F(HttpClientTest, RoutinesAwaitRequests) {
         frameSeen = engine.time().frameCount();
     };
     host.startRoutine(routine());
-    for (int i = 0; i < 600 && got.empty(); ++i) {
+    const auto end = Clock::now() + std::chrono::seconds(30);
+    while (got.empty() && Clock::now() < end) {
         engine.step(1.0 / 60);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

@@ -1,5 +1,6 @@
 #include "platform/net/dns.h"
 #include "platform/net/tcp_client.h"
+#include "platform/testing/refusing_port.h"
 
 #include <gtest/gtest.h>
 
@@ -49,11 +50,6 @@ struct Listener {
     ~Listener() { ::close(fd); }
 };
 
-int unusedPort() {
-    Listener l;
-    return l.port; // closed again when l goes
-}
-
 TEST(TcpClient, ConnectsSendsAndReadsBothFamilies) {
     struct Case {
         int domain;
@@ -92,8 +88,9 @@ TEST(TcpClient, ConnectsSendsAndReadsBothFamilies) {
 }
 
 TEST(TcpClient, RefusedAndBadPortAndNameFail) {
+    test_support::RefusingPort nobody;
     TcpClient refused(AddressFamily::InterNetwork);
-    EXPECT_FALSE(refused.Connect("127.0.0.1", unusedPort()));
+    EXPECT_FALSE(refused.Connect("127.0.0.1", nobody.port()));
     EXPECT_FALSE(refused.Connected());
     EXPECT_FALSE(refused.lastError().empty());
 

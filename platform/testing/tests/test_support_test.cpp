@@ -1,10 +1,17 @@
+#include "platform/testing/refusing_port.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/testing/test_files.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <dlfcn.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <string>
 
@@ -24,6 +31,24 @@ TEST(TestSupport, TempDirIsFreshAndGoesWithItsContents) {
         writeText(dir / "a" / "b.txt", "x");
     }
     EXPECT_FALSE(fs::exists(kept));
+}
+
+TEST(TestSupport, ARefusingPortRefusesConnectsAndCannotBeTakenWhileItLives) {
+    RefusingPort held;
+    ASSERT_GT(held.port(), 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<std::uint16_t>(held.port()));
+    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(client, 0);
+    EXPECT_NE(::connect(client, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    EXPECT_EQ(errno, ECONNREFUSED);
+    ::close(client);
+    const int other = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(other, 0);
+    EXPECT_NE(::bind(other, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << "the port is held";
+    ::close(other);
 }
 
 TEST(TestSupport, FilesRoundTripEveryByte) {

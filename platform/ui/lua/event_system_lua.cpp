@@ -17,6 +17,11 @@ void bindEventSystem(lua::LuaState& state) {
                 [](E& e, float x, float y) {
                     e.Click({x, y});
                 })
+        .method("ClickObject",
+                [](E& e, GameObject* go) {
+                    if (!go) throw LuaArgError("ClickObject needs an object");
+                    return e.ClickObject(*go);
+                })
         .method(
             "Drag",
             [](E& e, float x0, float y0, float x1, float y1, int steps) {

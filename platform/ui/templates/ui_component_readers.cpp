@@ -4,21 +4,30 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_scaler.h"
+#include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/mask.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/scrollbar.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <utility>
 
 namespace zq {
 
+using content::TemplateLinks;
 using nlohmann::json;
 
 namespace {
@@ -118,14 +127,74 @@ void readGraphic(const json& e, Graphic& g) {
     readBool(e, "raycastTarget", g.raycastTarget);
 }
 
-void readSelectable(const json& e, Selectable& s) {
-    // No target graphic: a reference made here would follow copies back to the template's own graphic.
+// A reference to another node of the template (docs/CONTENT.md, "References
+// inside templates"): its path, or null for none. The component of type T on
+// that node is taken once the whole tree is built.
+template <class T>
+void readRef(const json& e, const char* key, Ref<T>& out, TemplateLinks& links, const char* what) {
+    auto* v = field(e, key);
+    if (!v) return;
+    if (v->is_null()) {
+        out.reset();
+        return;
+    }
+    if (!v->is_string()) throw Bad(std::string(key) + " is not a node path");
+    links.node(key, v->get<std::string>(), [&out, what](GameObject& node) {
+        T* target;
+        if constexpr (std::is_same_v<T, GameObject>) target = &node;
+        else target = node.getComponent<T>();
+        if (!target) throw Bad("node \"" + node.name() + "\" has no " + what);
+        out = Ref<T>(target);
+    });
+}
+
+// Values whose setting shows through referenced nodes (a slider's fill, an
+// input field's text) are set once the references are resolved.
+void afterLinks(TemplateLinks& links, std::function<void()> fn) {
+    links.node("", "", [fn = std::move(fn)](GameObject&) { fn(); });
+}
+
+void readSelectable(const json& e, Selectable& s, TemplateLinks& links) {
     readBool(e, "interactable", s.interactable);
+    readRef(e, "targetGraphic", s.targetGraphic, links, "graphic");
+}
+
+void readLayoutGroup(const json& e, LayoutGroup& g) {
+    if (auto* v = field(e, "padding")) {
+        if (!v->is_array() || v->size() != 4) throw Bad("padding is not [left, right, top, bottom]");
+        g.paddingLeft = number((*v)[0], "padding");
+        g.paddingRight = number((*v)[1], "padding");
+        g.paddingTop = number((*v)[2], "padding");
+        g.paddingBottom = number((*v)[3], "padding");
+    }
+    if (g.axis == LayoutAxis::Grid) {
+        readVector2(e, "spacing", g.gridSpacing);
+        readVector2(e, "cellSize", g.cellSize);
+    } else {
+        readFloat(e, "spacing", g.spacing);
+    }
+    readBool(e, "childControlWidth", g.childControlWidth);
+    readBool(e, "childControlHeight", g.childControlHeight);
+    readBool(e, "childForceExpandWidth", g.childForceExpandWidth);
+    readBool(e, "childForceExpandHeight", g.childForceExpandHeight);
+}
+
+// A layout group's axis is its type; a node keeps one group, so a second
+// entry of another axis is refused rather than quietly turning it.
+LayoutGroup& layoutGroup(GameObject& go, LayoutAxis axis) {
+    if (auto* g = go.getComponent<LayoutGroup>()) {
+        if (g->axis != axis) throw Bad("the node already has a layout group of another axis");
+        return *g;
+    }
+    auto& g = go.addComponent<LayoutGroup>();
+    g.axis = axis;
+    return g;
 }
 
 } // namespace
 
 void UiComponentReaders::registerAll(content::TemplateComponentReaders& readers) {
+    using Linking = content::TemplateComponentReaders::LinkingReader;
     readers.add("RectTransform", [](GameObject& go, const json& e) {
         auto& rt = ensure<RectTransform>(go);
         readVector2(e, "anchorMin", rt.anchorMin);
@@ -163,25 +232,33 @@ void UiComponentReaders::registerAll(content::TemplateComponentReaders& readers)
         readBool(e, "blocksRaycasts", g.blocksRaycasts);
         readBool(e, "ignoreParentGroups", g.ignoreParentGroups);
     });
-    readers.add("Image", [](GameObject& go, const json& e) {
-        auto& i = ensure<Image>(go);
-        readGraphic(e, i);
-        readEnum(e, "imageType", i.type,
-                 {{"Simple", ImageType::Simple},
-                  {"Sliced", ImageType::Sliced},
-                  {"Tiled", ImageType::Tiled},
-                  {"Filled", ImageType::Filled}});
-        readEnum(e, "fillMethod", i.fillMethod,
-                 {{"Horizontal", FillMethod::Horizontal},
-                  {"Vertical", FillMethod::Vertical},
-                  {"Radial90", FillMethod::Radial90},
-                  {"Radial180", FillMethod::Radial180},
-                  {"Radial360", FillMethod::Radial360}});
-        readFloat(e, "fillAmount", i.fillAmount);
-        readInt(e, "fillOrigin", i.fillOrigin);
-        readBool(e, "fillCenter", i.fillCenter);
-        readBool(e, "preserveAspect", i.preserveAspect);
-    });
+    readers.add("Image", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
+                    auto& i = ensure<Image>(go);
+                    readGraphic(e, i);
+                    if (auto* v = field(e, "sprite")) {
+                        if (v->is_null()) i.sprite.reset();
+                        else if (!v->is_string()) throw Bad("sprite is not a content address");
+                        else
+                            l.asset(
+                                "sprite", v->get<std::string>(), AssetKind::Sprite,
+                                [&i](std::shared_ptr<Asset> a) { i.sprite = kindAs<Sprite>(std::move(a)); });
+                    }
+                    readEnum(e, "imageType", i.type,
+                             {{"Simple", ImageType::Simple},
+                              {"Sliced", ImageType::Sliced},
+                              {"Tiled", ImageType::Tiled},
+                              {"Filled", ImageType::Filled}});
+                    readEnum(e, "fillMethod", i.fillMethod,
+                             {{"Horizontal", FillMethod::Horizontal},
+                              {"Vertical", FillMethod::Vertical},
+                              {"Radial90", FillMethod::Radial90},
+                              {"Radial180", FillMethod::Radial180},
+                              {"Radial360", FillMethod::Radial360}});
+                    readFloat(e, "fillAmount", i.fillAmount);
+                    readInt(e, "fillOrigin", i.fillOrigin);
+                    readBool(e, "fillCenter", i.fillCenter);
+                    readBool(e, "preserveAspect", i.preserveAspect);
+                }));
     readers.add("RawImage", [](GameObject& go, const json& e) {
         auto& r = ensure<RawImage>(go);
         readGraphic(e, r);
@@ -214,13 +291,119 @@ void UiComponentReaders::registerAll(content::TemplateComponentReaders& readers)
         readEnum(e, "horizontalOverflow", t.horizontalOverflow,
                  {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
     });
-    readers.add("Button", [](GameObject& go, const json& e) { readSelectable(e, ensure<Button>(go)); });
-    readers.add("Toggle", [](GameObject& go, const json& e) {
-        auto& t = ensure<Toggle>(go);
-        readSelectable(e, t);
-        bool on = t.isOn();
-        readBool(e, "isOn", on);
-        t.setIsOn(on, false);
+    readers.add("Button", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
+                    readSelectable(e, ensure<Button>(go), l);
+                }));
+    readers.add("Toggle", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
+                    auto& t = ensure<Toggle>(go);
+                    readSelectable(e, t, l);
+                    bool on = t.isOn();
+                    readBool(e, "isOn", on);
+                    t.setIsOn(on, false);
+                    readRef(e, "group", t.group, l, "toggle group");
+                }));
+    readers.add("ToggleGroup", [](GameObject& go, const json& e) {
+        readBool(e, "allowSwitchOff", ensure<ToggleGroup>(go).allowSwitchOff);
+    });
+    readers.add("Slider", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
+                    auto& s = ensure<Slider>(go);
+                    readSelectable(e, s, l);
+                    readFloat(e, "minValue", s.minValue);
+                    readFloat(e, "maxValue", s.maxValue);
+                    readBool(e, "wholeNumbers", s.wholeNumbers);
+                    readEnum(e, "direction", s.direction,
+                             {{"LeftToRight", SliderDirection::LeftToRight},
+                              {"RightToLeft", SliderDirection::RightToLeft},
+                              {"BottomToTop", SliderDirection::BottomToTop},
+                              {"TopToBottom", SliderDirection::TopToBottom}});
+                    readRef(e, "fillRect", s.fillRect, l, "RectTransform");
+                    readRef(e, "handleRect", s.handleRect, l, "RectTransform");
+                    if (auto* v = field(e, "value"))
+                        afterLinks(l, [&s, v = number(*v, "value")] { s.setValue(v, false); });
+                }));
+    readers.add("Scrollbar", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
+                    auto& s = ensure<Scrollbar>(go);
+                    readSelectable(e, s, l);
+                    readEnum(e, "direction", s.direction,
+                             {{"LeftToRight", ScrollbarDirection::LeftToRight},
+                              {"RightToLeft", ScrollbarDirection::RightToLeft},
+                              {"BottomToTop", ScrollbarDirection::BottomToTop},
+                              {"TopToBottom", ScrollbarDirection::TopToBottom}});
+                    readFloat(e, "size", s.size);
+                    if (s.size < 0 || s.size > 1) throw Bad("size is not between 0 and 1");
+                    readInt(e, "numberOfSteps", s.numberOfSteps);
+                    if (s.numberOfSteps < 0) throw Bad("numberOfSteps is negative");
+                    float v = s.value();
+                    readFloat(e, "value", v);
+                    s.setValue(v, false);
+                }));
+    readers.add("ScrollRect", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
+                    auto& s = ensure<ScrollRect>(go);
+                    readBool(e, "horizontal", s.horizontal);
+                    readBool(e, "vertical", s.vertical);
+                    readEnum(e, "movementType", s.movementType,
+                             {{"Unrestricted", MovementType::Unrestricted},
+                              {"Elastic", MovementType::Elastic},
+                              {"Clamped", MovementType::Clamped}});
+                    readFloat(e, "scrollSensitivity", s.scrollSensitivity);
+                    readRef(e, "content", s.content, l, "RectTransform");
+                    readRef(e, "viewport", s.viewport, l, "RectTransform");
+                    readRef(e, "horizontalScrollbar", s.horizontalScrollbar, l, "Scrollbar");
+                    readRef(e, "verticalScrollbar", s.verticalScrollbar, l, "Scrollbar");
+                }));
+    readers.add("InputField", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
+                    auto& f = ensure<InputField>(go);
+                    readSelectable(e, f, l);
+                    readEnum(e, "characterValidation", f.characterValidation,
+                             {{"None", CharacterValidation::None},
+                              {"Integer", CharacterValidation::Integer},
+                              {"Decimal", CharacterValidation::Decimal},
+                              {"Alphanumeric", CharacterValidation::Alphanumeric},
+                              {"Name", CharacterValidation::Name},
+                              {"EmailAddress", CharacterValidation::EmailAddress}});
+                    readInt(e, "characterLimit", f.characterLimit);
+                    if (f.characterLimit < 0) throw Bad("characterLimit is negative");
+                    readBool(e, "multiLine", f.multiLine);
+                    readBool(e, "readOnly", f.readOnly);
+                    readRef(e, "textComponent", f.textComponent, l, "Text");
+                    readRef(e, "placeholder", f.placeholder, l, "graphic");
+                    std::string text = f.text();
+                    readString(e, "text", text);
+                    afterLinks(l, [&f, text] { f.setText(text); });
+                }));
+    readers.add("Dropdown", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
+                    auto& d = ensure<Dropdown>(go);
+                    readSelectable(e, d, l);
+                    if (auto* v = field(e, "options")) {
+                        if (!v->is_array()) throw Bad("options is not a list of texts");
+                        std::vector<std::string> options;
+                        for (auto& o : *v) {
+                            if (!o.is_string()) throw Bad("options is not a list of texts");
+                            options.push_back(o.get<std::string>());
+                        }
+                        d.options = std::move(options);
+                    }
+                    int value = d.value();
+                    readInt(e, "value", value);
+                    if (value < 0 || (value > 0 && value >= static_cast<int>(d.options.size())))
+                        throw Bad("value is not the index of an option");
+                    readRef(e, "template", d.listTemplate, l, "RectTransform");
+                    readRef(e, "captionText", d.captionText, l, "Text");
+                    readRef(e, "itemText", d.itemText, l, "Text");
+                    afterLinks(l, [&d, value] {
+                        d.setValue(value, false);
+                        d.RefreshShownValue();
+                    });
+                }));
+    const std::pair<const char*, LayoutAxis> layouts[] = {{"HorizontalLayoutGroup", LayoutAxis::Horizontal},
+                                                          {"VerticalLayoutGroup", LayoutAxis::Vertical},
+                                                          {"GridLayoutGroup", LayoutAxis::Grid}};
+    for (const auto& layout : layouts)
+        readers.add(layout.first, [axis = layout.second](GameObject& go, const json& e) {
+            readLayoutGroup(e, layoutGroup(go, axis));
+        });
+    readers.add("Mask", [](GameObject& go, const json& e) {
+        readBool(e, "showMaskGraphic", ensure<Mask>(go).showMaskGraphic);
     });
 }
 

@@ -4,10 +4,13 @@
 namespace zq {
 
 // The UI toolkit's readers of template components (docs/CONTENT.md,
-// "Template components"): RectTransform, Canvas, CanvasScaler, CanvasGroup,
-// Image, RawImage, Text, Button and Toggle, each with its initial values.
-// A field left out keeps the component's default; a field of the wrong
-// shape, a non-finite number or an unknown enum name fails the template.
+// "Template components"): the rectangles, canvases, graphics and controls,
+// the layout groups and masks, each with its initial values. A field left
+// out keeps the component's default; a field of the wrong shape, a
+// non-finite number or an unknown enum name fails the template. Fields that
+// name other nodes of the template (a target graphic, a scroll view's
+// content) or sprites by content address are resolved once the tree is
+// whole; copies of the template point at their own nodes.
 class UiComponentReaders {
 public:
     static void registerAll(content::TemplateComponentReaders& readers);

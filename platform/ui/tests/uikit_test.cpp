@@ -152,6 +152,26 @@ TEST(UiEvents, ClickGoesThroughFiltersGroupsAndSortingOrder) {
     EXPECT_EQ(clicks.size(), 3u);
 }
 
+TEST(UiEvents, AClickOnAnObjectIsRaycastAtItsCentre) {
+    Engine engine;
+    auto& es = GameObject::create("EventSystem").addComponent<EventSystem>();
+    RectTransform& low = canvasRoot("Low", 10);
+    RectTransform& high = canvasRoot("High", 20);
+    auto& ok = node("Ok", &low.transform(), {0, 0}, {0, 0}, {100, 60}, {200, 300}).gameObject();
+    ok.addComponent<Image>();
+    auto& button = ok.addComponent<Button>();
+    int clicks = 0;
+    button.onClick.AddListener([&] { ++clicks; });
+    EXPECT_TRUE(es.ClickObject(ok));
+    EXPECT_EQ(clicks, 1);
+    // Whatever lies over the centre takes the click, as it would a finger's.
+    auto& cover = node("Cover", &high.transform(), {0, 0}, {0, 0}, {20, 20}, {200, 300}).gameObject();
+    cover.addComponent<Image>();
+    EXPECT_TRUE(es.ClickObject(ok));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(es.ClickObject(GameObject::create("Plain")));
+}
+
 TEST(UiEvents, DragMovesScrollViewContentAndReportsItsValue) {
     Engine engine;
     auto& es = GameObject::create("EventSystem").addComponent<EventSystem>();

@@ -4,6 +4,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/net/http_client.h"
+#include "platform/testing/refusing_port.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/testing/test_files.h"
 #include "tools/content_server/content_server.h"
@@ -39,10 +40,10 @@ protected:
         server.start();
         engine.application().persistentDataPath = dir.path().string();
         mgr = &GameObject::create("main").addComponent<ZqCacheMgr>();
-        mgr->client().settings().timeoutSeconds = 2;
+        mgr->client().settings().timeoutSeconds = 30;
     }
     void runUntil(const std::function<bool()>& done) {
-        auto end = Clock::now() + std::chrono::seconds(10);
+        auto end = Clock::now() + std::chrono::seconds(30);
         while (!done() && Clock::now() < end) {
             engine.step(1.0 / 60);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -116,12 +117,8 @@ TEST_F(ZqCacheMgrTest, WritesCopiesUnderTheirExtensionAndServesTheSecondRequestF
 
 TEST_F(ZqCacheMgrTest, FailuresGiveAnEmptyReferenceAndCacheNothing) {
     // A port nobody listens on: a connection error.
-    int deadPort = 0;
-    {
-        ContentServer gone{kContent};
-        deadPort = gone.start();
-        gone.stop();
-    }
+    test_support::RefusingPort nobody;
+    const int deadPort = nobody.port();
     server.setRule("/tone16.wav", R("drop=100")); // announced whole, cut short
     const std::vector<std::string> urls = {"http://127.0.0.1:" + std::to_string(deadPort) + "/image.png",
                                            url("/missing.png"), url("/tone16.wav"), url("/not_image.png")};
@@ -197,8 +194,8 @@ TEST_F(ZqCacheMgrTest, NoUrlNamesAFileOutsideTheCacheFolder) {
 }
 
 TEST_F(ZqCacheMgrTest, OverlappingDownloadsEachReachTheirOwnCallback) {
-    // The first asked answers last.
-    server.setRule("/image.png", R("delay=200"));
+    // The first asked answers last, by a margin that a loaded machine does not eat up.
+    server.setRule("/image.png", R("delay=1500"));
     server.setRule("/icon.png", R("delay=50"));
     std::vector<std::string> order;
     std::shared_ptr<Texture2D> a, b;

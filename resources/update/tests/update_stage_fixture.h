@@ -102,8 +102,12 @@ protected:
     // Frames of dt until the predicate holds; false when it never does. The
     // content server and the unzip worker run in real time, so each frame
     // leaves them a moment.
-    bool runUntil(const std::function<bool()>& done, int maxFrames = 800, double dt = 0.1) {
-        for (int i = 0; i < maxFrames; ++i) {
+    // The local CDN answers in real time, so a wait goes on for up to a minute
+    // of real time (a loaded machine is slow); maxFrames > 0 runs at most that
+    // many frames instead.
+    bool runUntil(const std::function<bool()>& done, int maxFrames = 0, double dt = 0.1) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (int i = 0; maxFrames > 0 ? i < maxFrames : std::chrono::steady_clock::now() < end; ++i) {
             if (done()) return true;
             world->waitIdle();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

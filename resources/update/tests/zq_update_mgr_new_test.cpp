@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -98,9 +99,12 @@ protected:
         return m;
     }
     // Frames of 0.1 s until the predicate holds; false when it never does.
-    // The local CDN answers in real time, so each frame leaves it a moment.
-    bool runUntil(const std::function<bool()>& done, int maxFrames = 1500) {
-        for (int i = 0; i < maxFrames; ++i) {
+    // The local CDN answers in real time, so each frame leaves it a moment, and
+    // a wait goes on for up to a minute of real time (a loaded machine is slow);
+    // maxFrames > 0 runs at most that many frames instead.
+    bool runUntil(const std::function<bool()>& done, int maxFrames = 0) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (int i = 0; maxFrames > 0 ? i < maxFrames : std::chrono::steady_clock::now() < end; ++i) {
             if (done()) return true;
             world->waitIdle();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -216,7 +220,7 @@ TEST_F(ChainTest, StopsAndFailures) {
         useVariant(r.variant);
         if (mgrObject) ZqEventMgr::Instance().SendEvent(ZqEventType::RG_CORE_RESTART_LOADING);
         else startChain();
-        ASSERT_TRUE(runUntil([&] { return endsWith(r.last); }, 200)) << ::testing::PrintToString(trace);
+        ASSERT_TRUE(runUntil([&] { return endsWith(r.last); })) << ::testing::PrintToString(trace);
         runUntil([] { return false; }, 30);
         EXPECT_EQ(trace.back(), r.last) << "the chain stopped";
         EXPECT_FALSE(traced("handover:extract"));

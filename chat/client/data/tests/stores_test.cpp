@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -47,23 +49,29 @@ struct Recorder {
     }
 };
 
-// A message layer that records what the data layer asks of it.
+// A message layer that records what the data layer asks of it. The network
+// thread calls it too (a confirmed send sets the read mark), like the real one.
 struct FakeWrap : DataWrapInterface {
+    std::mutex mu;
     std::vector<std::string> calls;
-    void Init() override { calls.push_back("Init"); }
-    void SendUserConfig() override { calls.push_back("SendUserConfig"); }
+    void record(std::string call) {
+        std::lock_guard lk(mu);
+        calls.push_back(std::move(call));
+    }
+    void Init() override { record("Init"); }
+    void SendUserConfig() override { record("SendUserConfig"); }
     bool CheckState() override { return true; }
     void SendChatMessage(const ChannelKey&, const std::string& m, std::int32_t q, MessageType,
                          std::shared_ptr<const MessageExtra>) override {
-        calls.push_back("Send " + m + " " + std::to_string(q));
+        record("Send " + m + " " + std::to_string(q));
     }
-    void PullHistoryMessage(const ChannelKey&) override { calls.push_back("Pull"); }
+    void PullHistoryMessage(const ChannelKey&) override { record("Pull"); }
     void SetChannelReadMark(const ChannelKey&, std::int64_t r) override {
-        calls.push_back("Mark " + std::to_string(r));
+        record("Mark " + std::to_string(r));
     }
-    void ExitChannel(const ChannelKey&) override { calls.push_back("Exit channel"); }
-    void Exit() override { calls.push_back("Exit"); }
-    void JoinChannel(const ChannelKey&) override { calls.push_back("Join"); }
+    void ExitChannel(const ChannelKey&) override { record("Exit channel"); }
+    void Exit() override { record("Exit"); }
+    void JoinChannel(const ChannelKey&) override { record("Join"); }
     void ModifyChannelInfo(const ChannelBaseInfo&) override {}
     void SearchUserInfo(std::int64_t) override {}
 };

@@ -3,6 +3,7 @@
 #include "chat/client/data/event_manage.h"
 #include "chat/client/extend_hook.h"
 #include "chat/client/lua/chat_lua.h"
+#include "chat/protocol/net_init.h"
 #include "core/common/singleton_registry.h"
 #include "core/events/lua/events_lua.h"
 #include "core/events/zq_event_mgr.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace zq {
@@ -34,10 +36,14 @@ protected:
         registerChatLua(*s);
     }
     void TearDown() override {
+        std::weak_ptr<parlo::NetClient> client = parlo::NetInit::Client();
         s->doString("ParloCtrl.Exit()");
-        // The client's network thread finishes its close before the service goes.
-        if (service) service->peer().waitClose(5s);
-        std::this_thread::sleep_for(100ms);
+        // The client's network thread finishes its close, and the client goes,
+        // before the service goes.
+        if (service) service->peer().waitClose(30s);
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        while (!client.expired() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+        EXPECT_TRUE(client.expired()) << "the client outlived its close";
         s.reset();
         service.reset();
         parlo::ExtendHook::Reset();
@@ -51,7 +57,7 @@ protected:
     }
     // Frames of the game: the bus's timers, then the chat window's tick.
     bool pumpUntil(const std::string& condition) {
-        const auto end = std::chrono::steady_clock::now() + 10s;
+        const auto end = std::chrono::steady_clock::now() + 30s;
         while (std::chrono::steady_clock::now() < end) {
             ZqEventMgr::Instance().Update(0.02f);
             parlo::TimeEventMgr::Update(0.02f);

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace zq::parlo {
@@ -28,7 +29,7 @@ const ChannelKey kWorld(ChannelType::WORLD, "1");
 const ChannelKey kGuild(ChannelType::GUILD, "g");
 
 // Ticks the chat's frame timer while it waits, as the chat window would.
-bool waitFor(const std::function<bool()>& done, int ms = 10000) {
+bool waitFor(const std::function<bool()>& done, int ms = 30000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
         TimeEventMgr::Update(0.016f);
@@ -64,10 +65,15 @@ protected:
         start();
     }
     void TearDown() override {
+        std::weak_ptr<NetClient> client = NetInit::Client();
         DataController::Exit();
-        // The client's network thread finishes its close before the service goes.
-        service->peer().waitClose(std::chrono::seconds(5));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // The client's network thread finishes its close, and the client goes,
+        // before the service goes.
+        service->peer().waitClose(std::chrono::seconds(30));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!client.expired() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(client.expired()) << "the client outlived its close";
         service.reset();
         EventManage::Clear();
         TimeEventMgr::Clear();
@@ -156,13 +162,13 @@ TEST_F(ChatLoginChain, FillsTheStoresSendsConfirmsMutesReconnectsAndRestarts) {
     // A dropped connection reconnects and refetches, without a second start callback.
     int connections = service->peer().connections();
     service->peer().dropAll();
-    ASSERT_TRUE(waitFor([&] { return service->peer().connections() == connections + 1; }, 15000));
+    ASSERT_TRUE(waitFor([&] { return service->peer().connections() == connections + 1; }, 40000));
     ASSERT_TRUE(waitFor(
         [&] {
             auto n = names(*service);
             return std::count(n.begin(), n.end(), "HistoryMsgReq") == 4; // first, two pages, the refill
         },
-        15000));
+        40000));
     auto n = names(*service);
     std::vector<std::string> again;
     for (auto i = before; i < n.size(); ++i)

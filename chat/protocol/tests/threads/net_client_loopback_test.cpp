@@ -33,11 +33,15 @@ protected:
         });
     }
     void TearDown() override {
+        std::weak_ptr<NetClient> client = NetInit::Client();
         NetInit::Exit();
+        // The close ends on the network thread, and the client with it: before
+        // the peer goes, and before the program ends with a thread still busy.
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        while (!client.expired() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+        EXPECT_TRUE(client.expired()) << "the client outlived its close";
         NetInit::SetClosedEventSink({});
         NetInit::SetSettings({});
-        // Let a pending close finish before the peer goes away.
-        std::this_thread::sleep_for(50ms);
     }
 
     NetClient::HandleData receiver() {
@@ -54,11 +58,12 @@ protected:
             cv_.notify_all();
         };
     }
-    bool waitGot(std::size_t n, std::chrono::milliseconds t = 5s) {
+    // Generous limits: a loaded machine and the sanitizers slow the loopback down many times.
+    bool waitGot(std::size_t n, std::chrono::milliseconds t = 30s) {
         std::unique_lock lk(mu_);
         return cv_.wait_for(lk, t, [&] { return got_.size() >= n; });
     }
-    bool waitClosed(int n, std::chrono::milliseconds t = 5s) {
+    bool waitClosed(int n, std::chrono::milliseconds t = 30s) {
         std::unique_lock lk(mu_);
         return cv_.wait_for(lk, t, [&] { return closedEvents_ >= n; });
     }
@@ -126,7 +131,7 @@ TEST_F(NetLoopback, SignedUpgradeLoginAndOrderedSends) {
     EXPECT_EQ(NetInit::SendMsg("a", "ConfigReq"), 1);
     EXPECT_EQ(NetInit::SendMsg("b", "UserInfoReq"), 2);
     EXPECT_EQ(NetInit::SendMsg("", "SetChannelReadMarkReq"), 3);
-    ASSERT_TRUE(peer.waitReceived(3, 5s));
+    ASSERT_TRUE(peer.waitReceived(3, 30s));
     auto rec = peer.received();
     ASSERT_EQ(rec.size(), 3u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(rec[i].reqId, i + 1);
@@ -224,7 +229,7 @@ TEST_F(NetLoopback, TlsWithTheTestAuthority) {
     start(peer);
     ASSERT_TRUE(waitGot(1));
     EXPECT_EQ(NetInit::SendMsg("a", "ConfigReq"), 1);
-    ASSERT_TRUE(peer.waitReceived(1, 5s));
+    ASSERT_TRUE(peer.waitReceived(1, 30s));
     EXPECT_TRUE(peer.upgrades().at(0).signOk);
 }
 
@@ -249,7 +254,7 @@ TEST_F(NetLoopback, ExitClosesNormallyAndFreesTheGuard) {
     start(peer);
     ASSERT_TRUE(waitGot(1));
     NetInit::Exit();
-    ASSERT_TRUE(peer.waitClose(5s));
+    ASSERT_TRUE(peer.waitClose(30s));
     auto closes = peer.closes();
     ASSERT_EQ(closes.size(), 1u);
     EXPECT_EQ(closes[0].code, 1000);
@@ -277,7 +282,7 @@ TEST_F(NetLoopback, SecondFailureWithinFiveSecondsIsReportedLate) {
     clock->advanceMillis(1000);
     start(peer);
     auto begun = std::chrono::steady_clock::now();
-    ASSERT_TRUE(waitClosed(2, 10s));
+    ASSERT_TRUE(waitClosed(2, 40s));
     EXPECT_GE(std::chrono::steady_clock::now() - begun, 4900ms);
     EXPECT_TRUE(capture.contains("Parlo re connect too fast"));
 }

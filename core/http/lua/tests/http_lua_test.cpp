@@ -27,7 +27,7 @@ protected:
     }
     void TearDown() override { ZqEventMgr::ResetInstance(); }
     void runUntil(const std::string& condition) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!lua.doString("return " + condition)[0].asFlag() && std::chrono::steady_clock::now() < end) {
             engine.step(1.0 / 60);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -36,7 +36,7 @@ protected:
     }
     // Frames as the entry component runs them, until the script's condition holds.
     bool pumpUntil(const char* condition) {
-        const auto end = std::chrono::steady_clock::now() + 8s;
+        const auto end = std::chrono::steady_clock::now() + 30s;
         while (std::chrono::steady_clock::now() < end) {
             ZqEventMgr::Instance().Update(0.02f);
             ZqTcpMgr::Instance().Update();

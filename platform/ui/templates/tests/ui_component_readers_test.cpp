@@ -1,6 +1,7 @@
 #include "platform/ui/templates/ui_component_readers.h"
 
 #include "core/common/singleton_registry.h"
+#include "platform/content/asset_decoder.h"
 #include "platform/content/resources.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/object_template.h"
@@ -11,9 +12,16 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_scaler.h"
+#include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/mask.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/scrollbar.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 
@@ -45,6 +53,18 @@ struct Fixture {
                                 R"({"name": "Win", "components": [{"type": "RectTransform"}],
                                     "children": [{"name": "Node", "components": )" +
                                     components + "}]}");
+        return exactAs<ObjectTemplate>(Resources::Load("Win", AssetKind::ObjectTemplate));
+    }
+    // The same, the node with two children "A" and "B" that carry a
+    // RectTransform, an Image and a Text ("B" also a Scrollbar).
+    std::shared_ptr<ObjectTemplate> loadWithParts(const std::string& components) {
+        const char* parts = R"([{"name": "A", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+                                {"name": "B", "components": [{"type": "RectTransform"}, {"type": "Text"},
+                                                             {"type": "Scrollbar"}]}])";
+        test_support::writeText(dir / "Resources" / "Win.prefab.json",
+                                R"({"name": "Win", "components": [{"type": "RectTransform"}],
+                                    "children": [{"name": "Node", "children": )" +
+                                    std::string(parts) + ", \"components\": " + components + "}]}");
         return exactAs<ObjectTemplate>(Resources::Load("Win", AssetKind::ObjectTemplate));
     }
 };
@@ -153,6 +173,86 @@ TEST(UiComponentReaders, TemplatesCarryTheirComponentsThroughInstantiation) {
              EXPECT_FALSE(b->interactable);
              EXPECT_TRUE(t->isOn());
          }},
+        {"slider", R"([{"type": "Slider", "minValue": 1, "maxValue": 11, "wholeNumbers": true,
+                        "direction": "BottomToTop", "value": 3.6, "interactable": false}])",
+         [](GameObject& g) {
+             auto* s = g.getComponent<Slider>();
+             ASSERT_TRUE(s);
+             EXPECT_EQ(s->minValue, 1);
+             EXPECT_EQ(s->maxValue, 11);
+             EXPECT_EQ(s->direction, SliderDirection::BottomToTop);
+             EXPECT_EQ(s->value(), 4);
+             EXPECT_FALSE(s->interactable);
+         }},
+        {"scrollbar and scroll rect", R"([{"type": "Scrollbar", "direction": "LeftToRight", "size": 0.5,
+                                          "numberOfSteps": 5, "value": 0.25},
+                                         {"type": "ScrollRect", "horizontal": false, "movementType": "Clamped",
+                                          "scrollSensitivity": 2}])",
+         [](GameObject& g) {
+             auto* b = g.getComponent<Scrollbar>();
+             auto* r = g.getComponent<ScrollRect>();
+             ASSERT_TRUE(b && r);
+             EXPECT_EQ(b->direction, ScrollbarDirection::LeftToRight);
+             EXPECT_EQ(b->size, 0.5f);
+             EXPECT_EQ(b->numberOfSteps, 5);
+             EXPECT_EQ(b->value(), 0.25f);
+             EXPECT_FALSE(r->horizontal);
+             EXPECT_TRUE(r->vertical);
+             EXPECT_EQ(r->movementType, MovementType::Clamped);
+             EXPECT_EQ(r->scrollSensitivity, 2);
+             EXPECT_FALSE(r->content);
+         }},
+        {"input field", R"([{"type": "InputField", "characterValidation": "Integer", "characterLimit": 6,
+                             "multiLine": true, "text": "42"}])",
+         [](GameObject& g) {
+             auto* f = g.getComponent<InputField>();
+             ASSERT_TRUE(f);
+             EXPECT_EQ(f->characterValidation, CharacterValidation::Integer);
+             EXPECT_EQ(f->characterLimit, 6);
+             EXPECT_TRUE(f->multiLine);
+             EXPECT_FALSE(f->readOnly);
+             EXPECT_EQ(f->text(), "42");
+         }},
+        {"dropdown", R"([{"type": "Dropdown", "options": ["a", "b", "c"], "value": 2}])",
+         [](GameObject& g) {
+             auto* d = g.getComponent<Dropdown>();
+             ASSERT_TRUE(d);
+             EXPECT_EQ(d->options.size(), 3u);
+             EXPECT_EQ(d->value(), 2);
+         }},
+        {"grid layout and mask", R"([{"type": "GridLayoutGroup", "padding": [1, 2, 3, 4], "spacing": [5, 6],
+                                      "cellSize": [40, 20], "childControlWidth": true},
+                                     {"type": "Mask", "showMaskGraphic": false}])",
+         [](GameObject& g) {
+             auto* l = g.getComponent<LayoutGroup>();
+             ASSERT_TRUE(l && g.getComponent<Mask>());
+             EXPECT_EQ(l->axis, LayoutAxis::Grid);
+             EXPECT_EQ(l->paddingLeft, 1);
+             EXPECT_EQ(l->paddingBottom, 4);
+             EXPECT_EQ(l->gridSpacing, (Vector2{5, 6}));
+             EXPECT_EQ(l->cellSize, (Vector2{40, 20}));
+             EXPECT_TRUE(l->childControlWidth);
+             EXPECT_FALSE(l->childControlHeight);
+             EXPECT_FALSE(g.getComponent<Mask>()->showMaskGraphic);
+         }},
+        {"horizontal layout",
+         R"([{"type": "HorizontalLayoutGroup", "spacing": 8, "childForceExpandWidth": true}])",
+         [](GameObject& g) {
+             auto* l = g.getComponent<LayoutGroup>();
+             ASSERT_TRUE(l);
+             EXPECT_EQ(l->axis, LayoutAxis::Horizontal);
+             EXPECT_EQ(l->spacing, 8);
+             EXPECT_TRUE(l->childForceExpandWidth);
+             EXPECT_EQ(l->cellSize, (Vector2{100, 100}));
+         }},
+        {"vertical layout keeps its defaults", R"([{"type": "VerticalLayoutGroup"}, {"type": "Mask"}])",
+         [](GameObject& g) {
+             auto* l = g.getComponent<LayoutGroup>();
+             ASSERT_TRUE(l);
+             EXPECT_EQ(l->axis, LayoutAxis::Vertical);
+             EXPECT_EQ(l->spacing, 0);
+             EXPECT_TRUE(g.getComponent<Mask>()->showMaskGraphic);
+         }},
         {"a second entry fills the first", R"([{"type": "CanvasGroup", "alpha": 0.2}, {"type": "CanvasGroup",
                                                "interactable": false}])",
          [](GameObject& g) {
@@ -189,10 +289,110 @@ TEST(UiComponentReaders, AnEntryTheReadersRefuseFailsTheWholeTemplate) {
         R"([{"type": "Text", "text": 5}])",
         R"({"type": "Text"})",
         R"([7])",
+        R"([{"type": "Slider", "minValue": "low"}])",
+        R"([{"type": "Slider", "direction": "Diagonal"}])",
+        R"([{"type": "Scrollbar", "size": 1.5}])",
+        R"([{"type": "Scrollbar", "numberOfSteps": -1}])",
+        R"([{"type": "InputField", "characterValidation": "Hex"}])",
+        R"([{"type": "InputField", "characterLimit": -3}])",
+        R"([{"type": "Dropdown", "options": ["a", 1]}])",
+        R"([{"type": "Dropdown", "options": ["a"], "value": 1}])",
+        R"([{"type": "GridLayoutGroup", "spacing": 4}])",
+        R"([{"type": "VerticalLayoutGroup", "padding": [1, 2]}])",
+        R"([{"type": "VerticalLayoutGroup"}, {"type": "HorizontalLayoutGroup"}])",
+        R"([{"type": "Mask", "showMaskGraphic": "yes"}])",
+        R"([{"type": "Button", "targetGraphic": 4}])",
     };
     for (const char* row : rows) {
         SCOPED_TRACE(row);
         EXPECT_FALSE(f.load(row));
+    }
+}
+
+TEST(UiComponentReaders, ReferencesNameNodesOfTheSameTemplateAndFollowEachCopy) {
+    Fixture f;
+    auto t = f.loadWithParts(R"([{"type": "RectTransform"}, {"type": "Button", "targetGraphic": "Node/A"},
+        {"type": "Slider", "fillRect": "Node/A", "handleRect": "Node/B", "targetGraphic": "Node/B", "value": 0.5},
+        {"type": "ScrollRect", "content": "Node/A", "viewport": "Node", "verticalScrollbar": "Node/B"},
+        {"type": "InputField", "textComponent": "Node/B", "placeholder": "Node/A", "text": "hi"},
+        {"type": "Dropdown", "options": ["x", "y"], "value": 1, "template": "Node/A", "captionText": "Node/B",
+         "itemText": "Node/B"}])");
+    ASSERT_TRUE(t);
+    GameObject& tNode = t->root->transform().find("Node")->gameObject();
+    GameObject& tA = t->root->transform().find("Node/A")->gameObject();
+    EXPECT_EQ(tNode.getComponent<Button>()->targetGraphic.get(), tA.getComponent<Image>());
+
+    GameObject& copy = instantiate(*t->root);
+    GameObject& node = copy.transform().find("Node")->gameObject();
+    GameObject& a = copy.transform().find("Node/A")->gameObject();
+    GameObject& b = copy.transform().find("Node/B")->gameObject();
+    auto* button = node.getComponent<Button>();
+    ASSERT_TRUE(button);
+    // The copy's button targets the copy's own image, not the template's.
+    EXPECT_EQ(button->targetGraphic.get(), a.getComponent<Image>());
+    EXPECT_NE(button->targetGraphic.get(), tA.getComponent<Image>());
+    auto* slider = node.getComponent<Slider>();
+    EXPECT_EQ(slider->fillRect.get(), a.getComponent<RectTransform>());
+    EXPECT_EQ(slider->handleRect.get(), b.getComponent<RectTransform>());
+    EXPECT_EQ(slider->targetGraphic.get(), b.getComponent<Text>());
+    // The value was set once the fill was known, so the fill shows it.
+    EXPECT_EQ(slider->fillRect->anchorMax.x, 0.5f);
+    auto* scroll = node.getComponent<ScrollRect>();
+    EXPECT_EQ(scroll->content.get(), a.getComponent<RectTransform>());
+    EXPECT_EQ(scroll->viewport.get(), node.getComponent<RectTransform>());
+    EXPECT_EQ(scroll->verticalScrollbar.get(), b.getComponent<Scrollbar>());
+    EXPECT_FALSE(scroll->horizontalScrollbar);
+    auto* input = node.getComponent<InputField>();
+    EXPECT_EQ(input->textComponent.get(), b.getComponent<Text>());
+    EXPECT_EQ(input->placeholder.get(), a.getComponent<Image>());
+    auto* drop = node.getComponent<Dropdown>();
+    EXPECT_EQ(drop->listTemplate.get(), a.getComponent<RectTransform>());
+    EXPECT_EQ(drop->captionText.get(), b.getComponent<Text>());
+    // The caption shows the chosen option; the copy changes only its own.
+    EXPECT_EQ(b.getComponent<Text>()->text, "y");
+    // The placeholder shows while the text is empty: the copy's own, the template's stays hidden.
+    EXPECT_FALSE(a.getComponent<Image>()->enabled());
+    input->setText("");
+    EXPECT_TRUE(a.getComponent<Image>()->enabled());
+    EXPECT_FALSE(tA.getComponent<Image>()->enabled());
+
+    // A second copy is independent of the first.
+    GameObject& second = instantiate(*t->root);
+    EXPECT_EQ(second.transform().find("Node")->gameObject().getComponent<Button>()->targetGraphic.get(),
+              second.transform().find("Node/A")->gameObject().getComponent<Image>());
+    destroyImmediate(second);
+    destroyImmediate(copy);
+}
+
+TEST(UiComponentReaders, AReferenceToAMissingNodeOrComponentRefusesTheTemplateWithTheReason) {
+    Fixture f;
+    struct {
+        const char* components;
+        const char* reason;
+    } rows[] = {
+        {R"([{"type": "Button", "targetGraphic": "Nowhere"}])", "targetGraphic names no node \"Nowhere\""},
+        {R"([{"type": "ScrollRect", "verticalScrollbar": "Node/A"}])",
+         "verticalScrollbar: node \"A\" has no Scrollbar"},
+        {R"([{"type": "InputField", "textComponent": "Node/A"}])", "textComponent: node \"A\" has no Text"},
+        {R"([{"type": "Toggle", "group": "Node/A/"}])", "group names no node \"Node/A/\""},
+        // Built-in templates have no content system to find assets in.
+        {R"([{"type": "Image", "sprite": "Atlas/demo[icon]"}])",
+         "sprite: Atlas/demo[icon]: no content system to find it"},
+    };
+    for (auto& row : rows) {
+        SCOPED_TRACE(row.components);
+        EXPECT_FALSE(f.loadWithParts(row.components));
+        std::string error;
+        test_support::writeText(
+            f.dir / "Resources" / "Lone.prefab.json",
+            std::string(
+                R"({"name": "Lone", "children": [{"name": "Node", "children": [{"name": "A", "components": [{"type": "Image"}]}]}], "components": )") +
+                row.components + "}");
+        auto a = content::AssetDecoder::decode(
+            AssetKind::ObjectTemplate, test_support::readText(f.dir / "Resources" / "Lone.prefab.json"),
+            nullptr, {}, error);
+        EXPECT_FALSE(a);
+        EXPECT_NE(error.find(row.reason), std::string::npos) << error;
     }
 }
 

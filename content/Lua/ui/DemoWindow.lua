@@ -1,0 +1,29 @@
+-- The demo window's class: the window template's ZqLuaBehavior makes one
+-- instance per open window and forwards the window's life to it.
+DemoWindow = DemoWindow or {}
+DemoWindow.__index = DemoWindow
+
+local NAME = "demo_window"
+
+function DemoWindow.New()
+    return setmetatable({}, DemoWindow)
+end
+
+function DemoWindow:DoInit()
+    self.title = self.transform:Find("title"):GetComponent("Text").text
+    ZqLuaEvent.AddBtnClick(self.transform:Find("btn_ok"), DemoWindow.OnOk, self)
+end
+
+function DemoWindow:OnFinishedCreateUI()
+    print("[demo] window " .. NAME .. " opened: \"" .. self.title .. "\"")
+end
+
+function DemoWindow:OnOk()
+    print("[demo] window " .. NAME .. ": btn_ok clicked")
+    ZqUIMgr.Instance:RemoveUI(NAME)
+end
+
+function DemoWindow:DoDestroy()
+    ZqLuaEvent.RemoveBtnClick(self.transform:Find("btn_ok"))
+    print("[demo] window " .. NAME .. " closed")
+end
