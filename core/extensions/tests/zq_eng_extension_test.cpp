@@ -210,8 +210,9 @@ TEST(ZqTransformUtil, ScrollsOneStepPerFrameWhateverTheFrameTime) {
         u.isRollUV = false;
         engine.step(1.0 / c.fps);
         EXPECT_NEAR(u.texOffset.x, c.x, 1e-4);
+        std::weak_ptr<Material> instance = u.material;
         destroyImmediate(u);
-        EXPECT_FALSE(u.material);
+        EXPECT_TRUE(instance.expired()) << "the instance goes with the component";
         EXPECT_NE(r.material(), nullptr);
         EXPECT_FLOAT_EQ(r.material()->GetTextureOffset("_MainTex").x, 0) << "a fresh instance";
     }
