@@ -1,6 +1,7 @@
 #include "chat/client/resource_exector.h"
 
 #include "chat/client/data/chat_log.h"
+#include "chat/client/get_resource_sync.h"
 #include "core/json/fast_json.h"
 #include "resources/assets/zq_res_mgr.h"
 #include "resources/files/file_utils.h"
@@ -65,22 +66,6 @@ std::int32_t resType(ChatAssetType t) {
         return 13;
     }
 }
-ChatAssetType chatType(AssetKind k) {
-    switch (k) {
-    case AssetKind::Sprite:
-        return ChatAssetType::Sprite;
-    case AssetKind::SpriteAtlas:
-        return ChatAssetType::SpriteAtlas;
-    case AssetKind::ObjectTemplate:
-        return ChatAssetType::GameObject;
-    case AssetKind::Material:
-        return ChatAssetType::Material;
-    case AssetKind::TextAsset:
-        return ChatAssetType::TextAsset;
-    default:
-        return ChatAssetType::Unknown;
-    }
-}
 } // namespace
 
 void ResourceExector::load(ChatAssetType type, const std::string& asset, OnSuccess s, OnFailed f) {
@@ -106,7 +91,7 @@ void ResourceExector::load(ChatAssetType type, const std::string& asset, OnSucce
                 return;
             }
             auto out = std::make_shared<ChatAsset>();
-            out->type = chatType(a->kind());
+            out->type = chatAssetTypeOf(a->kind());
             out->name = asset;
             out->object = a;
             s(out);
