@@ -4,8 +4,6 @@
 #include "platform/engine/game_object.h"
 #include "resources/update/zq_ui_loading_view2.h"
 
-#include <cmath>
-
 namespace zq::app {
 
 namespace {
@@ -19,8 +17,9 @@ constexpr const char* kPanels[] = {"NetworkPanel",    "UpdatePanel",       "Serv
 void LoadingScreenConsole::lateUpdate() {
     ZqUILoadingView2* v = view.get();
     if (!v) return;
-    const long bar = std::lround(v->barValue() * 100.0f);
-    std::string line = "hint \"" + v->hintText() + "\" bar " + std::to_string(bar) + "%";
+    // The bar's figure is rounded as the screen rounds its own percentage, so
+    // that the two agree whenever the game shows the bar's value as text.
+    std::string line = "hint \"" + v->hintText() + "\" bar " + ZqUILoadingView2::PercentText(v->barValue());
     if (v->percentShown()) line += " text \"" + v->percentText() + "\"";
     if (line != last_) {
         last_ = line;

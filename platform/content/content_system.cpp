@@ -156,15 +156,16 @@ bool ContentSystem::readCatalogFile(const std::string& path, std::string& text) 
     return true;
 }
 
-void ContentSystem::addCatalog(Catalog c, std::string hash, std::string baseFolder) {
+void ContentSystem::addCatalog(Catalog c, std::string hash, std::string baseFolder, std::string source) {
     for (auto& lc : catalogs_)
         if (lc.catalog.id == c.id) {
             lc.catalog = std::move(c);
             lc.hash = std::move(hash);
             if (!baseFolder.empty()) lc.baseFolder = std::move(baseFolder);
+            lc.source = std::move(source);
             return;
         }
-    catalogs_.push_back({std::move(c), std::move(hash), std::move(baseFolder)});
+    catalogs_.push_back({std::move(c), std::move(hash), std::move(baseFolder), std::move(source)});
 }
 
 std::string ContentSystem::cachedCatalogPath(const std::string& id) const {
@@ -175,6 +176,12 @@ const Catalog* ContentSystem::catalog(const std::string& id) const {
     for (auto& lc : catalogs_)
         if (lc.catalog.id == id) return &lc.catalog;
     return nullptr;
+}
+
+std::string ContentSystem::catalogSource(const std::string& id) const {
+    for (auto& lc : catalogs_)
+        if (lc.catalog.id == id) return lc.source;
+    return {};
 }
 
 std::shared_ptr<ContentOperation> ContentSystem::initialize() {
@@ -199,7 +206,7 @@ std::shared_ptr<ContentOperation> ContentSystem::initialize() {
                     catalogTextTransform ? catalogTextTransform(cached + ".json", cachedText) : cachedText;
                 Catalog c = Catalog::parse(t);
                 if (c.id == packaged.id) {
-                    addCatalog(std::move(c), trim(cachedHash), settings_.packagedFolder);
+                    addCatalog(std::move(c), trim(cachedHash), settings_.packagedFolder, cached + ".json");
                     initialized_ = true;
                     op->finish(OperationStatus::Succeeded);
                     return true;
@@ -208,7 +215,7 @@ std::shared_ptr<ContentOperation> ContentSystem::initialize() {
                 // A damaged cached catalog falls back to the packaged one.
             }
         }
-        addCatalog(std::move(packaged), hash, settings_.packagedFolder);
+        addCatalog(std::move(packaged), hash, settings_.packagedFolder, path);
         initialized_ = true;
         op->finish(OperationStatus::Succeeded);
         return true;
@@ -232,7 +239,7 @@ std::shared_ptr<ContentOperation> ContentSystem::loadCatalog(const std::string& 
         std::string base;
         if (isLocal(url)) base = fs::path(FileFetcher::pathOf(url)).parent_path().string();
         else base = url.substr(0, url.rfind('/'));
-        addCatalog(std::move(c), hash, base);
+        addCatalog(std::move(c), hash, base, url);
         initialized_ = true;
         op->finish(OperationStatus::Succeeded);
         return true;
@@ -315,7 +322,7 @@ std::shared_ptr<ContentOperation> ContentSystem::updateCatalogs(std::vector<std:
             std::string cached = cachedCatalogPath(j.id);
             writeWhole(cached + ".json", j.text->bytes);
             writeWhole(cached + ".hash", hash);
-            addCatalog(std::move(c), hash, {});
+            addCatalog(std::move(c), hash, {}, j.url);
         }
         op->finish(OperationStatus::Succeeded);
         return true;

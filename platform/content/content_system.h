@@ -84,6 +84,10 @@ public:
 
     BundleCache& bundleCache() { return cache_; }
     const Catalog* catalog(const std::string& id) const;
+    // The file or URL the catalog of this id was last read from (the
+    // packaged one, the update kept in the cache, a loaded or fetched one);
+    // empty when there is no such catalog.
+    std::string catalogSource(const std::string& id) const;
     std::size_t loadedBundleCount() const { return bundles_.size(); }
     std::size_t pendingCount() const { return pending_.size(); }
 
@@ -96,6 +100,7 @@ private:
         Catalog catalog;
         std::string hash;
         std::string baseFolder;
+        std::string source;
     };
     struct LoadedBundle {
         std::shared_ptr<BundleReader> reader;
@@ -118,7 +123,7 @@ private:
     std::shared_ptr<BundleReader> openBundle(const LoadedCatalog& c, const CatalogBundle& b,
                                              std::string& error);
     bool checkBundleBytes(const CatalogBundle& b, const std::string& bytes, std::string& error) const;
-    void addCatalog(Catalog c, std::string hash, std::string baseFolder);
+    void addCatalog(Catalog c, std::string hash, std::string baseFolder, std::string source);
     bool readCatalogFile(const std::string& path, std::string& text) const;
 
     ContentSettings settings_;

@@ -1,6 +1,8 @@
 #include "tools/chat_peer/chat_peer.h"
 #include "tools/chat_peer/chat_service.h"
 
+#include "platform/base/parent_watch.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +57,7 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    zq::stopWithLauncher();
     std::unique_ptr<zq::tools::ChatPeer> peer;
     std::unique_ptr<zq::tools::ChatService> chat;
     if (service) {
