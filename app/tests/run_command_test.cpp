@@ -209,6 +209,27 @@ TEST_F(RunCommand, OwnPackageAndNoCdnRunsGetAFreshPersistentFolder) {
     EXPECT_TRUE(fs::is_directory(mine));
 }
 
+// Elsewhere than on Android no SDK bridge answers: the start-up chain says
+// so in one line and ends, rather than waiting for ids that never come and
+// then blaming the network.
+TEST_F(RunCommand, APlatformWithoutTheSdkBridgeEndsTheChainAtOnce) {
+    const std::string line =
+        "[warning] InitGame: platform Linux has no SDK bridge to answer the client ids; the start-up chain ends here";
+    ChildProcess c = script({"--platform", "linux", "--seconds", "60", "--until", "the start-up chain ends here"},
+                            {{"ZQ_SECOND_RUN", "0"}});
+    Finished f = zq::test_support::runChild(c, 120);
+    EXPECT_EQ(f.exitStatus, 0) << f.output;
+    EXPECT_NE(f.output.find("run-client: local CDN"), std::string::npos) << f.output;
+    EXPECT_NE(f.output.find(line), std::string::npos) << f.output;
+    for (const char* wrong : {"start-up: 1161", "gave no answer", "[error]"})
+        EXPECT_EQ(f.output.find(wrong), std::string::npos) << wrong << "\n" << f.output;
+    // Long before the SDK's 30 s limit.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(f.output, m, std::regex("stopped after [0-9]+ frames, game time ([0-9.]+) s")))
+        << f.output;
+    EXPECT_LT(std::stod(m[1]), 30.0) << f.output;
+}
+
 // An option without its value is named, wherever it stands, and the log
 // folder is still named last.
 TEST_F(RunCommand, AMissingValueNamesTheOption) {
