@@ -20,9 +20,9 @@ bool parseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
-const char* const kOptions[] = {"-h",         "--help",  "--frames",     "--seconds", "--fixed-step",
-                                "--fps",      "--status-every", "--until", "--persistent", "--package",
-                                "--platform", "--console", "--log-file"};
+const char* const kOptions[] = {"-h",         "--help",         "--frames",  "--seconds",    "--fixed-step",
+                                "--fps",      "--status-every", "--until",   "--persistent", "--package",
+                                "--platform", "--console",      "--log-file"};
 
 bool isOption(const std::string& arg) {
     for (const char* o : kOptions)

@@ -81,8 +81,9 @@ int main(int argc, char** argv) {
     app::installStopSignals();
     stopWithLauncher();
     // The console shows its lines as they come; the file, when named, every line.
-    app::FoldingConsole console(stderr, opts->console == "brief" ? app::FoldingConsole::Filter(app::shownOnBriefConsole)
-                                                                  : app::FoldingConsole::Filter());
+    app::FoldingConsole console(stderr, opts->console == "brief"
+                                            ? app::FoldingConsole::Filter(app::shownOnBriefConsole)
+                                            : app::FoldingConsole::Filter());
     std::optional<app::FoldingConsole> fileLog;
     if (logFile) fileLog.emplace(logFile.get());
     bool startFailed = false;
@@ -124,6 +125,8 @@ int main(int argc, char** argv) {
         // The device's Java side as this build carries it; it goes before the
         // engine, its threads with it.
         JavaStandIn javaSide(engine);
+        // Frames of a fixed step are not real time; the SDK's answers follow them.
+        if (opts->fixedStep > 0) javaSide.followEngineClock();
         app::registerGameScene(engine);
         if (!engine.scenes().loadScene("main")) return 1;
 

@@ -14,7 +14,14 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(zq_no_function_check -fno-sanitize=function)
 endif()
 
+# The sanitizer and fuzzer builds exist to run the tests and fuzzers once in
+# CI: -O1 (what the sanitizers' own documentation recommends) and line tables
+# only (all a report's stack needs) keep their compile time near the normal
+# build's. These come after the build type's -O2 -g and win over them.
+set(zq_checked_build_flags -O1 -g1)
+
 if(ZQ_SANITIZE)
+  add_compile_options(${zq_checked_build_flags})
   add_compile_options(-fsanitize=${ZQ_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   if(ZQ_SANITIZE MATCHES "undefined")
     add_compile_options(${zq_no_function_check})
@@ -23,6 +30,7 @@ if(ZQ_SANITIZE)
 endif()
 
 if(ZQ_FUZZ)
+  add_compile_options(${zq_checked_build_flags})
   # Instrument every library for coverage; only the fuzz targets link the driver.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer ${zq_no_function_check})
   add_link_options(-fsanitize=address,undefined)
@@ -93,7 +101,40 @@ function(zq_tests name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     PROPERTIES LABELS "${labels}"
     DISCOVERY_TIMEOUT 60)
+  zq_test_needs(${labels} ${name})
 endfunction()
+
+# zq_test_needs(<label> <target>...)
+# What the tests of that label need built besides their test programs: the
+# programs a process test (add_test) runs or starts. The stage targets below
+# build exactly this.
+function(zq_test_needs label)
+  set_property(GLOBAL APPEND PROPERTY ZQ_TEST_NEEDS_ALL ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY ZQ_TEST_NEEDS_${label} ${ARGN})
+endfunction()
+
+# One target per CI stage, so that a stage builds only what it runs:
+#   zq_stage_tests          every test program and what the process tests run
+#   zq_stage_threads_tests  the same for the tests labelled "threads" only
+#   zq_stage_fuzzers        the fuzz targets
+# (Made once every folder has declared its targets.)
+function(zq_define_stage_targets)
+  foreach(stage IN ITEMS tests threads_tests fuzzers)
+    set(property ZQ_TEST_NEEDS_ALL)
+    if(stage STREQUAL "threads_tests")
+      set(property ZQ_TEST_NEEDS_threads)
+    elseif(stage STREQUAL "fuzzers")
+      set(property ZQ_FUZZER_TARGETS)
+    endif()
+    get_property(targets GLOBAL PROPERTY ${property})
+    list(REMOVE_DUPLICATES targets)
+    add_custom_target(zq_stage_${stage})
+    if(targets)
+      add_dependencies(zq_stage_${stage} ${targets})
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL zq_define_stage_targets)
 
 # zq_fuzzer(<name> SOURCES ... DEPS ... [CORPUS dir])
 function(zq_fuzzer name)
@@ -106,6 +147,7 @@ function(zq_fuzzer name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY ZQ_FUZZERS "${name}|${ARG_CORPUS}")
+  set_property(GLOBAL APPEND PROPERTY ZQ_FUZZER_TARGETS ${name})
 endfunction()
 
 # zq_benchmark(<name> SOURCES ... DEPS ...)

@@ -80,7 +80,8 @@ std::vector<pid_t> childrenOf(pid_t parent) {
         std::istringstream rest(stat.substr(close + 1));
         std::string state;
         pid_t ppid = 0;
-        if (rest >> state >> ppid && ppid == parent) out.push_back(static_cast<pid_t>(std::atoi(name.c_str())));
+        if (rest >> state >> ppid && ppid == parent)
+            out.push_back(static_cast<pid_t>(std::atoi(name.c_str())));
     }
     return out;
 }

@@ -258,9 +258,9 @@ TEST_F(ClientProcess, TheStartSaysWhichUpdateFolderIsUsed) {
 TEST_F(ClientProcess, TheLogFileHoldsEveryLineTheBriefConsoleTheStory) {
     mainLua(scrambled("print('mine: hello')"));
     const fs::path logFile = root / "client.log";
-    Finished f = runClient(
-        onTestPackage({"--console", "brief", "--log-file", logFile.string(), "--frames", "3", "--fixed-step", "0.05"}),
-        20);
+    Finished f = runClient(onTestPackage({"--console", "brief", "--log-file", logFile.string(), "--frames",
+                                          "3", "--fixed-step", "0.05"}),
+                           20);
     EXPECT_EQ(f.exitStatus, 0) << f.output;
     std::ifstream in(logFile);
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -274,12 +274,13 @@ TEST_F(ClientProcess, TheLogFileHoldsEveryLineTheBriefConsoleTheStory) {
 
     Finished full = runClient(onTestPackage({"--frames", "3", "--fixed-step", "0.05"}), 20);
     EXPECT_NE(full.output.find("[info] SDKAdapter Init"), std::string::npos) << "full is the default\n"
-                                                                              << full.output;
+                                                                             << full.output;
 
-    Finished bad =
-        runClient(onTestPackage({"--log-file", (root / "no/such/folder/x.log").string(), "--frames", "1"}), 20);
+    Finished bad = runClient(
+        onTestPackage({"--log-file", (root / "no/such/folder/x.log").string(), "--frames", "1"}), 20);
     EXPECT_EQ(bad.exitStatus, 1) << bad.output;
-    EXPECT_EQ(bad.output.rfind("zq_client: cannot write the log file " + (root / "no/such/folder/x.log").string(), 0),
+    EXPECT_EQ(bad.output.rfind(
+                  "zq_client: cannot write the log file " + (root / "no/such/folder/x.log").string(), 0),
               0u)
         << bad.output;
 }

@@ -47,7 +47,8 @@ fs::path logFolderOf(const std::string& out) {
 class RunCommand : public ::testing::Test {
 protected:
     // The script on this build's client and peers, from a working folder of its own.
-    ChildProcess script(std::vector<std::string> args, std::vector<std::pair<std::string, std::string>> env = {}) {
+    ChildProcess script(std::vector<std::string> args,
+                        std::vector<std::pair<std::string, std::string>> env = {}) {
         ChildProcess c;
         c.argv = {"/bin/bash", ZQ_RUN_CLIENT};
         c.argv.insert(c.argv.end(), args.begin(), args.end());
@@ -149,7 +150,8 @@ TEST_F(RunCommand, KillingTheScriptLeavesNoChild) {
     for (pid_t child : children) {
         for (int i = 0; i < 200 && zq::test_support::processExists(child); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_FALSE(zq::test_support::processExists(child)) << "process " << child << " runs on\n" << f.output;
+        EXPECT_FALSE(zq::test_support::processExists(child)) << "process " << child << " runs on\n"
+                                                             << f.output;
     }
     // The client stopped cleanly, as on a signal of its own.
     const std::string log = readFile(root / "logs/client.log");
@@ -203,7 +205,8 @@ TEST_F(RunCommand, OwnPackageAndNoCdnRunsGetAFreshPersistentFolder) {
     // Named, it is used (and kept).
     const fs::path mine = root / "mine";
     Finished f = zq::test_support::runChild(
-        script({"--package", pkg.string(), "--persistent", "mine", "--frames", "3", "--fixed-step", "0.05"}), 60);
+        script({"--package", pkg.string(), "--persistent", "mine", "--frames", "3", "--fixed-step", "0.05"}),
+        60);
     EXPECT_EQ(f.exitStatus, 0) << f.output;
     EXPECT_NE(f.output.find("persistent storage " + mine.string() + ","), std::string::npos) << f.output;
     EXPECT_TRUE(fs::is_directory(mine));
@@ -213,10 +216,11 @@ TEST_F(RunCommand, OwnPackageAndNoCdnRunsGetAFreshPersistentFolder) {
 // so in one line and ends, rather than waiting for ids that never come and
 // then blaming the network.
 TEST_F(RunCommand, APlatformWithoutTheSdkBridgeEndsTheChainAtOnce) {
-    const std::string line =
-        "[warning] InitGame: platform Linux has no SDK bridge to answer the client ids; the start-up chain ends here";
-    ChildProcess c = script({"--platform", "linux", "--seconds", "60", "--until", "the start-up chain ends here"},
-                            {{"ZQ_SECOND_RUN", "0"}});
+    const std::string line = "[warning] InitGame: platform Linux has no SDK bridge to answer the client ids; "
+                             "the start-up chain ends here";
+    ChildProcess c =
+        script({"--platform", "linux", "--seconds", "60", "--until", "the start-up chain ends here"},
+               {{"ZQ_SECOND_RUN", "0"}});
     Finished f = zq::test_support::runChild(c, 120);
     EXPECT_EQ(f.exitStatus, 0) << f.output;
     EXPECT_NE(f.output.find("run-client: local CDN"), std::string::npos) << f.output;
@@ -225,9 +229,23 @@ TEST_F(RunCommand, APlatformWithoutTheSdkBridgeEndsTheChainAtOnce) {
         EXPECT_EQ(f.output.find(wrong), std::string::npos) << wrong << "\n" << f.output;
     // Long before the SDK's 30 s limit.
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(f.output, m, std::regex("stopped after [0-9]+ frames, game time ([0-9.]+) s")))
+    ASSERT_TRUE(
+        std::regex_search(f.output, m, std::regex("stopped after [0-9]+ frames, game time ([0-9.]+) s")))
         << f.output;
     EXPECT_LT(std::stod(m[1]), 30.0) << f.output;
+}
+
+// The README's fixed-step example: frames go by faster than real time, and
+// the SDK stand-in answers on the engine's clock, so the demo's login and the
+// chain's client ids arrive within the run's frames.
+TEST_F(RunCommand, AFixedStepRunReachesTheDemo) {
+    Finished f = zq::test_support::runChild(
+        script({"--frames", "100", "--fixed-step", "0.05"}, {{"ZQ_SECOND_RUN", "0"}}), 120);
+    EXPECT_EQ(f.exitStatus, 0) << f.output;
+    for (const char* line :
+         {"SdkDemo: logged in as user 10001", "start-up: 1205 client id arrived",
+          "[demo] window demo_window closed", "zq_client: stopped after 100 frames, game time 5.00 s"})
+        EXPECT_NE(f.output.find(line), std::string::npos) << line << "\n" << f.output;
 }
 
 // An option without its value is named, wherever it stands, and the log

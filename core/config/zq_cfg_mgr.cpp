@@ -69,8 +69,9 @@ void ZqCfgMgr::Init() {
     }
     auto& log = EngineLog::instance();
     if (missing == ConfigFiles().size()) {
-        log.error("ZqCfgMgr: no Config/ folder with tables, neither in the package " + FileUtils::PackagedFolder() +
-                  " nor in the update folder " + FileUtils::UpdateFolder() + ": no table is loaded");
+        log.error("ZqCfgMgr: no Config/ folder with tables, neither in the package " +
+                  FileUtils::PackagedFolder() + " nor in the update folder " + FileUtils::UpdateFolder() +
+                  ": no table is loaded");
         return;
     }
     for (const auto& line : skipped) log.error(line);

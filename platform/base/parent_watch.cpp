@@ -18,7 +18,8 @@ void stopWithLauncher() {
     unsetenv("ZQ_PARENT_PID");
     pid_t launcher = 0;
     const char* end = value.data() + value.size();
-    if (auto [ptr, ec] = std::from_chars(value.data(), end, launcher); ec != std::errc() || ptr != end) return;
+    if (auto [ptr, ec] = std::from_chars(value.data(), end, launcher); ec != std::errc() || ptr != end)
+        return;
     if (launcher <= 1) return;
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     // The launcher may have ended before the request: the parent is then

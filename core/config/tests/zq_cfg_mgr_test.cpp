@@ -124,7 +124,8 @@ TEST_F(ZqCfgMgrTest, ContentWithoutAnyTableGetsOneLine) {
     ZqCfgMgr::Init();
     const auto errors = log.texts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
-    EXPECT_EQ(errors[0].rfind("ZqCfgMgr: no Config/ folder with tables, neither in the package ", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[0].rfind("ZqCfgMgr: no Config/ folder with tables, neither in the package ", 0), 0u)
+        << errors[0];
     EXPECT_NE(errors[0].find(": no table is loaded"), std::string::npos) << errors[0];
     EXPECT_FALSE(ZqCfgMgr::GetConfigById<HeroCfg>(10001));
     // One table back (from the update folder): the others are named one by one again.
