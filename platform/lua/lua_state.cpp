@@ -112,7 +112,7 @@ int searcher(lua_State* L) {
 int loadThroughLoader(lua_State* L, const std::string& name) {
     LuaState* s = LuaState::from(L);
     if (!s) throw LuaError("cannot open " + name + " (no file loader)");
-    s->loadScript(name);
+    s->loadScript(L, name);
     return 1;
 }
 
@@ -322,11 +322,11 @@ std::vector<Value> collect(lua_State* L, int base) {
 }
 } // namespace
 
-void LuaState::loadScript(const std::string& name) {
-    if (!L_) throw LuaError("the Lua state is closed");
+void LuaState::loadScript(lua_State* L, const std::string& name) {
+    if (!L_ || !L) throw LuaError("the Lua state is closed");
     auto bytes = loader_ ? loader_(name) : std::nullopt;
     if (!bytes) throw LuaError("cannot open " + name + " (" + describeOrigin(name, false) + ")");
-    loadScriptText(L_, *this, name, *bytes);
+    loadScriptText(L, *this, name, *bytes);
 }
 
 std::string LuaState::describeOrigin(const std::string& name, bool found) const {

@@ -72,7 +72,9 @@ public:
     // Reads and compiles a script through the file loader and pushes it.
     // Throws LuaError naming the script and where it was (looked) for when it
     // is missing or does not compile.
-    void loadScript(const std::string& name);
+    void loadScript(const std::string& name) { loadScript(L_, name); }
+    // The same onto L, a thread of this state (dofile inside a coroutine).
+    void loadScript(lua_State* L, const std::string& name);
     // What errors say about a script's origin ("read from ...").
     std::string describeOrigin(const std::string& name, bool found) const;
 
