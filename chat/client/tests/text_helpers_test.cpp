@@ -7,6 +7,7 @@
 #include "chat/client/data/user_data.h"
 #include "chat/client/extend_call.h"
 #include "chat/client/extend_hook.h"
+#include "chat/client/extend_interface.h"
 #include "chat/client/resource_exector.h"
 #include "chat/client/resource_manage.h"
 #include "chat/client/system_controller.h"
@@ -183,6 +184,30 @@ TEST_F(ChatText, RedAndBlueTotals) {
         SystemController::HandleRedDot(s.channel, s.state, s.count);
         EXPECT_EQ(reports.size(), s.reportsAfter);
         EXPECT_EQ(SystemController::Totals(), s.totals);
+    }
+}
+
+// The facade's last-message query reads the channel's own record, whose last
+// message keeps its extra: the mentions come back coloured.
+TEST_F(ChatText, TheLastMessageShowsItsMentionsInColour) {
+    ChannelKey world(ChannelType::WORLD, "1");
+    SettingData::AddChannels({{world, CChannelInfo(world)}});
+    struct Case {
+        std::string text;
+        std::int64_t sender;
+        std::string shown;
+    } cases[] = {
+        {"hey @Rex", 5, "hey <color=#40A622>@Rex</color>"},
+        {"[@] look", 5, "<color=#40A622>@Rex</color> look"},
+        {"hey @Rex", 9, "hey <color=#40A622>@Rex</color>"}, // the own user's text too
+    };
+    for (const auto& c : cases) {
+        auto m = CMessage::FromServer(c.text, 1, 1, c.sender, world, MessageType::Text);
+        m.messageExtra = std::make_shared<MessageExtra>(MessageExtra::Mentions({{7, "Rex"}}));
+        SettingData::UpdateChannelLastMessage(world, CloneMessage(m), false);
+        auto last = ExtendInterface::GetChannelLastMessage(ChannelType::WORLD);
+        ASSERT_TRUE(last) << c.text;
+        EXPECT_EQ(last->content, c.shown) << c.text;
     }
 }
 
