@@ -2,6 +2,7 @@
 #include "core/common/component_instance.h"
 #include "platform/base/value.h"
 #include "platform/engine/component.h"
+#include "platform/engine/routine.h"
 #include "platform/engine/transform.h"
 #include "ui/ui_template_source.h"
 #include "ui/zq_ui_config.h"
@@ -76,6 +77,10 @@ public:
     // Windows opened with a blurred background (the blur itself is drawn by
     // the render work; the request is kept here).
     const std::vector<std::string>& blurRequests() const { return blurRequests_; }
+
+    // A window with a blurred background stays pending until the end of the
+    // frame, when the screen has been captured; then it is stacked and loaded.
+    Routine DoScreenShot(ZqUIInstancePtr uiInstance, Value param);
 
 private:
     void StackUI(const ZqUIInstancePtr& r);
