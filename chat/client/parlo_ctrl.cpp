@@ -10,6 +10,7 @@
 #include "core/events/zq_event_mgr.h"
 #include "core/events/zq_event_type.h"
 #include "core/language/zq_language.h"
+#include "core/util/zq_util.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -32,8 +33,7 @@ void ParloCtrl::Init(std::int32_t appId, const parlo::UserInfo& userInfo,
         parlo::SettingInfo::SetEndpoints({url, url, url, url});
     parlo::ExtendInterface::Init(appId, userInfo, std::move(gameConfig), std::move(finishCallback),
                                  std::nullopt);
-    // The desktop has no soft keyboard to measure.
-    parlo::ExtendHook::RegisterGetKeyboardHeight([] { return 0.0f; });
+    parlo::ExtendHook::RegisterGetKeyboardHeight([] { return ZqUtil::GetAndroidOrIOSKeyboardHeight(false); });
     parlo::ResourceExector::Instance().InitConfig();
     parlo::ResourceManage::SetExector(parlo::ResourceExector::Shared());
     parlo::ExtendHook::RegisterGetLangCustomHandle([](const std::string& key) -> std::optional<std::string> {
