@@ -3,7 +3,6 @@
 #include "chat/client/extend_hook.h"
 #include "chat/client/extend_interface.h"
 #include "chat/client/resource_exector.h"
-#include "chat/client/resource_manage.h"
 #include "chat/client/data/setting_info.h"
 #include "chat/client/data/user_data.h"
 #include "core/common/zq_singleton.h"
@@ -35,7 +34,7 @@ void ParloCtrl::Init(std::int32_t appId, const parlo::UserInfo& userInfo,
                                  std::nullopt);
     parlo::ExtendHook::RegisterGetKeyboardHeight([] { return ZqUtil::GetAndroidOrIOSKeyboardHeight(false); });
     parlo::ResourceExector::Instance().InitConfig();
-    parlo::ResourceManage::SetExector(parlo::ResourceExector::Shared());
+    parlo::ExtendInterface::SetResourceCommandExector(parlo::ResourceExector::Shared());
     parlo::ExtendHook::RegisterGetLangCustomHandle([](const std::string& key) -> std::optional<std::string> {
         return ZqLanguage::GetLangCustom(key, false);
     });

@@ -211,6 +211,35 @@ TEST_F(ChatText, TheLastMessageShowsItsMentionsInColour) {
     }
 }
 
+TEST_F(ChatText, HostEventsAreRemovedByTheHandlerThatWasRegistered) {
+    std::vector<std::string> got;
+    auto a = ExtendInterface::ExtendEvent::from([&](const std::string& p) { got.push_back("a " + p); });
+    auto b = ExtendInterface::ExtendEvent::from([&](const std::string& p) { got.push_back("b " + p); });
+    ExtendInterface::RegisterExtendEvent(1, a);
+    ExtendInterface::RegisterExtendEvent(1, b);
+    ExtendInterface::RegisterExtendEvent(2, a);
+    ExtendInterface::TriggerEvent(1, "x");
+    ExtendInterface::UnRegisterExtendEvent(1, a);
+    ExtendInterface::UnRegisterExtendEvent(3, a); // no chain of that type: nothing
+    ExtendInterface::TriggerEvent(1, "y");
+    ExtendInterface::TriggerEvent(2, "z");
+    ExtendInterface::UnRegisterExtendEvent(1, b);
+    ExtendInterface::UnRegisterExtendEvent(1, b); // already gone
+    ExtendInterface::TriggerEvent(1, "w");
+    EXPECT_EQ(got, (std::vector<std::string>{"a x", "b x", "b y", "a z"}));
+    ExtendInterface::ClearExtendEvents();
+}
+
+TEST_F(ChatText, TheHostsResourceLoaderIsInstalledThroughTheFacade) {
+    auto host = std::make_shared<ResourceExector>();
+    ExtendInterface::SetResourceCommandExector(host);
+    EXPECT_EQ(ResourceManage::GetExector(), host);
+    ExtendInterface::SetResourceCommandExector(nullptr);
+    EXPECT_EQ(ResourceManage::GetExector(), host) << "null changes nothing";
+    EXPECT_NE(ResourceManage::DefaultExector(), host);
+    ResourceManage::Reset();
+}
+
 TEST_F(ChatText, LegacyEventsAndResourceNames) {
     int a = 0;
     CEventManager::SendEvent(CEventType::SEND_MESSAGE); // nothing registered
