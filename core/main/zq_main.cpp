@@ -12,6 +12,7 @@
 #include "core/lua/lua_manager.h"
 #include "core/behavior/zq_lua_behavior_reader.h"
 #include "core/ombrel/ombrel_meta_reader.h"
+#include "core/util/set_propies_reader.h"
 #include "core/scheduler/zq_coroutine_manager.h"
 #include "core/sequence/zq_sequence_mgr.h"
 #include "core/tcp/zq_tcp_mgr.h"
@@ -88,6 +89,7 @@ std::vector<ZqMainStep> ZqMain::DefaultSteps() {
              // their UI components read by the toolkit's readers.
              UiComponentReaders::registerAll();
              OmbrelMetaReader::registerInto(content::TemplateComponentReaders::Instance());
+             SetPropiesReader::registerInto(content::TemplateComponentReaders::Instance());
              ZqLuaBehaviorReader::registerInto(content::TemplateComponentReaders::Instance());
              // The windows' pointer input (driven by scripts and tests: there is no device).
              if (!EventSystem::current()) uiRoot->gameObject().addComponent<EventSystem>();
