@@ -10,24 +10,6 @@ namespace zq::parlo {
 
 namespace {
 
-AssetKind engineKindOf(ChatAssetType t) {
-    switch (t) {
-    case ChatAssetType::Sprite:
-        return AssetKind::Sprite;
-    case ChatAssetType::SpriteAtlas:
-        return AssetKind::SpriteAtlas;
-    case ChatAssetType::GameObject:
-        return AssetKind::ObjectTemplate;
-    case ChatAssetType::Material:
-        return AssetKind::Material;
-    case ChatAssetType::TextAsset:
-        return AssetKind::TextAsset;
-    case ChatAssetType::Unknown:
-        break;
-    }
-    return AssetKind::Any;
-}
-
 ChatAssetPtr chatAssetOf(std::shared_ptr<Asset> a) {
     if (!a) return nullptr;
     auto out = std::make_shared<ChatAsset>();
@@ -41,7 +23,7 @@ ChatAssetPtr chatAssetOf(std::shared_ptr<Asset> a) {
 // each path as the kind asked for.
 ChatAssetPtr load(const std::string& path, ChatAssetType type) {
     if (type == ChatAssetType::Unknown) return nullptr;
-    return chatAssetOf(content::Resources::Load(path, engineKindOf(type)));
+    return chatAssetOf(content::Resources::Load(path, engineAssetKindOf(type)));
 }
 
 void loadAsync(const std::string& path, ChatAssetType type, std::function<void(ChatAssetPtr)> done) {
@@ -49,7 +31,7 @@ void loadAsync(const std::string& path, ChatAssetType type, std::function<void(C
         done(nullptr);
         return;
     }
-    auto request = content::Resources::LoadAsync(path, engineKindOf(type));
+    auto request = content::Resources::LoadAsync(path, engineAssetKindOf(type));
     request->onCompleted([done = std::move(done)](AsyncOperation& op) {
         done(chatAssetOf(static_cast<content::ResourceRequest&>(op).asset));
     });
