@@ -32,7 +32,9 @@ protected:
 
 TEST_F(UiLuaTest, InitConfigReadsTheScriptsWindowList) {
     auto& mgr = GameObject::create("ui_root").addComponent<ZqUIMgr>();
+    // Inside a routine, as the scripts' start-up runs: the list is read on its thread.
     s.doString(R"(
+        coroutine.wrap(function()
         ZqUIMgr.Instance:InitConfig({
             { name = 'OnlyName' },
             { name = 'Shop', layer = 1.9, uiSize = -0.5, effectIn = 1e300, effectOut = 0/0,
@@ -41,6 +43,7 @@ TEST_F(UiLuaTest, InitConfigReadsTheScriptsWindowList) {
             { name = 'Twice', layer = 2 },
             { name = 'Twice', layer = 4 },
         })
+        end)()
         ZqUIMgr.Instance.isOpenUIAdaptive = true
     )");
     auto& cfg = ZqUIConfig::Instance();
