@@ -1,7 +1,7 @@
 #include "core/main/zq_main.h"
 
+#include "core/main/zq_res_template_source.h"
 #include "platform/media/tween_manager.h"
-#include "resources/assets/zq_res_template_source.h"
 
 #include "battle/gs.h"
 #include "chat/client/parlo_ctrl.h"
