@@ -5,6 +5,7 @@
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/canvas_group.h"
+#include "resources/assets/zq_res_mgr.h"
 #include "sdk/ga_names.h"
 #include "sdk/params_builder.h"
 #include "sdk/sdk_agent.h"
@@ -26,9 +27,14 @@ ZqUIBase* baseOf(const ZqUIInstancePtr& r) {
 
 void ZqUIMgr::awake() {
     SetInstance(this);
-    transUIRoot_ = &transform();
+    setTransUIRoot(&transform());
     uiCamera_ = transform().find("ui_camera");
     clickFx_ = transform().find("clickFx");
+}
+
+void ZqUIMgr::setTransUIRoot(Transform* t) {
+    transUIRoot_ = t;
+    ZqResMgr::SetUIRoot(t);
 }
 
 void ZqUIMgr::Track(const std::string& uiName) {

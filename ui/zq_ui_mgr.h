@@ -35,7 +35,8 @@ public:
     Transform* transUIRoot() const { return transUIRoot_.get(); }
     Transform* uiCamera() const { return uiCamera_.get(); }
     Transform* clickFx() const { return clickFx_.get(); }
-    void setTransUIRoot(Transform* t) { transUIRoot_ = t; }
+    // Also the root the asset facade counts window sprites under.
+    void setTransUIRoot(Transform* t);
     void setUICamera(Transform* t) { uiCamera_ = t; }
     void setClickFx(Transform* t) { clickFx_ = t; }
     bool isOpenUIAdaptive = false;

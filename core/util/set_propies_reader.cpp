@@ -37,4 +37,8 @@ void SetPropiesReader::registerInto(content::TemplateComponentReaders& readers) 
     });
 }
 
+void registerUtilContent(content::TemplateComponentReaders& readers) {
+    SetPropiesReader::registerInto(readers);
+}
+
 } // namespace zq

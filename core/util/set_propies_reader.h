@@ -10,4 +10,7 @@ public:
     static void registerInto(content::TemplateComponentReaders& readers);
 };
 
+// The util library's row of an executable's content table.
+void registerUtilContent(content::TemplateComponentReaders& readers);
+
 } // namespace zq

@@ -1,6 +1,7 @@
 #include "core/common/singleton_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/lua/engine_lua.h"
 #include "platform/lua/lua_state.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
@@ -22,6 +23,7 @@ class UiLuaTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetSingletons();
+        registerEngineLua(s);
         registerUikitLua(s);
         registerUiLua(s);
     }
