@@ -3,6 +3,7 @@
 #include "app/client_options.h"
 #include "app/folding_console.h"
 #include "app/game_scene.h"
+#include "app/lua_modules.h"
 #include "app/stop_request.h"
 #include "core/lua/lua_manager.h"
 #include "platform/android/java_stand_in.h"
@@ -115,6 +116,10 @@ int main(int argc, char** argv) {
             if (auto* host = LuaManager::Instance(); host && host->StartFailed() && app::stopSignal() == 0)
                 startFailed = true;
         });
+
+        // The readers of template components and the asset kinds' forms,
+        // before anything loads.
+        content::applyContentModules(app::clientContentModules());
 
         // The addressable content, ready before the scripts start; it goes
         // before the engine, whose frames drive it.
