@@ -42,6 +42,11 @@ lines, the scripts' own lines (print), the servers' lines and every warning and
 error; the whole log of each run is kept in the folder named on the last line.
 Ctrl-C (or SIGTERM) stops the client cleanly, then the servers.
 
+The client's options below pass through as they stand; the run command adds
+--console brief, a --log-file in its log folder, a fresh --persistent folder
+(removed afterwards) and --seconds 20, unless you give your own. Relative
+--package and --persistent folders are taken from where you call it.
+
 Environment:
   ZQ_CONSOLE=full          show every line of the log on the console
   ZQ_RUN_SECONDS=S         length of a run without --seconds or --frames (20)
@@ -167,14 +172,17 @@ chat_peer=$build/tools/chat_peer/zq_chat_peer
 if [ -z "${ZQ_CHAT_SERVER:-}" ] && [ -x "$chat_peer" ]; then
   start "$chat_peer" --service --port-file "$work/chat.port" >/dev/null
   peer_pids+=($!)
-  export ZQ_CHAT_SERVER="ws://127.0.0.1:$(port_of "$work/chat.port" "${peer_pids[-1]}")/"
+  # Assigned before the export, so that a peer that did not start stops the script.
+  port=$(port_of "$work/chat.port" "${peer_pids[-1]}")
+  export ZQ_CHAT_SERVER="ws://127.0.0.1:$port/"
 fi
 
 peer=$build/tools/gameserver/zq_gameserver
 if [ -z "${ZQ_GAME_SERVER:-}" ] && [ -x "$peer" ]; then
   start "$peer" --port 0 --port-file "$work/game.port" --heartbeat 3000
   peer_pids+=($!)
-  export ZQ_GAME_SERVER="127.0.0.1:$(port_of "$work/game.port" "${peer_pids[-1]}")"
+  port=$(port_of "$work/game.port" "${peer_pids[-1]}")
+  export ZQ_GAME_SERVER="127.0.0.1:$port"
 fi
 
 # What the script itself puts on the client's command line comes first, so
@@ -192,7 +200,8 @@ if [ -z "$own_package" ] && [ -z "${ZQ_NO_CDN:-}" ] && [ -x "$cdn" ] && [ -f "$c
   cp -r "$chain" "$work/cdn"
   start "$cdn" --root "$work/cdn" --port 0 --port-file "$work/cdn.port" --threads 4 >/dev/null
   peer_pids+=($!)
-  address="http://127.0.0.1:$(port_of "$work/cdn.port" "${peer_pids[-1]}")"
+  port=$(port_of "$work/cdn.port" "${peer_pids[-1]}")
+  address="http://127.0.0.1:$port"
   # The tree names its server as @CDN@; files are served from disk, so they can be filled in now.
   grep -rlF --null '@CDN@' "$work/cdn" | xargs -0 -r sed -i "s#@CDN@#$address#g"
   cp -r "$build/package" "$work/package"
