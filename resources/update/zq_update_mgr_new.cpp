@@ -724,6 +724,7 @@ Routine ZqUpdateMgrNew::WaitForWebRequest(std::shared_ptr<HttpOperation> asyncOp
             b.SendEvent(ZqEventType::RG_CORE_RESOURCE_NOT_REACH, std::int32_t{-1});
             if (isNeedLoopWait) {
                 error("InitGame WaitForWebRequest failed !");
+                dropStaged();
                 co_await waitForever();
             }
         }
@@ -733,6 +734,8 @@ Routine ZqUpdateMgrNew::WaitForWebRequest(std::shared_ptr<HttpOperation> asyncOp
         b.SendEvent(ZqEventType::RG_CORE_RESOURCE_NOT_REACH, std::int32_t{-1});
         if (isNeedLoopWait) {
             error("InitGame WaitForWebRequest failed !");
+            // The stage stops here: an archive staged before it is not kept.
+            dropStaged();
             co_await waitForever();
         }
     }

@@ -10,7 +10,7 @@
 #include "platform/engine/engine.h"
 #include "resources/assets/addressable_asset_manager.h"
 #include "resources/files/file_utils.h"
-#include "resources/update/atomic_file.h"
+#include "resources/hotupdate/atomic_file.h"
 #include "resources/update/json_text.h"
 #include "sdk/ga_names.h"
 #include "sdk/params_builder.h"
