@@ -75,14 +75,19 @@ bool BundleCache::write(const std::string& name, const std::string& hash, const 
         data = bytes;
     }
     std::string path = pathOf(name, hash), tmp = path + ".tmp";
+    bool written = false;
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
         out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        if (!out.flush()) return false;
+        out.close();
+        written = static_cast<bool>(out);
     }
-    fs::rename(tmp, path, ec);
-    return !ec;
+    std::error_code renamed;
+    if (written) fs::rename(tmp, path, renamed);
+    if (written && !renamed) return true;
+    // A full disk must not stay full of half bundles.
+    fs::remove(tmp, ec);
+    return false;
 }
 
 } // namespace zq::content

@@ -209,7 +209,9 @@ void ZqUpdateMgrNew::PreInit() {
     screen.autorotateToPortrait = true;
     screen.autorotateToPortraitUpsideDown = false;
     InstallCatalogTextHook();
-    http_ = std::make_unique<HttpClient>(Engine::current());
+    HttpSettings httpSettings;
+    httpSettings.schemes = Policy().ContentSchemes();
+    http_ = std::make_unique<HttpClient>(Engine::current(), httpSettings);
     _unzipSuccess = true;
 }
 
@@ -352,7 +354,13 @@ Routine ZqUpdateMgrNew::InitGame() {
 
     // 4-5: the packaged start-up file.
     StreamAssetsPath = ZqUtil::GetStreamAssetsPath();
-    PersistentPath = ZqUtil::GetPersistentPath();
+    try {
+        PersistentPath = ZqUtil::GetPersistentPath();
+    } catch (const std::exception& e) {
+        // Nothing of the update can be kept: the stage stops before it asks for anything.
+        failStage(std::string("InitGame: the persistent folder cannot be written: ") + e.what());
+        co_return;
+    }
     const std::string iniPath = StreamAssetsPath + IniFileName;
     info("InitGame start iniPath: " + iniPath);
     auto iniOp = get(iniPath);

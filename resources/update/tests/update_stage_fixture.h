@@ -73,6 +73,10 @@ protected:
         fs::create_directories(app.persistentDataPath);
         fs::create_directories(dir / "pkg");
         ZqStorageTool::SetInt(ZqUpdateMgrNew::kPrivacyKey, 1);
+        // The local content server speaks plain http.
+        UpdateSettings settings;
+        settings.allowHttpContent = true;
+        ZqUpdateMgrNew::SetSettings(settings);
     }
     void TearDown() override {
         if (mgrObject) destroyImmediate(*mgrObject);

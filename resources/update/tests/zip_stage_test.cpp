@@ -245,7 +245,7 @@ TEST_F(ZipStageTest, AVersionTagIsComparedAsTextAndItsArchiveUnpackedUnverified)
 }
 
 TEST_F(ZipStageTest, AVersionTagIsRefusedWhenTheBuildRequiresDigests) {
-    UpdateSettings settings;
+    UpdateSettings settings = ZqUpdateMgrNew::Settings();
     settings.requireArchiveDigest = true;
     ZqUpdateMgrNew::SetSettings(settings);
     put(dir / "pkg" / "Lua.hash", h1);
