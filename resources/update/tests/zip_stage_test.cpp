@@ -277,6 +277,50 @@ TEST_F(ZipStageTest, AVersionTagIsRefusedWhenTheBuildRequiresDigests) {
     EXPECT_EQ(readText(persist("Lua/Main.lua")), "print(\"v2\")");
 }
 
+// An https content address whose answers redirect: the chain follows a
+// redirect that stays on https and refuses one down to plain http.
+TEST_F(ZipStageTest, RedirectsFromAnHttpsContentAddressStayOnHttps) {
+    const std::string certs = ZQ_TEST_CERTS;
+    tools::ContentServer tls((dir / "cdn").string(), {certs + "/trusted-server.pem", certs + "/trusted-server.key"});
+    tls.start();
+    UpdateSettings settings = ZqUpdateMgrNew::Settings();
+    settings.allowHttpContent = false;
+    ZqUpdateMgrNew::SetSettings(settings);
+    put(dir / "pkg" / "Lua.hash", h1);
+    put(dir / "cdn" / "content" / "Lua.hash", h2);
+    put(dir / "cdn" / "moved" / "Lua.hash", h2);
+    put(dir / "cdn" / "moved" / "Lua.zip", readText(dir / "cdn" / "content" / "Lua.zip"));
+    put(persist("Config.hash"), hc1);
+    put(persist("Lua/Main.lua"), "old");
+    const struct {
+        const char* what;
+        std::string to; // where /content/Lua.hash and /content/Lua.zip send the client
+        bool followed;
+    } cases[] = {
+        {"down to plain http", server->url("/content"), false},
+        {"to another https folder", tls.url("/moved"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* f : {"Lua.hash", "Lua.zip"})
+            tls.setRule(std::string("/content/") + f, *tools::parsePathRule("redirect=" + c.to + "/" + f));
+        auto& m = controller();
+        m.http().settings().caFile = certs + "/trusted-ca.pem";
+        ZqUpdateMgrNew::AddressableUpdateAddress = tls.url("/content");
+        const auto plainBefore = server->requestCount();
+        bool done = false;
+        m.startRoutine(runStep(&m, &done));
+        ASSERT_TRUE(runUntil([&] { return done || traced("1161:-1"); })) << ::testing::PrintToString(trace);
+        EXPECT_EQ(done, c.followed);
+        EXPECT_EQ(traced("1161:-1"), !c.followed);
+        EXPECT_EQ(server->requestCount(), plainBefore) << "nothing reaches the plain server";
+        EXPECT_EQ(readText(persist("Lua/Main.lua")), c.followed ? "print(\"v2\")" : "old");
+        destroyImmediate(*mgrObject);
+        mgrObject = nullptr;
+    }
+    tls.stop();
+}
+
 TEST_F(ZipStageTest, DamagedArchiveFailsWithoutReplacingTheFolder) {
     // A hash that matches bytes which are no zip at all.
     put(dir / "cdn" / "content" / "Lua.zip", "this is not a zip archive");
