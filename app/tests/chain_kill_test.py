@@ -29,21 +29,12 @@ start finish the chain. Passes when
 It prints the number of kill points, of distinct folder states seen at the
 kills, and of recoveries.
 """
-import argparse, concurrent.futures, hashlib, os, shutil, signal, sys
+import concurrent.futures, hashlib, os, shutil, signal, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from chain_run import LocalChain, read, tree, UPDATED, STARTS  # noqa: E402
+from chain_run import LocalChain, parse_args, read, tree, UPDATED, STARTS  # noqa: E402
 
-ap = argparse.ArgumentParser()
-ap.add_argument("--client", required=True)
-ap.add_argument("--cdn", required=True)
-ap.add_argument("--chain", required=True)
-ap.add_argument("--package", required=True)
-ap.add_argument("--update", required=True)
-ap.add_argument("--work", required=True)
-ap.add_argument("--points", type=int, default=60)
-ap.add_argument("--jobs", type=int, default=4)
-args = ap.parse_args()
+args = parse_args([("--points", int, 60), ("--jobs", int, 4)])
 
 # The steps of putting the new scripts and tables in place, in order.
 HOLD_POINTS = ("Lua staged", "commit marked", "hash texts removed", "Lua swapped", "Config swapped",

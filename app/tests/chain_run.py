@@ -5,7 +5,7 @@ addresses in it pointed at the server), assembles the package as the run
 command does, and runs zq_client on a persistent folder, its stderr read
 line by line so that a test can act on a line (kill the client there).
 """
-import hashlib, os, shutil, signal, subprocess, threading, time
+import argparse, hashlib, os, shutil, signal, subprocess, threading, time
 
 UPDATED = "Main.lua: the updated scripts run"
 STARTS = "Main.lua: the scripts start"
@@ -26,6 +26,16 @@ def tree(root):
             p = os.path.join(d, f)
             out[os.path.relpath(p, root)] = hashlib.sha256(read(p)).hexdigest()
     return out
+
+
+def parse_args(extra=()):
+    """The paths every process test gets from CMake; extra: (flag, type, default) rows."""
+    ap = argparse.ArgumentParser()
+    for flag in ("--client", "--cdn", "--chain", "--package", "--update", "--work"):
+        ap.add_argument(flag, required=True)
+    for flag, kind, default in extra:
+        ap.add_argument(flag, type=kind, default=default)
+    return ap.parse_args()
 
 
 class LocalChain:
@@ -75,6 +85,12 @@ class LocalChain:
     def close(self):
         self.server.terminate()
         self.server.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
 
     def spawn(self, persist, extra=(), env=None, cwd=None, frames="100000000"):
         e = dict(self.env)

@@ -13,19 +13,12 @@ user meets them: zq_client as a child process against the local CDN.
   - a 404 or 500 on the catalog, its hash or the address map's bundle
     ("others"): the network event, and one line naming the file and the status.
 """
-import argparse, os, shutil, signal, subprocess, sys, time
+import os, shutil, signal, subprocess, sys, time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from chain_run import LocalChain, DONE, FAILED  # noqa: E402
+from chain_run import LocalChain, parse_args, DONE, FAILED  # noqa: E402
 
-ap = argparse.ArgumentParser()
-ap.add_argument("--client", required=True)
-ap.add_argument("--cdn", required=True)
-ap.add_argument("--chain", required=True)
-ap.add_argument("--package", required=True)
-ap.add_argument("--update", required=True)
-ap.add_argument("--work", required=True)
-args = ap.parse_args()
+args = parse_args()
 
 shutil.rmtree(args.work, ignore_errors=True)
 os.makedirs(args.work)
@@ -45,9 +38,8 @@ def has(lines, *parts):
 
 
 # Two clients on one folder; the first holds the folder from its first line on.
-chain = LocalChain(args, os.path.join(args.work, "shared"),
-                   [f"/content/{c}/Lua.zip=bps=200000" for c in ("a", "b")])
-try:
+with LocalChain(args, os.path.join(args.work, "shared"),
+                [f"/content/{c}/Lua.zip=bps=200000" for c in ("a", "b")]) as chain:
     folder = os.path.join(args.work, "shared", "persist")
     second = {}
 
@@ -76,12 +68,9 @@ try:
     again, _, _ = chain.run(folder, limit=60)
     check("after a killed client the folder is free again", has(again, DONE) and not has(again, "another client"),
           again)
-finally:
-    chain.close()
 
 # A relative --persistent, twice from the same directory.
-chain = LocalChain(args, os.path.join(args.work, "relative"))
-try:
+with LocalChain(args, os.path.join(args.work, "relative")) as chain:
     cwd = os.path.join(args.work, "relative", "caller")
     os.makedirs(cwd)
     first, _, _ = chain.run("rel/data", cwd=cwd, limit=60)
@@ -95,12 +84,9 @@ try:
           second_run)
     check("a relative --persistent: the stored start-up file is read",
           not has(second_run, "the persistent start-up file could not be read"), second_run)
-finally:
-    chain.close()
 
 # A fresh persistent folder the client cannot write.
-chain = LocalChain(args, os.path.join(args.work, "readonly"))
-try:
+with LocalChain(args, os.path.join(args.work, "readonly")) as chain:
     folder = os.path.join(args.work, "readonly", "persist")
     os.makedirs(folder)
     mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "ro,size=1m", "zq_test_tmpfs", folder],
@@ -117,23 +103,18 @@ try:
     check("and one line naming the persistent folder",
           sum(1 for l in lines if "the persistent folder cannot be written" in l) == 1, lines)
     check("and no update of any kind", not has(lines, "GC:Lua Update") and not has(lines, DONE), lines)
-finally:
-    chain.close()
 
 # A 404 or 500 on the catalog, its hash or the address map's bundle.
 for path, status, names in (("catalog_42.json", 404, ("catalog_42.json", "404")),
                             ("catalog_42.hash", 500, ("catalog_42.hash", "500")),
                             ("others", 404, ("others", "404"))):
-    chain = LocalChain(args, os.path.join(args.work, "status_" + path),
-                       [f"/content/{c}/{path}=status={status}" for c in ("a", "b")])
-    try:
+    with LocalChain(args, os.path.join(args.work, "status_" + path),
+                    [f"/content/{c}/{path}=status={status}" for c in ("a", "b")]) as chain:
         folder = os.path.join(args.work, "status_" + path, "persist")
         lines, _, _ = chain.run(folder, limit=60)
         check(f"{status} on {path}: the network event", has(lines, FAILED), lines)
         check(f"{status} on {path}: one line names the file and the status",
               sum(1 for l in lines if l.startswith("[error]") and all(n in l for n in names)) == 1, lines)
-    finally:
-        chain.close()
 
 print(f"client storage test: {len(failures)} failures")
 sys.exit(1 if failures else 0)

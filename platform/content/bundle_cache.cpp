@@ -74,20 +74,8 @@ bool BundleCache::write(const std::string& name, const std::string& hash, const 
     } else {
         data = bytes;
     }
-    std::string path = pathOf(name, hash), tmp = path + ".tmp";
-    bool written = false;
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        out.close();
-        written = static_cast<bool>(out);
-    }
-    std::error_code renamed;
-    if (written) fs::rename(tmp, path, renamed);
-    if (written && !renamed) return true;
-    // A full disk must not stay full of half bundles.
-    fs::remove(tmp, ec);
-    return false;
+    // A failed write (a full disk) leaves no temporary behind.
+    return writeFileWhole(pathOf(name, hash), data);
 }
 
 } // namespace zq::content

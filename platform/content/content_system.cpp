@@ -3,6 +3,7 @@
 #include "platform/content/asset_decoder.h"
 #include "platform/content/content_hash.h"
 #include "platform/content/file_fetcher.h"
+#include "platform/base/file_text.h"
 #include "platform/base/log.h"
 #include "platform/base/relative_path.h"
 #include "platform/engine/engine.h"
@@ -45,19 +46,7 @@ std::string safeFileName(const std::string& s) {
 bool writeWhole(const std::string& path, const std::string& bytes) {
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
-    std::string tmp = path + ".tmp";
-    bool written = false;
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        written = static_cast<bool>(out);
-    }
-    std::error_code renamed;
-    if (written) fs::rename(tmp, path, renamed);
-    if (written && !renamed) return true;
-    fs::remove(tmp, ec);
-    return false;
+    return writeFileWhole(path, bytes);
 }
 
 // Inside the folder, after every link and ".." step is resolved.

@@ -63,6 +63,16 @@ protected:
         m.SetTablesReplacedSink([this] { ++tablesReplaced; });
         m.SetScriptsReplacedSink([this] { ++scriptsReplaced; });
     }
+    // Runs the archive steps on a new controller until the network event,
+    // after which the chain must not go on.
+    void runToTheNetworkEvent() {
+        auto& m = controller();
+        bool done = false;
+        m.startRoutine(runStep(&m, &done));
+        ASSERT_TRUE(runUntil([&] { return traced("1161:-1"); })) << ::testing::PrintToString(trace);
+        runUntil([&] { return done; }, 20);
+        EXPECT_FALSE(done) << "the chain stops at the network event";
+    }
     int requestsFor(const std::string& path) {
         int n = 0;
         for (auto& r : server->requests()) n += r.path == path;
@@ -154,22 +164,14 @@ TEST_F(ZipStageTest, ADigestMismatchKeepsTheInstalledVersionAndItsHashText) {
     bytes[bytes.size() / 2] ^= 0x55;
     put(dir / "cdn" / "content" / "Lua.zip", bytes);
     LogCapture log;
-    auto& m = controller();
-    bool done = false;
-    m.startRoutine(runStep(&m, &done));
-    ASSERT_TRUE(runUntil([&] { return traced("1161:-1"); }));
-    runUntil([&] { return done; }, 30);
-    EXPECT_FALSE(done) << "the chain stops after a refused download";
+    runToTheNetworkEvent();
     // The installed scripts are still version 1, and so is the text naming them:
     // the next good run need not download anything it already has.
     EXPECT_EQ(readText(persist("Lua.hash")), h1);
     EXPECT_EQ(readText(persist("Lua/Main.lua")), "old");
     EXPECT_FALSE(fs::exists(persist("Lua.staging")));
     EXPECT_EQ(scriptsReplaced, 0);
-    const auto errors = log.texts(LogLevel::Error);
-    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
-                            [](const std::string& l) { return l.find("Lua.zip") != std::string::npos; }),
-              1);
+    EXPECT_EQ(update_test::errorLinesWith(log, "Lua.zip"), 1u);
 }
 
 TEST_F(ZipStageTest, AnEmptyOrBlankHashTextIsAFailedDownload) {
@@ -193,12 +195,7 @@ TEST_F(ZipStageTest, AnEmptyOrBlankHashTextIsAFailedDownload) {
         if (c.stored) put(persist("Lua.hash"), *c.stored);
         const auto zipsBefore = requestsFor("/content/Lua.zip");
         LogCapture log;
-        auto& m = controller();
-        bool done = false;
-        m.startRoutine(runStep(&m, &done));
-        ASSERT_TRUE(runUntil([&] { return traced("1161:-1"); })) << ::testing::PrintToString(trace);
-        runUntil([&] { return done; }, 20);
-        EXPECT_FALSE(done);
+        runToTheNetworkEvent();
         EXPECT_EQ(requestsFor("/content/Lua.zip"), zipsBefore);
         EXPECT_EQ(readText(persist("Lua/Main.lua")), "old");
         EXPECT_FALSE(fs::exists(persist("Lua.staging")));
@@ -208,10 +205,7 @@ TEST_F(ZipStageTest, AnEmptyOrBlankHashTextIsAFailedDownload) {
             EXPECT_EQ(readText(persist("Lua.hash")), *c.stored);
         }
         EXPECT_EQ(scriptsReplaced, 0);
-        const auto errors = log.texts(LogLevel::Error);
-        EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
-                                [](const std::string& l) { return l.find("empty hash text") != std::string::npos; }),
-                  1);
+        EXPECT_EQ(update_test::errorLinesWith(log, "empty hash text"), 1u);
         destroyImmediate(*mgrObject);
         mgrObject = nullptr;
     }
@@ -252,18 +246,11 @@ TEST_F(ZipStageTest, AVersionTagIsRefusedWhenTheBuildRequiresDigests) {
     put(dir / "cdn" / "content" / "Lua.hash", "update-44");
     put(persist("Lua/Main.lua"), "old");
     LogCapture log;
-    auto& m = controller();
-    bool done = false;
-    m.startRoutine(runStep(&m, &done));
-    ASSERT_TRUE(runUntil([&] { return traced("1161:-1"); }));
-    EXPECT_FALSE(done);
+    runToTheNetworkEvent();
     EXPECT_EQ(requestsFor("/content/Lua.zip"), 0);
     EXPECT_EQ(readText(persist("Lua/Main.lua")), "old");
     EXPECT_FALSE(fs::exists(persist("Lua.hash")));
-    const auto errors = log.texts(LogLevel::Error);
-    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
-                            [](const std::string& l) { return l.find("requireArchiveDigest") != std::string::npos; }),
-              1);
+    EXPECT_EQ(update_test::errorLinesWith(log, "requireArchiveDigest"), 1u);
     // A digest is still taken.
     destroyImmediate(*mgrObject);
     mgrObject = nullptr;
@@ -271,7 +258,7 @@ TEST_F(ZipStageTest, AVersionTagIsRefusedWhenTheBuildRequiresDigests) {
     put(dir / "cdn" / "content" / "Lua.hash", h2);
     put(persist("Config.hash"), hc1);
     auto& again = controller();
-    done = false;
+    bool done = false;
     again.startRoutine(runStep(&again, &done));
     ASSERT_TRUE(runUntil([&] { return done; }));
     EXPECT_EQ(readText(persist("Lua/Main.lua")), "print(\"v2\")");
@@ -331,10 +318,7 @@ TEST_F(ZipStageTest, DamagedArchiveFailsWithoutReplacingTheFolder) {
     put(dir / "cdn" / "content" / "Lua.hash", bad);
     put(dir / "pkg" / "Lua.hash", h1);
     put(persist("Lua/Main.lua"), "old");
-    auto& m = controller();
-    bool done = false;
-    m.startRoutine(runStep(&m, &done));
-    ASSERT_TRUE(runUntil([&] { return traced("1161:-1"); }));
+    runToTheNetworkEvent();
     EXPECT_FALSE(fs::exists(persist("Lua.hash")));
     EXPECT_EQ(readText(persist("Lua/Main.lua")), "old");
     EXPECT_FALSE(fs::exists(persist("Lua.zip")));
@@ -446,12 +430,7 @@ TEST_F(ZipPairTest, AConfigStepFailingAfterTheLuaStepLeavesBothAtTheirOldVersion
         server->clearRules();
         put(dir / "cdn" / "content" / "Config.zip", goodConfigZip);
         c.breakIt();
-        auto& m = controller();
-        bool done = false;
-        m.startRoutine(runStep(&m, &done));
-        ASSERT_TRUE(runUntil([&] { return traced("1161:-1"); })) << ::testing::PrintToString(trace);
-        runUntil([&] { return done; }, 20);
-        EXPECT_FALSE(done);
+        runToTheNetworkEvent();
         expectPair("v1", "c1");
         EXPECT_EQ(scriptsReplaced, 0);
         EXPECT_EQ(tablesReplaced, 0);

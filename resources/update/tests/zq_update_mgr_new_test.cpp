@@ -255,13 +255,8 @@ TEST_F(ChainTest, APersistentFolderThatCannotBeWrittenEndsWithTheNetworkEvent) {
     startChain();
     ASSERT_TRUE(runUntil([&] { return traced("1161:-1"); }, 50)) << ::testing::PrintToString(trace);
     EXPECT_FALSE(traced("handover:extract"));
-    const auto errors = log.texts(LogLevel::Error);
-    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
-                            [](const std::string& l) {
-                                return l.find("InitGame: the persistent folder cannot be written") != std::string::npos;
-                            }),
-              1)
-        << ::testing::PrintToString(errors);
+    EXPECT_EQ(update_test::errorLinesWith(log, "InitGame: the persistent folder cannot be written"), 1u)
+        << ::testing::PrintToString(log.texts(LogLevel::Error));
 }
 
 TEST_F(ChainTest, MaintenanceIgnoredThroughServerSetting) {
