@@ -11,7 +11,6 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/transform.h"
-#include "platform/ui/templates/ui_component_readers.h"
 #include "resources/update/zq_ui_loading_view2.h"
 #include "resources/update/zq_update_mgr_new.h"
 #include "sdk/sdk_interface.h"
@@ -25,8 +24,6 @@ namespace {
 // The packaged loading screen under the UI root, its controls echoed as
 // console lines.
 void addLoadingScreen(Transform& uiRoot) {
-    // Read before the entry component's start registers the readers for the windows.
-    UiComponentReaders::registerAll();
     auto tpl = std::dynamic_pointer_cast<ObjectTemplate>(
         content::Resources::Load("Loading/LoadingView2", AssetKind::ObjectTemplate));
     if (!tpl || !tpl->root) {

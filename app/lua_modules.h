@@ -1,11 +1,15 @@
 #pragma once
 #include "core/lua/lua_module.h"
+#include "platform/content/content_module.h"
 
 #include <span>
 
 namespace zq::app {
 
-// The binding modules the client's Lua host registers, in registration order.
+// The client's module tables (the shared rows of app/modules and its own):
+// the binding modules its Lua host registers, in registration order, and
+// the content modules applied before any scene.
 std::span<const LuaModule> clientLuaModules();
+std::span<const content::ContentModule> clientContentModules();
 
 } // namespace zq::app

@@ -2,6 +2,7 @@
 #include "app/client_options.h"
 #include "app/folding_console.h"
 #include "app/game_scene.h"
+#include "app/lua_modules.h"
 #include "app/persistent_folder_lock.h"
 #include "app/startup_content_stage.h"
 #include "app/stop_request.h"
@@ -107,6 +108,10 @@ int main(int argc, char** argv) {
             if (auto* host = LuaManager::Instance(); host && host->StartFailed() && app::stopSignal() == 0)
                 startFailed = true;
         });
+
+        // The readers of template components and the asset kinds' forms,
+        // before anything loads.
+        content::applyContentModules(app::clientContentModules());
 
         // The addressable content, ready before the scripts start; it goes
         // before the engine, whose frames drive it.

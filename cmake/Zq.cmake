@@ -28,11 +28,48 @@ if(ZQ_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The layer map's check: a library may link only zq_ libraries declared
+# before it (the order of ZQ_MODULES), so a link that points up, or a cycle,
+# stops the configuration. Each declared library is recorded for the
+# layering test (build/libraries.txt: "name|folder|deps|sources", its zq_
+# dependencies and its own sources, both space-separated, from the
+# repository's root).
+function(zq_declare_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  get_property(declared GLOBAL PROPERTY ZQ_DECLARED_LIBRARIES)
+  set(zq_deps)
+  foreach(dep IN LISTS ARG_DEPS)
+    if(dep MATCHES "^zq_")
+      if(NOT dep IN_LIST declared)
+        message(FATAL_ERROR "${name} links ${dep}, which ZQ_MODULES declares later")
+      endif()
+      list(APPEND zq_deps ${dep})
+    endif()
+  endforeach()
+  set(sources)
+  foreach(src IN LISTS ARG_SOURCES)
+    get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${abs})
+    file(RELATIVE_PATH in_build ${PROJECT_BINARY_DIR} ${abs})
+    # Generated sources belong to the build, not to the tracked tree.
+    if(NOT rel MATCHES "^\\.\\./" AND in_build MATCHES "^\\.\\./")
+      list(APPEND sources ${rel})
+    endif()
+  endforeach()
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  list(JOIN zq_deps " " deps_text)
+  list(JOIN sources " " sources_text)
+  set_property(GLOBAL APPEND PROPERTY ZQ_DECLARED_LIBRARIES ${name})
+  set_property(GLOBAL APPEND PROPERTY ZQ_LIBRARY_LINES "${name}|${folder}|${deps_text}|${sources_text}")
+endfunction()
+
 # zq_library(<name> [STATIC|SHARED|MODULE] [SOURCES ...] [DEPS ...])
-# Without SOURCES every *.cpp directly in the folder is taken. STATIC is the
-# default. Every library is position-independent, so that any of them can go
-# into a SHARED library or a MODULE (a plugin loaded by file name at run time,
-# as the native battle core is; it is written to the build's modules/ folder).
+# Without SOURCES every *.cpp directly in the folder is taken; a folder with
+# none is a header-only (interface) library. STATIC is the default. Every
+# library is position-independent, so that any of them can go into a SHARED
+# library or a MODULE (a plugin loaded by file name at run time, as the
+# native battle core is; it is written to the build's modules/ folder).
+# A zq_ dependency must be declared earlier (see zq_declare_library).
 function(zq_library name)
   cmake_parse_arguments(ARG "STATIC;SHARED;MODULE" "" "SOURCES;DEPS" ${ARGN})
   set(kind STATIC)
@@ -43,6 +80,13 @@ function(zq_library name)
   endforeach()
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  zq_declare_library(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
+  if(NOT ARG_SOURCES)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    return()
   endif()
   add_library(${name} ${kind} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
@@ -171,6 +215,7 @@ function(zq_flatbuffers_library name)
       list(APPEND outputs ${fields})
     endif()
   endforeach()
+  zq_declare_library(${name})
   add_custom_target(${name}_generate DEPENDS ${outputs})
   add_library(${name} INTERFACE)
   target_include_directories(${name} INTERFACE ${PROJECT_BINARY_DIR}/generated)
@@ -221,6 +266,7 @@ function(zq_proto_library name)
     list(APPEND gen_dirs ${gen_dir})
   endforeach()
   list(REMOVE_DUPLICATES gen_dirs)
+  zq_declare_library(${name} DEPS ${ARG_DEPS})
   add_library(${name} STATIC ${sources})
   # Generated code is not held to the project's warning flags.
   target_include_directories(${name} SYSTEM PUBLIC ${PROJECT_BINARY_DIR}/generated ${gen_dirs})

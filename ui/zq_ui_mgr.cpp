@@ -5,6 +5,7 @@
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/canvas_group.h"
+#include "resources/assets/zq_res_mgr.h"
 #include "sdk/ga_names.h"
 #include "sdk/params_builder.h"
 #include "sdk/sdk_agent.h"
@@ -26,9 +27,14 @@ ZqUIBase* baseOf(const ZqUIInstancePtr& r) {
 
 void ZqUIMgr::awake() {
     SetInstance(this);
-    transUIRoot_ = &transform();
+    setTransUIRoot(&transform());
     uiCamera_ = transform().find("ui_camera");
     clickFx_ = transform().find("clickFx");
+}
+
+void ZqUIMgr::setTransUIRoot(Transform* t) {
+    transUIRoot_ = t;
+    ZqResMgr::SetUIRoot(t);
 }
 
 void ZqUIMgr::Track(const std::string& uiName) {
@@ -53,12 +59,26 @@ void ZqUIMgr::CreateUI(const std::string& uiName, const Value& param, ZqUIInstan
             auto r = ZqUIInstance::Create(uiName, param, false, std::move(notReady), std::move(success),
                                           std::move(fail));
             listTempUIInstance_.push_back(r);
-            if (r->uiProperty->needBlurBg) blurRequests_.push_back(uiName);
-            StackUI(r);
-            DoCreateUIAsync(r, r->uiProperty->needBlurBg);
+            if (r->uiProperty->needBlurBg) {
+                blurRequests_.push_back(uiName);
+                startRoutine(DoScreenShot(r, param));
+            } else {
+                StackUI(r);
+                DoCreateUIAsync(r, false);
+            }
         }
     }
     Track(uiName);
+}
+
+Routine ZqUIMgr::DoScreenShot(ZqUIInstancePtr uiInstance, Value param) {
+    // The capture itself (the blur component on the UI camera) is the render
+    // work's; the window already waits for it here, so a second CreateUI of
+    // the name in this frame finds it pending and opens nothing more.
+    (void)param; // the record carries it
+    co_await endOfFrame();
+    StackUI(uiInstance);
+    DoCreateUIAsync(uiInstance, true);
 }
 
 void ZqUIMgr::StackUI(const ZqUIInstancePtr& r) {

@@ -2,6 +2,7 @@
 #include "core/common/component_instance.h"
 #include "platform/base/value.h"
 #include "platform/engine/component.h"
+#include "platform/engine/routine.h"
 #include "platform/engine/transform.h"
 #include "ui/ui_template_source.h"
 #include "ui/zq_ui_config.h"
@@ -34,7 +35,8 @@ public:
     Transform* transUIRoot() const { return transUIRoot_.get(); }
     Transform* uiCamera() const { return uiCamera_.get(); }
     Transform* clickFx() const { return clickFx_.get(); }
-    void setTransUIRoot(Transform* t) { transUIRoot_ = t; }
+    // Also the root the asset facade counts window sprites under.
+    void setTransUIRoot(Transform* t);
     void setUICamera(Transform* t) { uiCamera_ = t; }
     void setClickFx(Transform* t) { clickFx_ = t; }
     bool isOpenUIAdaptive = false;
@@ -76,6 +78,10 @@ public:
     // Windows opened with a blurred background (the blur itself is drawn by
     // the render work; the request is kept here).
     const std::vector<std::string>& blurRequests() const { return blurRequests_; }
+
+    // A window with a blurred background stays pending until the end of the
+    // frame, when the screen has been captured; then it is stacked and loaded.
+    Routine DoScreenShot(ZqUIInstancePtr uiInstance, Value param);
 
 private:
     void StackUI(const ZqUIInstancePtr& r);

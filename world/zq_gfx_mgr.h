@@ -9,6 +9,8 @@ namespace zq {
 class ZqGfxMgr : public Component, public ComponentInstance<ZqGfxMgr> {
 public:
     const char* typeName() const override { return "ZqGfxMgr"; }
+    // Hands ZqUtil the rate of the stored instance (1 while there is none).
+    void awake() override;
 
     // The most a quality level (0 to 3) lets the rendering resolution be of
     // the native one.

@@ -1,19 +1,13 @@
 #pragma once
 #include "chat/client/resource_command_exector.h"
 
-#include <map>
-#include <mutex>
-
 namespace zq::parlo {
 
-// The built-in loader: assets packaged with the application, by path. The
-// package is a table of path to asset here (filled by the packaging or a test)
-// until the engine's built-in resource folders exist.
+// The built-in loader: the application's built-in resources
+// (content::Resources), by path. The background loads complete in a later
+// frame, on the main thread.
 class DefaultResourceExector : public ResourceCommandExector {
 public:
-    static void AddBuiltIn(const std::string& path, ChatAssetPtr asset);
-    static void ClearBuiltIns();
-
     ChatAssetPtr GetResourceSync(const std::string& resName, ChatAssetType type) override;
     void GetResourceAsync(const std::string& resName, ChatAssetType type, OnSuccess onSuccess,
                           OnFailed onFailed) override;
@@ -23,10 +17,6 @@ public:
     void GetGuildIconAsync(const std::string& iconName, OnSuccess onSuccess, OnFailed onFailed) override;
     void GetEmojiAtlasAsync(const std::string& emojiAtlasName, OnSuccess onSuccess,
                             OnFailed onFailed) override;
-
-private:
-    static ChatAssetPtr find(const std::string& path);
-    static ChatAssetPtr ofType(ChatAssetPtr a, ChatAssetType t) { return a && a->type == t ? a : nullptr; }
 };
 
 } // namespace zq::parlo

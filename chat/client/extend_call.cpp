@@ -1,6 +1,7 @@
 #include "chat/client/extend_call.h"
 
 #include "chat/client/extend_hook.h"
+#include "core/util/zq_util.h"
 
 #include <mutex>
 #include <utility>
@@ -89,6 +90,9 @@ void ExtendCall::ClearTestMultiLanguage() {
     t.texts.clear();
 }
 
-int ExtendCall::GetKeyboardHeight(bool) { return 0; }
+int ExtendCall::GetKeyboardHeight(bool includeInput) {
+    // One probe of the device serves the chat and the scripts alike.
+    return static_cast<int>(ZqUtil::GetAndroidOrIOSKeyboardHeight(includeInput));
+}
 
 } // namespace zq::parlo

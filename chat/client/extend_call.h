@@ -13,7 +13,9 @@ public:
     static std::string GetLangCustom(const std::string& key, bool needToUppercase = false);
     static void TestInitMultiLanguage();
     static void ClearTestMultiLanguage();
-    // No soft keyboard is measurable on the desktop: 0.
+    // The soft keyboard's height in screen pixels, by the device's own
+    // measurement (ZqUtil.GetAndroidOrIOSKeyboardHeight), truncated; with
+    // includeInput the input dialog's line is added.
     static int GetKeyboardHeight(bool includeInput);
     static std::string PercentToPlaceholders(const std::string& text);
 };

@@ -8,9 +8,11 @@
 #include "chat/client/data/setting_data.h"
 #include "chat/client/data/setting_info.h"
 #include "chat/client/data/user_data.h"
+#include "chat/client/resource_manage.h"
 #include "chat/client/system_controller.h"
 #include "chat/protocol/datawrap/common_handle.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <mutex>
@@ -119,6 +121,10 @@ void ExtendInterface::SetBlackUserList(std::vector<std::int64_t> list) {
     UserData::SetBlackUser(std::move(list));
 }
 
+void ExtendInterface::SetResourceCommandExector(std::shared_ptr<ResourceCommandExector> exector) {
+    ResourceManage::SetExector(std::move(exector));
+}
+
 void ExtendInterface::SetMuteSetting(bool state, MuteType muteType, const std::string& tipContent) {
     SettingInfo::SetMuteSettings(state, muteType, tipContent, 0);
 }
@@ -147,6 +153,16 @@ void ExtendInterface::RegisterExtendEvent(std::int32_t eventType, ExtendEvent ac
     auto& e = extendEvents();
     std::lock_guard lk(e.mu);
     if (action) e.map[eventType].push_back(std::move(action));
+}
+
+void ExtendInterface::UnRegisterExtendEvent(std::int32_t eventType, const ExtendEvent& action) {
+    auto& e = extendEvents();
+    std::lock_guard lk(e.mu);
+    auto it = e.map.find(eventType);
+    if (it == e.map.end()) return;
+    auto& chain = it->second;
+    if (auto f = std::find(chain.begin(), chain.end(), action); f != chain.end()) chain.erase(f);
+    if (chain.empty()) e.map.erase(it);
 }
 
 void ExtendInterface::ClearExtendEvents() {

@@ -25,6 +25,15 @@ constexpr ChatAssetType chatAssetTypeOf(AssetKind k) {
     }
 }
 
+// The engine asset kind that arrives as a chat kind (Any for Unknown): the
+// inverse of chatAssetTypeOf, read off it so that there is one mapping.
+constexpr AssetKind engineAssetKindOf(ChatAssetType t) {
+    for (AssetKind k : {AssetKind::Sprite, AssetKind::SpriteAtlas, AssetKind::ObjectTemplate, AssetKind::Material,
+                        AssetKind::TextAsset})
+        if (t != ChatAssetType::Unknown && chatAssetTypeOf(k) == t) return k;
+    return AssetKind::Any;
+}
+
 // Loads a T (an engine asset type) from the built-in package; null when the
 // package has no such T under that name.
 template <class T>

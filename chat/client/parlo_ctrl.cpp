@@ -3,13 +3,13 @@
 #include "chat/client/extend_hook.h"
 #include "chat/client/extend_interface.h"
 #include "chat/client/resource_exector.h"
-#include "chat/client/resource_manage.h"
 #include "chat/client/data/setting_info.h"
 #include "chat/client/data/user_data.h"
 #include "core/common/zq_singleton.h"
 #include "core/events/zq_event_mgr.h"
 #include "core/events/zq_event_type.h"
 #include "core/language/zq_language.h"
+#include "core/util/zq_util.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -32,10 +32,9 @@ void ParloCtrl::Init(std::int32_t appId, const parlo::UserInfo& userInfo,
         parlo::SettingInfo::SetEndpoints({url, url, url, url});
     parlo::ExtendInterface::Init(appId, userInfo, std::move(gameConfig), std::move(finishCallback),
                                  std::nullopt);
-    // The desktop has no soft keyboard to measure.
-    parlo::ExtendHook::RegisterGetKeyboardHeight([] { return 0.0f; });
+    parlo::ExtendHook::RegisterGetKeyboardHeight([] { return ZqUtil::GetAndroidOrIOSKeyboardHeight(false); });
     parlo::ResourceExector::Instance().InitConfig();
-    parlo::ResourceManage::SetExector(parlo::ResourceExector::Shared());
+    parlo::ExtendInterface::SetResourceCommandExector(parlo::ResourceExector::Shared());
     parlo::ExtendHook::RegisterGetLangCustomHandle([](const std::string& key) -> std::optional<std::string> {
         return ZqLanguage::GetLangCustom(key, false);
     });

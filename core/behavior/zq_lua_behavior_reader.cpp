@@ -43,4 +43,8 @@ void ZqLuaBehaviorReader::registerInto(content::TemplateComponentReaders& reader
     });
 }
 
+void registerBehaviorContent(content::TemplateComponentReaders& readers) {
+    ZqLuaBehaviorReader::registerInto(readers);
+}
+
 } // namespace zq

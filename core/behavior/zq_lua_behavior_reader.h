@@ -12,4 +12,7 @@ public:
     static void registerInto(content::TemplateComponentReaders& readers);
 };
 
+// The script behaviours' content module (its row in an executable's content table).
+void registerBehaviorContent(content::TemplateComponentReaders& readers);
+
 } // namespace zq

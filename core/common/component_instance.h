@@ -1,5 +1,5 @@
 #pragma once
-#include "core/common/singleton_registry.h"
+#include "platform/base/process_state.h"
 #include "platform/engine/ref.h"
 
 #include <mutex>

@@ -73,12 +73,7 @@ void LuaManager::Init() {
 void LuaManager::RegisterModules() {
     const LuaModuleList* list = gameObject().getComponent<LuaModuleList>();
     if (!list) return;
-    for (const LuaModule& module : list->modules()) {
-        if (!module.registerFn)
-            throw lua::LuaError("the Lua module " + std::string(module.name) +
-                                " has no registration function");
-        module.registerFn(*luaState);
-    }
+    registerLuaModules(*luaState, list->modules());
 }
 
 void LuaManager::OpenLibs() {

@@ -1,7 +1,7 @@
 #include "core/main/zq_main.h"
 
+#include "core/main/zq_res_template_source.h"
 #include "platform/media/tween_manager.h"
-#include "resources/assets/zq_res_template_source.h"
 
 #include "battle/gs.h"
 #include "chat/client/parlo_ctrl.h"
@@ -10,8 +10,6 @@
 #include "core/events/zq_event_type.h"
 #include "core/http/zq_http_mgr.h"
 #include "core/lua/lua_manager.h"
-#include "core/behavior/zq_lua_behavior_reader.h"
-#include "core/ombrel/ombrel_meta_reader.h"
 #include "core/scheduler/zq_coroutine_manager.h"
 #include "core/sequence/zq_sequence_mgr.h"
 #include "core/tcp/zq_tcp_mgr.h"
@@ -20,7 +18,6 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/ui/event_system.h"
-#include "platform/ui/templates/ui_component_readers.h"
 #include "resources/assets/zq_res_mgr.h"
 #include "resources/cache/zq_cache_mgr.h"
 #include "resources/prefabs/zq_pool_mgr.h"
@@ -85,10 +82,7 @@ std::vector<ZqMainStep> ZqMain::DefaultSteps() {
              }
              m.uiMgr_ = uiRoot->gameObject().addComponent<ZqUIMgr>();
              // Window templates are content: they come through the asset facade,
-             // their UI components read by the toolkit's readers.
-             UiComponentReaders::registerAll();
-             OmbrelMetaReader::registerInto(content::TemplateComponentReaders::Instance());
-             ZqLuaBehaviorReader::registerInto(content::TemplateComponentReaders::Instance());
+             // their components read by the readers of the executable's content table.
              // The windows' pointer input (driven by scripts and tests: there is no device).
              if (!EventSystem::current()) uiRoot->gameObject().addComponent<EventSystem>();
              m.uiMgr_->SetTemplateSource(std::make_shared<ZqResTemplateSource>(m.resMgr_.get()));

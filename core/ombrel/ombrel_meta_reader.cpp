@@ -56,4 +56,8 @@ void OmbrelMetaReader::registerInto(content::TemplateComponentReaders& readers) 
         }));
 }
 
+void registerOmbrelContent(content::TemplateComponentReaders& readers) {
+    OmbrelMetaReader::registerInto(readers);
+}
+
 } // namespace zq

@@ -12,4 +12,7 @@ public:
     static void registerInto(content::TemplateComponentReaders& readers);
 };
 
+// The exported layouts' content module (its row in an executable's content table).
+void registerOmbrelContent(content::TemplateComponentReaders& readers);
+
 } // namespace zq

@@ -105,6 +105,11 @@ public:
     // the Java objects of the measurement are released either way. An iPhone
     // reports its keyboard area; any other platform 300.
     static float GetAndroidOrIOSKeyboardHeight(bool includeInput);
+    // Where the keyboard measurement reads the rendering resolution over the
+    // native one: the graphics manager, a layer above, sets it when it wakes;
+    // without it (or with null) the rate is 1. resetSingletons() clears it.
+    using ResolutionRateSource = float (*)();
+    static void SetResolutionRateSource(ResolutionRateSource source);
     // Recorded in the engine's openedUrls (the stand-in opens nothing).
     static void OpenWebUrl(std::string_view url);
     static void QuitApplication();

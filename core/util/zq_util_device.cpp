@@ -5,10 +5,11 @@
 #include "platform/android/java_stand_in.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
+#include "platform/base/process_state.h"
 #include "sdk/android_plugin.h"
-#include "world/zq_gfx_mgr.h"
 
 #include <deque>
+#include <mutex>
 #include <sstream>
 
 namespace zq {
@@ -38,9 +39,14 @@ std::string number(double v) {
     return s.str();
 }
 
+ZqUtil::ResolutionRateSource& resolutionRateSource() {
+    static ZqUtil::ResolutionRateSource source = nullptr;
+    return source;
+}
+
 float resolutionRate() {
-    ZqGfxMgr* gfx = ZqGfxMgr::Instance();
-    return gfx ? gfx->resolutionRate : 1.0f;
+    ZqUtil::ResolutionRateSource source = resolutionRateSource();
+    return source ? source() : 1.0f;
 }
 
 float androidKeyboardHeight(bool includeInput) {
@@ -80,6 +86,12 @@ float androidKeyboardHeight(bool includeInput) {
 }
 
 } // namespace
+
+void ZqUtil::SetResolutionRateSource(ResolutionRateSource source) {
+    static std::once_flag once;
+    std::call_once(once, [] { detail::registerSingletonReset([] { resolutionRateSource() = nullptr; }); });
+    resolutionRateSource() = source;
+}
 
 bool ZqUtil::IsDomesticHardcoreChannelVersion() {
     return ClientIdIntList::IsHardcoreChannel(ClientIdIntList::Obtained);

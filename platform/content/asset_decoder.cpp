@@ -1,5 +1,6 @@
 #include "platform/content/asset_decoder.h"
 
+#include "platform/content/asset_decoders.h"
 #include "platform/content/template_component_readers.h"
 #include "platform/engine/audio_clip.h"
 #include "platform/engine/cubemap.h"
@@ -61,7 +62,7 @@ std::shared_ptr<Texture2D> image(std::string_view bytes, const ImageCaps& caps) 
     return t;
 }
 
-std::shared_ptr<SpriteAtlas> atlas(const json& j, const AssetDecoder::SiblingReader& sibling,
+std::shared_ptr<SpriteAtlas> atlas(const json& j, const AssetDecoders::SiblingReader& sibling,
                                    const ImageCaps& caps) {
     if (!j.is_object() || !j.contains("texture") || !j["texture"].is_string())
         throw Fail("atlas without texture");
@@ -97,96 +98,99 @@ json parseJson(std::string_view bytes) {
     return j;
 }
 
+std::shared_ptr<Asset> objectTemplate(const AssetDecoders::Input& in) {
+    json j = parseJson(in.bytes);
+    if (!j.is_object()) throw Fail("template is not an object");
+    std::string name =
+        j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
+    auto t = std::make_shared<ObjectTemplate>();
+    t->root = GameObject::createTemplate(name);
+    int count = 0;
+    TemplateLinks links;
+    fillObject(*t->root, j, 0, count, links);
+    // References are resolved once every node exists, in the template's own tree;
+    // instantiate() points them at the copies.
+    std::string linkError;
+    if (!links.resolve(*t->root, linkError, in.assets)) throw Fail(linkError);
+    return t;
+}
+
+std::shared_ptr<Asset> cubemap(const AssetDecoders::Input& in) {
+    auto strip = image(in.bytes, in.caps);
+    if (strip->width != strip->height * 6) throw Fail("cube map is not a strip of six squares");
+    auto c = std::make_shared<Cubemap>();
+    c->width = c->height = strip->height;
+    // Face f is the f-th square of the strip, rows kept in order.
+    std::size_t side = static_cast<std::size_t>(strip->height), row = side * 4;
+    c->pixels.resize(6 * side * row);
+    for (std::size_t f = 0; f < 6; ++f)
+        for (std::size_t y = 0; y < side; ++y)
+            std::copy_n(&strip->pixels[y * row * 6 + f * row], row, &c->pixels[(f * side + y) * row]);
+    return c;
+}
+
+std::shared_ptr<Asset> audioClip(const AssetDecoders::Input& in) {
+    std::string error;
+    auto clip =
+        WavDecoder::decode(reinterpret_cast<const std::uint8_t*>(in.bytes.data()), in.bytes.size(), error);
+    if (!clip) throw Fail(error);
+    return clip;
+}
+
+std::shared_ptr<Asset> videoClip(const AssetDecoders::Input& in) {
+    json j = parseJson(in.bytes);
+    if (!j.is_object()) throw Fail("video facts are not an object");
+    auto v = std::make_shared<VideoClip>();
+    v->length = j.value("length", 0.0);
+    v->width = j.value("width", 0);
+    v->height = j.value("height", 0);
+    v->frameRate = j.value("frameRate", 0.0);
+    return v;
+}
+
+std::shared_ptr<Asset> material(const AssetDecoders::Input& in) {
+    json j = parseJson(in.bytes);
+    if (!j.is_object()) throw Fail("material is not an object");
+    auto m = std::make_shared<Material>();
+    m->shader = j.value("shader", std::string());
+    if (auto it = j.find("floats"); it != j.end() && it->is_object())
+        for (auto& [k, v] : it->items())
+            if (v.is_number()) m->floats[k] = v.get<double>();
+    if (auto it = j.find("texts"); it != j.end() && it->is_object())
+        for (auto& [k, v] : it->items())
+            if (v.is_string()) m->texts[k] = v.get<std::string>();
+    return m;
+}
+
 } // namespace
+
+void AssetDecoder::addBuiltInForms(AssetDecoders& decoders) {
+    using In = AssetDecoders::Input;
+    decoders.add("ObjectTemplate", objectTemplate);
+    decoders.add("Texture", [](const In& in) { return image(in.bytes, in.caps); });
+    decoders.add("Texture2D", [](const In& in) { return image(in.bytes, in.caps); });
+    decoders.add("Cubemap", cubemap);
+    decoders.add("Sprite", [](const In& in) { return Sprite::whole(image(in.bytes, in.caps)); });
+    decoders.add("SpriteAtlas", [](const In& in) { return atlas(parseJson(in.bytes), in.sibling, in.caps); });
+    decoders.add("RichTextSpriteAsset", [](const In& in) {
+        auto r = std::make_shared<RichTextSpriteAsset>();
+        r->sprites = atlas(parseJson(in.bytes), in.sibling, in.caps);
+        return r;
+    });
+    decoders.add("AudioClip", audioClip);
+    decoders.add("VideoClip", videoClip);
+    decoders.add("Material", material);
+    decoders.add("TextAsset", [](const In& in) {
+        auto t = std::make_shared<TextAsset>();
+        t->text = std::string(in.bytes);
+        return t;
+    });
+}
 
 std::shared_ptr<Asset> AssetDecoder::decode(AssetKind kind, std::string_view bytes,
                                             const SiblingReader& sibling, const ImageCaps& caps,
                                             std::string& error, const AssetResolver& assets) {
-    try {
-        switch (kind) {
-        case AssetKind::ObjectTemplate: {
-            json j = parseJson(bytes);
-            if (!j.is_object()) throw Fail("template is not an object");
-            std::string name =
-                j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
-            auto t = std::make_shared<ObjectTemplate>();
-            t->root = GameObject::createTemplate(name);
-            int count = 0;
-            TemplateLinks links;
-            fillObject(*t->root, j, 0, count, links);
-            // References are resolved once every node exists, in the template's own tree;
-            // instantiate() points them at the copies.
-            std::string linkError;
-            if (!links.resolve(*t->root, linkError, assets)) throw Fail(linkError);
-            return t;
-        }
-        case AssetKind::Texture:
-        case AssetKind::Texture2D:
-            return image(bytes, caps);
-        case AssetKind::Cubemap: {
-            auto strip = image(bytes, caps);
-            if (strip->width != strip->height * 6) throw Fail("cube map is not a strip of six squares");
-            auto c = std::make_shared<Cubemap>();
-            c->width = c->height = strip->height;
-            // Face f is the f-th square of the strip, rows kept in order.
-            std::size_t side = static_cast<std::size_t>(strip->height), row = side * 4;
-            c->pixels.resize(6 * side * row);
-            for (std::size_t f = 0; f < 6; ++f)
-                for (std::size_t y = 0; y < side; ++y)
-                    std::copy_n(&strip->pixels[y * row * 6 + f * row], row, &c->pixels[(f * side + y) * row]);
-            return c;
-        }
-        case AssetKind::Sprite:
-            return Sprite::whole(image(bytes, caps));
-        case AssetKind::SpriteAtlas:
-            return atlas(parseJson(bytes), sibling, caps);
-        case AssetKind::RichTextSpriteAsset: {
-            auto r = std::make_shared<RichTextSpriteAsset>();
-            r->sprites = atlas(parseJson(bytes), sibling, caps);
-            return r;
-        }
-        case AssetKind::AudioClip: {
-            auto clip =
-                WavDecoder::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), error);
-            if (!clip) throw Fail(error);
-            return clip;
-        }
-        case AssetKind::VideoClip: {
-            json j = parseJson(bytes);
-            if (!j.is_object()) throw Fail("video facts are not an object");
-            auto v = std::make_shared<VideoClip>();
-            v->length = j.value("length", 0.0);
-            v->width = j.value("width", 0);
-            v->height = j.value("height", 0);
-            v->frameRate = j.value("frameRate", 0.0);
-            return v;
-        }
-        case AssetKind::Material: {
-            json j = parseJson(bytes);
-            if (!j.is_object()) throw Fail("material is not an object");
-            auto m = std::make_shared<Material>();
-            m->shader = j.value("shader", std::string());
-            if (auto it = j.find("floats"); it != j.end() && it->is_object())
-                for (auto& [k, v] : it->items())
-                    if (v.is_number()) m->floats[k] = v.get<double>();
-            if (auto it = j.find("texts"); it != j.end() && it->is_object())
-                for (auto& [k, v] : it->items())
-                    if (v.is_string()) m->texts[k] = v.get<std::string>();
-            return m;
-        }
-        case AssetKind::TextAsset: {
-            auto t = std::make_shared<TextAsset>();
-            t->text = std::string(bytes);
-            return t;
-        }
-        case AssetKind::Any:
-            break;
-        }
-        throw Fail("no payload form for this kind");
-    } catch (const std::exception& e) {
-        error = e.what();
-        return nullptr;
-    }
+    return AssetDecoders::Instance().decode(kind, {bytes, sibling, caps, assets}, error);
 }
 
 } // namespace zq::content

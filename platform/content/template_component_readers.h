@@ -1,5 +1,5 @@
 #pragma once
-#include "core/common/zq_singleton.h"
+#include "platform/base/process_instance.h"
 #include "platform/engine/asset.h"
 #include "platform/engine/game_object.h"
 
@@ -57,7 +57,7 @@ private:
 // component kind itself: each toolkit registers readers for its own types,
 // so window templates are content. An entry whose type has no reader, or a
 // reader that refuses its entry, fails the whole template with the reason.
-class TemplateComponentReaders : public ZqSingleton<TemplateComponentReaders> {
+class TemplateComponentReaders : public ProcessInstance<TemplateComponentReaders> {
 public:
     // Adds the entry's component to the object (or fills one the object
     // already has); throws std::runtime_error for values it cannot take.

@@ -6,7 +6,8 @@
 namespace zq {
 
 // The kinds of loaded content. Each kind is a class deriving from Asset;
-// Texture is the base of Texture2D and Cubemap.
+// Texture is the base of Texture2D and Cubemap. Beyond the built-in values,
+// a toolkit adds kinds by name (registerAssetKind).
 enum class AssetKind {
     Any,
     ObjectTemplate,
@@ -26,6 +27,11 @@ const char* assetKindName(AssetKind k);
 // The kind of a name, or Any for an unknown name (check with knownAssetKind).
 AssetKind assetKindFromName(const std::string& name);
 bool knownAssetKind(const std::string& name);
+// The kind of a name a toolkit adds (a value after the built-in ones); a
+// built-in name gives its own value, and a name registered before the same
+// kind again, for the rest of the process. Throws std::invalid_argument for
+// an empty name or "Any".
+AssetKind registerAssetKind(const std::string& name);
 
 // Loaded content: owned by whoever loaded it (a content handle, the built-in
 // resources' caller) through shared ownership, never by the scene graph.

@@ -16,6 +16,11 @@
 // numeric parameter, anything fits a Value). Trailing parameters with
 // defaults may be left out. C++ exceptions become Lua errors at this
 // boundary; nothing unwinds through the virtual machine unconverted.
+//
+// Each script name has one owner: a class name, a static function or a
+// constant of a class that is already taken is refused with the rows of
+// both (LuaState::claimGlobalPath), and every name is recorded with its kind
+// (LuaState::bindings).
 #include "platform/lua/lua_class.h"
 #include "platform/lua/lua_delegate.h"
 #include "platform/lua/lua_state.h"
@@ -534,6 +539,10 @@ public:
     // given: a member function or a callable taking the object and the value.
     template <class G, class S = std::nullptr_t>
     ClassBuilder& property(const std::string& name, G get, S set = nullptr) {
+        if (!accessors_[kGetters].count(name))
+            state_.recordBinding(entryName(name), std::is_same_v<S, std::nullptr_t>
+                                                      ? "property (read)"
+                                                      : "property (read, write)");
         entry(kGetters, name, detail::makeMethod<T>(get, Defaults<>{}, entryName(name)));
         if constexpr (!std::is_same_v<S, std::nullptr_t>)
             entry(kSetters, name, detail::makeMethod<T>(set, Defaults<>{}, entryName(name)));
@@ -549,6 +558,10 @@ public:
     // Read-only unless a setter is given.
     template <class G, class S = std::nullptr_t>
     ClassBuilder& staticProperty(const std::string& name, G get, S set = nullptr) {
+        if (!accessors_[kStaticGetters].count(name))
+            state_.recordBinding(entryName(name), std::is_same_v<S, std::nullptr_t>
+                                                      ? "static property (read)"
+                                                      : "static property (read, write)");
         entry(kStaticGetters, name, detail::makeStatic(get, Defaults<>{}));
         if constexpr (!std::is_same_v<S, std::nullptr_t>)
             entry(kStaticSetters, name, detail::makeStatic(set, Defaults<>{}));
@@ -564,6 +577,8 @@ public:
     // A value in the class table (ids, enumerations).
     template <class V>
     ClassBuilder& constant(const std::string& name, const V& v) {
+        info();
+        state_.claimGlobalPath(entryName(name), "constant");
         lua_State* L = state_.L();
         pushTable(kStatics);
         Stack<V>::push(L, v);
@@ -582,6 +597,7 @@ public:
                 if constexpr (!std::is_same_v<T, Object>)
                     if (!baseInfo_) base<Object>();
             }
+            state_.claimGlobalPath(name_, baseInfo_ ? "class (base " + baseInfo_->name + ")" : "class");
             info_ = &state_.classes().add(name_, typeid(T), baseInfo_, toBase_, fromObject, classKey<T>());
         }
         return *info_;
@@ -599,6 +615,9 @@ private:
         info();
         lua_State* L = state_.L();
         if (!e) {
+            if (slot == kStatics)
+                state_.claimGlobalPath(entryName(name), &e == &ctor_ ? "constructor" : "static function");
+            else if (slot == kMethods) state_.recordBinding(name_ + ":" + name, "method");
             pushTable(slot);
             e = pushFunctionEntry(L, entryName(name), o.entry);
             lua_setfield(L, -2, name.c_str());
@@ -644,10 +663,12 @@ void bindDelegateType(LuaState& state, const std::string& name) {
 void setGlobalPath(lua_State* L, const std::string& path);
 
 // A global function (or one in a global table with a dotted name "zq.f").
+// A name that already holds a value is refused (LuaState::claimGlobalPath).
 template <class F, class D = Defaults<>>
 void bindFunction(LuaState& state, const std::string& name, F f, D defs = {}) {
     lua_State* L = state.L();
     Overload o = detail::makeStatic(f, defs);
+    state.claimGlobalPath(name, "function");
     FunctionEntry* e = pushFunctionEntry(L, name, o.entry);
     e->overloads.push_back(std::move(o));
     setGlobalPath(L, name);
@@ -658,6 +679,7 @@ void bindFunction(LuaState& state, const std::string& name) {
     lua_State* L = state.L();
     Overload o = detail::makeStatic(Fn, Defaults<>{});
     o.entry = &detail::staticFnEntry<Fn>;
+    state.claimGlobalPath(name, "function");
     FunctionEntry* e = pushFunctionEntry(L, name, o.entry);
     e->overloads.push_back(std::move(o));
     setGlobalPath(L, name);

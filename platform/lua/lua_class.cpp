@@ -422,20 +422,20 @@ void pushClassTable(lua_State* L, const ClassInfo& cls, int slot) {
     lua_remove(L, -2);
 }
 
-void ClassRegistry::pushStrong(const ClassInfo* cls, std::shared_ptr<void> p) {
-    Handle* h = newHandle(L_, cls);
+void ClassRegistry::pushStrong(lua_State* L, const ClassInfo* cls, std::shared_ptr<void> p) {
+    Handle* h = newHandle(L, cls);
     h->hold = Handle::Hold::Strong;
     h->strong = std::move(p);
 }
 
-void ClassRegistry::pushWeak(const ClassInfo* cls, std::weak_ptr<void> p) {
-    Handle* h = newHandle(L_, cls);
+void ClassRegistry::pushWeak(lua_State* L, const ClassInfo* cls, std::weak_ptr<void> p) {
+    Handle* h = newHandle(L, cls);
     h->hold = Handle::Hold::Weak;
     h->weak = std::move(p);
 }
 
-void ClassRegistry::pushBorrowed(const ClassInfo* cls, void* p) {
-    Handle* h = newHandle(L_, cls);
+void ClassRegistry::pushBorrowed(lua_State* L, const ClassInfo* cls, void* p) {
+    Handle* h = newHandle(L, cls);
     h->hold = Handle::Hold::Borrowed;
     h->raw = p;
 }
@@ -471,34 +471,34 @@ const ClassInfo* ClassRegistry::nearestBound(const Object& o) {
     return best;
 }
 
-void ClassRegistry::pushEngineObject(const ObjectPtr& o, const ClassInfo* staticClass) {
+void ClassRegistry::pushEngineObject(lua_State* L, const ObjectPtr& o, const ClassInfo* staticClass) {
     if (!o) {
-        lua_pushnil(L_);
+        lua_pushnil(L);
         return;
     }
     const ClassInfo* cls = nearestBound(*o);
     if (!cls) cls = staticClass && staticClass->fromObject ? staticClass : object_;
     if (!cls) throw LuaError(std::string("no bound class for ") + o->typeName());
     if (destroyedCheck() && destroyedCheck()(*o)) {
-        lua_pushnil(L_);
+        lua_pushnil(L);
         return;
     }
     void* p = cls->fromObject(o.get());
-    pushWeak(cls, std::weak_ptr<void>(std::shared_ptr<void>(o, p)));
-    static_cast<Handle*>(lua_touserdata(L_, -1))->object = o.get();
+    pushWeak(L, cls, std::weak_ptr<void>(std::shared_ptr<void>(o, p)));
+    static_cast<Handle*>(lua_touserdata(L, -1))->object = o.get();
 }
 
-void ClassRegistry::pushAny(const BoxedAny& a) {
+void ClassRegistry::pushAny(lua_State* L, const BoxedAny& a) {
     if (!a.ptr) {
-        lua_pushnil(L_);
+        lua_pushnil(L);
         return;
     }
     if (const ClassInfo* cls = find(a.type)) {
-        pushStrong(cls, a.ptr);
+        pushStrong(L, cls, a.ptr);
         return;
     }
-    pushStrong(opaque_, a.ptr);
-    auto* h = static_cast<Handle*>(lua_touserdata(L_, -1));
+    pushStrong(L, opaque_, a.ptr);
+    auto* h = static_cast<Handle*>(lua_touserdata(L, -1));
     h->anyType = a.type;
 }
 
@@ -593,7 +593,7 @@ void Stack<Value>::push(lua_State* L, const Value& v) {
         return;
     }
     case Value::Kind::EngineObject:
-        registryOf(L).pushEngineObject(v.asObject(), nullptr);
+        registryOf(L).pushEngineObject(L, v.asObject(), nullptr);
         return;
     case Value::Kind::Lua: {
         auto r = std::dynamic_pointer_cast<LuaValueRef>(v.asLua());
@@ -602,7 +602,7 @@ void Stack<Value>::push(lua_State* L, const Value& v) {
         return;
     }
     case Value::Kind::Any:
-        registryOf(L).pushAny(*v.asBoxed());
+        registryOf(L).pushAny(L, *v.asBoxed());
         return;
     }
     lua_pushnil(L);

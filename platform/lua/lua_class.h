@@ -89,19 +89,21 @@ public:
     ClassInfo& add(const std::string& name, std::type_index type, const ClassInfo* base,
                    void* (*toBase)(void*), void* (*fromObject)(Object*), const char* key);
 
-    void pushStrong(const ClassInfo* cls, std::shared_ptr<void> p);
-    void pushWeak(const ClassInfo* cls, std::weak_ptr<void> p);
-    void pushBorrowed(const ClassInfo* cls, void* p);
+    // Every push goes onto L, the thread that made the call: a coroutine's
+    // call gets its result on its own stack, never on the main thread's.
+    void pushStrong(lua_State* L, const ClassInfo* cls, std::shared_ptr<void> p);
+    void pushWeak(lua_State* L, const ClassInfo* cls, std::weak_ptr<void> p);
+    void pushBorrowed(lua_State* L, const ClassInfo* cls, void* p);
     // An engine object as its dynamic class when that is bound, else as its
     // nearest bound base (the most derived bound class it is one of), else
     // as staticClass or Object.
-    void pushEngineObject(const ObjectPtr& o, const ClassInfo* staticClass);
+    void pushEngineObject(lua_State* L, const ObjectPtr& o, const ClassInfo* staticClass);
     // The bound class that an engine object of dynamic type t arrives as
     // (null when none fits); looked up once per type, until a class is added.
     const ClassInfo* nearestBound(const Object& o);
     // A boxed object of any type: its class when bound, else an opaque box
     // that comes back to C++ unchanged.
-    void pushAny(const BoxedAny& a);
+    void pushAny(lua_State* L, const BoxedAny& a);
     // The fallback classes: any engine object, and opaque boxes.
     void setFallbacks(const ClassInfo* object, const ClassInfo* opaque) {
         object_ = object;
@@ -109,6 +111,8 @@ public:
     }
 
 private:
+    // The main thread, on which the classes' tables are made; never a
+    // target for values a call hands back.
     lua_State* L_;
     std::unordered_map<std::type_index, std::unique_ptr<ClassInfo>> classes_;
     std::unordered_map<std::type_index, const ClassInfo*> nearest_;
@@ -213,6 +217,23 @@ struct Stack<Value> {
     static void push(lua_State* L, const Value& v);
 };
 
+// A table argument read where it lies: on the stack of the thread that made
+// the call, valid while the call runs. Readers that walk a table use it
+// rather than a Value, whose reference would push onto the main thread.
+struct TableArg {
+    lua_State* L = nullptr;
+    int index = 0;
+};
+
+template <>
+struct Stack<TableArg> {
+    static bool is(lua_State* L, int i) { return lua_type(L, i) == LUA_TTABLE; }
+    static TableArg get(lua_State* L, int i) {
+        if (!is(L, i)) throwExpected(L, i, "table");
+        return {L, i};
+    }
+};
+
 template <class T>
 struct Stack<std::optional<T>> {
     static bool is(lua_State* L, int i) { return lua_isnoneornil(L, i) || Stack<T>::is(L, i); }
@@ -289,10 +310,10 @@ struct Stack<T*, std::enable_if_t<std::is_class_v<T>>> {
         const ClassInfo* cls = reg.find(typeid(U));
         if constexpr (kIsEngineObject<U>) {
             ObjectPtr sp = const_cast<U*>(p)->shared_from_this();
-            reg.pushEngineObject(sp, cls);
+            reg.pushEngineObject(L, sp, cls);
         } else {
             if (!cls) throw LuaError("class not bound: " + className(L, typeid(U)));
-            reg.pushBorrowed(cls, const_cast<U*>(p));
+            reg.pushBorrowed(L, cls, const_cast<U*>(p));
         }
     }
 };
@@ -327,11 +348,11 @@ struct Stack<std::shared_ptr<T>> {
         auto& reg = registryOf(L);
         const ClassInfo* cls = reg.find(typeid(T));
         if constexpr (kIsEngineObject<T>) {
-            reg.pushEngineObject(p, cls);
+            reg.pushEngineObject(L, p, cls);
         } else {
             if (!cls) throw LuaError("class not bound: " + className(L, typeid(T)));
             reg.pushStrong(
-                cls, std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<T>>(p)));
+                L, cls, std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<T>>(p)));
         }
     }
 };
@@ -345,6 +366,8 @@ template <>
 struct HasOwnStack<std::string_view> : std::true_type {};
 template <>
 struct HasOwnStack<Value> : std::true_type {};
+template <>
+struct HasOwnStack<TableArg> : std::true_type {};
 template <class T>
 struct HasOwnStack<std::optional<T>> : std::true_type {};
 template <class T>

@@ -23,6 +23,7 @@ LuaValueRef::~LuaValueRef() {
 lua_State* LuaValueRef::push() const {
     auto t = token_.lock();
     if (!t) return nullptr;
+    if (!lua_checkstack(t->L, 1)) throw LuaError("no stack space left on the Lua main thread");
     lua_rawgeti(t->L, LUA_REGISTRYINDEX, ref_);
     return t->L;
 }

@@ -61,6 +61,10 @@ R callLua(const LuaValueRef& fn, A... a) {
     }
     int base = lua_gettop(L) - 1;
     try {
+        // Handlers run on the main thread, which may be waiting in a
+        // coroutine's resume with no room reserved for a C caller.
+        if (!lua_checkstack(L, static_cast<int>(sizeof...(A)) + 2))
+            throw LuaError("no stack space left for a Lua handler's arguments");
         (Stack<std::decay_t<A>>::push(L, a), ...);
     } catch (...) {
         lua_settop(L, base);

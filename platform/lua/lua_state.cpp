@@ -112,7 +112,7 @@ int searcher(lua_State* L) {
 int loadThroughLoader(lua_State* L, const std::string& name) {
     LuaState* s = LuaState::from(L);
     if (!s) throw LuaError("cannot open " + name + " (no file loader)");
-    s->loadScript(name);
+    s->loadScript(L, name);
     return 1;
 }
 
@@ -298,6 +298,68 @@ LuaState::LuaState() {
 
 LuaState::~LuaState() { close(); }
 
+void LuaState::recordBinding(std::string name, std::string kind) {
+    bindings_.push_back({std::move(name), std::move(kind), bindingRow_});
+}
+
+namespace {
+
+// The shortest prefix of path ("a", "a.b", ...) that already holds a value
+// where the bindings need a table on the way or nothing at the end; empty
+// when the path is free. Raw reads: class tables answer unknown names
+// through their metatables.
+std::string takenPrefix(lua_State* L, const std::string& path) {
+    const int top = lua_gettop(L);
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    std::string taken;
+    for (std::size_t start = 0;;) {
+        const std::size_t dot = path.find('.', start);
+        const bool last = dot == std::string::npos;
+        const std::string part = path.substr(start, last ? std::string::npos : dot - start);
+        lua_pushlstring(L, part.data(), part.size());
+        lua_rawget(L, -2);
+        const std::string prefix = last ? path : path.substr(0, dot);
+        if (last) {
+            if (!lua_isnil(L, -1)) taken = prefix;
+            break;
+        }
+        if (lua_isnil(L, -1)) break; // the rest is made fresh
+        if (!lua_istable(L, -1)) {
+            taken = prefix;
+            break;
+        }
+        lua_remove(L, -2);
+        start = dot + 1;
+    }
+    lua_settop(L, top);
+    return taken;
+}
+
+std::string quotedRow(const std::string& row) {
+    return "'" + (row.empty() ? std::string("(none)") : row) + "'";
+}
+
+} // namespace
+
+void LuaState::claimGlobalPath(const std::string& path, std::string kind) {
+    const std::string taken = takenPrefix(L_, path);
+    if (!taken.empty()) {
+        auto earlier = claimedRows_.find(taken);
+        if (earlier == claimedRows_.end())
+            throw LuaError(taken + " bound over a value the state already holds (row " +
+                           quotedRow(bindingRow_) + ")");
+        if (earlier->second.empty() && bindingRow_.empty()) throw LuaError(taken + " bound twice");
+        throw LuaError(taken + " bound twice: rows " + quotedRow(earlier->second) + " and " +
+                       quotedRow(bindingRow_));
+    }
+    // The tables the path makes on its way are this row's too, so that a
+    // class bound over one later names it.
+    for (std::size_t dot = path.find('.'); dot != std::string::npos; dot = path.find('.', dot + 1))
+        claimedRows_.try_emplace(path.substr(0, dot), bindingRow_);
+    claimedRows_[path] = bindingRow_;
+    recordBinding(path, std::move(kind));
+}
+
 void LuaState::setFileLoader(FileLoader loader) { loader_ = std::move(loader); }
 void LuaState::addSearchPath(std::string folder) { searchPaths_.push_back(std::move(folder)); }
 
@@ -322,11 +384,11 @@ std::vector<Value> collect(lua_State* L, int base) {
 }
 } // namespace
 
-void LuaState::loadScript(const std::string& name) {
-    if (!L_) throw LuaError("the Lua state is closed");
+void LuaState::loadScript(lua_State* L, const std::string& name) {
+    if (!L_ || !L) throw LuaError("the Lua state is closed");
     auto bytes = loader_ ? loader_(name) : std::nullopt;
     if (!bytes) throw LuaError("cannot open " + name + " (" + describeOrigin(name, false) + ")");
-    loadScriptText(L_, *this, name, *bytes);
+    loadScriptText(L, *this, name, *bytes);
 }
 
 std::string LuaState::describeOrigin(const std::string& name, bool found) const {

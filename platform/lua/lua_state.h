@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct lua_State;
@@ -72,7 +73,9 @@ public:
     // Reads and compiles a script through the file loader and pushes it.
     // Throws LuaError naming the script and where it was (looked) for when it
     // is missing or does not compile.
-    void loadScript(const std::string& name);
+    void loadScript(const std::string& name) { loadScript(L_, name); }
+    // The same onto L, a thread of this state (dofile inside a coroutine).
+    void loadScript(lua_State* L, const std::string& name);
     // What errors say about a script's origin ("read from ...").
     std::string describeOrigin(const std::string& name, bool found) const;
 
@@ -116,6 +119,25 @@ public:
     void push(const Value& v);
     Value toValue(int idx);
 
+    // What the bindings made, for the index of script names and for the
+    // errors of a name bound twice. The Lua host names the row (the binding
+    // module) it is registering; everything bound meanwhile is recorded with
+    // it. Empty: the binding layer's own names, or a registration outside a
+    // table (a test's).
+    struct Binding {
+        std::string name; // "Vector3", "Vector3.x", "GameObject:SetActive", "ZqUtil.PlaySfx"
+        std::string kind; // "class", "method", "property (read, write)", "function", ...
+        std::string row;
+    };
+    void setBindingRow(std::string row) { bindingRow_ = std::move(row); }
+    const std::string& bindingRow() const { return bindingRow_; }
+    const std::vector<Binding>& bindings() const { return bindings_; }
+    void recordBinding(std::string name, std::string kind);
+    // Records a global path ("a.b.c") the bindings are about to set. Throws
+    // LuaError when the path (or a table on its way) already holds a value:
+    // "ZqUtil.PlaySfx bound twice: rows 'sound' and 'world util'".
+    void claimGlobalPath(const std::string& path, std::string kind);
+
 private:
     lua_State* L_ = nullptr;
     std::uint64_t serial_ = 0;
@@ -124,6 +146,9 @@ private:
     FileLoader loader_;
     std::vector<std::string> searchPaths_;
     ScriptOrigin origin_;
+    std::string bindingRow_;
+    std::vector<Binding> bindings_;
+    std::unordered_map<std::string, std::string> claimedRows_; // global path -> row
     std::function<bool()> interruptCheck_;
     bool profiling_ = false;
     bool interrupting_ = false;

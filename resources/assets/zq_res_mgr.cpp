@@ -16,7 +16,6 @@
 #include "resources/assets/addressable_asset_manager.h"
 #include "resources/assets/asset_errors.h"
 #include "resources/assets/zq_res_config.h"
-#include "ui/zq_ui_mgr.h"
 
 #include <algorithm>
 #include <cctype>
@@ -33,7 +32,14 @@ std::string ZqResMgr::pcStreamingAssetsPath;
 
 namespace {
 constexpr std::int32_t t(ZqResType x) { return static_cast<std::int32_t>(x); }
+
+Ref<Transform>& uiRootRef() {
+    static Ref<Transform> root;
+    return root;
+}
 } // namespace
+
+void ZqResMgr::SetUIRoot(Transform* uiRoot) { uiRootRef() = Ref<Transform>(uiRoot); }
 
 void ZqResMgr::awake() {
     SetInstance(this);
@@ -220,8 +226,7 @@ void ZqResMgr::SetSpriteFromAtlas(SpriteRenderer* renderer, const std::string& a
 
 std::optional<std::string> ZqResMgr::GetUINameByImage(const Component* image) const {
     if (!image) return std::nullopt;
-    ZqUIMgr* ui = ZqUIMgr::Instance();
-    Transform* uiRoot = ui ? ui->transUIRoot() : nullptr;
+    Transform* uiRoot = uiRootRef().get();
     Transform* cur = &image->transform();
     while (cur) {
         cur = cur->parent();

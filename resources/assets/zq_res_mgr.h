@@ -23,6 +23,7 @@ class Material;
 class RichTextSpriteAsset;
 class SlicedFilledImage;
 class SpriteRenderer;
+class Transform;
 class Texture;
 class VideoClip;
 
@@ -92,6 +93,9 @@ public:
                             bool setNativeSize = false);
     // The window (or "subui" sub-window) holding the control; nullopt when none.
     std::optional<std::string> GetUINameByImage(const Component* image) const;
+    // The UI root whose children are the windows, for GetUINameByImage: the
+    // window manager (a layer above) sets it when it wakes. Held weakly.
+    static void SetUIRoot(Transform* uiRoot);
     void UnloadAtlasByUI(const std::string& uiName);
     void Unload(std::int32_t type, const std::string& name);
     bool ResourceDownloaded(const std::string& address) const;

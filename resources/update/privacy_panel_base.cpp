@@ -1,5 +1,6 @@
 #include "resources/update/privacy_panel_base.h"
 
+#include "core/util/zq_util.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "resources/update/url_policy.h"
@@ -34,7 +35,7 @@ void PrivacyPanelBase::OnPointerClick(PointerEventData& eventData) {
     if (!PolicyText) return;
     std::optional<std::string> link = PolicyText->LinkAt(eventData.position);
     if (!link) return;
-    const bool other = usesOtherEntityPages() && isOtherEntity && isOtherEntity();
+    const bool other = usesOtherEntityPages() && ZqUtil::IsDomesticTessaneSubjectVersion();
     const UpdateSettings& settings = ZqUpdateMgrNew::Settings();
     if (auto page = PageFor(*link, other, settings); page && !page->empty()) {
         // The pages are settings of the build, but still only the openable schemes leave the client.

@@ -6,7 +6,6 @@
 #include "platform/ui/text.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,9 +21,6 @@ class PrivacyPanelBase : public Component, public IPointerClickHandler {
 public:
     Ref<Button> AgreeBtn, RefuseBtn, CloseBtn;
     Ref<Text> PolicyText;
-    // Whether this channel belongs to the other publishing entity (its own
-    // agreement pages); the channel check is the build's.
-    std::function<bool()> isOtherEntity = [] { return false; };
 
     void onEnable() override;
     void onDisable() override;
@@ -32,7 +28,9 @@ public:
     virtual void AgreeBtnClick() = 0;
     virtual void RefuseBtnClick() = 0;
     // A click on the policy text: the agreement page of the link under the
-    // pointer, then analytics step 14 for any link hit; nothing off a link.
+    // pointer (the other publishing entity's for the channels of that entity,
+    // ZqUtil.IsDomesticTessaneSubjectVersion), then analytics step 14 for any
+    // link hit; nothing off a link.
     void OnPointerClick(PointerEventData& eventData) override;
 
     // The page a link id opens; nullopt for an id that is not an agreement.

@@ -2,6 +2,7 @@
 
 #include "platform/base/file_text.h"
 
+#include "core/controller/game_config.h"
 #include "core/debug/zq_debug.h"
 #include "core/events/zq_event_mgr.h"
 #include "core/events/zq_event_type.h"
@@ -140,6 +141,7 @@ void ZqUpdateMgrNew::InstallCatalogTextHook() {
 
 void ZqUpdateMgrNew::ResetForTests() {
     IniFileName.clear();
+    GameConfig::platformType = {};
     Instance = nullptr;
     GreenMode = ExtractBundle = false;
     StreamAssetsPath.clear();
@@ -382,6 +384,7 @@ Routine ZqUpdateMgrNew::InitGame() {
     _greenModeUpdateAddress = ini->greenModeUpdateAddress.value_or("");
     GreenMode = ini->greenMode == 1;
     ZqDebug::ApplyStartupSwitches(ini->logConsole, ini->logFile);
+    if (ini->platformType) GameConfig::platformType = static_cast<LoginPlatformType>(*ini->platformType);
     ChannelId = ini->channelId;
 
     // 6: the five ids, one after the other.

@@ -170,6 +170,9 @@ public:
     Routine ConfirmLuaAndConfigUpdate();
     Routine ConfirmLuaUpdateByZip();
     Routine ConfirmConfigUpdateByZip();
+    // Refreshes the Lua files from the content system by the index
+    // "Lua/AllLuaFileNames" instead of a zip; the chain does not run it.
+    Routine ConfirmLuaUpdateByBundle();
 
     // Bundle group downloads (sizes 64-bit inside).
     static void UpdateTotalDownloadSize();

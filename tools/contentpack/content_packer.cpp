@@ -40,8 +40,9 @@ bool endsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// The kind of a source file by its name, and its address stem.
-bool kindOf(const std::string& name, AssetKind& kind, std::string& stem) {
+} // namespace
+
+bool ContentPacker::kindOf(const std::string& name, AssetKind& kind, std::string& stem) {
     static const std::pair<const char*, AssetKind> table[] = {
         {".prefab.json", AssetKind::ObjectTemplate},
         {".atlas.json", AssetKind::SpriteAtlas},
@@ -67,8 +68,6 @@ bool kindOf(const std::string& name, AssetKind& kind, std::string& stem) {
         }
     return false;
 }
-
-} // namespace
 
 PackResult ContentPacker::pack(const std::string& sourceFolder, const std::string& outFolder,
                                const PackOptions& optionsIn) {

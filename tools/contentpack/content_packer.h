@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/engine/asset.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -42,6 +44,11 @@ public:
     // client checks a downloaded archive against before unpacking it.
     // Returns that text; throws std::runtime_error naming the file at fault.
     static std::string packZip(const std::string& sourceFolder, const std::string& zipPath);
+
+    // The kind a source file is packed as, by its name's suffix, and its
+    // address stem (the name without the suffix); false for a file of no
+    // known kind, which the packer leaves out.
+    static bool kindOf(const std::string& name, AssetKind& kind, std::string& stem);
 };
 
 } // namespace zq::tools

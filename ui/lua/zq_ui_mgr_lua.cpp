@@ -53,24 +53,16 @@ ZqUIConfigEntry readEntry(lua_State* L, int t) {
     return e;
 }
 
-std::vector<ZqUIConfigEntry> readConfig(const Value& table) {
-    auto ref = std::dynamic_pointer_cast<lua::LuaValueRef>(table.asLua());
-    if (!ref) throw lua::LuaArgError("InitConfig needs the window list as a table");
-    lua_State* L = ref->push();
-    if (!L) throw lua::LuaArgError("the window list's state is closed");
-    struct Pop {
-        lua_State* L;
-        int top;
-        ~Pop() { lua_settop(L, top); }
-    } pop{L, lua_gettop(L) - 1};
-    int t = lua_gettop(L);
-    if (!lua_istable(L, t)) throw lua::LuaArgError("InitConfig needs the window list as a table");
+std::vector<ZqUIConfigEntry> readConfig(lua::TableArg table) {
+    lua_State* L = table.L;
+    const int t = table.index;
+    const int top = lua_gettop(L);
     std::vector<ZqUIConfigEntry> out;
     int n = static_cast<int>(lua_objlen(L, t));
     for (int i = 1; i <= n; ++i) {
         lua_rawgeti(L, t, i);
         if (lua_istable(L, -1)) out.push_back(readEntry(L, lua_gettop(L)));
-        lua_pop(L, 1);
+        lua_settop(L, top);
     }
     return out;
 }
@@ -91,7 +83,7 @@ void bindZqUIMgr(lua::LuaState& state) {
         .property("uiCamera", &M::uiCamera, &M::setUICamera)
         .property("clickFx", &M::clickFx, &M::setClickFx)
         .field("isOpenUIAdaptive", &M::isOpenUIAdaptive)
-        .method("InitConfig", [](M& m, Value table) { m.InitConfig(readConfig(table)); })
+        .method("InitConfig", [](M& m, TableArg table) { m.InitConfig(readConfig(table)); })
         .method(
             "CreateUI",
             [](M& m, const std::string& name, Value param, PathFn notReady, DoneFn ok, PathFn fail) {

@@ -250,6 +250,28 @@ TEST_F(UiMgrTest, DeferredAndFailingLoadsAndTheWaitingWindow) {
     EXPECT_EQ(GameObject::find("T"), nullptr);
 }
 
+TEST_F(UiMgrTest, ABlurredWindowIsPendingUntilTheEndOfTheFrame) {
+    auto blurred = entry("Blur", STACK);
+    blurred.needBlurBg = {true, true};
+    mgr->InitConfig({entry("B", BOTTOM), blurred});
+    source->templates["Blur"] = makeTemplate("Blur", &log);
+    mgr->CreateUI("B", Value());
+    mgr->CreateUI("Blur", Value(1));
+    mgr->CreateUI("Blur", Value(2));
+    EXPECT_FALSE(mgr->GetUIByName("Blur")) << "not listed before the capture";
+    ASSERT_EQ(mgr->listTempUIInstance().size(), 1u);
+    EXPECT_EQ(source->loads["Blur"], 0);
+    engine.step(0.02);
+    auto r = mgr->GetUIByName("Blur");
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(mgr->listTempUIInstance().empty());
+    EXPECT_EQ(source->loads["Blur"], 1);
+    EXPECT_EQ(r->sortingOrder, 30) << "stacked over the bottom window";
+    ASSERT_TRUE(r->transRoot.get());
+    EXPECT_EQ(mgr->blurRequests(), std::vector<std::string>{"Blur"});
+    EXPECT_EQ(mgr->listCachedUI().size(), 2u);
+}
+
 TEST_F(UiMgrTest, UnconfiguredNameKeepsNoPendingRecord) {
     mgr->CreateUI("Later", Value());
     EXPECT_TRUE(mgr->listTempUIInstance().empty());
@@ -437,16 +459,23 @@ TEST(UiMgrAnalytics, EveryOpeningIsSentToTheSdkAsCreateUi) {
         GameObject::create("sdk").addComponent<SDKFramework::SDKInterface>();
         auto source = std::make_shared<FakeSource>();
         source->templates["S1"] = makeTemplate("S1", nullptr);
+        source->templates["Blur"] = makeTemplate("Blur", nullptr);
         auto& main = GameObject::create("main");
         auto& uiRoot = GameObject::create("ui_root", &main.transform());
         auto& mgr = uiRoot.addComponent<ZqUIMgr>();
         mgr.SetTemplateSource(source);
-        mgr.InitConfig({entry("S1", STACK)});
+        auto blurred = entry("Blur", STACK);
+        blurred.needBlurBg = {true, true};
+        mgr.InitConfig({entry("S1", STACK), blurred});
         JavaWorld::instance().clearCalls();
 
         mgr.CreateUI("S1", Value());
         mgr.CreateUI("Nowhere", Value());
         mgr.CreateUI("S1", Value());
+        // A blurred window waits for the frame's end: the second call in the
+        // frame finds it pending and neither opens nor reports anything.
+        mgr.CreateUI("Blur", Value());
+        mgr.CreateUI("Blur", Value());
         world.waitIdle();
         engine.step(0.02);
 
@@ -461,7 +490,8 @@ TEST(UiMgrAnalytics, EveryOpeningIsSentToTheSdkAsCreateUi) {
                        R"({"eventType":"GAME","logEventKey":"create_ui","jsonInfo":"{\"ui_name\":\")") +
                    name + R"(\"}"})";
         };
-        EXPECT_EQ(sent, (std::vector<std::string>{call("S1"), call("Nowhere"), call("S1")}));
+        EXPECT_EQ(sent, (std::vector<std::string>{call("S1"), call("Nowhere"), call("S1"), call("Blur")}));
+        EXPECT_EQ(source->loads["Blur"], 1);
     }
     resetSingletons();
 }

@@ -248,7 +248,7 @@ std::optional<CChannelInfo> SettingData::TryGetChannelByChannelType(ChannelType 
     ChatDataGuard g(ChatDataLock::Mutex());
     const auto& v = Instance().channelInfos_;
     for (auto it = v.rbegin(); it != v.rend(); ++it)
-        if (it->first.type_ == type) return CChannelInfo::CopyOf(it->second);
+        if (it->first.type_ == type) return it->second;
     return std::nullopt;
 }
 

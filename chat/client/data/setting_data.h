@@ -47,6 +47,8 @@ public:
 
     // Reading (copies).
     static std::optional<CChannelInfo> TryGetChannelInfo(const ChannelKey& channel);
+    // The record as the store holds it, sharing its last message (extra
+    // included), not the display copy that events carry.
     static std::optional<CChannelInfo> TryGetChannelByChannelType(ChannelType type);
     static std::set<std::int64_t> GetChannelMsgIds(const ChannelKey& channel);
     static std::vector<std::pair<ChannelKey, CChannelInfo>> GetTotalChannelInfos();

@@ -7,6 +7,7 @@
 #include "chat/client/data/user_data.h"
 #include "chat/client/extend_call.h"
 #include "chat/client/extend_hook.h"
+#include "chat/client/extend_interface.h"
 #include "chat/client/resource_exector.h"
 #include "chat/client/resource_manage.h"
 #include "chat/client/system_controller.h"
@@ -184,6 +185,59 @@ TEST_F(ChatText, RedAndBlueTotals) {
         EXPECT_EQ(reports.size(), s.reportsAfter);
         EXPECT_EQ(SystemController::Totals(), s.totals);
     }
+}
+
+// The facade's last-message query reads the channel's own record, whose last
+// message keeps its extra: the mentions come back coloured.
+TEST_F(ChatText, TheLastMessageShowsItsMentionsInColour) {
+    ChannelKey world(ChannelType::WORLD, "1");
+    SettingData::AddChannels({{world, CChannelInfo(world)}});
+    struct Case {
+        std::string text;
+        std::int64_t sender;
+        std::string shown;
+    } cases[] = {
+        {"hey @Rex", 5, "hey <color=#40A622>@Rex</color>"},
+        {"[@] look", 5, "<color=#40A622>@Rex</color> look"},
+        {"hey @Rex", 9, "hey <color=#40A622>@Rex</color>"}, // the own user's text too
+    };
+    for (const auto& c : cases) {
+        auto m = CMessage::FromServer(c.text, 1, 1, c.sender, world, MessageType::Text);
+        m.messageExtra = std::make_shared<MessageExtra>(MessageExtra::Mentions({{7, "Rex"}}));
+        SettingData::UpdateChannelLastMessage(world, CloneMessage(m), false);
+        auto last = ExtendInterface::GetChannelLastMessage(ChannelType::WORLD);
+        ASSERT_TRUE(last) << c.text;
+        EXPECT_EQ(last->content, c.shown) << c.text;
+    }
+}
+
+TEST_F(ChatText, HostEventsAreRemovedByTheHandlerThatWasRegistered) {
+    std::vector<std::string> got;
+    auto a = ExtendInterface::ExtendEvent::from([&](const std::string& p) { got.push_back("a " + p); });
+    auto b = ExtendInterface::ExtendEvent::from([&](const std::string& p) { got.push_back("b " + p); });
+    ExtendInterface::RegisterExtendEvent(1, a);
+    ExtendInterface::RegisterExtendEvent(1, b);
+    ExtendInterface::RegisterExtendEvent(2, a);
+    ExtendInterface::TriggerEvent(1, "x");
+    ExtendInterface::UnRegisterExtendEvent(1, a);
+    ExtendInterface::UnRegisterExtendEvent(3, a); // no chain of that type: nothing
+    ExtendInterface::TriggerEvent(1, "y");
+    ExtendInterface::TriggerEvent(2, "z");
+    ExtendInterface::UnRegisterExtendEvent(1, b);
+    ExtendInterface::UnRegisterExtendEvent(1, b); // already gone
+    ExtendInterface::TriggerEvent(1, "w");
+    EXPECT_EQ(got, (std::vector<std::string>{"a x", "b x", "b y", "a z"}));
+    ExtendInterface::ClearExtendEvents();
+}
+
+TEST_F(ChatText, TheHostsResourceLoaderIsInstalledThroughTheFacade) {
+    auto host = std::make_shared<ResourceExector>();
+    ExtendInterface::SetResourceCommandExector(host);
+    EXPECT_EQ(ResourceManage::GetExector(), host);
+    ExtendInterface::SetResourceCommandExector(nullptr);
+    EXPECT_EQ(ResourceManage::GetExector(), host) << "null changes nothing";
+    EXPECT_NE(ResourceManage::DefaultExector(), host);
+    ResourceManage::Reset();
 }
 
 TEST_F(ChatText, LegacyEventsAndResourceNames) {

@@ -9,12 +9,15 @@
 #include "chat/client/resource_manage.h"
 #include "core/common/singleton_registry.h"
 #include "platform/base/log.h"
+#include "platform/content/resources.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/material.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/sprite_renderer.h"
 #include "platform/engine/transform.h"
+#include "platform/testing/temp_dir.h"
+#include "platform/testing/test_files.h"
 #include "platform/ui/camera.h"
 
 #include <gtest/gtest.h>
@@ -31,12 +34,11 @@ protected:
     void SetUp() override {
         resetSingletons();
         ResourceManage::Reset();
-        DefaultResourceExector::ClearBuiltIns();
     }
     void TearDown() override {
         CommonUIHandle::TryClearObjPool();
         ResourceManage::Reset();
-        DefaultResourceExector::ClearBuiltIns();
+        content::Resources::setPackagedFolder("");
         ExtendHook::Reset();
         resetSingletons();
     }
@@ -248,15 +250,57 @@ TEST_F(ChatUiShared, TheAvatarClickReachesTheHostHooks) {
     EXPECT_EQ(clicked, (std::vector<std::string>{"1:1234567890123", "2:1234567890123"}));
 }
 
-TEST_F(ChatUiShared, BuiltInLoadsByEngineType) {
-    auto sprite = std::make_shared<Sprite>();
-    DefaultResourceExector::AddBuiltIn("Sprites/icon", assetOf(sprite, ChatAssetType::Sprite, "icon"));
+// A 2 x 2 picture as an uncompressed TGA file.
+std::string tinyPicture() {
+    std::string t(18, '\0');
+    t[2] = 2; // true colour
+    t[12] = 2;
+    t[14] = 2;
+    t[16] = 24;
+    return t + std::string(12, '\x7f');
+}
+
+// The default loader reads the package's built-in resources, in the next
+// frame for the background loads.
+TEST_F(ChatUiShared, BuiltInResourcesComeFromThePackage) {
+    test_support::TempDir pkg("chat_builtin");
+    content::Resources::setPackagedFolder(pkg.path().string());
+    test_support::writeText(pkg / "Resources/Sprites/icon.tga", tinyPicture());
+    test_support::writeText(pkg / "Resources/Atlas/EmojiBig/smile.tga", tinyPicture());
+    test_support::writeText(pkg / "Resources/Atlas/emoji_sheet.tga", tinyPicture());
+    test_support::writeText(pkg / "Resources/Atlas/ui30_emoji_1.atlas.json",
+                            R"({"texture": "emoji_sheet.tga", "sprites": {"e1": [0, 0, 1, 1]}})");
     auto host = std::make_shared<TableLoader>();
     ResourceManage::SetExector(host);
-    EXPECT_EQ(GetResourceSync<Sprite>().execute("Sprites/icon"), sprite);
+
+    auto icon = GetResourceSync<Sprite>().execute("Sprites/icon");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->name, "icon");
     EXPECT_EQ(GetResourceSync<Material>().execute("Sprites/icon"), nullptr) << "another kind";
     EXPECT_EQ(GetResourceSync<Sprite>().execute("Sprites/none"), nullptr);
     EXPECT_TRUE(host->asked.empty()) << "the built-in package, never the host's loader";
+
+    DefaultResourceExector loader;
+    std::vector<std::string> seen;
+    auto ok = [&seen](const char* what) {
+        return [&seen, what](ChatAssetPtr a) {
+            seen.push_back(std::string(what) + (a ? " " + a->name : " none"));
+        };
+    };
+    auto failed = [&seen](const std::string& why) { seen.push_back("failed " + why); };
+    loader.GetGuildIconAsync("icon", ok("guild"), failed);
+    loader.GetAvatarAsync("nobody", ok("avatar"), failed);
+    loader.GetEmojiAsync(3, "smile", ok("emoji"), failed);
+    loader.GetEmojiAsync(0, "frown", ok("emoji"), failed);
+    loader.GetEmojiAtlasAsync("1", ok("atlas"), failed);
+    loader.GetEmojiAtlasAsync("9", ok("atlas"), failed);
+    loader.GetResourceAsync("Sprites/icon", ChatAssetType::Sprite, ok("resource"), failed);
+    EXPECT_TRUE(seen.empty()) << "background loads complete in a later frame";
+    engine.step(0.02);
+    EXPECT_EQ(seen, (std::vector<std::string>{"guild icon", "avatar none", "emoji smile", "failed frown",
+                                              "atlas ui30_emoji_1",
+                                              "failed GetEmojiAtlasAsync failed: emojiAtlasName= 9",
+                                              "resource icon"}));
 }
 
 TEST_F(ChatUiShared, DeveloperCommandsTouchNoStore) {

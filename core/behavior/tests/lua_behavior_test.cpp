@@ -7,6 +7,7 @@
 #include "core/lua/lua_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/lua/engine_lua.h"
 #include "platform/engine/transform.h"
 #include "platform/lua/lua_delegate.h"
 #include "platform/ui/button.h"
@@ -61,6 +62,7 @@ protected:
             if (it == files.end()) return std::nullopt;
             return it->second;
         });
+        registerEngineLua(*host->luaState);
         registerUikitLua(*host->luaState);
         registerUiLua(*host->luaState);
         files["Main.lua"] = "";

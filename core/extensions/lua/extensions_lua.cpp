@@ -4,6 +4,7 @@
 #include "core/extensions/zq_optimize_mgr.h"
 #include "platform/lua/lua_bind.h"
 #include "platform/media/legacy_animation.h"
+#include "platform/media/tween.h"
 #include "platform/ui/sliced_filled_image.h"
 
 namespace zq {
@@ -14,52 +15,6 @@ using ZqFw::ZqOptimizeMgr;
 namespace {
 
 using FloatFn = Delegate<void(float)>;
-
-template <class T>
-bool unbound(lua::LuaState& state) {
-    return !state.classes().find(typeid(T));
-}
-
-// The engine types the extensions take, each bound once per state.
-void bindEngineTypes(lua::LuaState& state) {
-    using namespace lua;
-    if (unbound<Vector3>(state))
-        ClassBuilder<Vector3>(state, "Vector3")
-            .constructorFn(
-                [](float x, float y, float z) {
-                    return Vector3{x, y, z};
-                },
-                defaults(0.0f, 0.0f, 0.0f))
-            .field("x", &Vector3::x)
-            .field("y", &Vector3::y)
-            .field("z", &Vector3::z);
-    if (unbound<Component>(state)) ClassBuilder<Component>(state, "Component").base<Object>().info();
-    if (unbound<Animation>(state))
-        ClassBuilder<Animation>(state, "Animation")
-            .base<Component>()
-            .method("Play", [](Animation& a, const std::string& clip) { return a.Play(clip); })
-            .method(
-                "CrossFade",
-                [](Animation& a, const std::string& clip, float fade) { return a.CrossFade(clip, fade); },
-                defaults(Animation::kDefaultFadeLength))
-            .property("clip", [](Animation& a) { return a.current(); });
-    if (unbound<Image>(state))
-        ClassBuilder<Image>(state, "Image").base<Component>().field("fillAmount", &Image::fillAmount);
-    if (unbound<SlicedFilledImage>(state))
-        ClassBuilder<SlicedFilledImage>(state, "SlicedFilledImage").base<Image>().info();
-    if (unbound<Tween>(state))
-        ClassBuilder<Tween>(state, "Tween")
-            .method(
-                "Kill", [](Tween& t, bool complete) { t.Kill(complete); }, defaults(false))
-            .property("isActive", &Tween::isActive)
-            .property("duration", &Tween::duration);
-    if (unbound<FloatTween>(state))
-        ClassBuilder<FloatTween>(state, "FloatTween")
-            .base<Tween>()
-            .property("startValue", &FloatTween::startValue)
-            .property("endValue", &FloatTween::endValue);
-    if (unbound<ColorTween>(state)) ClassBuilder<ColorTween>(state, "ColorTween").base<Tween>().info();
-}
 
 void bindZqEngExtension(lua::LuaState& state) {
     using namespace lua;
@@ -110,7 +65,6 @@ void bindZqOptimizeMgr(lua::LuaState& state) {
 } // namespace
 
 void registerExtensionsLua(lua::LuaState& state) {
-    bindEngineTypes(state);
     bindZqEngExtension(state);
     bindZqOptimizeMgr(state);
 }

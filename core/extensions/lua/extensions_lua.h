@@ -6,9 +6,9 @@ class LuaState;
 
 namespace zq {
 
-// ZqEngExtension's script members, ZqOptimizeMgr, and the engine types they
-// take (Vector3, the legacy Animation, the float and colour tweens, the
-// sliced fillable image) where no earlier module bound them.
+// ZqEngExtension's script members and ZqOptimizeMgr. The classes they take
+// are the platform faces' own: requires the rows "engine" (Transform,
+// Vector3), "uikit" (SlicedFilledImage) and "media" (Animation, the tweens).
 void registerExtensionsLua(lua::LuaState& state);
 
 } // namespace zq

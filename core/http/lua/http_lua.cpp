@@ -9,14 +9,6 @@ namespace zq {
 
 void registerHttpLua(lua::LuaState& state) {
     using namespace lua;
-    if (!state.classes().find(typeid(Texture2D))) {
-        ClassBuilder<Texture2D>(state, "Texture2D")
-            .property("width", [](Texture2D& t) { return t.width; })
-            .property("height", [](Texture2D& t) { return t.height; })
-            .property(
-                "name", [](Texture2D& t) { return t.name; },
-                [](Texture2D& t, const std::string& v) { t.name = v; });
-    }
     bindDelegateType<void(const ZqHttpResponse&)>(state, "HttpRspDelegate");
 
     using R = ZqHttpResponse;

@@ -1,6 +1,6 @@
 #include "core/util/lua/zq_util_families.h"
 
-#include "platform/lua/lua_delegate.h"
+#include "platform/lua/lua_class.h"
 
 #include <lua.hpp>
 
@@ -8,25 +8,14 @@ namespace zq {
 
 namespace {
 
-// Sets each fact as a key of the scripts' table. The reference to the table
-// is the argument's own and goes with it when the call ends.
-void fillDeviceInfo(const Value& table) {
-    auto ref = std::dynamic_pointer_cast<lua::LuaValueRef>(table.asLua());
-    if (!ref) throw lua::LuaArgError("GetDeviceInfo needs a table");
-    lua_State* L = ref->push();
-    if (!L) throw lua::LuaArgError("the table's state is closed");
-    struct Pop {
-        lua_State* L;
-        int top;
-        ~Pop() { lua_settop(L, top); }
-    } pop{L, lua_gettop(L) - 1};
-    const int t = lua_gettop(L);
-    if (!lua_istable(L, t)) throw lua::LuaArgError("GetDeviceInfo needs a table");
+// Sets each fact as a key of the scripts' table.
+void fillDeviceInfo(lua::TableArg table) {
+    lua_State* L = table.L;
     for (const auto& [key, value] : ZqUtil::GetDeviceInfo()) {
         if (const auto* text = std::get_if<std::string>(&value))
             lua_pushlstring(L, text->data(), text->size());
         else lua_pushnumber(L, static_cast<lua_Number>(std::get<std::int32_t>(value)));
-        lua_setfield(L, t, key.c_str());
+        lua_setfield(L, table.index, key.c_str());
     }
 }
 
@@ -44,7 +33,7 @@ void bindZqUtilDevice(lua::LuaState&, ZqUtilBuilder& b) {
         .staticFunction<&U::IsDomesticTessaneSubjectVersion>("IsDomesticTessaneSubjectVersion")
         .staticFunction<&U::HasNetwork>("HasNetwork")
         .staticFunction<&U::GetNetWorkConnectType>("GetNetWorkConnectType")
-        .staticFunction("GetDeviceInfo", [](Value table) { fillDeviceInfo(table); })
+        .staticFunction("GetDeviceInfo", [](lua::TableArg table) { fillDeviceInfo(table); })
         .staticFunction<&U::GetAndroidSDKVersion>("GetAndroidSDKVersion")
         .staticFunction<&U::IsSupportASTC>("IsSupportASTC")
         .staticFunction<&U::GetFrameState>("GetFrameState")

@@ -1,9 +1,15 @@
 #include "platform/engine/lua/engine_lua.h"
 
+#include "platform/engine/lua/engine_lua_classes.h"
 #include "platform/engine/lua/lua_looper.h"
 
 namespace zq {
 
-void registerEngineLua(lua::LuaState&) { lua::useEngineObjectLifetimes(); }
+void registerEngineLua(lua::LuaState& state) {
+    lua::useEngineObjectLifetimes();
+    bindMath(state);
+    bindSceneObjects(state);
+    bindAssetKinds(state);
+}
 
 } // namespace zq

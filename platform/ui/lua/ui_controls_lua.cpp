@@ -1,13 +1,14 @@
 #include "platform/engine/game_object.h"
-#include "platform/engine/math.h"
 #include "platform/lua/lua_bind.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/event_data.h"
+#include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/lua/uikit_lua_classes.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/scrollbar.h"
+#include "platform/ui/sliced_filled_image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
@@ -16,16 +17,6 @@ namespace zq {
 
 void bindUiControls(lua::LuaState& state) {
     using namespace lua;
-    if (!state.classes().find(typeid(Vector2)))
-        ClassBuilder<Vector2>(state, "Vector2")
-            .constructorFn(
-                [](float x, float y) {
-                    return std::make_shared<Vector2>(Vector2{x, y});
-                },
-                defaults(0.0f, 0.0f))
-            .field("x", &Vector2::x)
-            .field("y", &Vector2::y);
-
     ClassBuilder<BaseEventData>(state, "BaseEventData")
         .field("used", &BaseEventData::used)
         .property("selectedObject", [](BaseEventData& e) { return e.selectedObject.get(); });
@@ -78,6 +69,8 @@ void bindUiControls(lua::LuaState& state) {
         .property("verticalNormalizedPosition", &ScrollRect::verticalNormalizedPosition)
         .property("horizontalNormalizedPosition", &ScrollRect::horizontalNormalizedPosition);
     ClassBuilder<Text>(state, "Text").base<Component>().field("text", &Text::text);
+    ClassBuilder<Image>(state, "Image").base<Component>().field("fillAmount", &Image::fillAmount);
+    ClassBuilder<SlicedFilledImage>(state, "SlicedFilledImage").base<Image>().info();
 }
 
 } // namespace zq

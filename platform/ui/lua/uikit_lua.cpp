@@ -5,7 +5,6 @@
 namespace zq {
 
 void registerUikitLua(lua::LuaState& state) {
-    bindSceneObjects(state);
     bindUiControls(state);
     bindEventSystem(state);
 }

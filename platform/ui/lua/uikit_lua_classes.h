@@ -6,7 +6,6 @@ namespace lua {
 class LuaState;
 }
 
-void bindSceneObjects(lua::LuaState& state);
 void bindUiControls(lua::LuaState& state);
 void bindEventSystem(lua::LuaState& state);
 

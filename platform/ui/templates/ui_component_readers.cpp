@@ -407,4 +407,8 @@ void UiComponentReaders::registerAll(content::TemplateComponentReaders& readers)
     });
 }
 
+void registerUikitContent(content::TemplateComponentReaders& readers) {
+    UiComponentReaders::registerAll(readers);
+}
+
 } // namespace zq

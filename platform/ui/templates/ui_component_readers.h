@@ -18,4 +18,7 @@ public:
     static void registerAll() { registerAll(content::TemplateComponentReaders::Instance()); }
 };
 
+// The UI toolkit's content module (its row in an executable's content table).
+void registerUikitContent(content::TemplateComponentReaders& readers);
+
 } // namespace zq

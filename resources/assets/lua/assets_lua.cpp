@@ -29,29 +29,10 @@ ZqResMgr::AssetCallback asset(AssetFn f) {
 
 void registerAssetsLua(lua::LuaState& state) {
     using namespace lua;
-    if (!state.classes().find(typeid(Asset)))
-        ClassBuilder<Asset>(state, "Asset")
-            .property("name", [](Asset& a) { return a.name; })
-            .property("kind", [](Asset& a) { return std::string(assetKindName(a.kind())); });
-    // A host without the scene graph's face still instantiates what it loads.
-    if (!state.classes().find(typeid(GameObject)))
-        ClassBuilder<GameObject>(state, "GameObject")
-            .property("name", [](GameObject& g) { return g.name(); })
-            .staticFunction("Instantiate",
-                            [](GameObject* original) -> GameObject* {
-                                if (!original) throw LuaArgError("Instantiate needs an object");
-                                return &instantiate(*original);
-                            })
-            .staticFunction("Destroy", [](GameObject* obj) {
-                if (obj) destroy(*obj);
-            });
-    // Another module may have bound a handler of the same shape already (under its own name).
-    if (!state.classes().find(typeid(TextFn)))
-        bindDelegateType<void(const std::string&)>(state, "ZqResTextCallback");
-    if (!state.classes().find(typeid(AssetFn)))
-        bindDelegateType<void(std::shared_ptr<Asset>)>(state, "ZqResAssetCallback");
-    if (!state.classes().find(typeid(GameObjectFn)))
-        bindDelegateType<void(GameObject*)>(state, "ZqResPrefabCallback");
+    // The text callbacks' shape is the game-server face's MsgHandler; the
+    // loads take plain functions for it.
+    bindDelegateType<void(std::shared_ptr<Asset>)>(state, "ZqResAssetCallback");
+    bindDelegateType<void(GameObject*)>(state, "ZqResPrefabCallback");
 
     using M = ZqResMgr;
     ClassBuilder<M>(state, "ZqResMgr")

@@ -10,7 +10,7 @@ namespace zq {
 // trailing callbacks and the forced-asynchronous flag may be left out),
 // Unload, UnloadAtlasByUI, ResourceDownloaded and GetResPathByTypeAndName;
 // AddressableAssetManager's Release, CountOf and settings; ResourceUnit and
-// ResourceUnitList; and GameObject's and Asset's names when nothing else bound them.
+// ResourceUnitList. Requires the engine's row (GameObject, Asset).
 void registerAssetsLua(lua::LuaState& state);
 
 } // namespace zq

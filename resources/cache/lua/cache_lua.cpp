@@ -8,19 +8,6 @@ namespace zq {
 
 void registerCacheLua(lua::LuaState& state) {
     using namespace lua;
-    if (!state.classes().find(typeid(Asset)))
-        ClassBuilder<Asset>(state, "Asset").property("name", [](Asset& a) { return a.name; });
-    if (!state.classes().find(typeid(Texture2D)))
-        ClassBuilder<Texture2D>(state, "Texture2D")
-            .property("width", [](Texture2D& t) { return t.width; })
-            .property("height", [](Texture2D& t) { return t.height; });
-    if (!state.classes().find(typeid(Sprite)))
-        ClassBuilder<Sprite>(state, "Sprite").property("texture", [](Sprite& s) { return s.texture; });
-    if (!state.classes().find(typeid(AudioClip)))
-        ClassBuilder<AudioClip>(state, "AudioClip")
-            .property("length", [](AudioClip& c) { return c.length; })
-            .property("frequency", [](AudioClip& c) { return c.frequency; });
-
     using M = ZqCacheMgr;
     ClassBuilder<M>(state, "ZqCacheMgr")
         .staticProperty(

@@ -136,7 +136,8 @@ TEST_F(PrivacyPanelTest, AgreementLinksOpenTheirPages) {
         PrivacyPanelBase* p =
             r.second ? static_cast<PrivacyPanelBase*>(&makePanel<SecondConfirmPrivacyPanel>(r.link))
                      : &makePanel<PrivacyPanel>(r.link);
-        p->isOtherEntity = [other = r.otherEntity] { return other; };
+        // A channel of the other publishing entity, or one of the publisher's own.
+        ClientIdIntList::Obtained = r.otherEntity ? ClientIdIntList::Taptap : 9001;
         JavaWorld::instance().clearCalls();
         auto e = at(r.onLink);
         p->OnPointerClick(e);
@@ -145,6 +146,7 @@ TEST_F(PrivacyPanelTest, AgreementLinksOpenTheirPages) {
         EXPECT_EQ(steps(), r.step14 ? std::vector<std::string>{"14"} : std::vector<std::string>{});
         destroyImmediate(p->gameObject().transform().parent()->gameObject());
     }
+    ClientIdIntList::Obtained = 0;
     EXPECT_TRUE(events.empty());
 }
 

@@ -1,6 +1,7 @@
 #include "resources/update/zq_update_mgr_new.h"
 
 #include "resources/update/tests/update_stage_fixture.h"
+#include "core/controller/game_config.h"
 #include "core/events/zq_event_type.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/testing/test_files.h"
@@ -405,6 +406,22 @@ TEST_F(ChainTest, StaleFilesOfAnEarlierInstallationAreDeleted) {
         EXPECT_TRUE(fs::exists(persistent("Keep.txt")));
         EXPECT_TRUE(traced(r.stale ? "handover:extract" : "handover:addressable"));
     }
+}
+
+TEST_F(ChainTest, TheStartUpFilesPlatformTypeIsTheGameConfigs) {
+    for (int type : {1, 2}) {
+        SCOPED_TRACE(type);
+        GameConfig::platformType = {};
+        auto ini = nlohmann::json::parse(readText(dir / "root" / "package" / "IniDomestic_normal.txt"));
+        ini["platformType"] = std::to_string(type); // read through its text, as every value
+        put(dir / "root" / "package" / "IniDomestic.txt", ini.dump());
+        if (mgrObject) ZqEventMgr::Instance().SendEvent(ZqEventType::RG_CORE_RESTART_LOADING);
+        else startChain();
+        ASSERT_TRUE(runUntil([&] { return traced("handover:extract"); }));
+        EXPECT_EQ(GameConfig::platformType, static_cast<LoginPlatformType>(type));
+        trace.clear();
+    }
+    EXPECT_EQ(GameConfig::platformType, LoginPlatformType::LOGIN_WINDOWS);
 }
 
 TEST_F(ChainTest, GreenModeUsesTheBuiltInAddressesAndFetchesNoConfiguration) {

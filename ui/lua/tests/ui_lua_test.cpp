@@ -1,6 +1,7 @@
 #include "core/common/singleton_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/lua/engine_lua.h"
 #include "platform/lua/lua_state.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
@@ -22,6 +23,7 @@ class UiLuaTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetSingletons();
+        registerEngineLua(s);
         registerUikitLua(s);
         registerUiLua(s);
     }
@@ -32,7 +34,9 @@ protected:
 
 TEST_F(UiLuaTest, InitConfigReadsTheScriptsWindowList) {
     auto& mgr = GameObject::create("ui_root").addComponent<ZqUIMgr>();
+    // Inside a routine, as the scripts' start-up runs: the list is read on its thread.
     s.doString(R"(
+        coroutine.wrap(function()
         ZqUIMgr.Instance:InitConfig({
             { name = 'OnlyName' },
             { name = 'Shop', layer = 1.9, uiSize = -0.5, effectIn = 1e300, effectOut = 0/0,
@@ -41,6 +45,7 @@ TEST_F(UiLuaTest, InitConfigReadsTheScriptsWindowList) {
             { name = 'Twice', layer = 2 },
             { name = 'Twice', layer = 4 },
         })
+        end)()
         ZqUIMgr.Instance.isOpenUIAdaptive = true
     )");
     auto& cfg = ZqUIConfig::Instance();

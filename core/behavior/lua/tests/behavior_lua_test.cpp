@@ -7,6 +7,7 @@
 #include "platform/base/main_thread.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/lua/engine_lua.h"
 #include "platform/engine/transform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -79,6 +80,7 @@ TEST(BehaviorLua, AScriptWindowRecordsItsCallOrder) {
         if (it == files.end()) return std::nullopt;
         return it->second;
     });
+    registerEngineLua(s);
     registerUikitLua(s);
     registerUiLua(s);
     registerBehaviorLua(s);

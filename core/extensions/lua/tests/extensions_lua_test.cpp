@@ -3,9 +3,11 @@
 #include "core/extensions/zq_optimize_mgr.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/lua/engine_lua.h"
 #include "platform/engine/transform.h"
 #include "platform/lua/lua_state.h"
 #include "platform/media/legacy_animation.h"
+#include "platform/media/lua/media_lua.h"
 #include "platform/media/tween_manager.h"
 #include "platform/ui/lua/uikit_lua.h"
 #include "platform/ui/sliced_filled_image.h"
@@ -22,7 +24,9 @@ namespace {
 struct ExtensionsLua : ::testing::Test {
     void SetUp() override {
         resetSingletons();
+        registerEngineLua(s);
         registerUikitLua(s);
+        registerMediaLua(s);
         registerExtensionsLua(s);
     }
     void TearDown() override { resetSingletons(); }

@@ -5,6 +5,7 @@
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/lua/engine_lua.h"
 #include "platform/lua/lua_state.h"
 #include "tools/content_server/content_server.h"
 
@@ -22,6 +23,7 @@ protected:
         ZqEventMgr::ResetInstance();
         server.start();
         GameObject::create("main").addComponent<ZqHttpMgr>();
+        registerEngineLua(lua);
         registerHttpLua(lua);
         lua.doString("BASE = '" + server.url("") + "'");
     }

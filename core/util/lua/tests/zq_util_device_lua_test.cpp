@@ -27,9 +27,10 @@ TEST(ZqUtilDeviceLua, DeviceInfoFillsTheScriptsTableFromTheSetFacts) {
     engine.screen().refreshRate = 90;
     lua::LuaState s;
     registerUtilLua(s);
+    // Filled from inside a routine too: the table is written on the caller's thread.
     auto r = s.doString(R"(
         local info = {kept = "yes"}
-        ZqUtil.GetDeviceInfo(info)
+        coroutine.wrap(function() ZqUtil.GetDeviceInfo(info) end)()
         local keys = {"deviceModel", "deviceName", "operatingSystem", "systemMemorySize", "processorCount",
                       "processorFrequency", "graphicsDeviceName", "graphicsDeviceType", "graphicsMemorySize",
                       "screenResolution", "kept"}

@@ -96,7 +96,6 @@ TEST_F(EngineHostTest, ARoutineErrorIsLoggedAndEndsOnlyThatRoutine) {
 }
 
 TEST_F(EngineHostTest, DestroyedObjectsReadAsNil) {
-    ClassBuilder<GameObject>(state, "GameObject").property("activeSelf", &GameObject::activeSelf);
     GameObject& target = GameObject::create("target");
     state.doString("function keep(o) held = o return o.name, o.activeSelf end");
     auto r = *state.callFunction("keep", {Value(target.weak_from_this().lock())});

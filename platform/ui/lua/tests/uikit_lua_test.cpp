@@ -1,5 +1,6 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/lua/engine_lua.h"
 #include "platform/lua/lua_state.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
@@ -40,6 +41,7 @@ TEST(UikitLua, ScriptsDriveClicksDragsAndTyping) {
     field.characterValidation = CharacterValidation::Integer;
 
     lua::LuaState s;
+    registerEngineLua(s);
     registerUikitLua(s);
     auto r = s.doString(R"(
         local es = EventSystem.current
@@ -69,6 +71,7 @@ TEST(UikitLua, WrongArgumentsAreScriptErrors) {
     Engine engine;
     GameObject::create("EventSystem").addComponent<EventSystem>();
     lua::LuaState s;
+    registerEngineLua(s);
     registerUikitLua(s);
     EXPECT_THROW(s.doString("EventSystem.current:Move(9)"), lua::LuaError);
     EXPECT_THROW(s.doString("EventSystem.current:Click('x', 1)"), lua::LuaError);

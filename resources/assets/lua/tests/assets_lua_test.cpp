@@ -3,6 +3,7 @@
 #include "platform/content/content_system.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/lua/engine_lua.h"
 #include "platform/lua/lua_state.h"
 #include "platform/testing/temp_dir.h"
 #include "resources/assets/addressable_asset_manager.h"
@@ -24,6 +25,7 @@ TEST(AssetsLua, AScriptLoadsATemplateByAddressAndReleasesIt) {
     engine.step(1.0 / 60);
     GameObject::create("main").addComponent<ZqResMgr>();
     lua::LuaState lua;
+    registerEngineLua(lua);
     registerAssetsLua(lua);
     lua.doString(R"(
         got = {}

@@ -3,8 +3,10 @@
 #include "platform/content/content_system.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/lua/engine_lua.h"
 #include "platform/engine/transform.h"
 #include "platform/lua/lua_state.h"
+#include "platform/media/lua/media_lua.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/testing/test_files.h"
 #include "platform/ui/lua/uikit_lua.h"
@@ -45,7 +47,9 @@ TEST(PrefabsLua, ScriptsLoadPlaceReleaseAndReuseThroughThePool) {
     auto& holder = GameObject::create("holder");
 
     lua::LuaState s;
+    registerEngineLua(s);
     registerUikitLua(s);
+    registerMediaLua(s);
     registerExtensionsLua(s);
     registerPrefabsLua(s);
     s.push(Value(pool.transform().shared_from_this()));

@@ -1,6 +1,7 @@
 #include "core/common/singleton_registry.h"
 #include "core/util/lua/util_lua.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/lua/engine_lua.h"
 #include "platform/engine/transform.h"
 #include "platform/lua/lua_state.h"
 #include "platform/ui/lua/uikit_lua.h"
@@ -19,6 +20,7 @@ TEST(UiUtilLua, TheFamiliesJoinTheZqUtilTable) {
     resetSingletons();
     Engine engine;
     lua::LuaState s;
+    registerEngineLua(s);
     registerUikitLua(s);
     registerUtilLua(s);
     registerUiUtilLua(s);

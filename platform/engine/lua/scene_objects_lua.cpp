@@ -1,7 +1,7 @@
 #include "platform/engine/game_object.h"
+#include "platform/engine/lua/engine_lua_classes.h"
 #include "platform/engine/transform.h"
 #include "platform/lua/lua_bind.h"
-#include "platform/ui/lua/uikit_lua_classes.h"
 
 namespace zq {
 
@@ -19,8 +19,6 @@ Value componentByName(const GameObject& go, const std::string& typeName) {
 
 void bindSceneObjects(lua::LuaState& state) {
     using namespace lua;
-    // Another face may have bound the scene graph's classes already.
-    if (state.classes().find(typeid(GameObject))) return;
     ClassBuilder<GameObject>(state, "GameObject")
         .base<Object>()
         .staticFunction("Find", [](const std::string& path) { return GameObject::find(path); })

@@ -1,4 +1,4 @@
-#include "core/common/singleton_registry.h"
+#include "platform/base/process_state.h"
 
 #include <cstddef>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "resources/assets/zq_res_template_source.h"
+#include "core/main/zq_res_template_source.h"
 
 #include "platform/engine/game_object.h"
 #include "resources/assets/zq_res_mgr.h"

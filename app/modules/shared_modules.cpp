@@ -1,0 +1,84 @@
+#include "app/modules/shared_modules.h"
+
+#include "chat/client/lua/chat_lua.h"
+#include "core/behavior/lua/behavior_lua.h"
+#include "core/behavior/zq_lua_behavior_reader.h"
+#include "core/config/lua/cfgmgr_lua.h"
+#include "core/controller/lua/controller_lua.h"
+#include "core/events/lua/events_lua.h"
+#include "core/extensions/lua/extensions_lua.h"
+#include "core/http/lua/http_lua.h"
+#include "core/language/lua/language_lua.h"
+#include "core/lua/lua/luahost_lua.h"
+#include "core/main/lua/main_lua.h"
+#include "core/ombrel/ombrel_meta_reader.h"
+#include "core/sequence/lua/sequence_lua.h"
+#include "core/tcp/lua/tcp_lua.h"
+#include "core/util/lua/util_lua.h"
+#include "core/util/set_propies_reader.h"
+#include "platform/android/lua/android_lua.h"
+#include "platform/engine/lua/engine_lua.h"
+#include "platform/media/lua/media_lua.h"
+#include "platform/ui/lua/uikit_lua.h"
+#include "platform/ui/templates/ui_component_readers.h"
+#include "resources/assets/lua/assets_lua.h"
+#include "resources/cache/lua/cache_lua.h"
+#include "resources/files/lua/files_lua.h"
+#include "resources/prefabs/lua/prefabs_lua.h"
+#include "resources/storage/lua/storage_lua.h"
+#include "resources/update/lua/update_lua.h"
+#include "sdk/lua/sdk_lua.h"
+#include "ui/lua/ui_lua.h"
+#include "ui/util/lua/ui_util_lua.h"
+
+namespace zq::app {
+
+namespace {
+
+// One row per library's Lua face, in registration order; a library that
+// grows a face adds its row here (and its target to zq_app_modules), with
+// the rows whose classes it takes, returns or derives from.
+constexpr LuaModule kSharedLuaModules[] = {
+    {"engine", &registerEngineLua},
+    {"android", &registerAndroidLua},
+    {"uikit", &registerUikitLua, {"engine"}},
+    {"media", &registerMediaLua, {"engine"}},
+    {"files", &registerFilesLua},
+    {"storage", &registerStorageLua},
+    {"events", &registerEventsLua},
+    {"sequence", &registerSequenceLua},
+    {"controller", &registerControllerLua},
+    {"update", &registerUpdateLua, {"controller"}},
+    {"sdk", &registerSdkLua, {"engine", "android"}},
+    {"tcp", &registerTcpLua},
+    {"util", &registerUtilLua},
+    {"language", &registerLanguageLua},
+    {"cfgmgr", &registerCfgmgrLua},
+    {"ui", &registerUiLua, {"engine", "uikit"}},
+    // Its rows join the ZqUtil table.
+    {"ui util", &registerUiUtilLua, {"util", "engine", "uikit"}},
+    {"behavior", &registerBehaviorLua, {"engine", "ui"}},
+    {"http", &registerHttpLua, {"engine"}},
+    {"chat", &registerChatLua},
+    {"assets", &registerAssetsLua, {"engine"}},
+    {"cache", &registerCacheLua, {"engine"}},
+    {"luahost", &registerLuahostLua},
+    {"main", &registerMainLua},
+    {"extensions", &registerExtensionsLua, {"engine", "uikit", "media"}},
+    {"prefabs", &registerPrefabsLua, {"engine"}},
+};
+
+// One row per library with template components or asset kinds of its own.
+constexpr content::ContentModule kSharedContentModules[] = {
+    {"uikit", &registerUikitContent},
+    {"ombrel", &registerOmbrelContent},
+    {"util", &registerUtilContent},
+    {"behavior", &registerBehaviorContent},
+};
+
+} // namespace
+
+std::span<const LuaModule> sharedLuaModules() { return kSharedLuaModules; }
+std::span<const content::ContentModule> sharedContentModules() { return kSharedContentModules; }
+
+} // namespace zq::app

@@ -1,0 +1,89 @@
+#include "platform/content/asset_decoder.h"
+#include "platform/content/asset_decoders.h"
+#include "platform/content/catalog.h"
+#include "platform/content/content_module.h"
+#include "platform/content/template_component_readers.h"
+#include "platform/engine/text_asset.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace zq::content {
+namespace {
+
+// A kind a toolkit brings: a shader's source as its text.
+struct ShaderSource : Asset {
+    static AssetKind registered() { return registerAssetKind("ShaderSource"); }
+    AssetKind kind() const override { return registered(); }
+    std::string code;
+};
+
+void addShaderForm(AssetDecoders& decoders) {
+    decoders.add("ShaderSource", [](const AssetDecoders::Input& in) {
+        if (in.bytes.empty()) throw std::runtime_error("an empty shader");
+        auto s = std::make_shared<ShaderSource>();
+        s->code = std::string(in.bytes);
+        return s;
+    });
+}
+
+void readNothing(TemplateComponentReaders&) {}
+
+const ImageCaps kCaps{};
+
+std::string catalogWith(const std::string& kind) {
+    return R"({"format": "zq-catalog 1", "id": "main", "version": "1",
+               "bundles": [{"name": "fx", "file": "fx.bundle", "size": 1, "hash": "00", "remote": false}],
+               "entries": [{"address": "FX/glow", "kind": ")" +
+           kind + R"(", "bundle": "fx", "entry": "glow.shader"}]})";
+}
+
+// The built-in kinds decode as before; a kind added through a content
+// module decodes through its own form, and catalogs may name it.
+TEST(AssetDecoders, AContentModuleAddsTheFormOfANewKind) {
+    ASSERT_THROW(Catalog::parse(catalogWith("ShaderSource")), CatalogError) << "not a kind yet";
+    std::string error;
+    EXPECT_FALSE(AssetDecoder::decode(assetKindFromName("ShaderSource"), "x", nullptr, kCaps, error));
+
+    const ContentModule table[] = {{"shaders", &readNothing, &addShaderForm}};
+    applyContentModules(table);
+    EXPECT_EQ(Catalog::parse(catalogWith("ShaderSource")).entries.at(0).kind, ShaderSource::registered());
+
+    auto a = AssetDecoder::decode(ShaderSource::registered(), "void main() {}", nullptr, kCaps, error);
+    ASSERT_TRUE(a) << error;
+    EXPECT_EQ(std::static_pointer_cast<ShaderSource>(a)->code, "void main() {}");
+    EXPECT_FALSE(AssetDecoder::decode(ShaderSource::registered(), "", nullptr, kCaps, error));
+    EXPECT_EQ(error, "an empty shader");
+    auto text = AssetDecoder::decode(AssetKind::TextAsset, "plain", nullptr, kCaps, error);
+    ASSERT_TRUE(text) << error;
+    EXPECT_EQ(std::static_pointer_cast<TextAsset>(text)->text, "plain");
+    EXPECT_THROW(Catalog::parse(catalogWith("NoSuchKind")), CatalogError);
+    AssetDecoders::ResetInstance();
+}
+
+TEST(AssetDecoders, AKindWithoutAFormSaysSo) {
+    AssetDecoders decoders;
+    const AssetKind bare = registerAssetKind("FormlessKind");
+    std::string error;
+    EXPECT_FALSE(decoders.decode(bare, {"bytes", nullptr, kCaps, nullptr}, error));
+    EXPECT_EQ(error, "no payload form for the kind FormlessKind");
+    EXPECT_FALSE(decoders.decode(AssetKind::Any, {"bytes", nullptr, kCaps, nullptr}, error));
+    EXPECT_EQ(error, "no payload form for this kind");
+}
+
+TEST(AssetDecoders, AContentTableIsCheckedBeforeAnythingRegisters) {
+    TemplateComponentReaders readers;
+    AssetDecoders decoders;
+    static int registered = 0;
+    void (*count)(TemplateComponentReaders&) = [](TemplateComponentReaders&) { ++registered; };
+    const ContentModule empty[] = {{"first", count}, {"hollow", nullptr, nullptr}};
+    const ContentModule twice[] = {{"first", count}, {"first", count}};
+    EXPECT_THROW(applyContentModules(empty, readers, decoders), std::invalid_argument);
+    EXPECT_THROW(applyContentModules(twice, readers, decoders), std::invalid_argument);
+    EXPECT_EQ(registered, 0);
+}
+
+} // namespace
+} // namespace zq::content

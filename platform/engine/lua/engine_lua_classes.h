@@ -1,0 +1,16 @@
+#pragma once
+
+namespace zq {
+
+namespace lua {
+class LuaState;
+}
+
+// Vector2 and Vector3.
+void bindMath(lua::LuaState& state);
+// GameObject, Component and Transform.
+void bindSceneObjects(lua::LuaState& state);
+// Asset and the asset kinds the scripts are handed (Texture2D, Sprite, AudioClip).
+void bindAssetKinds(lua::LuaState& state);
+
+} // namespace zq
