@@ -13,6 +13,8 @@ startPackagedContent(const std::string& packageDir, const std::string& persisten
     settings.cacheFolder = persistentDir + "/content";
     auto system = std::make_unique<content::ContentSystem>(std::move(settings));
     if (remote) system->setRemoteFetcher(std::make_shared<content::HttpFetcher>(*remote));
+    // The first run's copy of the package's bundles is the package's too.
+    system->packageFolders.push_back(persistentDir + "/" + ZqUpdateMgrNew::RootDir + "/Bundles");
     // A catalog update of an earlier run is kept as the CDN sent it
     // (compressed): the start reads it through the same hook as the chain.
     system->catalogTextTransform = &ZqUpdateMgrNew::InflateCatalogText;
@@ -34,6 +36,13 @@ startPackagedContent(const std::string& packageDir, const std::string& persisten
     }
     system->release(init);
     return system;
+}
+
+HttpSettings contentHttpSettings() {
+    HttpSettings s;
+    s.schemes = UrlPolicy(ZqUpdateMgrNew::Settings().openableSchemes, ZqUpdateMgrNew::Settings().allowHttpContent)
+                    .ContentSchemes();
+    return s;
 }
 
 } // namespace zq::app

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/content/content_system.h"
+#include "platform/net/http_settings.h"
 
 #include <memory>
 #include <string>
@@ -19,5 +20,9 @@ namespace zq::app {
 std::unique_ptr<content::ContentSystem> startPackagedContent(const std::string& packageDir,
                                                              const std::string& persistentDir,
                                                              HttpClient* remote = nullptr);
+
+// The content system's HTTP settings: the build's scheme rule for content
+// (https only unless plain http is allowed, never down from https on a redirect).
+HttpSettings contentHttpSettings();
 
 } // namespace zq::app

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <utility>
 
@@ -182,6 +183,20 @@ std::string clientUsage() {
            "  --log-file FILE     also write every line to FILE (made anew)\n"
            "Without --frames or --seconds the client runs until interrupted (Ctrl-C).\n"
            "Exit status: 0 done, 1 the start script failed or the client could not start, 2 bad options.\n";
+}
+
+void makeStoragePathsAbsolute(ClientOptions& o) {
+    auto absolute = [](std::string& folder) {
+        if (folder.empty()) return;
+        std::error_code ec;
+        std::filesystem::path p = std::filesystem::absolute(folder, ec);
+        if (ec) return;
+        p = p.lexically_normal();
+        if (!p.has_filename() && p.has_parent_path() && p != p.root_path()) p = p.parent_path();
+        folder = p.string();
+    };
+    absolute(o.persistentDir);
+    absolute(o.packageDir);
 }
 
 std::string defaultPersistentDir() {

@@ -34,6 +34,10 @@ inline constexpr int kMaxFrameRate = 1000;
 // to one line naming the option and the value.
 std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& args, std::string& error);
 std::string clientUsage();
+// The package and persistent folders as absolute paths from the working
+// directory: a start from another directory, and "file://" addresses made
+// of them, find the same folders.
+void makeStoragePathsAbsolute(ClientOptions& options);
 // $XDG_DATA_HOME/zq_client, else ~/.local/share/zq_client, else ./zq_client_data.
 std::string defaultPersistentDir();
 

@@ -4,6 +4,8 @@
 #include "app/folding_console.h"
 #include "app/game_scene.h"
 #include "app/lua_modules.h"
+#include "app/persistent_folder_lock.h"
+#include "app/startup_content_stage.h"
 #include "app/stop_request.h"
 #include "core/lua/lua_manager.h"
 #include "platform/android/java_stand_in.h"
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
         std::fputs(app::clientUsage().c_str(), stdout);
         return 0;
     }
+    app::makeStoragePathsAbsolute(*opts);
     std::error_code ec;
     std::filesystem::create_directories(opts->persistentDir, ec);
     if (ec) {
@@ -67,6 +70,15 @@ int main(int argc, char** argv) {
                      ec.message().c_str());
         return 1;
     }
+    app::PersistentFolderLock folderLock(opts->persistentDir);
+    if (folderLock.state() == app::PersistentFolderLock::State::HeldByOther) {
+        std::fprintf(stderr, "zq_client: another client is running on the persistent folder %s; one at a time\n",
+                     opts->persistentDir.c_str());
+        return 1;
+    }
+    if (folderLock.state() == app::PersistentFolderLock::State::NotPossible)
+        std::fprintf(stderr, "zq_client: cannot lock the persistent folder %s (%s); running without the lock\n",
+                     opts->persistentDir.c_str(), folderLock.reason().c_str());
 
     // Opened before anything runs, so that the file holds the whole run.
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> logFile(nullptr, &std::fclose);
@@ -109,6 +121,9 @@ int main(int argc, char** argv) {
         log.info("zq_client: package " + opts->packageDir + ", persistent storage " + opts->persistentDir +
                  ", platform " + opts->platform);
         log.info(updateFolderNotice());
+        // Before anything reads the scripts and tables: an update a killed
+        // run left half in place is completed.
+        app::completeInterruptedUpdate();
 
         // Each new host starts within the frame's start phase; a failed start
         // (not one cut short by a signal) makes the exit status 1.
@@ -124,7 +139,7 @@ int main(int argc, char** argv) {
         // The addressable content, ready before the scripts start; it goes
         // before the engine, whose frames drive it.
         // Its HTTP client carries the catalog updates and bundle downloads.
-        HttpClient contentHttp(engine);
+        HttpClient contentHttp(engine, app::contentHttpSettings());
         auto content = app::startPackagedContent(opts->packageDir, opts->persistentDir, &contentHttp);
 
         // The device's Java side as this build carries it; it goes before the

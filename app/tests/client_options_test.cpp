@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace zq::app {
 namespace {
 
@@ -77,6 +79,26 @@ TEST(ClientOptions, NamesEachPlatformAsTheEngineReportsIt) {
         auto o = parseClientOptions({"--platform", name}, err);
         ASSERT_TRUE(o) << err;
         EXPECT_EQ(o->platform, platform);
+    }
+}
+
+TEST(ClientOptions, StorageFoldersBecomeAbsoluteFromTheWorkingDirectory) {
+    const std::string cwd = std::filesystem::current_path().string();
+    const struct {
+        std::string given, want;
+    } cases[] = {
+        {"data", cwd + "/data"},
+        {"./rel/../data/", cwd + "/data"},
+        {"/abs/p", "/abs/p"},
+        {"/abs//q/./", "/abs/q"},
+    };
+    for (const auto& c : cases) {
+        ClientOptions o;
+        o.persistentDir = c.given;
+        o.packageDir = c.given;
+        makeStoragePathsAbsolute(o);
+        EXPECT_EQ(o.persistentDir, c.want) << c.given;
+        EXPECT_EQ(o.packageDir, c.want) << c.given;
     }
 }
 

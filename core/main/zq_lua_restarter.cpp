@@ -1,6 +1,7 @@
 #include "core/main/zq_lua_restarter.h"
 
 #include "core/lua/lua_manager.h"
+#include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
@@ -18,14 +19,29 @@ void ZqLuaRestarter::start() {
     startRoutine(run());
 }
 
+namespace {
+
+// The running scripts may be broken (or foreign): a step that raises is
+// logged and the restart goes on, so that the new scripts still take over.
+void runScriptStep(const char* chunk) {
+    LuaManager* host = LuaManager::Instance();
+    if (!host || !host->luaState) return;
+    try {
+        host->luaState->doString(chunk, "=restart");
+    } catch (const std::exception& e) {
+        EngineLog::instance().error(std::string("ZqLuaRestarter: ") + chunk + " raised: " + e.what() +
+                                    "; the restart goes on");
+    }
+}
+
+} // namespace
+
 Routine ZqLuaRestarter::run() {
     if (!LuaManager::Instance()) co_return;
-    if (LuaManager::Instance()->luaState)
-        LuaManager::Instance()->luaState->doString("MGameMgr:ClearScene()", "=restart");
+    runScriptStep("MGameMgr:ClearScene()");
     co_await nextFrame();
 
-    if (LuaManager::Instance() && LuaManager::Instance()->luaState)
-        LuaManager::Instance()->luaState->doString("MGameMgr:Clear()", "=restart");
+    runScriptStep("MGameMgr:Clear()");
     co_await nextFrame();
 
     if (ZqUIMgr* ui = ZqUIMgr::Instance()) {

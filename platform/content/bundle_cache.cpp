@@ -74,15 +74,8 @@ bool BundleCache::write(const std::string& name, const std::string& hash, const 
     } else {
         data = bytes;
     }
-    std::string path = pathOf(name, hash), tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        if (!out.flush()) return false;
-    }
-    fs::rename(tmp, path, ec);
-    return !ec;
+    // A failed write (a full disk) leaves no temporary behind.
+    return writeFileWhole(pathOf(name, hash), data);
 }
 
 } // namespace zq::content

@@ -1,5 +1,7 @@
 #include "platform/content/catalog.h"
 
+#include "platform/base/relative_path.h"
+
 #include <nlohmann/json.hpp>
 
 namespace zq::content {
@@ -24,6 +26,18 @@ std::string optText(const json& o, const char* key) {
     if (it == o.end()) return {};
     if (!it->is_string()) throw CatalogError(std::string("catalog: \"") + key + "\" has the wrong type");
     return it->get<std::string>();
+}
+// Bundle names and files end up in addresses and paths: from the network,
+// only plain relative names that stay below the folder or address they are
+// appended to, with nothing a server would decode into another path.
+bool plainRelativeName(std::string_view s) {
+    if (!isSafeRelativePath(s)) return false;
+    if (s.back() == '/' || s.find("//") != std::string_view::npos) return false;
+    for (char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f || c == '\\' || c == ':' || c == '%' || c == '?' || c == '#') return false;
+    }
+    return true;
 }
 std::vector<std::string> texts(const json& o, const char* key) {
     std::vector<std::string> out;
@@ -61,11 +75,12 @@ Catalog Catalog::parse(std::string_view textIn) {
             cb.remote = r->get<bool>();
         }
         if (cb.name.empty() || cb.file.empty()) throw CatalogError("catalog: a bundle without name or file");
-        // Files are named relative to the catalog or the remote path, never
-        // elsewhere: a catalog from the network must not name local paths.
-        if (cb.file.find("..") != std::string::npos || cb.file.front() == '/' ||
-            cb.file.find('\\') != std::string::npos || cb.file.find(':') != std::string::npos)
+        // Files are named relative to the catalog or the remote path, and
+        // names become the last part of a bundle's address: neither may lead
+        // elsewhere.
+        if (!plainRelativeName(cb.file) || cb.file.find("..") != std::string::npos)
             throw CatalogError("catalog: bundle file outside its folder: " + cb.file);
+        if (!plainRelativeName(cb.name)) throw CatalogError("catalog: bundle name outside its folder: " + cb.name);
         c.bundles.push_back(std::move(cb));
     }
     for (auto& e : need(doc, "entries", json::value_t::array)) {

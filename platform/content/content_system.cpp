@@ -3,6 +3,9 @@
 #include "platform/content/asset_decoder.h"
 #include "platform/content/content_hash.h"
 #include "platform/content/file_fetcher.h"
+#include "platform/base/file_text.h"
+#include "platform/base/log.h"
+#include "platform/base/relative_path.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/sprite_atlas.h"
 #include "platform/engine/rich_text_sprite_asset.h"
@@ -43,15 +46,28 @@ std::string safeFileName(const std::string& s) {
 bool writeWhole(const std::string& path, const std::string& bytes) {
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) return false;
-    }
-    fs::rename(tmp, path, ec);
-    return !ec;
+    return writeFileWhole(path, bytes);
+}
+
+// Inside the folder, after every link and ".." step is resolved.
+bool inside(const fs::path& path, const std::string& folder) {
+    if (folder.empty()) return false;
+    std::error_code ec;
+    const fs::path p = fs::weakly_canonical(path, ec);
+    if (ec) return false;
+    const fs::path root = fs::weakly_canonical(folder, ec);
+    if (ec) return false;
+    auto r = root.begin(), q = p.begin();
+    for (; r != root.end(); ++r, ++q)
+        if (q == p.end() || *q != *r) return false;
+    return q != p.end();
+}
+
+bool startsWithNoCase(const std::string& s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+    return true;
 }
 
 bool isLocal(const std::string& url) {
@@ -156,16 +172,45 @@ bool ContentSystem::readCatalogFile(const std::string& path, std::string& text) 
     return true;
 }
 
-void ContentSystem::addCatalog(Catalog c, std::string hash, std::string baseFolder, std::string source) {
+void ContentSystem::addCatalog(Catalog c, std::string hash, std::string baseFolder, bool fromNetwork,
+                               std::string source) {
     for (auto& lc : catalogs_)
         if (lc.catalog.id == c.id) {
             lc.catalog = std::move(c);
             lc.hash = std::move(hash);
             if (!baseFolder.empty()) lc.baseFolder = std::move(baseFolder);
+            lc.fromNetwork = fromNetwork;
             lc.source = std::move(source);
             return;
         }
-    catalogs_.push_back({std::move(c), std::move(hash), std::move(baseFolder), std::move(source)});
+    catalogs_.push_back(
+        {std::move(c), std::move(hash), std::move(baseFolder), fromNetwork, std::move(source)});
+}
+
+bool ContentSystem::allowedLocation(const LoadedCatalog& c, const std::string& url) const {
+    if (!c.fromNetwork) return true;
+    std::string why;
+    if (isLocal(url)) {
+        const fs::path path = FileFetcher::pathOf(url);
+        bool ok = inside(path, settings_.packagedFolder);
+        for (auto& f : packageFolders) ok = ok || inside(path, f);
+        if (ok) return true;
+        why = "a local file outside the package";
+    } else if (startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://")) {
+        if (contentAddress.empty()) return true;
+        const std::string base = contentAddress.back() == '/' ? contentAddress : contentAddress + "/";
+        const std::string rest = url.size() > base.size() ? url.substr(base.size()) : std::string();
+        if (url.compare(0, base.size(), base) == 0 && isSafeRelativePath(rest) &&
+            rest.find_first_of("%?#\\") == std::string::npos)
+            return true;
+        why = "not under the content address " + contentAddress;
+    } else {
+        why = "neither a network address nor the package";
+    }
+    if (refused_.insert(url).second)
+        EngineLog::instance().error("ContentSystem: catalog " + c.catalog.id + " from the network names " +
+                                    url + ", " + why + ": refused");
+    return false;
 }
 
 std::string ContentSystem::cachedCatalogPath(const std::string& id) const {
@@ -206,7 +251,12 @@ std::shared_ptr<ContentOperation> ContentSystem::initialize() {
                     catalogTextTransform ? catalogTextTransform(cached + ".json", cachedText) : cachedText;
                 Catalog c = Catalog::parse(t);
                 if (c.id == packaged.id) {
-                    addCatalog(std::move(c), trim(cachedHash), settings_.packagedFolder, cached + ".json");
+                    // The kept copy came from where the package publishes its
+                    // catalog: the network, unless that is a local file.
+                    const bool fromNetwork =
+                        packaged.remoteCatalog.empty() || !isLocal(packaged.remoteCatalog);
+                    addCatalog(std::move(c), trim(cachedHash), settings_.packagedFolder, fromNetwork,
+                               cached + ".json");
                     initialized_ = true;
                     op->finish(OperationStatus::Succeeded);
                     return true;
@@ -215,7 +265,7 @@ std::shared_ptr<ContentOperation> ContentSystem::initialize() {
                 // A damaged cached catalog falls back to the packaged one.
             }
         }
-        addCatalog(std::move(packaged), hash, settings_.packagedFolder, path);
+        addCatalog(std::move(packaged), hash, settings_.packagedFolder, false, path);
         initialized_ = true;
         op->finish(OperationStatus::Succeeded);
         return true;
@@ -239,7 +289,7 @@ std::shared_ptr<ContentOperation> ContentSystem::loadCatalog(const std::string& 
         std::string base;
         if (isLocal(url)) base = fs::path(FileFetcher::pathOf(url)).parent_path().string();
         else base = url.substr(0, url.rfind('/'));
-        addCatalog(std::move(c), hash, base, url);
+        addCatalog(std::move(c), hash, base, !isLocal(url), url);
         initialized_ = true;
         op->finish(OperationStatus::Succeeded);
         return true;
@@ -262,6 +312,11 @@ std::shared_ptr<CatalogCheckOperation> ContentSystem::checkForCatalogUpdates() {
             for (auto& lc : catalogs_) {
                 if (lc.catalog.remoteCatalog.empty()) continue;
                 std::string url = transform({lc.catalog.remoteCatalog, lc.catalog.id, "Catalog", false});
+                if (!allowedLocation(lc, url)) {
+                    op->finish(OperationStatus::Failed,
+                               "catalog " + lc.catalog.id + ": refused location " + url);
+                    return true;
+                }
                 jobs->push_back({lc.catalog.id, lc.hash, fetch(hashUrlOf(url))});
             }
         }
@@ -296,6 +351,11 @@ std::shared_ptr<ContentOperation> ContentSystem::updateCatalogs(std::vector<std:
                 if (lc.catalog.remoteCatalog.empty()) continue;
                 if (!ids.empty() && std::find(ids.begin(), ids.end(), lc.catalog.id) == ids.end()) continue;
                 std::string url = transform({lc.catalog.remoteCatalog, lc.catalog.id, "Catalog", false});
+                if (!allowedLocation(lc, url)) {
+                    op->finish(OperationStatus::Failed,
+                               "catalog " + lc.catalog.id + ": refused location " + url);
+                    return true;
+                }
                 jobs->push_back({lc.catalog.id, url, fetch(hashUrlOf(url)), fetch(url)});
             }
         }
@@ -320,9 +380,11 @@ std::shared_ptr<ContentOperation> ContentSystem::updateCatalogs(std::vector<std:
                 return true;
             }
             std::string cached = cachedCatalogPath(j.id);
-            writeWhole(cached + ".json", j.text->bytes);
-            writeWhole(cached + ".hash", hash);
-            addCatalog(std::move(c), hash, {}, j.url);
+            if (!writeWhole(cached + ".json", j.text->bytes) || !writeWhole(cached + ".hash", hash)) {
+                op->finish(OperationStatus::Failed, "catalog " + j.id + " cannot be stored in " + cached);
+                return true;
+            }
+            addCatalog(std::move(c), hash, {}, !isLocal(j.url), j.url);
         }
         op->finish(OperationStatus::Succeeded);
         return true;
@@ -353,7 +415,8 @@ bool ContentSystem::bundleAvailable(const LoadedCatalog& c, const CatalogBundle&
     if (cache_.has(b.name, b.hash)) return true;
     std::string url = bundleUrl(c, b);
     std::error_code ec;
-    return !b.remote && isLocal(url) && fs::is_regular_file(FileFetcher::pathOf(url), ec);
+    return !b.remote && isLocal(url) && allowedLocation(c, url) &&
+           fs::is_regular_file(FileFetcher::pathOf(url), ec);
 }
 
 std::vector<std::pair<const ContentSystem::LoadedCatalog*, const CatalogBundle*>>
@@ -449,8 +512,14 @@ std::shared_ptr<DownloadOperation> ContentSystem::downloadDependencies(const std
             }
             for (auto& [lc, b] : list)
                 if (!bundleAvailable(*lc, *b)) {
+                    const std::string url = bundleUrl(*lc, *b);
+                    if (!allowedLocation(*lc, url)) {
+                        op->finish(OperationStatus::Failed,
+                                   "bundle " + b->name + ": refused location " + url);
+                        return true;
+                    }
                     op->totalBytes += static_cast<std::int64_t>(b->size);
-                    jobs->push_back({*b, fetch(bundleUrl(*lc, *b))});
+                    jobs->push_back({*b, fetch(url)});
                 }
         }
         std::int64_t got = 0;
@@ -496,7 +565,8 @@ std::shared_ptr<BundleReader> ContentSystem::openBundle(const LoadedCatalog& c, 
     if (!b.remote) {
         std::string url = bundleUrl(c, b);
         std::string text;
-        if (isLocal(url) && readCatalogFile(FileFetcher::pathOf(url), text)) bytes = std::move(text);
+        if (isLocal(url) && allowedLocation(c, url) && readCatalogFile(FileFetcher::pathOf(url), text))
+            bytes = std::move(text);
     }
     if (!bytes) bytes = cache_.read(b.name, b.hash, b.size);
     if (!bytes) {

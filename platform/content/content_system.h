@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,15 @@ public:
 
     // Hook: the id to use for a location (bundles and catalogs), e.g. to point at another CDN.
     std::function<std::string(const ResourceLocation&)> locationTransform;
+    // The address the network locations of catalogs from the network must
+    // lie under, once the location hook has run (the content address the
+    // client chose); empty: any http or https address. Their local locations
+    // must lie in the package's folders; anything else is refused with one line.
+    std::string contentAddress;
+    // Further folders of the package's own content (the copy of its bundles
+    // the first run unpacks): with the packaged folder, the only local files
+    // a catalog from the network may name.
+    std::vector<std::string> packageFolders;
     // Hook: turns fetched catalog text (e.g. compressed) into catalog JSON.
     std::function<std::string(const std::string& url, std::string text)> catalogTextTransform;
 
@@ -100,6 +110,9 @@ private:
         Catalog catalog;
         std::string hash;
         std::string baseFolder;
+        // Its text came from the network (or is the kept copy of an update
+        // that did): the locations it names are confined.
+        bool fromNetwork = false;
         std::string source;
     };
     struct LoadedBundle {
@@ -123,7 +136,11 @@ private:
     std::shared_ptr<BundleReader> openBundle(const LoadedCatalog& c, const CatalogBundle& b,
                                              std::string& error);
     bool checkBundleBytes(const CatalogBundle& b, const std::string& bytes, std::string& error) const;
-    void addCatalog(Catalog c, std::string hash, std::string baseFolder, std::string source);
+    void addCatalog(Catalog c, std::string hash, std::string baseFolder, bool fromNetwork,
+                    std::string source);
+    // Whether a location the catalog names (after the hook) may be read; a
+    // refusal is logged once per location.
+    bool allowedLocation(const LoadedCatalog& c, const std::string& url) const;
     bool readCatalogFile(const std::string& path, std::string& text) const;
 
     ContentSettings settings_;
@@ -136,6 +153,7 @@ private:
     std::vector<std::pair<std::shared_ptr<ContentOperation>, Step>> pending_;
     bool initialized_ = false;
     std::uint64_t loopSystem_ = 0;
+    mutable std::set<std::string> refused_;
 };
 
 } // namespace zq::content

@@ -132,6 +132,7 @@ struct HttpClient::Transfer {
     bool finished = false;
     bool begun = false;   // the handler's begin ran
     bool refused = false; // the handler refused the body
+    bool httpsRedirectsOnly = false;
     std::uint64_t received = 0;
     std::string startError; // fails at the next poll
 
@@ -282,6 +283,8 @@ std::shared_ptr<HttpOperation> HttpClient::send(std::shared_ptr<HttpRequest> req
                 t->file.seekg(0);
             }
         }
+    } else if (startsWithNoCase(url, "http://") && settings_.schemes == HttpSchemeRule::HttpsOnly) {
+        t->startError = "Plain http is not allowed";
     } else if (startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://")) {
         startCurl(*t);
     } else {
@@ -303,8 +306,13 @@ void HttpClient::startCurl(Transfer& t) {
     curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A redirect may keep the scheme or raise it to https, never lower it
+    // where the rule says so: an https request must not end on plain http.
+    const bool httpsOnly = settings_.schemes == HttpSchemeRule::HttpsOnly;
+    t.httpsRedirectsOnly =
+        httpsOnly || (settings_.schemes == HttpSchemeRule::NoDowngrade && startsWithNoCase(r.url(), "https://"));
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, httpsOnly ? "https" : "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, t.httpsRedirectsOnly ? "https" : "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(settings_.maxRedirects));
     curl_easy_setopt(e, CURLOPT_USERAGENT, settings_.userAgent.c_str());
@@ -447,6 +455,8 @@ void HttpClient::finishCurl(Transfer& t, int codeValue) {
     const auto& h = r.downloadHandler();
     if (code == CURLE_WRITE_ERROR && t.refused && h) {
         finish(t, HttpResult::DataProcessingError, h->error());
+    } else if (code == CURLE_UNSUPPORTED_PROTOCOL && t.httpsRedirectsOnly) {
+        finish(t, HttpResult::ConnectionError, "Refused a redirect from https to another scheme");
     } else if (code != CURLE_OK) {
         finish(t, HttpResult::ConnectionError, connectionErrorText(code, t.errorBuffer));
     } else if (status >= 400) {

@@ -25,7 +25,8 @@ private:
 // phase, so an operation that completes is seen by the routines awaiting it
 // in the same frame. Local addresses ("file://", "jar:file://...!/assets/")
 // are read from disk in slices, also once a frame. Certificates and host
-// names are verified; only http and https are spoken (also on redirects).
+// names are verified; only http and https are spoken, and redirects follow
+// the settings' scheme rule.
 // Main thread only. Requests still running when the client goes end as
 // connection errors "Request aborted".
 class HttpClient {

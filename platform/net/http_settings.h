@@ -7,6 +7,13 @@ namespace zq {
 
 // How an HttpClient runs its requests. The defaults suit the device; tests
 // and tools shorten the time-out or narrow the caps.
+// Which schemes a client's requests, and every redirect of them, may use.
+enum class HttpSchemeRule {
+    Any,         // http and https, redirects either way
+    NoDowngrade, // http and https, but a redirect never leaves https for http
+    HttpsOnly,   // https only, redirects included
+};
+
 struct HttpSettings {
     // A request that moves no byte (connect, headers or body) for this long
     // fails as a connection error "Request timeout". Generous: the content
@@ -23,6 +30,7 @@ struct HttpSettings {
     // Local files are read this much per frame, so a large one does not hold a frame up.
     std::size_t localChunkBytes = std::size_t{1} << 20;
     int maxRedirects = 10;
+    HttpSchemeRule schemes = HttpSchemeRule::Any;
     std::string userAgent = "zq_client";
     // Certificate authorities for https; empty: the system's store.
     std::string caFile;

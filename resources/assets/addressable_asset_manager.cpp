@@ -234,6 +234,7 @@ Routine AddressableAssetManager::InitAddressableSystemConfig(std::int32_t client
         handle = cs.loadAsset(address, AssetKind::TextAsset);
         co_await std::static_pointer_cast<AsyncOperation>(handle);
         if (handle->status() != OperationStatus::Succeeded) {
+            EngineLog::instance().error("AddressableAssetManager: " + address + ": " + handle->error());
             ZqEventMgr::Instance().SendEvent(ZqEventType::RG_CORE_RESOURCE_NOT_REACH, std::int32_t{-1});
             for (;;) co_await nextFrame();
         }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "resources/hotupdate/archive_commit.h"
 #include "resources/hotupdate/archive_digest.h"
 #include "resources/zip/zip_helper.h"
 
@@ -17,14 +18,19 @@ namespace zq {
 
 namespace {
 
-fs::path stagingOf(const fs::path& root, const std::string& folder) { return root / (folder + ".staging"); }
-fs::path asideOf(const fs::path& root, const std::string& folder) { return root / (folder + ".old"); }
+fs::path stagingOf(const fs::path& root, const std::string& folder) {
+    return ArchiveCommit::stagingOf(root, folder);
+}
+fs::path asideOf(const fs::path& root, const std::string& folder) { return ArchiveCommit::asideOf(root, folder); }
 
 bool writeAll(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    return static_cast<bool>(out);
+    if (out) return true;
+    std::error_code ec;
+    fs::remove(p, ec); // a full disk must not keep half an archive
+    return false;
 }
 
 // Makes the staged folder the live one in one step. Where the file system
@@ -80,13 +86,6 @@ std::string ArchiveUnpacker::folderOf(const std::string& zipFileName) {
     return zipFileName;
 }
 
-void ArchiveUnpacker::restoreInterruptedSwap(const fs::path& root, const std::string& folder) {
-    std::error_code ec;
-    const fs::path live = root / folder, aside = asideOf(root, folder);
-    if (!fs::exists(fs::symlink_status(live, ec)) && fs::is_directory(fs::symlink_status(aside, ec)))
-        fs::rename(aside, live, ec);
-}
-
 bool ArchiveUnpacker::start(UnzipJob job, const std::vector<std::uint8_t>& archiveBytes) {
     if (!unzipSuccess()) return false;
     if (worker_.joinable()) worker_.join();
@@ -95,11 +94,11 @@ bool ArchiveUnpacker::start(UnzipJob job, const std::vector<std::uint8_t>& archi
         result_.reset();
     }
     const std::string folder = folderOf(job.zipFileName);
-    restoreInterruptedSwap(job.persistentRoot, folder);
+    ArchiveCommit::restoreAside(job.persistentRoot, folder);
     unzipSuccess_.store(false, std::memory_order_release);
     if (!writeAll(job.persistentRoot / job.zipFileName, archiveBytes)) {
         std::lock_guard lk(resultMu_);
-        result_ = UnzipResult{false, "cannot write " + job.zipFileName};
+        result_ = UnzipResult{false, true, "cannot write " + job.zipFileName};
         unzipSuccess_.store(true, std::memory_order_release);
         return true;
     }
@@ -132,7 +131,8 @@ void ArchiveUnpacker::doUnzip(UnzipJob job) {
     const fs::path staged = stagingOf(job.persistentRoot, folder);
     UnzipResult result;
     std::error_code ec;
-    if (!job.expectedDigest.empty() && !ArchiveDigest::matches(archive, job.expectedDigest)) {
+    if (job.expectedDigest && !ArchiveDigest::matches(archive, *job.expectedDigest)) {
+        result.refused = true;
         result.error = job.zipFileName + " does not match its hash";
     } else {
         ZipHelper zip;
@@ -148,7 +148,7 @@ void ArchiveUnpacker::doUnzip(UnzipJob job) {
     fs::remove(archive, ec);
     if (result.ok) {
         if (beforeCommit_) beforeCommit_(job);
-        result.ok = commit(job.persistentRoot, folder, result.error);
+        if (!job.stageOnly) result.ok = commit(job.persistentRoot, folder, result.error);
     }
     if (!result.ok) ZipHelper().DeleteFolder(staged.string());
     {

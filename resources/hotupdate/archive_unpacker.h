@@ -20,12 +20,20 @@ struct UnzipJob {
     std::string zipFileName;
     float unzipedRate = 0.0f;      // bar value at which the band starts
     float currentUnzipRate = 1.0f; // the band is 1 / this wide
-    // SHA-256 hex the archive must have before anything is unpacked; empty: not checked.
-    std::string expectedDigest;
+    // The SHA-256 hex the archive must have before anything is unpacked.
+    // None only where the caller vouches for the bytes (the package's own
+    // archive, a version tag the build accepts); any text that is not the
+    // archive's digest, the empty one included, refuses it.
+    std::optional<std::string> expectedDigest;
+    // Leave the unpacked folder staged as "<folder>.staging" for ArchiveCommit
+    // instead of swapping it in.
+    bool stageOnly = false;
 };
 
 struct UnzipResult {
     bool ok = false;
+    // Nothing was unpacked: the archive could not be stored or did not match its digest.
+    bool refused = false;
     std::string error; // for the one log line of a failure
 };
 
@@ -34,7 +42,7 @@ struct UnzipResult {
 // The worker unpacks into "<folder>.staging" and, only when every entry is
 // written, swaps it in for the live folder with one rename, so a client
 // killed at any moment finds the complete old folder or the complete new
-// one. It reports each entry as an action in the queue, which the frame step
+// one; or, for a job that only stages, leaves it there for ArchiveCommit. It reports each entry as an action in the queue, which the frame step
 // runs one per frame on the main thread; the done flag is the last thing the
 // worker writes. Actions still queued when an unzip ends stay and run during
 // the next unzip, with that unzip's band.
@@ -71,8 +79,6 @@ public:
     static std::string percentText(float bar);
     // The folder an archive unpacks into ("Lua.zip" -> "Lua").
     static std::string folderOf(const std::string& zipFileName);
-    // Puts back a live folder that a swap without atomic exchange left aside.
-    static void restoreInterruptedSwap(const std::filesystem::path& root, const std::string& folder);
 
 private:
     void doUnzip(UnzipJob job);

@@ -33,6 +33,7 @@ UpdateSettings UpdateSettings::FromJson(std::string_view text) {
     UpdateSettings s;
     take(j, "consentBeforePlugins", s.consentBeforePlugins);
     take(j, "allowHttpContent", s.allowHttpContent);
+    take(j, "requireArchiveDigest", s.requireArchiveDigest);
     take(j, "openableSchemes", s.openableSchemes);
     take(j, "configTimeoutSeconds", s.configTimeoutSeconds);
     take(j, "speedTestTimeoutSeconds", s.speedTestTimeoutSeconds);

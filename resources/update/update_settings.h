@@ -16,6 +16,11 @@ struct UpdateSettings {
     // Content and CDN addresses must be https unless this is set (the local
     // CDN of the tests and the demo speaks http).
     bool allowHttpContent = false;
+    // Refuse the Lua and configuration archives whose hash text is a version
+    // tag rather than their SHA-256 digest (for a CDN that always publishes
+    // digests); off, a tag is taken as the version and the archive is
+    // unpacked unverified, with one log line.
+    bool requireArchiveDigest = false;
     // Schemes of the addresses from the server configuration that the
     // platform may open (update page, maintenance buttons).
     std::vector<std::string> openableSchemes = {"http", "https", "market", "itms-apps"};

@@ -41,4 +41,8 @@ bool UrlPolicy::IsContentAddress(std::string_view url) const {
                         [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '\\'; });
 }
 
+HttpSchemeRule UrlPolicy::ContentSchemes() const {
+    return allowHttpContent_ ? HttpSchemeRule::NoDowngrade : HttpSchemeRule::HttpsOnly;
+}
+
 } // namespace zq

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/net/http_settings.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,10 @@ public:
     static std::string SchemeOf(std::string_view url);
     bool IsOpenable(std::string_view url) const;
     bool IsContentAddress(std::string_view url) const;
+    // The rule for every request of the chain and the content system,
+    // redirects included: https only, or, where plain http is allowed, never
+    // from https down to http.
+    HttpSchemeRule ContentSchemes() const;
 
 private:
     std::vector<std::string> openable_;

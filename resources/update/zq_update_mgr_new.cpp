@@ -213,7 +213,9 @@ void ZqUpdateMgrNew::PreInit() {
     screen.autorotateToPortrait = true;
     screen.autorotateToPortraitUpsideDown = false;
     InstallCatalogTextHook();
-    http_ = std::make_unique<HttpClient>(Engine::current());
+    HttpSettings httpSettings;
+    httpSettings.schemes = Policy().ContentSchemes();
+    http_ = std::make_unique<HttpClient>(Engine::current(), httpSettings);
     _unzipSuccess = true;
 }
 
@@ -356,7 +358,13 @@ Routine ZqUpdateMgrNew::InitGame() {
 
     // 4-5: the packaged start-up file.
     StreamAssetsPath = ZqUtil::GetStreamAssetsPath();
-    PersistentPath = ZqUtil::GetPersistentPath();
+    try {
+        PersistentPath = ZqUtil::GetPersistentPath();
+    } catch (const std::exception& e) {
+        // Nothing of the update can be kept: the stage stops before it asks for anything.
+        failStage(std::string("InitGame: the persistent folder cannot be written: ") + e.what());
+        co_return;
+    }
     const std::string iniPath = StreamAssetsPath + IniFileName;
     info("InitGame start iniPath: " + iniPath);
     auto iniOp = get(iniPath);
@@ -737,6 +745,7 @@ Routine ZqUpdateMgrNew::WaitForWebRequest(std::shared_ptr<HttpOperation> asyncOp
             b.SendEvent(ZqEventType::RG_CORE_RESOURCE_NOT_REACH, std::int32_t{-1});
             if (isNeedLoopWait) {
                 error("InitGame WaitForWebRequest failed !");
+                dropStaged();
                 co_await waitForever();
             }
         }
@@ -746,6 +755,8 @@ Routine ZqUpdateMgrNew::WaitForWebRequest(std::shared_ptr<HttpOperation> asyncOp
         b.SendEvent(ZqEventType::RG_CORE_RESOURCE_NOT_REACH, std::int32_t{-1});
         if (isNeedLoopWait) {
             error("InitGame WaitForWebRequest failed !");
+            // The stage stops here: an archive staged before it is not kept.
+            dropStaged();
             co_await waitForever();
         }
     }

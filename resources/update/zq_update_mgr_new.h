@@ -4,6 +4,7 @@
 #include "platform/engine/ref.h"
 #include "platform/engine/settings.h"
 #include "platform/net/http_client.h"
+#include "resources/hotupdate/archive_commit.h"
 #include "resources/hotupdate/archive_unpacker.h"
 #include "resources/hotupdate/zip_update_step.h"
 #include "resources/update/loading_text.h"
@@ -19,6 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zq {
@@ -188,11 +190,16 @@ public:
     // Called after the Lua or configuration archive replaced its folder, so
     // that the new scripts and tables are taken into use (the app restarts
     // the Lua host; the tables are loaded again by default). Within
-    // ConfirmLuaAndConfigUpdate the scripts' sink runs after both steps.
+    // ConfirmLuaAndConfigUpdate both archives are staged, then put in place
+    // together, and the sinks run after that: the tables' first.
     void SetScriptsReplacedSink(std::function<void()> sink) { scriptsReplaced_ = std::move(sink); }
     void SetTablesReplacedSink(std::function<void()> sink) { tablesReplaced_ = std::move(sink); }
     // Tests: runs on the unzip worker between unpacking and the swap.
     void SetUnzipHook(ArchiveUnpacker::WorkerHook hook) { unzipHook_ = std::move(hook); }
+    // Called with the name of each step of the archive pair once it is done:
+    // "Lua staged" (between the two archive steps) and the commit's steps
+    // (ArchiveCommit::StepHook), so that a test can stop the client there.
+    void SetUpdateStepHook(ArchiveCommit::StepHook hook) { updateStepHook_ = std::move(hook); }
     ArchiveUnpacker& unpacker();
     // The folder where the content system keeps catalogs it has cached ("catalogs/" of its cache).
     static std::string CatalogCacheFolder();
@@ -250,12 +257,24 @@ private:
     // Set when a download ended in failure: the start-up chain stops there.
     bool downloadFailed_ = false;
 
+    // Puts the staged folders in place with their hash texts; false (and 1161) when it cannot.
+    bool commitStaged();
+    // Drops what the pair staged (a stopped stage keeps no half update).
+    void dropStaged();
+    // Drops what the pair staged, then one log line and 1161(-1).
+    void failPair(const std::string& why);
+    void handOverScripts();
+    void handOverTables();
+    void updateStep(std::string_view name);
+
     std::function<void()> scriptsReplaced_;
-    // ConfirmLuaAndConfigUpdate runs; the scripts' hand-over waits for its end.
+    // ConfirmLuaAndConfigUpdate runs; the commit and the hand-over wait for its end.
     bool inLuaAndConfig_ = false;
-    bool scriptsPending_ = false;
+    // The folders unpacked and waiting for the commit.
+    std::vector<StagedFolder> staged_;
     std::function<void()> tablesReplaced_;
     ArchiveUnpacker::WorkerHook unzipHook_;
+    ArchiveCommit::StepHook updateStepHook_;
     std::unique_ptr<ArchiveUnpacker> unpacker_;
     bool _needUpdateBundleDownloadInfo = false;
     bool _needUpdateBundleDownloadInfoForLoadingView = false;

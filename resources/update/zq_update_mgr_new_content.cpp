@@ -10,7 +10,7 @@
 #include "platform/engine/engine.h"
 #include "resources/assets/addressable_asset_manager.h"
 #include "resources/files/file_utils.h"
-#include "resources/update/atomic_file.h"
+#include "resources/hotupdate/atomic_file.h"
 #include "resources/update/json_text.h"
 #include "sdk/ga_names.h"
 #include "sdk/params_builder.h"
@@ -71,6 +71,16 @@ void catalogReport(double startedAt, double now) {
     params.Append("download_duration", duration.str());
     params.Append(ZqFw::GAEventPropType::APP_VERSION, Engine::current().application().version);
     PXSDK::SDKAgent::GATrack(PXSDK::GASDK::EventType::GAME, ZqFw::GAEventType::GA_DOWNLOAD_CATALOG, &params);
+}
+
+// One line naming what a content operation could not reach (the file and
+// the status the content address answered), whether or not the stage stops there.
+void reportContentFailure(const ContentOperation& h, bool stalled) {
+    if (stalled && !h.isDone())
+        EngineLog::instance().error("InitGame: a content operation did not end within 60 s");
+    else if (h.status() == OperationStatus::Failed)
+        EngineLog::instance().error("InitGame: " +
+                                    (h.error().empty() ? std::string("a content operation failed") : h.error()));
 }
 
 std::string bytesText(const std::shared_ptr<HttpOperation>& op) {
@@ -193,8 +203,12 @@ bool ZqUpdateMgrNew::CopyFileFromAsset(const std::string& fileName) {
 Routine ZqUpdateMgrNew::WaitForAsyncOperation(std::shared_ptr<ContentOperation> h) {
     const double startedAt = now();
     for (;;) {
-        if (h->isDone()) co_return;
+        if (h->isDone()) {
+            reportContentFailure(*h, false);
+            co_return;
+        }
         if (now() - startedAt > 60 || h->status() == OperationStatus::Failed) {
+            reportContentFailure(*h, true);
             if (auto* cs = ContentSystem::current()) cs->release(h);
             bus().SendEvent(ZqEventType::RG_CORE_RESOURCE_NOT_REACH, std::int32_t{-1});
             for (;;) {
@@ -211,9 +225,13 @@ Routine ZqUpdateMgrNew::WaitForAsyncOperationAndUpdateProgress(std::shared_ptr<C
                                                                float finishedRate, float selfRate) {
     const double startedAt = now();
     for (;;) {
-        if (h->isDone()) co_return;
+        if (h->isDone()) {
+            reportContentFailure(*h, false);
+            co_return;
+        }
         const double waited = now() - startedAt;
         if (waited > 60 || h->status() == OperationStatus::Failed) {
+            reportContentFailure(*h, true);
             if (auto* cs = ContentSystem::current()) cs->release(h);
             bus().SendEvent(ZqEventType::RG_CORE_RESOURCE_NOT_REACH, static_cast<float>(waited));
             for (;;) {

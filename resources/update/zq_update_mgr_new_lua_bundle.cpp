@@ -7,7 +7,7 @@
 #include "platform/content/content_system.h"
 #include "platform/engine/text_asset.h"
 #include "resources/assets/addressable_asset_manager.h"
-#include "resources/update/atomic_file.h"
+#include "resources/hotupdate/atomic_file.h"
 #include "sdk/ga_names.h"
 
 #include <cmath>

@@ -265,6 +265,20 @@ bool ZipHelper::unZip(const std::string& zipFilePath, const std::string& unZipDi
     Fd root(::open(unZipDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!root.ok()) return fail("cannot open " + unZipDir + ": " + std::strerror(errno));
 
+    // The sizes the archive declares are checked against the limits before
+    // the first byte is written: a small archive may announce gigabytes.
+    std::uint64_t declared = 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+            !(st.valid & ZIP_STAT_SIZE))
+            return fail(std::string("unreadable entry: ") + zip_strerror(z));
+        if (st.size > limits_.maxEntryBytes) return fail(std::string("entry too large: ") + st.name);
+        declared += st.size;
+        if (declared > limits_.maxTotalBytes) return fail("archive too large when unpacked");
+    }
+
     std::uint64_t total = 0;
     std::vector<std::uint8_t> data;
     for (std::int32_t i = 0; i < count; ++i) {

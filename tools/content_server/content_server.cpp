@@ -75,7 +75,10 @@ struct ContentServer::Impl {
     std::string root;
     std::string host;
     int port = 0;
-    httplib::Server server;
+    bool tls = false;
+    std::unique_ptr<httplib::Server> owned;
+    httplib::Server& server;
+    explicit Impl(std::unique_ptr<httplib::Server> s) : owned(std::move(s)), server(*owned) {}
     std::thread thread;
     mutable std::mutex mu;
     std::condition_variable wake;
@@ -139,6 +142,10 @@ struct ContentServer::Impl {
             res.status = 503;
             return true;
         }
+        if (!rule.redirectTo.empty()) {
+            res.set_redirect(rule.redirectTo, 302);
+            return true;
+        }
         if (rule.status != 0) {
             res.status = rule.status;
             res.set_content("status " + std::to_string(rule.status), "text/plain");
@@ -148,7 +155,19 @@ struct ContentServer::Impl {
     }
 };
 
-ContentServer::ContentServer(std::string rootFolder) : impl_(std::make_unique<Impl>()) {
+ContentServer::ContentServer(std::string rootFolder)
+    : ContentServer(std::move(rootFolder), std::make_unique<httplib::Server>()) {}
+
+ContentServer::ContentServer(std::string rootFolder, const TlsFiles& tls)
+    : ContentServer(std::move(rootFolder),
+                    std::make_unique<httplib::SSLServer>(tls.certFile.c_str(), tls.keyFile.c_str())) {
+    if (!impl_->server.is_valid())
+        throw std::runtime_error("content server: cannot load " + tls.certFile + " and " + tls.keyFile);
+    impl_->tls = true;
+}
+
+ContentServer::ContentServer(std::string rootFolder, std::unique_ptr<httplib::Server> server)
+    : impl_(std::make_unique<Impl>(std::move(server))) {
     impl_->root = std::move(rootFolder);
     Impl* im = impl_.get();
     im->server.Get(R"(/.*)", [im](const httplib::Request& req, httplib::Response& res) {
@@ -217,7 +236,8 @@ void ContentServer::stop() {
 int ContentServer::port() const { return impl_->port; }
 
 std::string ContentServer::url(std::string_view path) const {
-    return "http://" + impl_->host + ":" + std::to_string(impl_->port) + std::string(path);
+    return (impl_->tls ? "https://" : "http://") + impl_->host + ":" + std::to_string(impl_->port) +
+           std::string(path);
 }
 
 void ContentServer::setRule(const std::string& path, PathRule rule) {
@@ -253,7 +273,9 @@ std::optional<PathRule> parsePathRule(std::string_view text) {
         auto eq = item.find('=');
         std::string_view key = item.substr(0, eq);
         std::string_view value = eq == std::string_view::npos ? std::string_view() : item.substr(eq + 1);
-        if (key == "stall" && eq == std::string_view::npos) rule.stallAfterHeaders = true;
+        if (key == "redirect" && !value.empty()) {
+            rule.redirectTo = std::string(value);
+        } else if (key == "stall" && eq == std::string_view::npos) rule.stallAfterHeaders = true;
         else if (key == "delay" && number(value, rule.delayMs) && rule.delayMs >= 0) {
         } else if (key == "status" && number(value, rule.status) && rule.status >= 100 &&
                    rule.status <= 599) {

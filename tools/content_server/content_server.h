@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+namespace httplib {
+class Server;
+}
+
 namespace zq::tools {
 
 // What the server does to the requests of one path, to imitate a slow,
@@ -17,6 +21,13 @@ struct PathRule {
     bool stallAfterHeaders = false; // send the headers, then nothing until the peer or the server gives up
     std::size_t bytesPerSecond = 0; // let the body trickle at this rate
     std::optional<std::size_t> dropAfterBytes; // close the connection after this much of the body
+    std::string redirectTo;                    // answer 302 with this Location instead
+};
+
+// A certificate and its key (PEM files) for serving https.
+struct TlsFiles {
+    std::string certFile;
+    std::string keyFile;
 };
 
 struct RecordedRequest {
@@ -33,6 +44,8 @@ struct RecordedRequest {
 class ContentServer {
 public:
     explicit ContentServer(std::string rootFolder);
+    // Serves https with the certificate; throws when the files do not load.
+    ContentServer(std::string rootFolder, const TlsFiles& tls);
     ~ContentServer();
     ContentServer(const ContentServer&) = delete;
     ContentServer& operator=(const ContentServer&) = delete;
@@ -43,7 +56,7 @@ public:
     // Ends stalled and throttled answers and joins the threads.
     void stop();
     int port() const;
-    // "http://<host>:<port>" + path.
+    // "http://<host>:<port>" + path ("https://" with a certificate).
     std::string url(std::string_view path) const;
 
     void setRule(const std::string& path, PathRule rule);
@@ -53,11 +66,13 @@ public:
     std::size_t requestCount() const;
 
 private:
+    ContentServer(std::string rootFolder, std::unique_ptr<httplib::Server> server);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
-// "delay=500,status=503,stall,bps=1000,drop=100" -> a rule; nullopt when malformed.
+// "delay=500,status=503,stall,bps=1000,drop=100,redirect=URL" -> a rule;
+// nullopt when malformed. The redirect, whose URL cannot hold a comma, comes last.
 std::optional<PathRule> parsePathRule(std::string_view text);
 
 } // namespace zq::tools

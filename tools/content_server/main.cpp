@@ -1,6 +1,6 @@
 // Serves a folder over HTTP on this machine, with per-path misbehaviour:
 //   zq_serve_content --root DIR [--host 127.0.0.1] [--port 8080] [--threads 16]
-//                    [--port-file FILE] [--rule /path=delay=500,status=503,stall,bps=1000,drop=100 ...]
+//                    [--port-file FILE] [--rule /path=delay=500,status=503,stall,bps=1000,drop=100,redirect=URL ...]
 // --port 0 takes a free port; --port-file then receives its number once the server listens.
 #include "tools/content_server/content_server.h"
 
@@ -22,7 +22,8 @@ void onSignal(int) { gStop = 1; }
 int usage() {
     std::cerr << "usage: zq_serve_content --root DIR [--host H] [--port P] [--threads N] [--port-file FILE] "
                  "[--rule PATH=RULE ...]\n"
-                 "  RULE: comma-separated delay=MS, status=CODE, stall, bps=BYTES_PER_SECOND, drop=BYTES\n";
+                 "  RULE: comma-separated delay=MS, status=CODE, stall, bps=BYTES_PER_SECOND, drop=BYTES,\n"
+                 "        redirect=URL (last)\n";
     return 2;
 }
 

@@ -29,6 +29,10 @@ constexpr LuaModule kModules[] = {{"events", &registerEventsLua}, {"main", &regi
 // A Lua host on "main" as the game scene sets it up, with scripts that report
 // through the bus.
 class LuaHostTest : public test_support::LuaHostFixture {
+public:
+    std::vector<std::string>& recorded() { return events; }
+    void frame() { engine.step(0.1); }
+
 protected:
     LuaHostTest() : LuaHostFixture("zq_restarter", kModules) {}
 };
@@ -77,6 +81,43 @@ TEST_F(LuaHostTest, RestartReplacesTheHostAndItsState) {
     ZqEventMgr::Instance().SendEvent(9902, 2);
     EXPECT_EQ(events, (std::vector<std::string>{"ping 2"}));
     EXPECT_TRUE(log.contains("its Lua state is closed"));
+}
+
+// Restarts a host on the scripts; the steps listed raise, each gives one
+// line, and the new host still runs Main.lua.
+void restartGoesOn(LuaHostTest& t, LuaManager& old, const std::vector<std::string>& raising) {
+    LogCapture log;
+    auto oldToken = old.luaState->token();
+    t.recorded().clear();
+    ZqLuaRestarter::Restart();
+    for (int i = 0; i < 10; ++i) t.frame();
+    EXPECT_TRUE(oldToken.expired()) << "the old state is closed";
+    ASSERT_FALSE(t.recorded().empty());
+    EXPECT_EQ(t.recorded().back(), "main started") << "the new host ran Main.lua";
+    ASSERT_NE(LuaManager::Instance(), nullptr);
+    EXPECT_TRUE(LuaManager::Instance()->luaState->isOpen()) << "a new host with a new state";
+    const auto errors = log.texts(LogLevel::Error);
+    for (const auto& step : raising)
+        EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                                [&](const std::string& l) {
+                                    return l.find("ZqLuaRestarter: " + step + " raised") != std::string::npos;
+                                }),
+                  1)
+            << step;
+    EXPECT_FALSE(GameObject::find("ZqLuaRestarter"));
+}
+
+TEST_F(LuaHostTest, AClearSceneThatRaisesIsLoggedAndTheRestartGoesOn) {
+    script(package(), "Lua/Main.lua", R"(ZqEventMgr.Instance:SendEvent(9900, "main started")
+        MGameMgr = {}
+        function MGameMgr:ClearScene() error("no scene to clear") end
+        function MGameMgr:Clear() ZqEventMgr.Instance:SendEvent(9901, "Clear") end)");
+    restartGoesOn(*this, startHost(), {"MGameMgr:ClearScene()"});
+}
+
+TEST_F(LuaHostTest, ForeignScriptsWithoutTheGameManagerAreStillReplaced) {
+    script(package(), "Lua/Main.lua", R"(ZqEventMgr.Instance:SendEvent(9900, "main started"))");
+    restartGoesOn(*this, startHost(), {"MGameMgr:ClearScene()", "MGameMgr:Clear()"});
 }
 
 TEST_F(LuaHostTest, RestartRemovesTheFirstClickEffect) {

@@ -72,6 +72,52 @@ struct GetCase {
     std::string body; // "*" : the file's bytes
 };
 
+// Redirects between an https and an http server on loopback, under each rule.
+TEST_F(HttpClientTest, RedirectsKeepOrRaiseTheSchemeTheRuleAllows) {
+    const std::string certs = ZQ_TEST_CERTS;
+    ContentServer tls(kContent, {certs + "/trusted-server.pem", certs + "/trusted-server.key"});
+    tls.start();
+    tls.setRule("/down", R("redirect=" + server.url("/hello.txt")));
+    tls.setRule("/same", R("redirect=" + tls.url("/hello.txt")));
+    server.setRule("/up", R("redirect=" + tls.url("/hello.txt")));
+    server.setRule("/plain", R("redirect=" + server.url("/hello.txt")));
+    const std::string hello = readFile(kContent + "/hello.txt");
+    const struct {
+        HttpSchemeRule rule;
+        std::string url;
+        std::string error; // "" : the file arrives
+    } cases[] = {
+        {HttpSchemeRule::Any, tls.url("/down"), ""},
+        {HttpSchemeRule::NoDowngrade, tls.url("/down"), "Refused a redirect from https to another scheme"},
+        {HttpSchemeRule::NoDowngrade, tls.url("/same"), ""},
+        {HttpSchemeRule::NoDowngrade, server.url("/up"), ""},
+        {HttpSchemeRule::NoDowngrade, server.url("/plain"), ""},
+        {HttpSchemeRule::HttpsOnly, tls.url("/down"), "Refused a redirect from https to another scheme"},
+        {HttpSchemeRule::HttpsOnly, tls.url("/same"), ""},
+        {HttpSchemeRule::HttpsOnly, server.url("/up"), "Plain http is not allowed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url + " under rule " + std::to_string(static_cast<int>(c.rule)));
+        HttpSettings s;
+        s.caFile = certs + "/trusted-ca.pem";
+        s.schemes = c.rule;
+        HttpClient ruled(engine, s);
+        const auto before = server.requestCount();
+        auto r = HttpRequest::Get(c.url, s);
+        runUntilDone(ruled.send(r));
+        EXPECT_EQ(r->isSuccess(), c.error.empty()) << r->error();
+        EXPECT_EQ(r->error(), c.error);
+        if (c.error.empty()) {
+            EXPECT_EQ(r->text(), hello);
+        }
+        // A refused downgrade never reaches the plain server.
+        if (c.url == tls.url("/down") && !c.error.empty()) {
+            EXPECT_EQ(server.requestCount(), before);
+        }
+    }
+    tls.stop();
+}
+
 TEST_F(HttpClientTest, GetOutcomes) {
     const std::vector<GetCase> cases = {
         {"text", "/hello.txt", {}, HttpResult::Success, 200, "", "*"},

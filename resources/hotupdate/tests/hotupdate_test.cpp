@@ -7,6 +7,7 @@
 
 #include "platform/testing/temp_dir.h"
 #include "platform/testing/test_files.h"
+#include "resources/hotupdate/archive_commit.h"
 #include "resources/hotupdate/archive_digest.h"
 #include "resources/hotupdate/archive_unpacker.h"
 #include "resources/hotupdate/zip_hash_decision.h"
@@ -44,7 +45,7 @@ std::vector<int> twentyFileIndices() {
     return v;
 }
 
-UnzipJob job(const fs::path& root, const ZipUpdateStep& step, std::string digest = {}) {
+UnzipJob job(const fs::path& root, const ZipUpdateStep& step, std::optional<std::string> digest = {}) {
     return UnzipJob{root, std::string(step.zipFileName), step.unzipedRate, step.currentUnzipRate,
                     std::move(digest)};
 }
@@ -93,9 +94,30 @@ TEST(ZipHashDecision, ThreeWayComparison) {
         {"packaged unreadable", "", none, "r1", ZipSource::Remote},
         {"case matters", "ABC", std::string("abc0"), "abc", ZipSource::Remote},
         {"nothing trimmed", "abc", std::string("abc\n"), "abc ", ZipSource::Remote},
-        {"empty stored text is a text", "p", std::string(""), "", ZipSource::Current},
+        {"a blank stored text names no version", "p", std::string(" \n"), " \n", ZipSource::Remote},
+        {"an empty stored text names no version", "p", std::string(""), "r1", ZipSource::Remote},
     };
     for (const auto& c : cases) EXPECT_EQ(chooseZipSource(c.packaged, c.stored, c.remote), c.want) << c.what;
+}
+
+TEST(ZipHashDecision, HashTextKinds) {
+    const std::string digest(64, 'a');
+    const struct {
+        std::string text;
+        HashTextKind want;
+    } cases[] = {
+        {"", HashTextKind::Blank},
+        {" \t\r\n", HashTextKind::Blank},
+        {digest, HashTextKind::Digest},
+        {"0123456789ABCDEFabcdef" + std::string(42, '0'), HashTextKind::Digest},
+        {digest + "\n", HashTextKind::Digest},
+        {digest.substr(1), HashTextKind::Tag},
+        {digest + "0", HashTextKind::Tag},
+        {std::string(63, 'a') + "g", HashTextKind::Tag},
+        {"43", HashTextKind::Tag},
+        {"v1.2.0-build 7", HashTextKind::Tag},
+    };
+    for (const auto& c : cases) EXPECT_EQ(hashTextKind(c.text), c.want) << "\"" << c.text << "\"";
 }
 
 TEST(ZipUpdateStep, TheTwoSteps) {
@@ -193,15 +215,18 @@ TEST(ArchiveUnpacker, FailuresLeaveTheOldFolderComplete) {
     const struct {
         const char* what;
         const char* archive;
-        std::string digest;
+        std::optional<std::string> digest;
         bool ok;
     } cases[] = {
-        {"escaping entry", "traversal0.zip", "", false},
-        {"truncated archive", "truncated.zip", "", false},
-        {"entry bigger than announced", "bigger.zip", "", false},
+        {"escaping entry", "traversal0.zip", std::nullopt, false},
+        {"truncated archive", "truncated.zip", std::nullopt, false},
+        {"entry bigger than announced", "bigger.zip", std::nullopt, false},
+        {"declares 4.4 GiB", "declared_4gib.zip", std::nullopt, false},
         {"digest of another archive", "twenty.zip", pythonSha256(fixture("basic.zip")), false},
         {"digest not hex", "twenty.zip", "not-a-digest", false},
+        {"empty digest", "twenty.zip", "", false},
         {"its own digest", "twenty.zip", goodDigest, true},
+        {"no digest asked", "twenty.zip", std::nullopt, true},
     };
     for (const auto& c : cases) {
         fs::remove_all(tmp / "Lua");
@@ -212,6 +237,8 @@ TEST(ArchiveUnpacker, FailuresLeaveTheOldFolderComplete) {
         auto r = waitFrames(u, bars);
         EXPECT_EQ(r.ok, c.ok) << c.what;
         EXPECT_EQ(r.error.empty(), c.ok) << c.what << ": " << r.error;
+        // Only a digest that does not match refuses the archive before it is opened.
+        EXPECT_EQ(r.refused, !c.ok && c.digest.has_value()) << c.what;
         EXPECT_EQ(fs::exists(tmp / "Lua/keep.lua"), !c.ok) << c.what;
         EXPECT_EQ(fs::exists(tmp / "Lua/f00.lua"), c.ok) << c.what;
         EXPECT_FALSE(fs::exists(tmp / "Lua/first.txt")) << c.what;
@@ -252,12 +279,27 @@ TEST(ArchiveUnpacker, NoSecondWorkerWhileOneRuns) {
 TEST(ArchiveUnpacker, AnInterruptedSwapIsPutBack) {
     TempDir tmp("hot");
     writeText(tmp / "Lua.old/Main.lua", "old main");
-    ArchiveUnpacker::restoreInterruptedSwap(tmp.path(), "Lua");
+    ArchiveCommit::restoreAside(tmp.path(), "Lua");
     EXPECT_EQ(readText(tmp / "Lua/Main.lua"), "old main");
     // With a live folder present, an aside copy is left alone for the next swap to drop.
     writeText(tmp / "Lua.old/Main.lua", "older");
-    ArchiveUnpacker::restoreInterruptedSwap(tmp.path(), "Lua");
+    ArchiveCommit::restoreAside(tmp.path(), "Lua");
     EXPECT_EQ(readText(tmp / "Lua/Main.lua"), "old main");
+}
+
+TEST(ArchiveUnpacker, AStagingJobLeavesTheLiveFolderForTheCommit) {
+    TempDir tmp("hot");
+    writeText(tmp / "Lua/f00.lua", "old");
+    Bars bars;
+    ArchiveUnpacker u(bars.sink());
+    UnzipJob j = job(tmp.path(), ZipUpdateStep::Lua(), pythonSha256(fixture("twenty.zip")));
+    j.stageOnly = true;
+    ASSERT_TRUE(u.start(j, fixtureBytes("twenty.zip")));
+    auto r = waitFrames(u, bars);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(readText(tmp / "Lua/f00.lua"), "old");
+    EXPECT_EQ(readText(tmp / "Lua.staging/f00.lua"), "-- 0\n");
+    EXPECT_FALSE(fs::exists(tmp / "Lua.zip"));
 }
 
 TEST(ArchiveDigest, MatchesPython) {

@@ -4,6 +4,7 @@
 // chain's events recorded as text, and frames run until a stage is through.
 #include "resources/update/zq_update_mgr_new.h"
 
+#include "platform/base/log.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/testing/test_files.h"
 #include "resources/storage/zq_storage_tool.h"
@@ -33,6 +34,13 @@ inline void put(const fs::path& p, std::string_view text) {
 inline Routine runAndMark(Routine r, bool* done) {
     co_await std::move(r);
     *done = true;
+}
+
+// How many error lines hold the text.
+inline std::size_t errorLinesWith(const LogCapture& log, const std::string& text) {
+    const auto errors = log.texts(LogLevel::Error);
+    return static_cast<std::size_t>(std::count_if(
+        errors.begin(), errors.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
 }
 
 // Records each event of the ids as "id", "id:<number>" or "id:<text>" (other objects "id:?").
@@ -73,6 +81,10 @@ protected:
         fs::create_directories(app.persistentDataPath);
         fs::create_directories(dir / "pkg");
         ZqStorageTool::SetInt(ZqUpdateMgrNew::kPrivacyKey, 1);
+        // The local content server speaks plain http.
+        UpdateSettings settings;
+        settings.allowHttpContent = true;
+        ZqUpdateMgrNew::SetSettings(settings);
     }
     void TearDown() override {
         if (mgrObject) destroyImmediate(*mgrObject);

@@ -63,6 +63,16 @@ protected:
         m.SetTablesReplacedSink([this] { ++tablesReplaced; });
         m.SetScriptsReplacedSink([this] { ++scriptsReplaced; });
     }
+    // Runs the archive steps on a new controller until the network event,
+    // after which the chain must not go on.
+    void runToTheNetworkEvent() {
+        auto& m = controller();
+        bool done = false;
+        m.startRoutine(runStep(&m, &done));
+        ASSERT_TRUE(runUntil([&] { return traced("1161:-1"); })) << ::testing::PrintToString(trace);
+        runUntil([&] { return done; }, 20);
+        EXPECT_FALSE(done) << "the chain stops at the network event";
+    }
     int requestsFor(const std::string& path) {
         int n = 0;
         for (auto& r : server->requests()) n += r.path == path;
@@ -144,7 +154,7 @@ TEST_F(ZipStageTest, UnzipBandShowsOneActionPerFrameUpToTheBandsEnd) {
     EXPECT_TRUE(traced("1168:60%"));
 }
 
-TEST_F(ZipStageTest, CorruptedDownloadIsRefusedAndTheStoredHashRemoved) {
+TEST_F(ZipStageTest, ADigestMismatchKeepsTheInstalledVersionAndItsHashText) {
     put(dir / "pkg" / "Lua.hash", h1);
     put(dir / "cdn" / "content" / "Lua.hash", h2);
     put(persist("Lua.hash"), h1);
@@ -154,19 +164,148 @@ TEST_F(ZipStageTest, CorruptedDownloadIsRefusedAndTheStoredHashRemoved) {
     bytes[bytes.size() / 2] ^= 0x55;
     put(dir / "cdn" / "content" / "Lua.zip", bytes);
     LogCapture log;
-    auto& m = controller();
-    bool done = false;
-    m.startRoutine(runStep(&m, &done));
-    ASSERT_TRUE(runUntil([&] { return traced("1161:-1"); }));
-    runUntil([&] { return done; }, 30);
-    EXPECT_FALSE(done) << "the chain stops after a failed unzip";
-    EXPECT_FALSE(fs::exists(persist("Lua.hash")));
+    runToTheNetworkEvent();
+    // The installed scripts are still version 1, and so is the text naming them:
+    // the next good run need not download anything it already has.
+    EXPECT_EQ(readText(persist("Lua.hash")), h1);
     EXPECT_EQ(readText(persist("Lua/Main.lua")), "old");
+    EXPECT_FALSE(fs::exists(persist("Lua.staging")));
     EXPECT_EQ(scriptsReplaced, 0);
-    const auto errors = log.texts(LogLevel::Error);
-    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
-                            [](const std::string& l) { return l.find("Lua.zip") != std::string::npos; }),
-              1);
+    EXPECT_EQ(update_test::errorLinesWith(log, "Lua.zip"), 1u);
+}
+
+TEST_F(ZipStageTest, AnEmptyOrBlankHashTextIsAFailedDownload) {
+    const struct {
+        const char* what;
+        const char* remote;
+        std::optional<std::string> stored;
+        bool packagedReadable;
+    } cases[] = {
+        {"an empty answer, first run", "", std::nullopt, true},
+        {"blanks equal to blanks stored", " \n", std::string(" \n"), true},
+        {"empty, equal to an unreadable packaged hash", "", std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(persist(""));
+        fs::remove(dir / "pkg" / "Lua.hash");
+        if (c.packagedReadable) put(dir / "pkg" / "Lua.hash", h1);
+        put(dir / "cdn" / "content" / "Lua.hash", c.remote);
+        put(persist("Lua/Main.lua"), "old");
+        if (c.stored) put(persist("Lua.hash"), *c.stored);
+        const auto zipsBefore = requestsFor("/content/Lua.zip");
+        LogCapture log;
+        runToTheNetworkEvent();
+        EXPECT_EQ(requestsFor("/content/Lua.zip"), zipsBefore);
+        EXPECT_EQ(readText(persist("Lua/Main.lua")), "old");
+        EXPECT_FALSE(fs::exists(persist("Lua.staging")));
+        EXPECT_FALSE(fs::exists(persist("Lua.zip")));
+        EXPECT_EQ(fs::exists(persist("Lua.hash")), c.stored.has_value());
+        if (c.stored) {
+            EXPECT_EQ(readText(persist("Lua.hash")), *c.stored);
+        }
+        EXPECT_EQ(scriptsReplaced, 0);
+        EXPECT_EQ(update_test::errorLinesWith(log, "empty hash text"), 1u);
+        destroyImmediate(*mgrObject);
+        mgrObject = nullptr;
+    }
+}
+
+TEST_F(ZipStageTest, AVersionTagIsComparedAsTextAndItsArchiveUnpackedUnverified) {
+    put(dir / "pkg" / "Lua.hash", h1);
+    put(dir / "cdn" / "content" / "Lua.hash", "update-44");
+    put(persist("Config.hash"), hc1);
+    put(persist("Lua/Main.lua"), "old");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "the tag is new" : "the tag is the stored one");
+        LogCapture log;
+        auto& m = controller();
+        bool done = false;
+        m.startRoutine(runStep(&m, &done));
+        ASSERT_TRUE(runUntil([&] { return done; })) << ::testing::PrintToString(trace);
+        EXPECT_FALSE(traced("1161:-1"));
+        EXPECT_EQ(readText(persist("Lua/Main.lua")), "print(\"v2\")");
+        EXPECT_EQ(readText(persist("Lua.hash")), "update-44");
+        const auto lines = log.texts(LogLevel::Info);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                             "InitGame Lua.zip: the hash text is a version tag, not a SHA-256 digest: "
+                             "the archive is not verified"),
+                  run == 0 ? 1 : 0);
+        EXPECT_EQ(requestsFor("/content/Lua.zip"), 1);
+        EXPECT_EQ(scriptsReplaced, 1);
+        destroyImmediate(*mgrObject);
+        mgrObject = nullptr;
+    }
+}
+
+TEST_F(ZipStageTest, AVersionTagIsRefusedWhenTheBuildRequiresDigests) {
+    UpdateSettings settings = ZqUpdateMgrNew::Settings();
+    settings.requireArchiveDigest = true;
+    ZqUpdateMgrNew::SetSettings(settings);
+    put(dir / "pkg" / "Lua.hash", h1);
+    put(dir / "cdn" / "content" / "Lua.hash", "update-44");
+    put(persist("Lua/Main.lua"), "old");
+    LogCapture log;
+    runToTheNetworkEvent();
+    EXPECT_EQ(requestsFor("/content/Lua.zip"), 0);
+    EXPECT_EQ(readText(persist("Lua/Main.lua")), "old");
+    EXPECT_FALSE(fs::exists(persist("Lua.hash")));
+    EXPECT_EQ(update_test::errorLinesWith(log, "requireArchiveDigest"), 1u);
+    // A digest is still taken.
+    destroyImmediate(*mgrObject);
+    mgrObject = nullptr;
+    trace.clear();
+    put(dir / "cdn" / "content" / "Lua.hash", h2);
+    put(persist("Config.hash"), hc1);
+    auto& again = controller();
+    bool done = false;
+    again.startRoutine(runStep(&again, &done));
+    ASSERT_TRUE(runUntil([&] { return done; }));
+    EXPECT_EQ(readText(persist("Lua/Main.lua")), "print(\"v2\")");
+}
+
+// An https content address whose answers redirect: the chain follows a
+// redirect that stays on https and refuses one down to plain http.
+TEST_F(ZipStageTest, RedirectsFromAnHttpsContentAddressStayOnHttps) {
+    const std::string certs = ZQ_TEST_CERTS;
+    tools::ContentServer tls((dir / "cdn").string(), {certs + "/trusted-server.pem", certs + "/trusted-server.key"});
+    tls.start();
+    UpdateSettings settings = ZqUpdateMgrNew::Settings();
+    settings.allowHttpContent = false;
+    ZqUpdateMgrNew::SetSettings(settings);
+    put(dir / "pkg" / "Lua.hash", h1);
+    put(dir / "cdn" / "content" / "Lua.hash", h2);
+    put(dir / "cdn" / "moved" / "Lua.hash", h2);
+    put(dir / "cdn" / "moved" / "Lua.zip", readText(dir / "cdn" / "content" / "Lua.zip"));
+    put(persist("Config.hash"), hc1);
+    put(persist("Lua/Main.lua"), "old");
+    const struct {
+        const char* what;
+        std::string to; // where /content/Lua.hash and /content/Lua.zip send the client
+        bool followed;
+    } cases[] = {
+        {"down to plain http", server->url("/content"), false},
+        {"to another https folder", tls.url("/moved"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* f : {"Lua.hash", "Lua.zip"})
+            tls.setRule(std::string("/content/") + f, *tools::parsePathRule("redirect=" + c.to + "/" + f));
+        auto& m = controller();
+        m.http().settings().caFile = certs + "/trusted-ca.pem";
+        ZqUpdateMgrNew::AddressableUpdateAddress = tls.url("/content");
+        const auto plainBefore = server->requestCount();
+        bool done = false;
+        m.startRoutine(runStep(&m, &done));
+        ASSERT_TRUE(runUntil([&] { return done || traced("1161:-1"); })) << ::testing::PrintToString(trace);
+        EXPECT_EQ(done, c.followed);
+        EXPECT_EQ(traced("1161:-1"), !c.followed);
+        EXPECT_EQ(server->requestCount(), plainBefore) << "nothing reaches the plain server";
+        EXPECT_EQ(readText(persist("Lua/Main.lua")), c.followed ? "print(\"v2\")" : "old");
+        destroyImmediate(*mgrObject);
+        mgrObject = nullptr;
+    }
+    tls.stop();
 }
 
 TEST_F(ZipStageTest, DamagedArchiveFailsWithoutReplacingTheFolder) {
@@ -179,10 +318,7 @@ TEST_F(ZipStageTest, DamagedArchiveFailsWithoutReplacingTheFolder) {
     put(dir / "cdn" / "content" / "Lua.hash", bad);
     put(dir / "pkg" / "Lua.hash", h1);
     put(persist("Lua/Main.lua"), "old");
-    auto& m = controller();
-    bool done = false;
-    m.startRoutine(runStep(&m, &done));
-    ASSERT_TRUE(runUntil([&] { return traced("1161:-1"); }));
+    runToTheNetworkEvent();
     EXPECT_FALSE(fs::exists(persist("Lua.hash")));
     EXPECT_EQ(readText(persist("Lua/Main.lua")), "old");
     EXPECT_FALSE(fs::exists(persist("Lua.zip")));
@@ -214,6 +350,131 @@ TEST_F(ZipStageTest, ARestartDuringAnUnzipWaitsForTheRunningWorker) {
     EXPECT_EQ(workers.load(), 2);
     EXPECT_EQ(readText(persist("Lua/Main.lua")), "print(\"v2\")");
     EXPECT_EQ(readText(persist("Lua.hash")), h2);
+}
+
+} // namespace
+} // namespace zq
+
+namespace zq {
+namespace {
+
+// Both archives offered anew: version 2 of the scripts and of the tables,
+// over an installed version 1 of each.
+class ZipPairTest : public ZipStageTest {
+protected:
+    void SetUp() override {
+        ZipStageTest::SetUp();
+        hc2 = makeZip(dir / "cdn" / "content" / "Config.zip", "c2");
+        put(dir / "pkg" / "Lua.hash", h1);
+        offer(h2, hc2);
+        put(persist("Lua/Main.lua"), "print(\"v1\")");
+        put(persist("Config/Main.lua"), "print(\"c1\")");
+        put(persist("Lua.hash"), h1);
+        put(persist("Config.hash"), hc1);
+    }
+    void offer(const std::string& lua, const std::string& config) {
+        put(dir / "cdn" / "content" / "Lua.hash", lua);
+        put(dir / "cdn" / "content" / "Config.hash", config);
+    }
+    // Scripts and tables of one version, each hash text naming its folder's.
+    void expectPair(const std::string& lua, const std::string& config) {
+        const std::string luaMain = readText(persist("Lua/Main.lua")), cfgMain = readText(persist("Config/Main.lua"));
+        EXPECT_EQ(luaMain, "print(\"" + lua + "\")");
+        EXPECT_EQ(cfgMain, "print(\"" + config + "\")");
+        EXPECT_EQ(readText(persist("Lua.hash")), lua == "v1" ? h1 : h2);
+        EXPECT_EQ(readText(persist("Config.hash")), config == "c1" ? hc1 : hc2);
+        for (const char* gone : {"Lua.staging", "Config.staging", "Lua.old", "Config.old", "Update.commit"})
+            EXPECT_FALSE(fs::exists(persist(gone))) << gone;
+    }
+    static tools::PathRule status(int code) {
+        tools::PathRule r;
+        r.status = code;
+        return r;
+    }
+    std::string hc2;
+};
+
+TEST_F(ZipPairTest, BothArchivesArePutInPlaceTogetherAndHandedOverOnce) {
+    auto& m = controller();
+    std::vector<std::string> steps;
+    m.SetUpdateStepHook([&](std::string_view s) {
+        // Between the two steps nothing is live yet.
+        if (s == "Lua staged") {
+            EXPECT_EQ(readText(persist("Lua/Main.lua")), "print(\"v1\")");
+            EXPECT_TRUE(fs::exists(persist("Lua.staging/Main.lua")));
+        }
+        steps.emplace_back(s);
+    });
+    bool done = false;
+    m.startRoutine(runStep(&m, &done));
+    ASSERT_TRUE(runUntil([&] { return done; })) << ::testing::PrintToString(trace);
+    expectPair("v2", "c2");
+    EXPECT_EQ(steps.front(), "Lua staged");
+    EXPECT_EQ(steps.back(), "Config.hash written");
+    EXPECT_EQ(scriptsReplaced, 1);
+    EXPECT_EQ(tablesReplaced, 1);
+}
+
+TEST_F(ZipPairTest, AConfigStepFailingAfterTheLuaStepLeavesBothAtTheirOldVersion) {
+    const struct {
+        const char* what;
+        std::function<void()> breakIt;
+    } cases[] = {
+        {"Config.zip answers 500", [&] { server->setRule("/content/Config.zip", status(500)); }},
+        {"Config.hash answers 404", [&] { server->setRule("/content/Config.hash", status(404)); }},
+        {"Config.zip is damaged", [&] { put(dir / "cdn" / "content" / "Config.zip", "not a zip"); }},
+    };
+    const std::string goodConfigZip = readText(dir / "cdn" / "content" / "Config.zip");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->clearRules();
+        put(dir / "cdn" / "content" / "Config.zip", goodConfigZip);
+        c.breakIt();
+        runToTheNetworkEvent();
+        expectPair("v1", "c1");
+        EXPECT_EQ(scriptsReplaced, 0);
+        EXPECT_EQ(tablesReplaced, 0);
+        destroyImmediate(*mgrObject);
+        mgrObject = nullptr;
+    }
+}
+
+TEST_F(ZipPairTest, AKillBetweenSwapAndHashWriteThenACdnRollbackEndsOnOnePair) {
+    const fs::path cdn = dir / "cdn" / "content";
+    const std::string luaV2 = readText(cdn / "Lua.zip"), configV2 = readText(cdn / "Config.zip");
+    for (const char* killedAt : {"Lua swapped", "Config swapped", "Lua.hash written"}) {
+        SCOPED_TRACE(killedAt);
+        put(cdn / "Lua.zip", luaV2);
+        put(cdn / "Config.zip", configV2);
+        offer(h2, hc2);
+        auto& m = controller();
+        m.SetUpdateStepHook([&](std::string_view s) {
+            if (s == killedAt) throw std::runtime_error("killed");
+        });
+        bool done = false;
+        m.startRoutine(runStep(&m, &done));
+        ASSERT_TRUE(runUntil([&] { return fs::exists(persist("Update.commit")); }));
+        runUntil([&] { return done; }, 5);
+        EXPECT_FALSE(done);
+        destroyImmediate(*mgrObject);
+        mgrObject = nullptr;
+
+        // The CDN goes back to version 1; the next run finds the half-done commit.
+        put(cdn / "Lua.zip", readText(dir / "pkg" / "Lua.zip"));
+        put(cdn / "Config.zip", readText(dir / "pkg" / "Config.zip"));
+        offer(h1, hc1);
+        scriptsReplaced = tablesReplaced = 0;
+        auto& next = controller();
+        done = false;
+        next.startRoutine(runStep(&next, &done));
+        ASSERT_TRUE(runUntil([&] { return done; })) << ::testing::PrintToString(trace);
+        expectPair("v1", "c1");
+        EXPECT_EQ(scriptsReplaced, 1);
+        EXPECT_EQ(tablesReplaced, 1);
+        destroyImmediate(*mgrObject);
+        mgrObject = nullptr;
+        scriptsReplaced = tablesReplaced = 0;
+    }
 }
 
 } // namespace

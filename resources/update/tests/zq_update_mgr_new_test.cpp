@@ -5,6 +5,7 @@
 #include "core/events/zq_event_type.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/testing/test_files.h"
+#include "platform/testing/tmpfs_mount.h"
 #include "resources/storage/zq_storage_tool.h"
 #include "sdk/tests/sdk_fixture.h"
 #include "tools/content_server/content_server.h"
@@ -239,6 +240,24 @@ TEST_F(ChainTest, StopsAndFailures) {
             EXPECT_EQ(ZqUpdateMgrNew::MaintenanceContent, "Back soon");
         }
     }
+}
+
+// A fresh persistent folder the client cannot write: a read-only tmpfs where
+// the test may mount one, else a folder whose update folder's name is taken
+// by a file. Either way the start-up file's stage ends with one line and
+// 1161(-1), the loading screen's retry panel, instead of an exception.
+TEST_F(ChainTest, APersistentFolderThatCannotBeWrittenEndsWithTheNetworkEvent) {
+    const fs::path folder = dir / "readonly";
+    auto readOnly = test_support::TmpfsMount::tryMount(folder, 1 << 20, true);
+    if (!readOnly) put(folder / "AB_Android", "a file where the update folder goes");
+    engine.application().persistentDataPath = folder.string();
+    LogCapture log;
+    useVariant("normal");
+    startChain();
+    ASSERT_TRUE(runUntil([&] { return traced("1161:-1"); }, 50)) << ::testing::PrintToString(trace);
+    EXPECT_FALSE(traced("handover:extract"));
+    EXPECT_EQ(update_test::errorLinesWith(log, "InitGame: the persistent folder cannot be written"), 1u)
+        << ::testing::PrintToString(log.texts(LogLevel::Error));
 }
 
 TEST_F(ChainTest, MaintenanceIgnoredThroughServerSetting) {

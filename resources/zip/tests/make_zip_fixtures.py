@@ -124,6 +124,14 @@ make("bigger_src.zip", [("first.txt", b"first"), ("bomb.txt", b"x" * 50_000)], "
 patch_sizes("bigger_src.zip", "bigger.zip", "bomb.txt", 1000)
 manifest.append(("bigger.zip", "bad"))
 
+# Eight true small entries, then nine that each announce 500 MiB: 4.4 GiB
+# declared in all, over the total limit before any entry is written.
+make("declared_src.zip", [("e%d.bin" % i, b"tiny") for i in range(17)], "ok")
+for i in range(8, 17):
+    patch_sizes("declared_src.zip" if i == 8 else "declared_4gib.zip", "declared_4gib.zip", "e%d.bin" % i,
+                500 << 20)
+manifest.append(("declared_4gib.zip", "bad"))
+
 # A flipped byte inside the compressed data: the checksum fails.
 data = bytearray(open(path("stored.zip"), "rb").read())
 with zipfile.ZipFile(path("stored.zip")) as zf:

@@ -235,6 +235,14 @@ TEST(ZipHelper, SizesAreBounded) {
     ZipHelper countCap(entries);
     EXPECT_FALSE(countCap.UnZip(fixture("basic.zip"), (tmp / "c").string()));
 
+    // Declared sizes are checked before anything is written: after eight small
+    // entries, nine announcing 500 MiB each fail the default 4 GiB total with
+    // no file out.
+    ZipHelper declared;
+    EXPECT_FALSE(declared.UnZip(fixture("declared_4gib.zip"), (tmp / "f").string()));
+    EXPECT_EQ(declared.lastError(), "archive too large when unpacked");
+    EXPECT_TRUE(fs::is_empty(tmp / "f"));
+
     // The announced length is believed only as far as it is true.
     ZipHelper plain;
     EXPECT_TRUE(plain.UnZip(fixture("bigger_src.zip"), (tmp / "d").string()));

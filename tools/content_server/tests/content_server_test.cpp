@@ -13,7 +13,11 @@ TEST(PathRuleText, ParsesEverySwitch) {
     EXPECT_TRUE(r->stallAfterHeaders);
     EXPECT_EQ(r->bytesPerSecond, 1000u);
     EXPECT_EQ(r->dropAfterBytes, 100u);
-    for (const char* bad : {"delay", "delay=x", "status=99", "stall=1", "drop=", "nope=1", "delay=-5"})
+    auto moved = parsePathRule("delay=5,redirect=https://127.0.0.1:8443/a/b");
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->redirectTo, "https://127.0.0.1:8443/a/b");
+    EXPECT_EQ(moved->delayMs, 5);
+    for (const char* bad : {"delay", "delay=x", "status=99", "stall=1", "drop=", "nope=1", "delay=-5", "redirect="})
         EXPECT_FALSE(parsePathRule(bad)) << bad;
 }
 
@@ -22,7 +26,7 @@ TEST(ContentServerLife, StartsOnAFreePortAndStops) {
     int port = s.start();
     EXPECT_GT(port, 0);
     EXPECT_EQ(s.url("/a"), "http://127.0.0.1:" + std::to_string(port) + "/a");
-    s.setRule("/slow", PathRule{0, 0, true, 0, std::nullopt});
+    s.setRule("/slow", PathRule{0, 0, true, 0, std::nullopt, {}});
     s.stop();
     s.stop();
 }

@@ -1,4 +1,4 @@
-#include "resources/update/atomic_file.h"
+#include "resources/hotupdate/atomic_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
