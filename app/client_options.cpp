@@ -21,6 +21,7 @@ bool parseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// Every option the parser below knows (client_options_test checks the usage's list against it).
 const char* const kOptions[] = {"-h",         "--help",         "--frames",  "--seconds",    "--fixed-step",
                                 "--fps",      "--status-every", "--until",   "--persistent", "--package",
                                 "--platform", "--console",      "--log-file"};
