@@ -44,6 +44,7 @@ Engine::~Engine() {
     destroys_->clear();
     routines_->clear();
     scenes_.reset();
+    while (!extensions_.empty()) extensions_.pop_back();
     MainThread::unbind();
     g_engine = nullptr;
 }
