@@ -97,6 +97,10 @@ public:
     // Sets application().isFocused and calls onApplicationFocus(focus) on every
     // enabled component of an active object.
     void sendApplicationFocus(bool focus);
+    // Sets application().isPaused and calls onApplicationPause(paused) on every
+    // enabled component of an active object (the device sends the app to the
+    // background, or brings it back).
+    void sendApplicationPause(bool paused);
 
     // State a stand-in keeps per engine (the 2D physics world): made as T(engine)
     // on first use, destroyed with the engine once every object is gone (in the
