@@ -31,9 +31,12 @@ std::uint64_t pairKey(std::uint64_t a, std::uint64_t b) {
     return (a << 32) ^ b;
 }
 
-const PhysicsMaterial2D& defaultMaterial() {
-    static const PhysicsMaterial2D m;
-    return m;
+// The collider's own material, else its body's, else the default one.
+const PhysicsMaterial2D& materialOf(const Collider2D& c) {
+    static const PhysicsMaterial2D fallback;
+    if (c.sharedMaterial()) return *c.sharedMaterial();
+    if (Rigidbody2D* rb = c.attachedRigidbody(); rb && rb->sharedMaterial()) return *rb->sharedMaterial();
+    return fallback;
 }
 
 // Whether Box2D makes a real polygon of the points: it welds points closer
@@ -371,9 +374,7 @@ void Physics2DWorld::buildFixtures(Collider2D& c) {
     if (!body) return;
     const Vector3 lossy = c.transform().lossyScale();
     const detail::Affine2D map = bodyFrame(c, bodyTransformOf(c), lossy);
-    const PhysicsMaterial2D* mat = c.material_.get();
-    if (!mat && c.body_) mat = c.body_->material_.get();
-    if (!mat) mat = &defaultMaterial();
+    const PhysicsMaterial2D* mat = &materialOf(c);
     c.builtVersion_ = c.version_;
     c.builtScale_ = lossy;
     c.builtRelative_ = map;
@@ -473,9 +474,7 @@ void Physics2DWorld::checkCollider(Collider2D& c) {
         c.builtTrigger_ = c.trigger_;
         for (b2Fixture* f : c.fixtures_) f->SetSensor(c.trigger_);
     }
-    const PhysicsMaterial2D* mat = c.material_.get();
-    if (!mat && c.body_) mat = c.body_->material_.get();
-    if (!mat) mat = &defaultMaterial();
+    const PhysicsMaterial2D* mat = &materialOf(c);
     if (mat->friction != c.builtFriction_ || mat->bounciness != c.builtBounciness_) {
         c.builtFriction_ = mat->friction;
         c.builtBounciness_ = mat->bounciness;

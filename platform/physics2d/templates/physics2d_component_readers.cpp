@@ -1,0 +1,157 @@
+#include "platform/physics2d/templates/physics2d_component_readers.h"
+
+#include "platform/content/template_fields.h"
+#include "platform/physics2d/collider_2d.h"
+#include "platform/physics2d/hinge_joint_2d.h"
+#include "platform/physics2d/rigidbody_2d.h"
+
+#include <string>
+#include <vector>
+
+namespace zq {
+
+using content::TemplateLinks;
+using nlohmann::json;
+using namespace content::fields;
+
+namespace {
+
+std::vector<Vector2> points(const json& v, const char* key, std::size_t least, std::size_t most) {
+    if (!v.is_array() || v.size() < least || v.size() > most)
+        throw Bad(std::string(key) + " is not a list of " + std::to_string(least) + " to " + std::to_string(most) +
+                  " points");
+    std::vector<Vector2> out;
+    for (const json& p : v) {
+        if (!p.is_array() || p.size() != 2) throw Bad(std::string(key) + " holds a point that is not [x, y]");
+        out.push_back({number(p[0], key), number(p[1], key)});
+    }
+    return out;
+}
+
+// Constraints: a list of names, or the bits as a number.
+std::uint32_t constraints(const json& v) {
+    if (v.is_number_integer()) {
+        const auto n = v.get<long long>();
+        if (n < 0 || n > kFreezeAll) throw Bad("constraints is not a set of freezes");
+        return static_cast<std::uint32_t>(n);
+    }
+    if (!v.is_array()) throw Bad("constraints is not a list of freezes");
+    std::uint32_t out = 0;
+    for (const json& name : v) {
+        if (name == "FreezePositionX")
+            out |= kFreezePositionX;
+        else if (name == "FreezePositionY")
+            out |= kFreezePositionY;
+        else if (name == "FreezeRotation")
+            out |= kFreezeRotation;
+        else if (name == "FreezePosition")
+            out |= kFreezePosition;
+        else if (name == "FreezeAll")
+            out |= kFreezeAll;
+        else
+            throw Bad("constraints has no freeze " + name.dump());
+    }
+    return out;
+}
+
+void readCollider(const json& e, Collider2D& c) {
+    Vector2 offset = c.offset();
+    readVector2(e, "offset", offset);
+    c.setOffset(offset);
+    bool trigger = c.isTrigger();
+    readBool(e, "isTrigger", trigger);
+    c.setIsTrigger(trigger);
+    float density = c.density();
+    readFloat(e, "density", density);
+    if (density < 0) throw Bad("density is below 0");
+    c.setDensity(density);
+}
+
+} // namespace
+
+void Physics2DComponentReaders::registerAll(content::TemplateComponentReaders& readers) {
+    using Linking = content::TemplateComponentReaders::LinkingReader;
+    readers.add("Rigidbody2D", [](GameObject& go, const json& e) {
+        auto& rb = ensure<Rigidbody2D>(go);
+        RigidbodyType2D type = rb.bodyType();
+        readEnum(e, "bodyType", type,
+                 {{"Dynamic", RigidbodyType2D::Dynamic},
+                  {"Kinematic", RigidbodyType2D::Kinematic},
+                  {"Static", RigidbodyType2D::Static}});
+        rb.setBodyType(type);
+        Vector2 v = rb.velocity();
+        readVector2(e, "velocity", v);
+        rb.setVelocity(v);
+        float f = rb.angularVelocity();
+        readFloat(e, "angularVelocity", f);
+        rb.setAngularVelocity(f);
+        f = rb.gravityScale();
+        readFloat(e, "gravityScale", f);
+        rb.setGravityScale(f);
+        f = rb.drag();
+        readFloat(e, "drag", f);
+        rb.setDrag(f);
+        f = rb.angularDrag();
+        readFloat(e, "angularDrag", f);
+        rb.setAngularDrag(f);
+        if (auto* c = field(e, "constraints")) rb.setConstraints(constraints(*c));
+        bool b = rb.useFullKinematicContacts();
+        readBool(e, "useFullKinematicContacts", b);
+        rb.setUseFullKinematicContacts(b);
+        b = rb.useAutoMass();
+        readBool(e, "useAutoMass", b);
+        rb.setUseAutoMass(b);
+        f = rb.mass();
+        readFloat(e, "mass", f);
+        if (f <= 0) throw Bad("mass is not above 0");
+        rb.setMass(f);
+    });
+    readers.add("BoxCollider2D", [](GameObject& go, const json& e) {
+        auto& c = ensure<BoxCollider2D>(go);
+        readCollider(e, c);
+        Vector2 size = c.size();
+        readVector2(e, "size", size);
+        if (size.x < 0 || size.y < 0) throw Bad("size is below 0");
+        c.setSize(size);
+    });
+    readers.add("CircleCollider2D", [](GameObject& go, const json& e) {
+        auto& c = ensure<CircleCollider2D>(go);
+        readCollider(e, c);
+        float r = c.radius();
+        readFloat(e, "radius", r);
+        if (r < 0) throw Bad("radius is below 0");
+        c.setRadius(r);
+    });
+    readers.add("PolygonCollider2D", [](GameObject& go, const json& e) {
+        auto& c = ensure<PolygonCollider2D>(go);
+        readCollider(e, c);
+        if (auto* v = field(e, "points")) c.setPoints(points(*v, "points", 3, PolygonCollider2D::kMaxPoints));
+    });
+    readers.add("EdgeCollider2D", [](GameObject& go, const json& e) {
+        auto& c = ensure<EdgeCollider2D>(go);
+        readCollider(e, c);
+        if (auto* v = field(e, "points")) c.setPoints(points(*v, "points", 2, 1024));
+    });
+    readers.add("HingeJoint2D", Linking([](GameObject& go, const json& e, TemplateLinks& links) {
+                    auto& j = ensure<HingeJoint2D>(go);
+                    readRef(e, "connectedBody", j.connectedBody, links, "Rigidbody2D");
+                    readVector2(e, "anchor", j.anchor);
+                    readVector2(e, "connectedAnchor", j.connectedAnchor);
+                    readBool(e, "autoConfigureConnectedAnchor", j.autoConfigureConnectedAnchor);
+                    readBool(e, "enableCollision", j.enableCollision);
+                    readBool(e, "useLimits", j.useLimits);
+                    if (auto* v = field(e, "limits")) {
+                        if (!v->is_array() || v->size() != 2) throw Bad("limits is not [min, max]");
+                        j.limits = {number((*v)[0], "limits"), number((*v)[1], "limits")};
+                    }
+                    readBool(e, "useMotor", j.useMotor);
+                    readFloat(e, "motorSpeed", j.motor.motorSpeed);
+                    readFloat(e, "maxMotorTorque", j.motor.maxMotorTorque);
+                }));
+}
+
+void registerPhysics2dContent(content::TemplateComponentReaders& readers) {
+    Physics2DComponentReaders::registerAll(readers);
+}
+
+} // namespace zq
