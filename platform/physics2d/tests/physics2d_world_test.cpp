@@ -392,6 +392,32 @@ TEST_F(Physics2DTest, CodeMovesPlaceTheBodyAndScaleChangesApplyNextStep) {
     EXPECT_EQ(Physics2D::OverlapPoint({4.5f, 0}), box.getComponent<BoxCollider2D>());
 }
 
+TEST_F(Physics2DTest, MaterialsAndTheirChangesApplyAtTheNextStep) {
+    auto bouncy = std::make_shared<PhysicsMaterial2D>();
+    bouncy->bounciness = 1;
+    GameObject& ball = body("ball", {0, 2});
+    auto& circle = ball.addComponent<CircleCollider2D>();
+    circle.setRadius(0.25f);
+    circle.setSharedMaterial(bouncy);
+    staticBox("floor", {0, 0}, {4, 1});
+    float highestAfterBounce = 0;
+    bool bounced = false;
+    for (int i = 0; i < 60; ++i) {
+        engine.step(kStep);
+        if (ball.getComponent<Rigidbody2D>()->velocity().y > 0) bounced = true;
+        if (bounced) highestAfterBounce = std::max(highestAfterBounce, pos2(ball).y);
+    }
+    EXPECT_TRUE(bounced);
+    EXPECT_GT(highestAfterBounce, 1.5f);
+    // Without bounce the next landing stays down.
+    bouncy->bounciness = 0;
+    steps(150);
+    EXPECT_NEAR(pos2(ball).y, 0.75f, 0.02f);
+    EXPECT_NEAR(ball.getComponent<Rigidbody2D>()->velocity().y, 0, 0.05f);
+    EXPECT_THROW(PhysicsMaterial2D::fromJson(R"({"bounciness": 2})"), std::invalid_argument);
+    EXPECT_EQ(PhysicsMaterial2D::fromJson(R"({"friction": 0})")->friction, 0);
+}
+
 TEST_F(Physics2DTest, DegenerateOutlinesAreLeftOutWithOneWarning) {
     GameObject& g = GameObject::create("flat");
     g.addComponent<PolygonCollider2D>().setPoints({{0, 0}, {1, 0}, {2, 0}});
