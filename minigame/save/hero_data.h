@@ -6,6 +6,10 @@
 #include <string_view>
 #include <vector>
 
+namespace zq::content {
+class DataAsset;
+}
+
 namespace zq::minigame {
 
 // The hero catalogue the authors fill in (a data asset of type "HeroData"):
@@ -27,6 +31,9 @@ struct HeroData {
     // From a data asset's fields ({"infos": [...]}); throws a JsonError kind
     // for fields of the wrong shape.
     static std::shared_ptr<HeroData> FromFields(std::string_view fieldsJson);
+    // From a data asset of type "HeroData"; throws std::invalid_argument for
+    // another type, a JsonError kind for fields of the wrong shape.
+    static std::shared_ptr<HeroData> FromDataAsset(const content::DataAsset& asset);
 };
 
 // The achievement catalogue (a data asset of type "DataAchievement"): each
@@ -47,6 +54,8 @@ struct DataAchievement {
     ZQ_JSON_RECORD(DataAchievement, infos)
 
     static std::shared_ptr<DataAchievement> FromFields(std::string_view fieldsJson);
+    // From a data asset of type "DataAchievement" (as HeroData's).
+    static std::shared_ptr<DataAchievement> FromDataAsset(const content::DataAsset& asset);
 };
 
 } // namespace zq::minigame

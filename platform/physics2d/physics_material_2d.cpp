@@ -7,6 +7,11 @@
 
 namespace zq {
 
+AssetKind PhysicsMaterial2D::Kind() {
+    static const AssetKind kind = registerAssetKind(kKindName);
+    return kind;
+}
+
 std::shared_ptr<PhysicsMaterial2D> PhysicsMaterial2D::fromJson(std::string_view text) {
     auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded() || !j.is_object()) throw std::invalid_argument("physics material is not a JSON object");

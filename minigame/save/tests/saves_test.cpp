@@ -6,6 +6,7 @@
 #include "minigame/save/utils.h"
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
+#include "platform/content/data_asset.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/testing/temp_engine.h"
 #include "platform/engine/transform.h"
@@ -332,6 +333,20 @@ TEST_F(SavesTest, ASceneChangeKeepsTheCoinsInMemory) {
     EXPECT_EQ(Utils::currentCoin, 1050);
     temp->step(0.02);
     EXPECT_EQ(PlayerPrefs((temp.root() / "prefs.dat").string()).GetInt(DataParam::TOTALCOIN), 1050);
+}
+
+TEST_F(SavesTest, CataloguesComeFromDataAssets) {
+    auto heroes = content::DataAsset::parse(R"({"type": "HeroData", "fields": {"infos": [
+        {"itemName": "Knight", "nameSkin": "s0", "nameSkinSword": "k0", "typeUnlock": "COIN", "price": 0},
+        {"itemName": "Dragon", "nameSkin": "s5", "nameSkinSword": "k5", "typeUnlock": "DAILYREWARD", "price": 0}]}})");
+    auto h = HeroData::FromDataAsset(*heroes);
+    ASSERT_EQ(h->infos.size(), 2u);
+    EXPECT_EQ(h->infos[1].typeUnlock, HeroData::TypeUnlock::DAILYREWARD);
+    EXPECT_EQ(h->infos[0].nameSkinSword, "k0");
+    auto tiers = content::DataAsset::parse(R"({"type": "DataAchievement", "fields": {"infos": [
+        {"des": "Win xx levels", "name": "wins", "contents": [{"numberReward": 100, "numberRequire": 5}]}]}})");
+    EXPECT_EQ(DataAchievement::FromDataAsset(*tiers)->infos[0].contents[0].numberRequire, 5);
+    EXPECT_THROW(HeroData::FromDataAsset(*tiers), std::invalid_argument);
 }
 
 TEST_F(SavesTest, ProcessValuesResetWithTheSingletons) {

@@ -3,6 +3,7 @@
 #include "platform/content/template_fields.h"
 #include "platform/physics2d/collider_2d.h"
 #include "platform/physics2d/hinge_joint_2d.h"
+#include "platform/physics2d/physics_material_2d.h"
 #include "platform/physics2d/rigidbody_2d.h"
 
 #include <string>
@@ -54,7 +55,26 @@ std::uint32_t constraints(const json& v) {
     return out;
 }
 
-void readCollider(const json& e, Collider2D& c) {
+// A material by content address (null for none), taken once the tree is whole.
+template <class Holder>
+void readMaterial(const json& e, Holder& holder, TemplateLinks& links) {
+    auto* v = field(e, "sharedMaterial");
+    if (!v) return;
+    if (v->is_null()) {
+        holder.setSharedMaterial(nullptr);
+        return;
+    }
+    if (!v->is_string()) throw Bad("sharedMaterial is not a content address");
+    links.asset("sharedMaterial", v->get<std::string>(), PhysicsMaterial2D::Kind(),
+                [&holder](std::shared_ptr<Asset> a) {
+                    auto m = std::dynamic_pointer_cast<PhysicsMaterial2D>(a);
+                    if (!m) throw Bad("sharedMaterial is not a PhysicsMaterial2D");
+                    holder.setSharedMaterial(std::move(m));
+                });
+}
+
+void readCollider(const json& e, Collider2D& c, TemplateLinks& links) {
+    readMaterial(e, c, links);
     Vector2 offset = c.offset();
     readVector2(e, "offset", offset);
     c.setOffset(offset);
@@ -71,8 +91,9 @@ void readCollider(const json& e, Collider2D& c) {
 
 void Physics2DComponentReaders::registerAll(content::TemplateComponentReaders& readers) {
     using Linking = content::TemplateComponentReaders::LinkingReader;
-    readers.add("Rigidbody2D", [](GameObject& go, const json& e) {
+    readers.add("Rigidbody2D", Linking([](GameObject& go, const json& e, TemplateLinks& links) {
         auto& rb = ensure<Rigidbody2D>(go);
+        readMaterial(e, rb, links);
         RigidbodyType2D type = rb.bodyType();
         readEnum(e, "bodyType", type,
                  {{"Dynamic", RigidbodyType2D::Dynamic},
@@ -105,33 +126,33 @@ void Physics2DComponentReaders::registerAll(content::TemplateComponentReaders& r
         readFloat(e, "mass", f);
         if (f <= 0) throw Bad("mass is not above 0");
         rb.setMass(f);
-    });
-    readers.add("BoxCollider2D", [](GameObject& go, const json& e) {
+    }));
+    readers.add("BoxCollider2D", Linking([](GameObject& go, const json& e, TemplateLinks& links) {
         auto& c = ensure<BoxCollider2D>(go);
-        readCollider(e, c);
+        readCollider(e, c, links);
         Vector2 size = c.size();
         readVector2(e, "size", size);
         if (size.x < 0 || size.y < 0) throw Bad("size is below 0");
         c.setSize(size);
-    });
-    readers.add("CircleCollider2D", [](GameObject& go, const json& e) {
+    }));
+    readers.add("CircleCollider2D", Linking([](GameObject& go, const json& e, TemplateLinks& links) {
         auto& c = ensure<CircleCollider2D>(go);
-        readCollider(e, c);
+        readCollider(e, c, links);
         float r = c.radius();
         readFloat(e, "radius", r);
         if (r < 0) throw Bad("radius is below 0");
         c.setRadius(r);
-    });
-    readers.add("PolygonCollider2D", [](GameObject& go, const json& e) {
+    }));
+    readers.add("PolygonCollider2D", Linking([](GameObject& go, const json& e, TemplateLinks& links) {
         auto& c = ensure<PolygonCollider2D>(go);
-        readCollider(e, c);
+        readCollider(e, c, links);
         if (auto* v = field(e, "points")) c.setPoints(points(*v, "points", 3, PolygonCollider2D::kMaxPoints));
-    });
-    readers.add("EdgeCollider2D", [](GameObject& go, const json& e) {
+    }));
+    readers.add("EdgeCollider2D", Linking([](GameObject& go, const json& e, TemplateLinks& links) {
         auto& c = ensure<EdgeCollider2D>(go);
-        readCollider(e, c);
+        readCollider(e, c, links);
         if (auto* v = field(e, "points")) c.setPoints(points(*v, "points", 2, 1024));
-    });
+    }));
     readers.add("HingeJoint2D", Linking([](GameObject& go, const json& e, TemplateLinks& links) {
                     auto& j = ensure<HingeJoint2D>(go);
                     readRef(e, "connectedBody", j.connectedBody, links, "Rigidbody2D");
@@ -150,8 +171,16 @@ void Physics2DComponentReaders::registerAll(content::TemplateComponentReaders& r
                 }));
 }
 
+void Physics2DComponentReaders::registerDecoders(content::AssetDecoders& decoders) {
+    decoders.add(PhysicsMaterial2D::kKindName, [](const content::AssetDecoders::Input& in) -> std::shared_ptr<Asset> {
+        return PhysicsMaterial2D::fromJson(in.bytes);
+    });
+}
+
 void registerPhysics2dContent(content::TemplateComponentReaders& readers) {
     Physics2DComponentReaders::registerAll(readers);
 }
+
+void registerPhysics2dDecoders(content::AssetDecoders& decoders) { Physics2DComponentReaders::registerDecoders(decoders); }
 
 } // namespace zq

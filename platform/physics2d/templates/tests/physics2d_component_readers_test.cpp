@@ -10,6 +10,7 @@
 #include "platform/physics2d/collider_2d.h"
 #include "platform/physics2d/hinge_joint_2d.h"
 #include "platform/physics2d/physics_2d.h"
+#include "platform/physics2d/physics_material_2d.h"
 #include "platform/physics2d/rigidbody_2d.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,37 @@ TEST_F(Physics2DReaders, ATemplateCarriesItsBodiesCollidersAndJoints) {
     EXPECT_EQ(level.transform().find("Seg2")->gameObject().getComponent<PolygonCollider2D>()->density(), 2);
 }
 
+TEST_F(Physics2DReaders, MaterialsAreAssetsByAddress) {
+    content::AssetDecoders decoders;
+    Physics2DComponentReaders::registerDecoders(decoders);
+    std::string error;
+    auto bouncy = std::dynamic_pointer_cast<PhysicsMaterial2D>(decoders.decode(
+        PhysicsMaterial2D::Kind(), {R"({"friction": 0.1, "bounciness": 0.9})", nullptr, ImageCaps{}, nullptr}, error));
+    ASSERT_TRUE(bouncy) << error;
+    EXPECT_EQ(bouncy->friction, 0.1f);
+    EXPECT_EQ(std::string(assetKindName(bouncy->kind())), "PhysicsMaterial2D");
+    EXPECT_FALSE(decoders.decode(PhysicsMaterial2D::Kind(), {"[]", nullptr, ImageCaps{}, nullptr}, error));
+
+    auto resolve = [&](const std::string& address, AssetKind kind, std::string& why) -> std::shared_ptr<Asset> {
+        if (address == "Physics/bouncy" && kind == PhysicsMaterial2D::Kind()) return bouncy;
+        why = "no asset " + address;
+        return nullptr;
+    };
+    auto t = exactAs<ObjectTemplate>(content::AssetDecoder::decode(
+        AssetKind::ObjectTemplate,
+        R"({"name": "Ball", "components": [{"type": "Rigidbody2D", "sharedMaterial": "Physics/bouncy"},
+             {"type": "CircleCollider2D", "sharedMaterial": "Physics/bouncy"}]})",
+        nullptr, ImageCaps{}, error, resolve));
+    ASSERT_TRUE(t) << error;
+    EXPECT_EQ(t->root->getComponent<Rigidbody2D>()->sharedMaterial(), bouncy);
+    EXPECT_EQ(t->root->getComponent<CircleCollider2D>()->sharedMaterial(), bouncy);
+    EXPECT_FALSE(content::AssetDecoder::decode(
+        AssetKind::ObjectTemplate,
+        R"({"name": "Ball", "components": [{"type": "BoxCollider2D", "sharedMaterial": "Physics/none"}]})", nullptr,
+        ImageCaps{}, error, resolve));
+    EXPECT_NE(error.find("Physics/none"), std::string::npos) << error;
+}
+
 TEST_F(Physics2DReaders, WrongShapesFailTheTemplateWithTheField) {
     struct Case {
         const char* component;
@@ -91,6 +123,7 @@ TEST_F(Physics2DReaders, WrongShapesFailTheTemplateWithTheField) {
              {R"({"type": "EdgeCollider2D", "points": [[0, 0], [1]]})", "points holds a point that is not [x, y]"},
              {R"({"type": "HingeJoint2D", "connectedBody": "Nowhere"})", "Nowhere"},
              {R"({"type": "HingeJoint2D", "limits": 3})", "limits is not [min, max]"},
+             {R"({"type": "CircleCollider2D", "sharedMaterial": 4})", "sharedMaterial is not a content address"},
          }) {
         std::string error;
         auto t = load(std::string(R"({"name": "L", "components": [)") + c.component + "]}", error);
