@@ -6,7 +6,10 @@
 #include "minigame/save/utils.h"
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
+#include "platform/content/asset_decoder.h"
 #include "platform/content/data_asset.h"
+#include "minigame/save/data_controller_reader.h"
+#include "platform/engine/object_template.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/testing/temp_engine.h"
 #include "platform/engine/transform.h"
@@ -347,6 +350,37 @@ TEST_F(SavesTest, CataloguesComeFromDataAssets) {
         {"des": "Win xx levels", "name": "wins", "contents": [{"numberReward": 100, "numberRequire": 5}]}]}})");
     EXPECT_EQ(DataAchievement::FromDataAsset(*tiers)->infos[0].contents[0].numberRequire, 5);
     EXPECT_THROW(HeroData::FromDataAsset(*tiers), std::invalid_argument);
+}
+
+TEST_F(SavesTest, AControllerTemplateNamesItsCatalogues) {
+    registerMinigameSaveContent(content::TemplateComponentReaders::Instance());
+    auto heroes = content::DataAsset::parse(R"({"type": "HeroData", "fields": {"infos": [{"itemName": "Knight"}]}})");
+    auto tiers = content::DataAsset::parse(R"({"type": "DataAchievement", "fields": {"infos": []}})");
+    auto resolve = [&](const std::string& address, AssetKind, std::string& why) -> std::shared_ptr<Asset> {
+        if (address == "MiniGame/HeroData") return heroes;
+        if (address == "MiniGame/DataAchievement") return tiers;
+        why = "no asset " + address;
+        return nullptr;
+    };
+    std::string error;
+    auto t = exactAs<ObjectTemplate>(content::AssetDecoder::decode(
+        AssetKind::ObjectTemplate,
+        R"({"name": "Saves", "components": [{"type": "DataController", "heroData": "MiniGame/HeroData",
+             "dataAchievement": "MiniGame/DataAchievement"}]})",
+        nullptr, ImageCaps{}, error, resolve));
+    ASSERT_TRUE(t) << error;
+    // The copy loads with the catalogues the template named.
+    GameObject& saves = instantiate(*t->root);
+    DataController* dc = saves.getComponent<DataController>();
+    ASSERT_EQ(DataController::instance(), dc);
+    ASSERT_EQ(dc->savehero.size(), 1u);
+    EXPECT_TRUE(dc->savehero[0].unlock);
+    EXPECT_FALSE(content::AssetDecoder::decode(
+        AssetKind::ObjectTemplate,
+        R"({"name": "Saves", "components": [{"type": "DataController", "heroData": "MiniGame/DataAchievement"}]})",
+        nullptr, ImageCaps{}, error, resolve));
+    EXPECT_NE(error.find("heroData: a data asset of type DataAchievement is not a HeroData"), std::string::npos)
+        << error;
 }
 
 TEST_F(SavesTest, ProcessValuesResetWithTheSingletons) {

@@ -73,18 +73,29 @@ void readMaterial(const json& e, Holder& holder, TemplateLinks& links) {
                 });
 }
 
+// A value the component keeps behind a getter and a setter (which tells the
+// world of the change), read in the field's shape; `check` refuses values.
+template <class C, class V, class G, class S>
+void readProperty(const json& e, const char* key, C& c, G get, S set, bool (*check)(V) = nullptr,
+                  const char* refusal = nullptr) {
+    if (!field(e, key)) return;
+    V v = (c.*get)();
+    if constexpr (std::is_same_v<V, float>)
+        readFloat(e, key, v);
+    else if constexpr (std::is_same_v<V, bool>)
+        readBool(e, key, v);
+    else
+        readVector2(e, key, v);
+    if (check && !check(v)) throw Bad(std::string(key) + " " + refusal);
+    (c.*set)(v);
+}
+
 void readCollider(const json& e, Collider2D& c, TemplateLinks& links) {
     readMaterial(e, c, links);
-    Vector2 offset = c.offset();
-    readVector2(e, "offset", offset);
-    c.setOffset(offset);
-    bool trigger = c.isTrigger();
-    readBool(e, "isTrigger", trigger);
-    c.setIsTrigger(trigger);
-    float density = c.density();
-    readFloat(e, "density", density);
-    if (density < 0) throw Bad("density is below 0");
-    c.setDensity(density);
+    readProperty<Collider2D, Vector2>(e, "offset", c, &Collider2D::offset, &Collider2D::setOffset);
+    readProperty<Collider2D, bool>(e, "isTrigger", c, &Collider2D::isTrigger, &Collider2D::setIsTrigger);
+    readProperty<Collider2D, float>(e, "density", c, &Collider2D::density, &Collider2D::setDensity,
+                                    [](float d) { return d >= 0; }, "is below 0");
 }
 
 } // namespace
@@ -100,48 +111,29 @@ void Physics2DComponentReaders::registerAll(content::TemplateComponentReaders& r
                   {"Kinematic", RigidbodyType2D::Kinematic},
                   {"Static", RigidbodyType2D::Static}});
         rb.setBodyType(type);
-        Vector2 v = rb.velocity();
-        readVector2(e, "velocity", v);
-        rb.setVelocity(v);
-        float f = rb.angularVelocity();
-        readFloat(e, "angularVelocity", f);
-        rb.setAngularVelocity(f);
-        f = rb.gravityScale();
-        readFloat(e, "gravityScale", f);
-        rb.setGravityScale(f);
-        f = rb.drag();
-        readFloat(e, "drag", f);
-        rb.setDrag(f);
-        f = rb.angularDrag();
-        readFloat(e, "angularDrag", f);
-        rb.setAngularDrag(f);
+        using R = Rigidbody2D;
+        readProperty<R, Vector2>(e, "velocity", rb, &R::velocity, &R::setVelocity);
+        readProperty<R, float>(e, "angularVelocity", rb, &R::angularVelocity, &R::setAngularVelocity);
+        readProperty<R, float>(e, "gravityScale", rb, &R::gravityScale, &R::setGravityScale);
+        readProperty<R, float>(e, "drag", rb, &R::drag, &R::setDrag);
+        readProperty<R, float>(e, "angularDrag", rb, &R::angularDrag, &R::setAngularDrag);
         if (auto* c = field(e, "constraints")) rb.setConstraints(constraints(*c));
-        bool b = rb.useFullKinematicContacts();
-        readBool(e, "useFullKinematicContacts", b);
-        rb.setUseFullKinematicContacts(b);
-        b = rb.useAutoMass();
-        readBool(e, "useAutoMass", b);
-        rb.setUseAutoMass(b);
-        f = rb.mass();
-        readFloat(e, "mass", f);
-        if (f <= 0) throw Bad("mass is not above 0");
-        rb.setMass(f);
+        readProperty<R, bool>(e, "useFullKinematicContacts", rb, &R::useFullKinematicContacts,
+                              &R::setUseFullKinematicContacts);
+        readProperty<R, bool>(e, "useAutoMass", rb, &R::useAutoMass, &R::setUseAutoMass);
+        readProperty<R, float>(e, "mass", rb, &R::mass, &R::setMass, [](float m) { return m > 0; }, "is not above 0");
     }));
     readers.add("BoxCollider2D", Linking([](GameObject& go, const json& e, TemplateLinks& links) {
         auto& c = ensure<BoxCollider2D>(go);
         readCollider(e, c, links);
-        Vector2 size = c.size();
-        readVector2(e, "size", size);
-        if (size.x < 0 || size.y < 0) throw Bad("size is below 0");
-        c.setSize(size);
+        readProperty<BoxCollider2D, Vector2>(e, "size", c, &BoxCollider2D::size, &BoxCollider2D::setSize,
+                                             [](Vector2 v) { return v.x >= 0 && v.y >= 0; }, "is below 0");
     }));
     readers.add("CircleCollider2D", Linking([](GameObject& go, const json& e, TemplateLinks& links) {
         auto& c = ensure<CircleCollider2D>(go);
         readCollider(e, c, links);
-        float r = c.radius();
-        readFloat(e, "radius", r);
-        if (r < 0) throw Bad("radius is below 0");
-        c.setRadius(r);
+        readProperty<CircleCollider2D, float>(e, "radius", c, &CircleCollider2D::radius, &CircleCollider2D::setRadius,
+                                              [](float r) { return r >= 0; }, "is below 0");
     }));
     readers.add("PolygonCollider2D", Linking([](GameObject& go, const json& e, TemplateLinks& links) {
         auto& c = ensure<PolygonCollider2D>(go);
