@@ -136,7 +136,13 @@ DataController::Snapshot DataController::snapshot() const {
             saveDataAchievement, saveCastle};
 }
 
-bool DataController::NeedsSave() const { return loaded_ && isLive() && !(snapshot() == stored_); }
+bool DataController::NeedsSave() const {
+    // Asked at the end of every frame: compared in place, nothing copied.
+    if (!loaded_ || !isLive()) return false;
+    return Utils::currentCoin != stored_.coins || DataParam::currentHero != stored_.hero ||
+           DataParam::currentLevelCastle != stored_.castleLevel || savehero != stored_.heroes ||
+           saveDataAchievement != stored_.achievements || saveCastle != stored_.castle;
+}
 
 void DataController::onApplicationPause(bool paused) {
     if (!paused || !isLive()) return;

@@ -73,7 +73,6 @@ private:
         std::vector<SaveHero> heroes;
         std::vector<SaveDataAchievement> achievements;
         std::vector<SaveCastle> castle;
-        bool operator==(const Snapshot&) const = default;
     };
     Snapshot snapshot() const;
     template <class Record>
