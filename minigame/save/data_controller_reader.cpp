@@ -14,14 +14,11 @@ namespace {
 
 template <class Catalogue>
 void readCatalogue(const json& e, const char* key, std::shared_ptr<Catalogue>& out, TemplateLinks& links) {
-    auto* v = field(e, key);
-    if (!v) return;
-    if (v->is_null()) {
-        out.reset();
-        return;
-    }
-    if (!v->is_string()) throw Bad(std::string(key) + " is not a content address");
-    links.asset(key, v->get<std::string>(), content::DataAsset::Kind(), [&out, key](std::shared_ptr<Asset> a) {
+    readAsset(e, key, content::DataAsset::Kind(), links, [&out, key](std::shared_ptr<Asset> a) {
+        if (!a) {
+            out.reset();
+            return;
+        }
         auto data = std::dynamic_pointer_cast<content::DataAsset>(a);
         if (!data) throw Bad(std::string(key) + " is not a data asset");
         try {

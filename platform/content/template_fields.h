@@ -133,4 +133,19 @@ void readRef(const json& e, const char* key, Ref<T>& out, TemplateLinks& links, 
     });
 }
 
+// An asset by content address (docs/CONTENT.md, "References inside
+// templates"), or null for none: `take` gets it once the tree is whole (null
+// at once for a null field) and refuses one of the wrong type by throwing.
+inline void readAsset(const json& e, const char* key, AssetKind kind, TemplateLinks& links,
+                      TemplateLinks::AssetBind take) {
+    auto* v = field(e, key);
+    if (!v) return;
+    if (v->is_null()) {
+        take(nullptr);
+        return;
+    }
+    if (!v->is_string()) throw Bad(std::string(key) + " is not a content address");
+    links.asset(key, v->get<std::string>(), kind, std::move(take));
+}
+
 } // namespace zq::content::fields

@@ -58,19 +58,11 @@ std::uint32_t constraints(const json& v) {
 // A material by content address (null for none), taken once the tree is whole.
 template <class Holder>
 void readMaterial(const json& e, Holder& holder, TemplateLinks& links) {
-    auto* v = field(e, "sharedMaterial");
-    if (!v) return;
-    if (v->is_null()) {
-        holder.setSharedMaterial(nullptr);
-        return;
-    }
-    if (!v->is_string()) throw Bad("sharedMaterial is not a content address");
-    links.asset("sharedMaterial", v->get<std::string>(), PhysicsMaterial2D::Kind(),
-                [&holder](std::shared_ptr<Asset> a) {
-                    auto m = std::dynamic_pointer_cast<PhysicsMaterial2D>(a);
-                    if (!m) throw Bad("sharedMaterial is not a PhysicsMaterial2D");
-                    holder.setSharedMaterial(std::move(m));
-                });
+    readAsset(e, "sharedMaterial", PhysicsMaterial2D::Kind(), links, [&holder](std::shared_ptr<Asset> a) {
+        auto m = std::dynamic_pointer_cast<PhysicsMaterial2D>(a);
+        if (a && !m) throw Bad("sharedMaterial is not a PhysicsMaterial2D");
+        holder.setSharedMaterial(std::move(m));
+    });
 }
 
 // A value the component keeps behind a getter and a setter (which tells the
