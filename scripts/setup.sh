@@ -14,7 +14,7 @@ packages=(
   zlib1g-dev nettle-dev rapidjson-dev
   libzip-dev libprotobuf-dev protobuf-compiler libflatbuffers-dev flatbuffers-compiler
   libcurl4-openssl-dev libssl-dev libboost-dev libstb-dev libcpp-httplib-dev curl
-  nlohmann-json3-dev
+  nlohmann-json3-dev libbox2d-dev
 )
 
 missing=()

@@ -19,6 +19,7 @@
 #include "platform/android/lua/android_lua.h"
 #include "platform/engine/lua/engine_lua.h"
 #include "platform/media/lua/media_lua.h"
+#include "platform/physics2d/templates/physics2d_component_readers.h"
 #include "platform/ui/lua/uikit_lua.h"
 #include "platform/ui/templates/ui_component_readers.h"
 #include "resources/assets/lua/assets_lua.h"
@@ -74,6 +75,7 @@ constexpr content::ContentModule kSharedContentModules[] = {
     {"ombrel", &registerOmbrelContent},
     {"util", &registerUtilContent},
     {"behavior", &registerBehaviorContent},
+    {"physics2d", &registerPhysics2dContent, &registerPhysics2dDecoders},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/content/asset_decoder.h"
 
 #include "platform/content/asset_decoders.h"
+#include "platform/content/data_asset.h"
 #include "platform/content/template_component_readers.h"
 #include "platform/engine/audio_clip.h"
 #include "platform/engine/cubemap.h"
@@ -185,6 +186,7 @@ void AssetDecoder::addBuiltInForms(AssetDecoders& decoders) {
         t->text = std::string(in.bytes);
         return t;
     });
+    decoders.add(DataAsset::kKindName, [](const In& in) { return DataAsset::parse(in.bytes); });
 }
 
 std::shared_ptr<Asset> AssetDecoder::decode(AssetKind kind, std::string_view bytes,

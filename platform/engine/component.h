@@ -33,9 +33,10 @@ enum HookBit : std::uint16_t {
     kHookOnDisable = 1 << 6,
     kHookOnDestroy = 1 << 7,
     kHookOnApplicationFocus = 1 << 8,
+    kHookOnApplicationPause = 1 << 9,
 };
 using HookMask = std::uint16_t;
-inline constexpr HookMask kAllHooks = 0x1ff;
+inline constexpr HookMask kAllHooks = 0x3ff;
 
 // A behaviour attached to a GameObject. Derive from it and override the
 // callbacks you need; the engine calls them on the main thread in the order
@@ -63,6 +64,7 @@ public:
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onApplicationFocus(bool /*focus*/) {}
+    virtual void onApplicationPause(bool /*paused*/) {}
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
@@ -139,6 +141,7 @@ constexpr HookMask hooksOf() {
     ZQ_DETAIL_HOOK(onDisable, kHookOnDisable)
     ZQ_DETAIL_HOOK(onDestroy, kHookOnDestroy)
     ZQ_DETAIL_HOOK(onApplicationFocus, kHookOnApplicationFocus)
+    ZQ_DETAIL_HOOK(onApplicationPause, kHookOnApplicationPause)
     return m;
 }
 #undef ZQ_DETAIL_HOOK

@@ -44,6 +44,7 @@ Engine::~Engine() {
     destroys_->clear();
     routines_->clear();
     scenes_.reset();
+    while (!extensions_.empty()) extensions_.pop_back();
     MainThread::unbind();
     g_engine = nullptr;
 }
@@ -162,23 +163,41 @@ std::int64_t Engine::run(const RunLimits& limits) {
     return frames;
 }
 
-void Engine::sendApplicationFocus(bool focus) {
-    application_.isFocused = focus;
+namespace {
+
+// Calls one application callback on every enabled component of an active
+// object over the loaded and the kept scenes, each call guarded.
+template <class F>
+void sendToComponents(SceneManager& scenes, HookMask hook, const char* what, F&& call) {
     std::vector<std::shared_ptr<GameObject>> objs;
-    auto scenes = scenes_->loadedScenes();
-    scenes.push_back(&scenes_->dontDestroyOnLoadScene());
-    for (Scene* s : scenes)
+    auto loaded = scenes.loadedScenes();
+    loaded.push_back(&scenes.dontDestroyOnLoadScene());
+    for (Scene* s : loaded)
         for (GameObject* root : s->rootGameObjects()) detail::Lifecycle::collect(*root, true, objs);
     for (auto& o : objs) {
         if (!o->activeInHierarchy()) continue;
         for (std::size_t i = 0; i < o->componentCount(); ++i) {
             Component& c = o->componentAt(i);
-            if (!(c.hooks() & kHookOnApplicationFocus) || !c.isActiveAndEnabled()) continue;
+            if (!(c.hooks() & hook) || !c.isActiveAndEnabled()) continue;
             auto keep = c.shared_from_this();
-            detail::guarded(&c, "onApplicationFocus", [&] { c.onApplicationFocus(focus); });
+            detail::guarded(&c, what, [&] { call(c); });
             if (i >= o->componentCount()) break;
         }
     }
+}
+
+} // namespace
+
+void Engine::sendApplicationFocus(bool focus) {
+    application_.isFocused = focus;
+    sendToComponents(*scenes_, kHookOnApplicationFocus, "onApplicationFocus",
+                     [focus](Component& c) { c.onApplicationFocus(focus); });
+}
+
+void Engine::sendApplicationPause(bool paused) {
+    application_.isPaused = paused;
+    sendToComponents(*scenes_, kHookOnApplicationPause, "onApplicationPause",
+                     [paused](Component& c) { c.onApplicationPause(paused); });
 }
 
 } // namespace zq

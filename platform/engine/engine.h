@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace zq {
 
@@ -19,6 +20,11 @@ namespace detail {
 class ComponentRegistry;
 class RoutineRunner;
 class DestroyQueue;
+// One address per extension type, the same in every translation unit.
+template <class T>
+struct ExtensionKey {
+    static inline const char id = 0;
+};
 } // namespace detail
 
 struct EngineOptions {
@@ -91,6 +97,29 @@ public:
     // Sets application().isFocused and calls onApplicationFocus(focus) on every
     // enabled component of an active object.
     void sendApplicationFocus(bool focus);
+    // Sets application().isPaused and calls onApplicationPause(paused) on every
+    // enabled component of an active object (the device sends the app to the
+    // background, or brings it back).
+    void sendApplicationPause(bool paused);
+
+    // State a stand-in keeps per engine (the 2D physics world): made as T(engine)
+    // on first use, destroyed with the engine once every object is gone (in the
+    // reverse order of their making), so components may hold it by reference.
+    template <class T>
+    T& extension() {
+        if (T* found = findExtension<T>()) return *found;
+        auto made = std::make_shared<T>(*this);
+        T& ref = *made;
+        extensions_.push_back({&detail::ExtensionKey<T>::id, std::move(made)});
+        return ref;
+    }
+    // The extension when it has been made, else null.
+    template <class T>
+    T* findExtension() const {
+        for (const auto& e : extensions_)
+            if (e.key == &detail::ExtensionKey<T>::id) return static_cast<T*>(e.object.get());
+        return nullptr;
+    }
 
     // Internal services used by components and objects.
     detail::ComponentRegistry& registry() { return *registry_; }
@@ -117,6 +146,11 @@ private:
     std::unique_ptr<detail::DestroyQueue> destroys_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<PlayerPrefs> prefs_ = std::make_unique<PlayerPrefs>();
+    struct Extension {
+        const void* key;
+        std::shared_ptr<void> object;
+    };
+    std::vector<Extension> extensions_;
     bool stopRequested_ = false;
     double maxDelta_ = 1.0 / 3.0;
 };

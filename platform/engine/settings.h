@@ -110,6 +110,7 @@ struct ApplicationSettings {
     int targetFrameRate = -1;
     std::string platform = "Linux";
     bool isFocused = true;
+    bool isPaused = false;
     // The device's writable storage and the application package's content folder.
     std::string persistentDataPath;
     std::string streamingAssetsPath;

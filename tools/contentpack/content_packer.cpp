@@ -43,7 +43,10 @@ bool endsWith(const std::string& s, const std::string& suffix) {
 } // namespace
 
 bool ContentPacker::kindOf(const std::string& name, AssetKind& kind, std::string& stem) {
+    // Kinds the toolkits add come first, by name: their suffixes end in ".json".
     static const std::pair<const char*, AssetKind> table[] = {
+        {".data.json", registerAssetKind("DataAsset")},
+        {".physmat2d.json", registerAssetKind("PhysicsMaterial2D")},
         {".prefab.json", AssetKind::ObjectTemplate},
         {".atlas.json", AssetKind::SpriteAtlas},
         {".mat.json", AssetKind::Material},

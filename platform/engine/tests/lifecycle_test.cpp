@@ -279,6 +279,25 @@ TEST_F(Lifecycle, FocusReachesEnabledComponentsOfActiveObjectsOnly) {
     EXPECT_FALSE(engine.application().isFocused);
 }
 
+TEST_F(Lifecycle, PauseReachesEnabledComponentsOfActiveObjectsOnly) {
+    GameObject::create("on").addComponent<Recorder>(&j, "on");
+    GameObject::create("off").addComponent<Recorder>(&j, "off").setEnabled(false);
+    auto& kept = GameObject::create("kept");
+    kept.addComponent<Recorder>(&j, "kept");
+    engine.scenes().dontDestroyOnLoad(kept);
+    auto& hidden = GameObject::create("hidden");
+    hidden.addComponent<Recorder>(&j, "hidden");
+    hidden.setActive(false);
+    j.clear();
+    engine.sendApplicationPause(true);
+    EXPECT_THAT(j, ElementsAre("on.pause", "kept.pause"));
+    EXPECT_TRUE(engine.application().isPaused);
+    j.clear();
+    engine.sendApplicationPause(false);
+    EXPECT_THAT(j, ElementsAre("on.resume", "kept.resume"));
+    EXPECT_FALSE(engine.application().isPaused);
+}
+
 struct Plain : Component {};
 struct OnlyUpdate : Component {
     int n = 0;

@@ -46,6 +46,7 @@ struct Recorder : Component {
     void onDisable() override { note("onDisable"); }
     void onDestroy() override { note("onDestroy"); }
     void onApplicationFocus(bool f) override { note(f ? "focus" : "unfocus"); }
+    void onApplicationPause(bool p) override { note(p ? "pause" : "resume"); }
 };
 
 inline Journal only(const Journal& j, const std::string& suffix) {

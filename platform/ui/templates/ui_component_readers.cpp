@@ -16,6 +16,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "platform/content/template_fields.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,123 +30,13 @@ namespace zq {
 
 using content::TemplateLinks;
 using nlohmann::json;
+using namespace content::fields;
 
 namespace {
-
-struct Bad : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-const json* field(const json& e, const char* key) {
-    auto it = e.find(key);
-    return it == e.end() ? nullptr : &*it;
-}
-
-float number(const json& v, const char* key) {
-    if (!v.is_number()) throw Bad(std::string(key) + " is not a number");
-    double d = v.get<double>();
-    if (!std::isfinite(d)) throw Bad(std::string(key) + " is not finite");
-    return static_cast<float>(d);
-}
-
-void readFloat(const json& e, const char* key, float& out) {
-    if (auto* v = field(e, key)) out = number(*v, key);
-}
-
-void readBool(const json& e, const char* key, bool& out) {
-    if (auto* v = field(e, key)) {
-        if (!v->is_boolean()) throw Bad(std::string(key) + " is not true or false");
-        out = v->get<bool>();
-    }
-}
-
-void readInt(const json& e, const char* key, int& out) {
-    if (auto* v = field(e, key)) {
-        if (!v->is_number_integer()) throw Bad(std::string(key) + " is not a whole number");
-        auto i = v->get<long long>();
-        if (i < INT32_MIN || i > INT32_MAX) throw Bad(std::string(key) + " is out of range");
-        out = static_cast<int>(i);
-    }
-}
-
-void readString(const json& e, const char* key, std::string& out) {
-    if (auto* v = field(e, key)) {
-        if (!v->is_string()) throw Bad(std::string(key) + " is not a text");
-        out = v->get<std::string>();
-    }
-}
-
-void readVector2(const json& e, const char* key, Vector2& out) {
-    if (auto* v = field(e, key)) {
-        if (!v->is_array() || v->size() != 2) throw Bad(std::string(key) + " is not [x, y]");
-        out = {number((*v)[0], key), number((*v)[1], key)};
-    }
-}
-
-void readColor(const json& e, const char* key, Color& out) {
-    if (auto* v = field(e, key)) {
-        if (!v->is_array() || (v->size() != 3 && v->size() != 4))
-            throw Bad(std::string(key) + " is not [r, g, b, a]");
-        out = {number((*v)[0], key), number((*v)[1], key), number((*v)[2], key),
-               v->size() == 4 ? number((*v)[3], key) : 1.0f};
-    }
-}
-
-template <class E>
-void readEnum(const json& e, const char* key, E& out,
-              std::initializer_list<std::pair<const char*, E>> names) {
-    auto* v = field(e, key);
-    if (!v) return;
-    if (v->is_string()) {
-        for (auto& [n, value] : names)
-            if (*v == n) {
-                out = value;
-                return;
-            }
-        throw Bad(std::string(key) + " has no value " + v->get<std::string>());
-    }
-    if (v->is_number_integer()) {
-        auto i = v->get<long long>();
-        for (auto& [n, value] : names)
-            if (static_cast<long long>(value) == i) {
-                out = value;
-                return;
-            }
-    }
-    throw Bad(std::string(key) + " is not one of its names");
-}
-
-// One component of each type per object: a second entry fills the first.
-template <class T>
-T& ensure(GameObject& go) {
-    if (auto* c = go.getComponent<T>()) return *c;
-    return go.addComponent<T>();
-}
 
 void readGraphic(const json& e, Graphic& g) {
     readColor(e, "color", g.color);
     readBool(e, "raycastTarget", g.raycastTarget);
-}
-
-// A reference to another node of the template (docs/CONTENT.md, "References
-// inside templates"): its path, or null for none. The component of type T on
-// that node is taken once the whole tree is built.
-template <class T>
-void readRef(const json& e, const char* key, Ref<T>& out, TemplateLinks& links, const char* what) {
-    auto* v = field(e, key);
-    if (!v) return;
-    if (v->is_null()) {
-        out.reset();
-        return;
-    }
-    if (!v->is_string()) throw Bad(std::string(key) + " is not a node path");
-    links.node(key, v->get<std::string>(), [&out, what](GameObject& node) {
-        T* target;
-        if constexpr (std::is_same_v<T, GameObject>) target = &node;
-        else target = node.getComponent<T>();
-        if (!target) throw Bad("node \"" + node.name() + "\" has no " + what);
-        out = Ref<T>(target);
-    });
 }
 
 // Values whose setting shows through referenced nodes (a slider's fill, an

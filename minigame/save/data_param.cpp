@@ -1,0 +1,10 @@
+#include "minigame/save/data_param.h"
+
+namespace zq::minigame {
+
+void DataParam::Reset() {
+    currentHero = 0;
+    currentLevelCastle = 0;
+}
+
+} // namespace zq::minigame

@@ -1,0 +1,88 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace zq {
+class PlayerPrefs;
+}
+
+namespace zq::minigame {
+
+// The mini-game's stored settings: the values it keeps in memory for the
+// whole process and the operations that read and write them in the engine's
+// preference store (Engine::prefs(), as they are: no escaping). A write "at
+// once" changes the store in memory and asks for the end-of-frame save
+// (EndOfFrameSave), so the value reaches the disk when the frame ends.
+// Dates are the engine's wall clock, local.
+class Utils {
+public:
+    static constexpr std::string_view GAME_KEY = "com.pinquest.puzzle.action";
+    static constexpr std::string_view LEVEL_KEY = "com.pinquest.puzzle.action.level";
+    static constexpr std::string_view QUALITY_IMAGE = "com.pinquest.puzzle.action.quality.image";
+    static constexpr std::string_view CHANGE_SOUND = "com.pinquest.puzzle.action.change.sound";
+    static constexpr std::string_view CHANGE_MUSIC = "com.pinquest.puzzle.action.change.music";
+    static constexpr std::string_view CHANGE_VIBRATE = "com.pinquest.puzzle.action.change.vibrate";
+    static constexpr std::string_view KEY_CURRENT_DAILY_GIFT = "com.pinquest.puzzle.action.KEY_CURRENT_DAILY_GIFT";
+    static constexpr std::string_view KEY_DAILY_REWARD = "com.pinquest.puzzle.action.KEY_DAILY_REWARD";
+    static constexpr std::string_view KEY_SKIN_SWORD = "com.pinquest.puzzle.action.skin.hero.sword";
+    static constexpr std::string_view KEY_SKIN_NORMAL = "com.pinquest.puzzle.action.skin.hero.normal";
+    static constexpr std::string_view REAL_INDEX_LEVEL_PLAY = "real_index_level_play";
+    // Declared and never used.
+    static constexpr std::string_view COIN_KEY = "com.pinquest.puzzle.action.coin";
+    static constexpr std::string_view KEY_PLAYER_SKIN = "com.pinquest.puzzle.action.player.skin";
+    static constexpr std::string_view KEY_HERO_SELECTED = "com.pinquest.puzzle.action.hero.selected";
+    static constexpr std::string_view DEFAULT_SKIN_SWORD = "kiem";
+
+    // Process-wide values (resetSingletons() restores these initial ones).
+    // The zero-based level to play next ("LEVEL " and the index plus one).
+    static inline int LEVEL_INDEX = 0;
+    static inline int currentCoin = 0;
+    static inline bool useMediumImage = false;
+    static inline bool isSoundOn = false;
+    static inline bool isMusicOn = false;
+    static inline bool isVibrateOn = false;
+    // The gift day claimed next, 1 to 7 (8 after the day-7 claim, for the run).
+    static inline int curDailyGift = 0;
+    // A coin gift was taken in this run; never stored.
+    static inline bool cantakegiftdaily = false;
+    static inline std::string skinSword;
+
+    // Reads the level, the four switches, the sword skin and the gift day. A
+    // stored gift day outside 1..7 loads as 1 and a negative level as 0.
+    static void LoadGameData();
+    static void SaveLevel();
+    static void SaveGameData() { SaveLevel(); }
+    static void SaveImageSeting();
+    static void ChangeSound();
+    static void ChangeMusic();
+    static void ChangeVibrate();
+    static void SaveDailyGift();
+
+    // The stored date text of the last claim ("" when none).
+    static std::string SReward();
+    // Whether the gift was claimed today (the stored text is today's).
+    static bool IsClaimReward();
+    // Stores today's date text as the last claim.
+    static void HasClaimReward();
+    // Today's date text: day and month without leading zeros, "5_3" for the
+    // fifth of March, from one reading of the clock. It carries no year.
+    static std::string TodayText();
+
+    static std::string GetCurSkinSword();
+    static void SetSkinNormal(std::string_view skinName);
+    static void SetSkinSword(std::string_view skinName);
+
+    static int RealLevelIndex();
+    static void SetRealLevelIndex(int index);
+
+    static void ResetValues();
+    // Registers the reset of the mini-game's process-wide values (Utils,
+    // DataParam, MiniGameFlags) with resetSingletons(), once.
+    static void HoldProcessValues();
+
+private:
+    static PlayerPrefs& store();
+    static void writeInt(std::string_view key, int value);
+};
+
+} // namespace zq::minigame
