@@ -36,7 +36,8 @@ end_stage() {
 minutes() { printf '%d min %02d s' $(($1 / 60)) $(($1 % 60)); }
 report_times() {
   local status=$?
-  local failed=${stage:+ (failed in: $stage)}
+  local failed=
+  [ "$status" = 0 ] || failed=" (failed in: ${stage:-setup})"
   end_stage
   echo "== stage times ($jobs jobs)$failed"
   for i in "${!stage_names[@]}"; do
