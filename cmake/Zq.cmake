@@ -19,6 +19,13 @@ endif()
 # only (all a report's stack needs) keep their compile time near the normal
 # build's. These come after the build type's -O2 -g and win over them.
 set(zq_checked_build_flags -O1 -g1)
+# GCC's flow-based warnings come and go with the optimisation level and the
+# instrumentation (at -O1 it flags Asio's coroutine frames, std::regex and
+# snprintf widths it cannot bound); the normal -O2 build is the one that
+# holds the code to them.
+if((ZQ_SANITIZE OR ZQ_FUZZ) AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND ZQ_WARNINGS -Wno-maybe-uninitialized -Wno-format-truncation -Wno-mismatched-new-delete)
+endif()
 
 if(ZQ_SANITIZE)
   add_compile_options(${zq_checked_build_flags})
