@@ -23,8 +23,8 @@ std::string describeError(const boost::beast::error_code& ec, const std::string&
     return text + " [" + ec.category().name() + ":" + std::to_string(ec.value()) + "]";
 }
 
-std::unique_ptr<WebSocketStream> makePlainWebSocketStream(boost::asio::io_context& ioc) {
-    return std::make_unique<BeastWebSocketStream<PlainWs, PlainTransport>>(ioc, PlainTransport{}, ioc);
+std::shared_ptr<WebSocketStream> makePlainWebSocketStream(boost::asio::io_context& ioc) {
+    return std::make_shared<BeastWebSocketStream<PlainWs, PlainTransport>>(ioc, PlainTransport{}, ioc);
 }
 
 } // namespace zq::net

@@ -56,8 +56,8 @@ std::shared_ptr<TlsClientContext> makeTlsClientContext(const std::string& caFile
     return tls;
 }
 
-std::unique_ptr<WebSocketStream> makeTlsWebSocketStream(boost::asio::io_context& ioc, TlsClientContext& tls) {
-    return std::make_unique<BeastWebSocketStream<TlsWs, TlsTransport>>(ioc, TlsTransport{}, ioc, tls.context);
+std::shared_ptr<WebSocketStream> makeTlsWebSocketStream(boost::asio::io_context& ioc, TlsClientContext& tls) {
+    return std::make_shared<BeastWebSocketStream<TlsWs, TlsTransport>>(ioc, TlsTransport{}, ioc, tls.context);
 }
 
 } // namespace zq::net

@@ -177,7 +177,8 @@ public:
                 fail("connect timed out after " + std::to_string(options_.connectTimeout.count()) + " ms");
             });
             stream_->open(url_, headers_, options_.connectTimeout, options_.maxMessageBytes,
-                          [this](const std::string& error) {
+                          [this, stream = stream_.get()](const std::string& error) {
+                              if (stream != stream_.get()) return;
                               if (!error.empty()) return fail(error);
                               if (state_.load() != WebSocketState::Connecting) return;
                               connectTimer_.cancel();
@@ -253,7 +254,10 @@ private:
     };
 
     void read() {
-        stream_->readSome(buffer_, [this](const WebSocketStream::ReadResult& r) {
+        stream_->readSome(buffer_, [this, stream = stream_.get()](const WebSocketStream::ReadResult& r) {
+            // A connection replaced by a newer one ends with an aborted read
+            // that must not fail its successor.
+            if (stream != stream_.get()) return;
             if (!r.error.empty()) {
                 if (closing_ || stopping_) return;
                 if (r.closedByPeer) state_ = WebSocketState::CloseReceived;
@@ -324,7 +328,7 @@ private:
     std::shared_ptr<TlsClientContext> tls_;
     asio::steady_timer connectTimer_;
     std::list<asio::steady_timer> timers_;
-    std::unique_ptr<WebSocketStream> stream_;
+    std::shared_ptr<WebSocketStream> stream_;
     WebSocketUrl url_;
     Headers headers_;
     WebSocketMessageJoiner joiner_;

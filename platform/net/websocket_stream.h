@@ -20,7 +20,8 @@ namespace zq::net {
 // TLS), the Beast stream behind it: the client's logic stays free of Beast's
 // templates, and each transport is compiled on its own. Every call and every
 // completion runs on the thread of the io_context it was made with. A
-// completion's error text is empty on success.
+// completion's error text is empty on success. A stream lives until its last
+// completion has run, also after its owner has let go of it.
 class WebSocketStream {
 public:
     using Headers = std::vector<std::pair<std::string, std::string>>;
@@ -56,8 +57,8 @@ class TlsClientContext;
 // context is still made, and connections through it fail their handshake).
 std::shared_ptr<TlsClientContext> makeTlsClientContext(const std::string& caFile, std::string& error);
 
-std::unique_ptr<WebSocketStream> makePlainWebSocketStream(boost::asio::io_context& ioc);
+std::shared_ptr<WebSocketStream> makePlainWebSocketStream(boost::asio::io_context& ioc);
 // Peers are verified, host name included (the URL's host, also sent as the server name).
-std::unique_ptr<WebSocketStream> makeTlsWebSocketStream(boost::asio::io_context& ioc, TlsClientContext& tls);
+std::shared_ptr<WebSocketStream> makeTlsWebSocketStream(boost::asio::io_context& ioc, TlsClientContext& tls);
 
 } // namespace zq::net
