@@ -1,3 +1,4 @@
+#include "app/battle_core_hooks.h"
 #include "app/client_content.h"
 #include "app/client_options.h"
 #include "app/folding_console.h"
@@ -122,6 +123,8 @@ int main(int argc, char** argv) {
         // The device's Java side as this build carries it; it goes before the
         // engine, its threads with it.
         JavaStandIn javaSide(engine);
+        // Every Lua host hands its state to the battle core.
+        app::connectBattleCore(opts->modulesDir);
         app::registerGameScene(engine);
         if (!engine.scenes().loadScene("main")) return 1;
 

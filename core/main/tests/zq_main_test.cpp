@@ -1,4 +1,4 @@
-#include "battle/gs.h"
+#include "battle/systems/gs.h"
 #include "chat/client/parlo_ctrl.h"
 #include "core/common/singleton_registry.h"
 #include "core/config/zq_cfg_mgr.h"
