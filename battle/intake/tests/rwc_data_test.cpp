@@ -137,14 +137,18 @@ TEST_F(RWCDataTest, TheObjectMapsCommandsReachTheMap) {
     node.transform().setPosition({1, 1, 1});
     Bytes b = record(20, {3u, 0, 10000.0f, 2.0f, -10000.0f});
     appendRecord(b, 25, {70u, 2, 3u, 0, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
-    appendRecord(b, 28, {70u, 2, 2}); // flag 2: forgotten, not destroyed
+    appendRecord(b, 25, {71u, 2, 3u, 0, 2.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+    appendRecord(b, 28, {70u, 2, 2}); // flags other than 1: forgotten, not destroyed
+    appendRecord(b, 28, {71u, 2, 0});
     drain(b);
     const Vector3 p = node.transform().position();
     EXPECT_FLOAT_EQ(p.x, 1);
     EXPECT_FLOAT_EQ(p.y, 2);
     EXPECT_FLOAT_EQ(p.z, 1);
     EXPECT_EQ(EngBTObjMgr::Instance().GetGameObject(70, 2), nullptr);
+    EXPECT_EQ(EngBTObjMgr::Instance().GetGameObject(71, 2), nullptr);
     engine.step(0.02);
+    EXPECT_NE(node.transform().find("71"), nullptr) << "flag 0 only forgets";
     GameObject* made = node.transform().find("70") ? &node.transform().find("70")->gameObject() : nullptr;
     ASSERT_NE(made, nullptr) << "flag 2 only forgets";
     EngBTObjMgr::Instance().RegisterGameObject(*made, 70, 2);
@@ -152,6 +156,16 @@ TEST_F(RWCDataTest, TheObjectMapsCommandsReachTheMap) {
     engine.step(0.02);
     EXPECT_EQ(node.transform().find("70"), nullptr) << "flag 1 destroys";
     EXPECT_EQ(EngBTObjMgr::Instance().GetGameObject(70, 2), nullptr);
+}
+
+TEST_F(RWCDataTest, TheTimingProbeTakesTheBufferAndLogsItsMilliseconds) {
+    g_buffer = record(6, {1, 1});
+    BattlePInvoke::TestCppPackBuffer();
+    const auto errors = log.texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("读取C创建的共享内存，100万次共耗时：", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[0].substr(errors[0].size() - 6), "毫秒");
+    EXPECT_TRUE(seen.empty()) << "it reads the records, it does not hand them on";
 }
 
 // A fake core's registration of the record callback.
