@@ -9,18 +9,6 @@ struct lua_State;
 
 namespace zq {
 
-// The native battle core's entry points, each bound by name on its first
-// call; a test may put its own in place (SetEntryPoints).
-struct BattleCoreEntryPoints {
-    BattleInitFunc initFunc = nullptr;
-    BattleFlushImmeFunc CFlushCImmePackBuffer = nullptr;
-    BattlePopBufferFunc PopCPackBufferMac = nullptr;
-    BattleFlushCsImmeFunc CFlushCsImmePackBuffer = nullptr;
-    BattlePopImmeFunc PopCImmePackBuffer = nullptr;
-    BattleFlushLogFunc CFlushCImmeLog = nullptr;
-    BattleTimeFunc getCXUSecTime = nullptr;
-};
-
 // The client's side of the battle core: hands it each new Lua state,
 // registers the record callback once per process and drains the frame's
 // command buffer through RWCData. The core is "libBattleCore.so", looked

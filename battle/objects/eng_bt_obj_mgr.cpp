@@ -91,29 +91,35 @@ std::size_t EngBTObjMgr::Count(std::int32_t type) const {
     return m ? m->size() : 0;
 }
 
+namespace {
+// One of the five set commands: the component kept where the new value is
+// out of bounds, read in the same frame of reference as it is set.
+void setKept(GameObject* o, Vector3 wanted, Vector3 (Transform::*get)() const,
+             void (Transform::*set)(Vector3)) {
+    if (!o) return;
+    Transform& t = o->transform();
+    (t.*set)(kept(wanted, (t.*get)()));
+}
+} // namespace
+
 void EngBTObjMgr::BTSetEngObjGlobalPosition(std::uint32_t Id, std::int32_t type, Vector3 pos) {
-    if (GameObject* o = GetGameObject(Id, type))
-        o->transform().setPosition(kept(pos, o->transform().position()));
+    setKept(GetGameObject(Id, type), pos, &Transform::position, &Transform::setPosition);
 }
 
 void EngBTObjMgr::BTSetEngObjLocalPosition(std::uint32_t Id, std::int32_t type, Vector3 pos) {
-    if (GameObject* o = GetGameObject(Id, type))
-        o->transform().setLocalPosition(kept(pos, o->transform().localPosition()));
+    setKept(GetGameObject(Id, type), pos, &Transform::localPosition, &Transform::setLocalPosition);
 }
 
 void EngBTObjMgr::BTSetEngObjGlobalRotEuler(std::uint32_t Id, std::int32_t type, Vector3 rot) {
-    if (GameObject* o = GetGameObject(Id, type))
-        o->transform().setEulerAngles(kept(rot, o->transform().eulerAngles()));
+    setKept(GetGameObject(Id, type), rot, &Transform::eulerAngles, &Transform::setEulerAngles);
 }
 
 void EngBTObjMgr::BTSetEngObjLocalRotEuler(std::uint32_t Id, std::int32_t type, Vector3 rot) {
-    if (GameObject* o = GetGameObject(Id, type))
-        o->transform().setLocalEulerAngles(kept(rot, o->transform().localEulerAngles()));
+    setKept(GetGameObject(Id, type), rot, &Transform::localEulerAngles, &Transform::setLocalEulerAngles);
 }
 
 void EngBTObjMgr::BTSetEngObjLocalScale(std::uint32_t Id, std::int32_t type, Vector3 scale) {
-    if (GameObject* o = GetGameObject(Id, type))
-        o->transform().setLocalScale(kept(scale, o->transform().localScale()));
+    setKept(GetGameObject(Id, type), scale, &Transform::localScale, &Transform::setLocalScale);
 }
 
 void EngBTObjMgr::BTCreateNewEngObjById(std::uint32_t Id, std::int32_t type, std::uint32_t pNodeId,

@@ -1,10 +1,8 @@
 #include "battle/systems/asset_action_system.h"
 
-#include "battle/systems/gs.h"
-
 namespace zq {
 
-AssetActionSystem::AssetActionSystem() { link_.join(GS::Update(), this); }
+AssetActionSystem::AssetActionSystem() : RecordedAgent("AssetActionSystem") {}
 
 void AssetActionSystem::CreateFx(const CreateBattleObjectStruct& obj, const BoneEffectStruct& data,
                                  bool highlight) {
@@ -21,7 +19,5 @@ void AssetActionSystem::Pause() { log_.add("Pause"); }
 void AssetActionSystem::Resume() { log_.add("Resume"); }
 
 void AssetActionSystem::Dispose() { log_.add("Dispose"); }
-
-void AssetActionSystem::OnUpdate(float, float) {}
 
 } // namespace zq

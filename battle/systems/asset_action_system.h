@@ -1,16 +1,13 @@
 #pragma once
 #include "battle/objects/battle_structs.h"
-#include "battle/systems/request_log.h"
-#include "battle/systems/update_system.h"
+#include "battle/systems/recorded_system.h"
 
 #include <string>
 
 namespace zq {
 
-// The battle's effect views: this first form records each request it is
-// given (Requests(), and the shared journal); the battle views fill it in.
-// An update agent of GS::Update(), joined when it is made.
-class AssetActionSystem : public IUpdateAgent {
+// The battle's effect views; a first form (RecordedSystem) until the battle views fill it.
+class AssetActionSystem : public RecordedAgent {
 public:
     AssetActionSystem();
     void CreateFx(const CreateBattleObjectStruct& obj, const BoneEffectStruct& data, bool highlight);
@@ -18,13 +15,6 @@ public:
     void Pause();
     void Resume();
     void Dispose();
-    void OnUpdate(float dt, float timeSinceUpdate) override;
-
-    const RequestLog& Requests() const { return log_; }
-
-private:
-    RequestLog log_{"AssetActionSystem"};
-    UpdateAgentLink link_;
 };
 
 } // namespace zq

@@ -2,6 +2,8 @@
 
 namespace zq {
 
+CameraEffectSystem::CameraEffectSystem() : RecordedSystem("CameraEffectSystem") {}
+
 void CameraEffectSystem::CreateAction(int actorId, VcamEffectType type) {
     log_.add("CreateAction " + std::to_string(actorId) + " " + std::to_string(static_cast<int>(type)));
 }

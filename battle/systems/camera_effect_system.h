@@ -1,25 +1,20 @@
 #pragma once
 #include "battle/objects/battle_structs.h"
 #include "battle/systems/base_game_system.h"
-#include "battle/systems/request_log.h"
+#include "battle/systems/recorded_system.h"
 
 #include <string>
 
 namespace zq {
 
-// The battle's camera target-group membership: this first form records each request it is
-// given (Requests(), and the shared journal); the battle views fill it in.
-class CameraEffectSystem : public BaseGameSystem {
+// The battle's camera target-group membership; a first form (RecordedSystem) until the battle views fill it.
+class CameraEffectSystem : public BaseGameSystem, public RecordedSystem {
 public:
+    CameraEffectSystem();
     void CreateAction(int actorId, VcamEffectType type);
     void RemoveAction(int actorId, VcamEffectType type);
     void Start();
     void Dispose() override;
-
-    const RequestLog& Requests() const { return log_; }
-
-private:
-    RequestLog log_{"CameraEffectSystem"};
 };
 
 } // namespace zq

@@ -1,10 +1,8 @@
 #include "battle/systems/damage_text_system.h"
 
-#include "battle/systems/gs.h"
-
 namespace zq {
 
-DamageTextSystem::DamageTextSystem() { link_.join(GS::Update(), this); }
+DamageTextSystem::DamageTextSystem() : RecordedAgent("DamageTextSystem") {}
 
 void DamageTextSystem::PlayDamageText(int actorId, int totalDmg, int damageType) {
     log_.add("PlayDamageText " + std::to_string(actorId) + " " + std::to_string(totalDmg) + " " +
@@ -12,7 +10,5 @@ void DamageTextSystem::PlayDamageText(int actorId, int totalDmg, int damageType)
 }
 
 void DamageTextSystem::Dispose() { log_.add("Dispose"); }
-
-void DamageTextSystem::OnUpdate(float, float) {}
 
 } // namespace zq

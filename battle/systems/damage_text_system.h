@@ -1,26 +1,16 @@
 #pragma once
-#include "battle/systems/request_log.h"
-#include "battle/systems/update_system.h"
+#include "battle/systems/recorded_system.h"
 
 #include <string>
 
 namespace zq {
 
-// The battle's damage texts: this first form records each request it is
-// given (Requests(), and the shared journal); the battle views fill it in.
-// An update agent of GS::Update(), joined when it is made.
-class DamageTextSystem : public IUpdateAgent {
+// The battle's damage texts; a first form (RecordedSystem) until the battle views fill it.
+class DamageTextSystem : public RecordedAgent {
 public:
     DamageTextSystem();
     void PlayDamageText(int actorId, int totalDmg, int damageType);
     void Dispose();
-    void OnUpdate(float dt, float timeSinceUpdate) override;
-
-    const RequestLog& Requests() const { return log_; }
-
-private:
-    RequestLog log_{"DamageTextSystem"};
-    UpdateAgentLink link_;
 };
 
 } // namespace zq

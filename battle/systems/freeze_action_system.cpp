@@ -1,10 +1,8 @@
 #include "battle/systems/freeze_action_system.h"
 
-#include "battle/systems/gs.h"
-
 namespace zq {
 
-FreezeActionSystem::FreezeActionSystem() { link_.join(GS::Update(), this); }
+FreezeActionSystem::FreezeActionSystem() : RecordedAgent("FreezeActionSystem") {}
 
 void FreezeActionSystem::CreateFreezeAction(int actorId, int entryid) {
     log_.add("CreateFreezeAction " + std::to_string(actorId) + " " + std::to_string(entryid));
@@ -17,7 +15,5 @@ void FreezeActionSystem::StopFreezeAction(int actorId, int entryid) {
 void FreezeActionSystem::Pause() { log_.add("Pause"); }
 
 void FreezeActionSystem::Resume() { log_.add("Resume"); }
-
-void FreezeActionSystem::OnUpdate(float, float) {}
 
 } // namespace zq

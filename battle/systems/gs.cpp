@@ -21,19 +21,9 @@ namespace {
 // joined still live.
 struct Registry : ZqSingleton<Registry> {
     bool built = false;
-    std::unique_ptr<UpdateSystem> Update, LateUpdate, FixedUpdate;
-    std::unique_ptr<VisualBuffSystem> VisualBuff;
-    std::unique_ptr<PopupTextSystem> PopupText;
-    std::unique_ptr<DamageTextSystem> DamageText;
-    std::unique_ptr<AssetActionSystem> AssetAction;
-    std::unique_ptr<MatAnimationSystem> MatAniAction;
-    std::unique_ptr<FreezeActionSystem> FreezeASystem;
-    std::unique_ptr<HideMeshSystem> HideSystem;
-    std::unique_ptr<ScaleMeshSystem> ScaleSystem;
-    std::unique_ptr<MotionChangeSystem> MotionCSystem;
-    std::unique_ptr<HideBarSystem> HBarSystem;
-    std::unique_ptr<CameraEffectSystem> CESystem;
-    std::unique_ptr<ZqCustomCurveAnimationSystem> CCurveAniSystem;
+#define ZQ_GS_MEMBER(Type, Name) std::unique_ptr<Type> Name;
+    ZQ_GS_PROPERTIES(ZQ_GS_MEMBER)
+#undef ZQ_GS_MEMBER
 };
 Registry& registry() { return Registry::Instance(); }
 } // namespace
@@ -41,21 +31,7 @@ Registry& registry() { return Registry::Instance(); }
 #define ZQ_GS_PROPERTY(Type, Name)                                                                           \
     Type* GS::Name() { return registry().Name.get(); }                                                       \
     void GS::Set##Name(std::unique_ptr<Type> value) { registry().Name = std::move(value); }
-ZQ_GS_PROPERTY(UpdateSystem, Update)
-ZQ_GS_PROPERTY(UpdateSystem, LateUpdate)
-ZQ_GS_PROPERTY(UpdateSystem, FixedUpdate)
-ZQ_GS_PROPERTY(VisualBuffSystem, VisualBuff)
-ZQ_GS_PROPERTY(PopupTextSystem, PopupText)
-ZQ_GS_PROPERTY(DamageTextSystem, DamageText)
-ZQ_GS_PROPERTY(AssetActionSystem, AssetAction)
-ZQ_GS_PROPERTY(MatAnimationSystem, MatAniAction)
-ZQ_GS_PROPERTY(FreezeActionSystem, FreezeASystem)
-ZQ_GS_PROPERTY(HideMeshSystem, HideSystem)
-ZQ_GS_PROPERTY(ScaleMeshSystem, ScaleSystem)
-ZQ_GS_PROPERTY(MotionChangeSystem, MotionCSystem)
-ZQ_GS_PROPERTY(HideBarSystem, HBarSystem)
-ZQ_GS_PROPERTY(CameraEffectSystem, CESystem)
-ZQ_GS_PROPERTY(ZqCustomCurveAnimationSystem, CCurveAniSystem)
+ZQ_GS_PROPERTIES(ZQ_GS_PROPERTY)
 #undef ZQ_GS_PROPERTY
 
 void GS::RuntimeOnLoad() {
@@ -85,20 +61,24 @@ void GS::GameStart() {
     if (auto* s = CESystem()) s->Start();
 }
 
+namespace {
+// The systems a battle's pause and resume reach, in order.
+template <class F>
+void eachPausable(F&& f) {
+    if (auto* s = GS::AssetAction()) f(*s);
+    if (auto* s = GS::MatAniAction()) f(*s);
+    if (auto* s = GS::FreezeASystem()) f(*s);
+    if (auto* s = GS::ScaleSystem()) f(*s);
+    if (auto* s = GS::MotionCSystem()) f(*s);
+}
+} // namespace
+
 void GS::GameSystemPause() {
-    if (auto* s = AssetAction()) s->Pause();
-    if (auto* s = MatAniAction()) s->Pause();
-    if (auto* s = FreezeASystem()) s->Pause();
-    if (auto* s = ScaleSystem()) s->Pause();
-    if (auto* s = MotionCSystem()) s->Pause();
+    eachPausable([](auto& s) { s.Pause(); });
 }
 
 void GS::GameSystemResume() {
-    if (auto* s = AssetAction()) s->Resume();
-    if (auto* s = MatAniAction()) s->Resume();
-    if (auto* s = FreezeASystem()) s->Resume();
-    if (auto* s = ScaleSystem()) s->Resume();
-    if (auto* s = MotionCSystem()) s->Resume();
+    eachPausable([](auto& s) { s.Resume(); });
 }
 
 void GS::GameSystemDispose() {

@@ -18,6 +18,24 @@ class HideBarSystem;
 class CameraEffectSystem;
 class ZqCustomCurveAnimationSystem;
 
+// The registry's properties in declaration order: X(type, name).
+#define ZQ_GS_PROPERTIES(X)                                                                                  \
+    X(UpdateSystem, Update)                                                                                  \
+    X(UpdateSystem, LateUpdate)                                                                              \
+    X(UpdateSystem, FixedUpdate)                                                                             \
+    X(VisualBuffSystem, VisualBuff)                                                                          \
+    X(PopupTextSystem, PopupText)                                                                            \
+    X(DamageTextSystem, DamageText)                                                                          \
+    X(AssetActionSystem, AssetAction)                                                                        \
+    X(MatAnimationSystem, MatAniAction)                                                                      \
+    X(FreezeActionSystem, FreezeASystem)                                                                     \
+    X(HideMeshSystem, HideSystem)                                                                            \
+    X(ScaleMeshSystem, ScaleSystem)                                                                          \
+    X(MotionChangeSystem, MotionCSystem)                                                                     \
+    X(HideBarSystem, HBarSystem)                                                                             \
+    X(CameraEffectSystem, CESystem)                                                                          \
+    X(ZqCustomCurveAnimationSystem, CCurveAniSystem)
+
 // The registry of the battle's three update schedulers and twelve game
 // systems, built once by RuntimeOnLoad (the entry component's last start
 // step) and reached as GS::<Property>() by the scene manager, the buff
@@ -35,21 +53,7 @@ public:
 #define ZQ_GS_PROPERTY(Type, Name)                                                                           \
     static Type* Name();                                                                                     \
     static void Set##Name(std::unique_ptr<Type> value);
-    ZQ_GS_PROPERTY(UpdateSystem, Update)
-    ZQ_GS_PROPERTY(UpdateSystem, LateUpdate)
-    ZQ_GS_PROPERTY(UpdateSystem, FixedUpdate)
-    ZQ_GS_PROPERTY(VisualBuffSystem, VisualBuff)
-    ZQ_GS_PROPERTY(PopupTextSystem, PopupText)
-    ZQ_GS_PROPERTY(DamageTextSystem, DamageText)
-    ZQ_GS_PROPERTY(AssetActionSystem, AssetAction)
-    ZQ_GS_PROPERTY(MatAnimationSystem, MatAniAction)
-    ZQ_GS_PROPERTY(FreezeActionSystem, FreezeASystem)
-    ZQ_GS_PROPERTY(HideMeshSystem, HideSystem)
-    ZQ_GS_PROPERTY(ScaleMeshSystem, ScaleSystem)
-    ZQ_GS_PROPERTY(MotionChangeSystem, MotionCSystem)
-    ZQ_GS_PROPERTY(HideBarSystem, HBarSystem)
-    ZQ_GS_PROPERTY(CameraEffectSystem, CESystem)
-    ZQ_GS_PROPERTY(ZqCustomCurveAnimationSystem, CCurveAniSystem)
+    ZQ_GS_PROPERTIES(ZQ_GS_PROPERTY)
 #undef ZQ_GS_PROPERTY
 
     // The camera system finds the battle's camera rig.

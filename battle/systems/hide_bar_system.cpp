@@ -2,6 +2,8 @@
 
 namespace zq {
 
+HideBarSystem::HideBarSystem() : RecordedSystem("HideBarSystem") {}
+
 void HideBarSystem::CreateAction(const std::vector<Value>& list) {
     log_.add("CreateAction " + RequestLog::describe(list));
 }

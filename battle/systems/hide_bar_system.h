@@ -1,24 +1,19 @@
 #pragma once
 #include "battle/systems/base_game_system.h"
-#include "battle/systems/request_log.h"
+#include "battle/systems/recorded_system.h"
 
 #include <string>
 #include <vector>
 
 namespace zq {
 
-// The battle's health-bar hiding: this first form records each request it is
-// given (Requests(), and the shared journal); the battle views fill it in.
-class HideBarSystem : public BaseGameSystem {
+// The battle's health-bar hiding; a first form (RecordedSystem) until the battle views fill it.
+class HideBarSystem : public BaseGameSystem, public RecordedSystem {
 public:
+    HideBarSystem();
     void CreateAction(const std::vector<Value>& list);
     void RemoveAction(int actorId, int entryId);
     void Dispose() override;
-
-    const RequestLog& Requests() const { return log_; }
-
-private:
-    RequestLog log_{"HideBarSystem"};
 };
 
 } // namespace zq

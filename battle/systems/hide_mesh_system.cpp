@@ -2,6 +2,8 @@
 
 namespace zq {
 
+HideMeshSystem::HideMeshSystem() : RecordedSystem("HideMeshSystem") {}
+
 void HideMeshSystem::CreateHideAction(int actorId, int entryId, const std::vector<std::string>* meshes) {
     log_.add("CreateHideAction " + std::to_string(actorId) + " " + std::to_string(entryId) + " " +
              RequestLog::describe(meshes));

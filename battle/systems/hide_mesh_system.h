@@ -1,22 +1,17 @@
 #pragma once
-#include "battle/systems/request_log.h"
+#include "battle/systems/recorded_system.h"
 
 #include <string>
 #include <vector>
 
 namespace zq {
 
-// The battle's mesh hiding: this first form records each request it is
-// given (Requests(), and the shared journal); the battle views fill it in.
-class HideMeshSystem {
+// The battle's mesh hiding; a first form (RecordedSystem) until the battle views fill it.
+class HideMeshSystem : public RecordedSystem {
 public:
+    HideMeshSystem();
     void CreateHideAction(int actorId, int entryId, const std::vector<std::string>* meshes);
     void StopHideAction(int actorId, int entryId);
-
-    const RequestLog& Requests() const { return log_; }
-
-private:
-    RequestLog log_{"HideMeshSystem"};
 };
 
 } // namespace zq

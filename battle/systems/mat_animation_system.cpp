@@ -1,10 +1,8 @@
 #include "battle/systems/mat_animation_system.h"
 
-#include "battle/systems/gs.h"
-
 namespace zq {
 
-MatAnimationSystem::MatAnimationSystem() { link_.join(GS::Update(), this); }
+MatAnimationSystem::MatAnimationSystem() : RecordedAgent("MatAnimationSystem") {}
 
 void MatAnimationSystem::CreateChangeMatAction(int actorId, int entryId, const std::vector<float>* floats,
                                                const std::vector<std::string>* names) {
@@ -25,7 +23,5 @@ void MatAnimationSystem::Pause() { log_.add("Pause"); }
 void MatAnimationSystem::Resume() { log_.add("Resume"); }
 
 void MatAnimationSystem::Dispose() { log_.add("Dispose"); }
-
-void MatAnimationSystem::OnUpdate(float, float) {}
 
 } // namespace zq

@@ -2,6 +2,8 @@
 
 namespace zq {
 
+MotionChangeSystem::MotionChangeSystem() : RecordedSystem("MotionChangeSystem") {}
+
 void MotionChangeSystem::CreateAction(const std::vector<Value>& list) {
     log_.add("CreateAction " + RequestLog::describe(list));
 }

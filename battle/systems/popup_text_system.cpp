@@ -1,10 +1,8 @@
 #include "battle/systems/popup_text_system.h"
 
-#include "battle/systems/gs.h"
-
 namespace zq {
 
-PopupTextSystem::PopupTextSystem() { link_.join(GS::Update(), this); }
+PopupTextSystem::PopupTextSystem() : RecordedAgent("PopupTextSystem") {}
 
 void PopupTextSystem::CreatePopupText(int actorId, int hasHelp, int textid, float duration, float delay,
                                       int imgType) {
@@ -14,7 +12,5 @@ void PopupTextSystem::CreatePopupText(int actorId, int hasHelp, int textid, floa
 }
 
 void PopupTextSystem::Dispose() { log_.add("Dispose"); }
-
-void PopupTextSystem::OnUpdate(float, float) {}
 
 } // namespace zq

@@ -1,10 +1,8 @@
 #include "battle/systems/scale_mesh_system.h"
 
-#include "battle/systems/gs.h"
-
 namespace zq {
 
-ScaleMeshSystem::ScaleMeshSystem() { link_.join(GS::Update(), this); }
+ScaleMeshSystem::ScaleMeshSystem() : RecordedAgent("ScaleMeshSystem") {}
 
 void ScaleMeshSystem::CreateAction(const std::vector<Value>& list) {
     log_.add("CreateAction " + RequestLog::describe(list));
@@ -19,7 +17,5 @@ void ScaleMeshSystem::Pause() { log_.add("Pause"); }
 void ScaleMeshSystem::Resume() { log_.add("Resume"); }
 
 void ScaleMeshSystem::Dispose() { log_.add("Dispose"); }
-
-void ScaleMeshSystem::OnUpdate(float, float) {}
 
 } // namespace zq

@@ -1,10 +1,8 @@
 #include "battle/systems/visual_buff_system.h"
 
-#include "battle/systems/gs.h"
-
 namespace zq {
 
-VisualBuffSystem::VisualBuffSystem() { link_.join(GS::Update(), this); }
+VisualBuffSystem::VisualBuffSystem() : RecordedAgent("VisualBuffSystem") {}
 
 void VisualBuffSystem::AddBuff(const CreateBattleObjectStruct& obj, const BoneEffectStruct& data,
                                bool highlight) {
@@ -21,7 +19,5 @@ void VisualBuffSystem::TriggerBuff(int targetActorId, int entryId) {
 void VisualBuffSystem::RemoveBuff(int target, int entryId) {
     log_.add("RemoveBuff " + std::to_string(target) + " " + std::to_string(entryId));
 }
-
-void VisualBuffSystem::OnUpdate(float, float) {}
 
 } // namespace zq

@@ -24,3 +24,18 @@ typedef const unsigned char* (*BattlePopImmeFunc)();
 typedef std::int32_t (*BattleFlushLogFunc)(BattleRecordCallback callback);
 typedef float (*BattleTimeFunc)();
 }
+
+namespace zq {
+
+// The seven, as a table of function pointers (empty until bound).
+struct BattleCoreEntryPoints {
+    BattleInitFunc initFunc = nullptr;
+    BattleFlushImmeFunc CFlushCImmePackBuffer = nullptr;
+    BattlePopBufferFunc PopCPackBufferMac = nullptr;
+    BattleFlushCsImmeFunc CFlushCsImmePackBuffer = nullptr;
+    BattlePopImmeFunc PopCImmePackBuffer = nullptr;
+    BattleFlushLogFunc CFlushCImmeLog = nullptr;
+    BattleTimeFunc getCXUSecTime = nullptr;
+};
+
+} // namespace zq

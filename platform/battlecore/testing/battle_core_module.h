@@ -10,21 +10,13 @@
 
 namespace zq::test_support {
 
-// The module at path, opened once per process and never closed.
-class BattleCoreModule {
+// The module at path, never closed, with its entry points.
+class BattleCoreModule : public BattleCoreEntryPoints {
 public:
     explicit BattleCoreModule(const std::string& path);
     void* handle() const { return handle_; }
     // The symbol, or null.
     void* symbol(const char* name) const;
-
-    BattleInitFunc initFunc = nullptr;
-    BattleFlushImmeFunc CFlushCImmePackBuffer = nullptr;
-    BattlePopBufferFunc PopCPackBufferMac = nullptr;
-    BattleFlushCsImmeFunc CFlushCsImmePackBuffer = nullptr;
-    BattlePopImmeFunc PopCImmePackBuffer = nullptr;
-    BattleFlushLogFunc CFlushCImmeLog = nullptr;
-    BattleTimeFunc getCXUSecTime = nullptr;
 
     // Everything pending, copied.
     std::vector<unsigned char> pop() const;
