@@ -45,7 +45,8 @@ const RecordInfo* recordArg(lua_State* L, int idx, std::string& error) {
         error = buf;
         return nullptr;
     }
-    error = std::string("the record is named by its name or opcode, not a ") + luaL_typename(L, idx);
+    if (lua_isnone(L, idx)) error = "needs the record's name or opcode";
+    else error = std::string("the record is named by its name or opcode, not a ") + luaL_typename(L, idx);
     return nullptr;
 }
 

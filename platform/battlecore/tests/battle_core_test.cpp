@@ -123,6 +123,7 @@ TEST_F(BattleCoreTest, EmitChecksTheRecordTheCountAndEveryField) {
              {"BattleCore.Emit(2.5)", "BattleCore.Emit: no record has opcode 2.5"},
              {"BattleCore.Emit({})",
               "BattleCore.Emit: the record is named by its name or opcode, not a table"},
+             {"BattleCore.EmitNow()", "BattleCore.EmitNow: needs the record's name or opcode"},
              {"BattleCore.Emit('CreateChar', 1, 2)",
               "BattleCore.Emit: CreateChar (opcode 2) takes 9 fields, got 2"},
              {"BattleCore.Emit('StartBattle', 1)",
