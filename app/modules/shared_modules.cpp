@@ -17,6 +17,7 @@
 #include "core/util/lua/util_lua.h"
 #include "core/util/set_propies_reader.h"
 #include "platform/android/lua/android_lua.h"
+#include "platform/content/lua/content_lua.h"
 #include "platform/engine/lua/engine_lua.h"
 #include "platform/media/lua/media_lua.h"
 #include "platform/physics2d/templates/physics2d_component_readers.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/templates/ui_component_readers.h"
 #include "resources/assets/lua/assets_lua.h"
 #include "resources/cache/lua/cache_lua.h"
+#include "resources/codec/lua/codec_lua.h"
 #include "resources/files/lua/files_lua.h"
 #include "resources/prefabs/lua/prefabs_lua.h"
 #include "resources/storage/lua/storage_lua.h"
@@ -42,17 +44,19 @@ namespace {
 constexpr LuaModule kSharedLuaModules[] = {
     {"engine", &registerEngineLua},
     {"android", &registerAndroidLua},
+    {"content", &registerContentLua, {"engine"}},
     {"uikit", &registerUikitLua, {"engine"}},
     {"media", &registerMediaLua, {"engine"}},
     {"files", &registerFilesLua},
     {"storage", &registerStorageLua},
+    {"codec", &registerCodecLua},
     {"events", &registerEventsLua},
     {"sequence", &registerSequenceLua},
     {"controller", &registerControllerLua},
-    {"update", &registerUpdateLua, {"controller"}},
+    {"update", &registerUpdateLua, {"controller", "content"}},
     {"sdk", &registerSdkLua, {"engine", "android"}},
     {"tcp", &registerTcpLua},
-    {"util", &registerUtilLua},
+    {"util", &registerUtilLua, {"engine"}},
     {"language", &registerLanguageLua},
     {"cfgmgr", &registerCfgmgrLua},
     {"ui", &registerUiLua, {"engine", "uikit"}},

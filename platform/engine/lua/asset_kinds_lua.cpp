@@ -2,7 +2,9 @@
 #include "platform/engine/audio_clip.h"
 #include "platform/engine/lua/engine_lua_classes.h"
 #include "platform/engine/sprite.h"
+#include "platform/engine/routine.h"
 #include "platform/engine/texture_2d.h"
+#include "platform/engine/video_clip.h"
 #include "platform/lua/lua_bind.h"
 
 namespace zq {
@@ -26,6 +28,16 @@ void bindAssetKinds(lua::LuaState& state) {
         .base<Asset>()
         .property("length", [](AudioClip& c) { return c.length; })
         .property("frequency", [](AudioClip& c) { return c.frequency; });
+    ClassBuilder<VideoClip>(state, "VideoClip")
+        .base<Asset>()
+        .property("length", [](VideoClip& c) { return c.length; })
+        .property("width", [](VideoClip& c) { return c.width; })
+        .property("height", [](VideoClip& c) { return c.height; })
+        .property("frameRate", [](VideoClip& c) { return c.frameRate; });
+    // What a load that finishes later hands the scripts (a scene load, a download).
+    ClassBuilder<AsyncOperation>(state, "AsyncOperation")
+        .property("isDone", &AsyncOperation::isDone)
+        .property("progress", &AsyncOperation::progress);
 }
 
 } // namespace zq

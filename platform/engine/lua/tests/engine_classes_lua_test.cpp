@@ -4,7 +4,9 @@
 #include "platform/engine/lua/engine_lua.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/texture_2d.h"
+#include "platform/engine/routine.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/video_clip.h"
 #include "platform/lua/lua_class.h"
 #include "platform/lua/lua_state.h"
 
@@ -86,6 +88,61 @@ TEST(EngineClassesLua, ScenesMathsAndAssetKindsFromTheScriptsAndFromACoroutine) 
     EXPECT_EQ(*c[8].asText(), "root");
     EXPECT_TRUE(child.activeSelf());
     EXPECT_EQ(texture->name, "icon!!") << "the texture's name is written through";
+}
+
+// The colour types, the video clip and the finished-later operation, on the
+// main chunk and inside coroutine.wrap (the stack top of the main thread
+// stays where it was).
+TEST(EngineClassesLua, ColoursVideoClipsAndOperations) {
+    Engine engine;
+    auto video = std::make_shared<VideoClip>();
+    video->name = "intro";
+    video->length = 12.5;
+    video->width = 640;
+    video->height = 360;
+    video->frameRate = 30;
+    auto op = std::make_shared<AsyncOperation>();
+    op->setProgress(0.25f);
+
+    lua::LuaState s;
+    registerEngineLua(s);
+    lua::Stack<std::shared_ptr<VideoClip>>::push(s.L(), video);
+    lua_setglobal(s.L(), "video");
+    lua::Stack<std::shared_ptr<AsyncOperation>>::push(s.L(), op);
+    lua_setglobal(s.L(), "op");
+    const int top = lua_gettop(s.L());
+    auto r = s.doString(R"(
+        local function probe()
+            local c = Color(1, 0.5, 0)
+            c.b = 0.25
+            local clear, c32 = Color(), Color32(255, 128, 0, 255)
+            c32.g = 64
+            return c.r + c.g + c.b, c.a, clear.a, c32.r + c32.g, c32.a, c == Color(1, 0.5, 0.25, 1),
+                   c32 == Color32(255, 64, 0, 255), video.kind, video.length, video.width * video.height,
+                   video.frameRate, op.isDone, op.progress, pcall(Color32, 256, 0, 0, 0)
+        end
+        local main = {probe()}
+        local inside = {coroutine.wrap(probe)()}
+        assert(#main == #inside)
+        for i = 1, #main do assert(main[i] == inside[i], i) end
+        return unpack(main)
+    )");
+    EXPECT_EQ(lua_gettop(s.L()), top);
+    ASSERT_EQ(r.size(), 15u);
+    EXPECT_EQ(r[0].asNumber(), 1.75);
+    EXPECT_EQ(r[1].asNumber(), 1);
+    EXPECT_EQ(r[2].asNumber(), 0);
+    EXPECT_EQ(r[3].asNumber(), 319);
+    EXPECT_EQ(r[4].asNumber(), 255);
+    EXPECT_TRUE(r[5].asFlag());
+    EXPECT_TRUE(r[6].asFlag());
+    EXPECT_EQ(*r[7].asText(), "VideoClip");
+    EXPECT_EQ(r[8].asNumber(), 12.5);
+    EXPECT_EQ(r[9].asNumber(), 640 * 360);
+    EXPECT_EQ(r[10].asNumber(), 30);
+    EXPECT_FALSE(r[11].asFlag(true));
+    EXPECT_EQ(r[12].asNumber(), 0.25);
+    EXPECT_FALSE(r[13].asFlag(true)) << "a channel of 256 is refused";
 }
 
 } // namespace
