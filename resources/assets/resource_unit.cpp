@@ -1,5 +1,6 @@
 #include "resources/assets/resource_unit.h"
 
+#include "platform/base/log.h"
 #include "platform/engine/object_template.h"
 #include "resources/assets/addressable_asset_manager.h"
 #include "resources/assets/zq_res_mgr.h"
@@ -7,16 +8,34 @@
 
 namespace zq::Core {
 
-std::unique_ptr<ResourceUnit> ResourceUnit::Get(std::int32_t resType, const std::string& resName,
+std::shared_ptr<ResourceUnit> ResourceUnit::Get(std::int32_t resType, const std::string& resName,
                                                 GameObject* delegator) {
-    auto u = ZqFw::ZqObjectPool<ResourceUnit>::Get();
+    auto u = ZqFw::ZqObjectPool<ResourceUnit>::GetShared([](ResourceUnit& unit) { unit.Recycle(); });
     u->ResType = resType;
     u->ResName = resName;
     u->Delegator = delegator;
     return u;
 }
 
-ResourceUnit::~ResourceUnit() { *alive_ = false; }
+namespace {
+
+// Dispose where no error may leave: the asset layer may have been reset
+// under the unit (a restart), and then nothing is held any more.
+void disposeQuietly(ResourceUnit& u) {
+    try {
+        u.Dispose();
+    } catch (const std::exception& e) {
+        EngineLog::instance().warning(std::string("ResourceUnit: ") + e.what());
+    }
+}
+
+} // namespace
+
+// A unit that goes (one made by the scripts, say) gives its template back.
+ResourceUnit::~ResourceUnit() {
+    *alive_ = false;
+    disposeQuietly(*this);
+}
 
 void ResourceUnit::BeginLoad(std::function<void()> done) {
     LoadDoneCallBack = std::move(done);
@@ -59,6 +78,14 @@ void ResourceUnit::OnLoadSuccess(const std::shared_ptr<Asset>& asset) {
         return;
     }
     if (LoadDoneCallBack) LoadDoneCallBack();
+}
+
+void ResourceUnit::Recycle() {
+    disposeQuietly(*this);
+    LoadDoneCallBack = nullptr;
+    Delegator = nullptr;
+    *alive_ = false;
+    alive_ = std::make_shared<bool>(true);
 }
 
 void ResourceUnit::Dispose() {

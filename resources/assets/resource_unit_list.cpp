@@ -1,14 +1,45 @@
 #include "resources/assets/resource_unit_list.h"
 
+#include "platform/base/log.h"
+#include "resources/pools/zq_object_pool.h"
+
+#include <stdexcept>
+
 namespace zq::Core {
 
-void ResourceUnitList::Add(std::unique_ptr<ResourceUnit> unit) {
+namespace {
+
+// Dispose where no error may leave: the asset layer may have been reset
+// under the list (a restart), and then nothing is held any more.
+void disposeQuietly(ResourceUnitList& l) {
+    try {
+        l.Dispose();
+    } catch (const std::exception& e) {
+        EngineLog::instance().warning(std::string("ResourceUnitList: ") + e.what());
+        l.ResourceUnits.clear();
+        l.AllResourceCount = 0;
+        l.LoadDoneResourceCount = 0;
+    }
+}
+
+} // namespace
+
+std::shared_ptr<ResourceUnitList> ResourceUnitList::Get() {
+    return ZqFw::ZqObjectPool<ResourceUnitList>::GetShared(disposeQuietly);
+}
+
+ResourceUnitList::~ResourceUnitList() { disposeQuietly(*this); }
+
+void ResourceUnitList::Add(std::shared_ptr<ResourceUnit> unit) {
+    if (!unit) throw std::invalid_argument("ResourceUnitList.Add: no unit");
     ResourceUnits.push_back(std::move(unit));
     ++AllResourceCount;
 }
 
 void ResourceUnitList::BeginLoad() {
-    for (auto& u : ResourceUnits) u->BeginLoad([this] { LoadDoneCallBack(); });
+    // A copy: a unit's callback may run inside its BeginLoad and change the list.
+    auto units = ResourceUnits;
+    for (auto& u : units) u->BeginLoad([this] { LoadDoneCallBack(); });
 }
 
 void ResourceUnitList::Dispose() {

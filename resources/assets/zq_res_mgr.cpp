@@ -1,5 +1,7 @@
 #include "resources/assets/zq_res_mgr.h"
 
+#include "core/util/zq_util.h"
+#include "platform/base/log.h"
 #include "platform/content/content_system.h"
 #include "platform/content/resources.h"
 #include "platform/engine/audio_clip.h"
@@ -16,6 +18,7 @@
 #include "resources/assets/addressable_asset_manager.h"
 #include "resources/assets/asset_errors.h"
 #include "resources/assets/zq_res_config.h"
+#include "resources/files/file_utils.h"
 
 #include <algorithm>
 #include <cctype>
@@ -43,11 +46,17 @@ void ZqResMgr::SetUIRoot(Transform* uiRoot) { uiRootRef() = Ref<Transform>(uiRoo
 
 void ZqResMgr::awake() {
     SetInstance(this);
-    auto& app = Engine::current().application();
-    streamingAssetsPath = "file://" + app.streamingAssetsPath;
-    persistentPath = app.persistentDataPath + "/";
-    temporaryPath = app.temporaryCachePath;
-    pcStreamingAssetsPath = app.streamingAssetsPath;
+    streamingAssetsPath = ZqUtil::GetStreamAssetsPath();
+    try {
+        persistentPath = ZqUtil::GetPersistentPath();
+    } catch (const std::exception& e) {
+        // The folder could not be made: the facade still starts, with the
+        // folder's name; whoever writes there gets the error.
+        EngineLog::instance().error(std::string("ZqResMgr: ") + e.what());
+        persistentPath = FileUtils::UpdateFolder();
+    }
+    temporaryPath = ZqUtil::GetTemporaryPath();
+    pcStreamingAssetsPath = ZqUtil::GetStreamAssetsPathForPc();
 }
 
 std::string ZqResMgr::GetResPathByTypeAndName(std::int32_t type, const std::string& name) {

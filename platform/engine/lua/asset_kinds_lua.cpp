@@ -1,5 +1,6 @@
 #include "platform/engine/asset.h"
 #include "platform/engine/audio_clip.h"
+#include "platform/engine/cubemap.h"
 #include "platform/engine/lua/engine_lua_classes.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/routine.h"
@@ -28,6 +29,10 @@ void bindAssetKinds(lua::LuaState& state) {
         .base<Asset>()
         .property("length", [](AudioClip& c) { return c.length; })
         .property("frequency", [](AudioClip& c) { return c.frequency; });
+    ClassBuilder<Cubemap>(state, "Cubemap")
+        .base<Asset>()
+        .property("width", [](Cubemap& c) { return c.width; })
+        .property("height", [](Cubemap& c) { return c.height; });
     ClassBuilder<VideoClip>(state, "VideoClip")
         .base<Asset>()
         .property("length", [](VideoClip& c) { return c.length; })

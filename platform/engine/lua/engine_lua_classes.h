@@ -11,7 +11,7 @@ void bindMath(lua::LuaState& state);
 // GameObject, Component and Transform.
 void bindSceneObjects(lua::LuaState& state);
 // Asset and the asset kinds the scripts are handed (Texture2D, Sprite,
-// AudioClip, VideoClip); AsyncOperation.
+// AudioClip, Cubemap, VideoClip); AsyncOperation.
 void bindAssetKinds(lua::LuaState& state);
 
 } // namespace zq

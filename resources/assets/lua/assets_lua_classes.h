@@ -1,0 +1,14 @@
+#pragma once
+
+namespace zq {
+
+namespace lua {
+class LuaState;
+}
+
+void bindZqResMgr(lua::LuaState& state);
+void bindAddressableAssetManager(lua::LuaState& state);
+// ResourceUnit and ResourceUnitList, which hold it.
+void bindResourceUnits(lua::LuaState& state);
+
+} // namespace zq

@@ -1,0 +1,174 @@
+#include "platform/engine/audio_clip.h"
+#include "platform/engine/cubemap.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/material.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/sprite_renderer.h"
+#include "platform/engine/texture.h"
+#include "platform/engine/video_clip.h"
+#include "platform/lua/lua_bind.h"
+#include "platform/lua/lua_delegate.h"
+#include "platform/ui/image.h"
+#include "platform/ui/sliced_filled_image.h"
+#include "resources/assets/lua/assets_lua_classes.h"
+#include "resources/assets/zq_res_mgr.h"
+
+namespace zq {
+
+namespace {
+
+using TextFn = Delegate<void(const std::string&)>;
+// Loaded assets cross as their own bound kind (a texture as Texture2D); a
+// kind no face binds yet (a material) as Asset.
+using AssetFn = Delegate<void(std::shared_ptr<Asset>)>;
+using GameObjectFn = Delegate<void(GameObject*)>;
+using AudioClipFn = Delegate<void(std::shared_ptr<AudioClip>)>;
+using VideoClipFn = Delegate<void(std::shared_ptr<VideoClip>)>;
+using CubemapFn = Delegate<void(std::shared_ptr<Cubemap>)>;
+
+ZqResMgr::TextCallback text(TextFn f) {
+    if (!f) return {};
+    return [f](const std::string& s) { f(s); };
+}
+
+ZqResMgr::AssetCallback asset(AssetFn f) {
+    if (!f) return {};
+    return [f](const std::shared_ptr<Asset>& a) { f(a); };
+}
+
+// A typed load's callback, handed its asset as an Asset.
+template <class T>
+ZqResMgr::Typed<T> typed(AssetFn f) {
+    if (!f) return {};
+    return [f](const std::shared_ptr<T>& a) { f(a); };
+}
+
+template <class T, class F>
+ZqResMgr::Typed<T> exact(F f) {
+    if (!f) return {};
+    return [f](const std::shared_ptr<T>& a) { f(a); };
+}
+
+// Sprite renderers reach the scripts as components (no face binds the
+// renderers yet); anything else is refused.
+SpriteRenderer& spriteRenderer(Component* c) {
+    auto* r = dynamic_cast<SpriteRenderer*>(c);
+    if (!r) throw lua::LuaArgError("a SpriteRenderer is needed");
+    return *r;
+}
+
+} // namespace
+
+void bindZqResMgr(lua::LuaState& state) {
+    using namespace lua;
+    // The text callbacks' shape is the game-server face's MsgHandler; the
+    // loads take plain functions for it.
+    bindDelegateType<void(std::shared_ptr<Asset>)>(state, "ZqResAssetCallback");
+    bindDelegateType<void(GameObject*)>(state, "ZqResPrefabCallback");
+    bindDelegateType<void(std::shared_ptr<Cubemap>)>(state, "OnLoadCubemapFinished");
+
+    using M = ZqResMgr;
+    ClassBuilder<M>(state, "ZqResMgr")
+        .base<Component>()
+        .staticProperty("Instance", [] { return M::Instance(); })
+        .staticField("streamingAssetsPath", &M::streamingAssetsPath)
+        .staticField("persistentPath", &M::persistentPath)
+        .staticField("temporaryPath", &M::temporaryPath)
+        .staticField("pcStreamingAssetsPath", &M::pcStreamingAssetsPath)
+        .staticProperty("ResNotReadyWaitingUIName", [] { return std::string(M::ResNotReadyWaitingUIName); })
+        .staticFunction<&M::GetResPathByTypeAndName>("GetResPathByTypeAndName")
+        .method(
+            "LoadAsset",
+            [](M& m, std::int32_t type, std::string name, TextFn notReady, AssetFn success, TextFn failure,
+               bool forceAsync) {
+                m.LoadAsset(type, name, text(notReady), asset(success), text(failure), forceAsync);
+            },
+            defaults(TextFn(), AssetFn(), TextFn(), false))
+        .method(
+            "LoadPrefabAsync",
+            [](M& m, std::int32_t type, std::string name, TextFn notReady, GameObjectFn success,
+               TextFn failure, bool forceAsync) {
+                if (!success) throw LuaArgError("LoadPrefabAsync needs a success callback");
+                m.LoadPrefabAsync(
+                    type, name, text(notReady),
+                    [success](const std::shared_ptr<GameObject>& g) { success(g.get()); }, text(failure),
+                    forceAsync);
+            },
+            defaults(false))
+        .method(
+            "LoadSoundAsync",
+            [](M& m, std::string name, TextFn notReady, AudioClipFn success, TextFn failure, bool forceAsync) {
+                if (!success) throw LuaArgError("LoadSoundAsync needs a success callback");
+                m.LoadSoundAsync(name, text(notReady), exact<AudioClip>(success), text(failure), forceAsync);
+            },
+            defaults(false))
+        .method(
+            "LoadTextureAsync",
+            [](M& m, std::string name, TextFn notReady, AssetFn success, TextFn failure, bool forceAsync) {
+                m.LoadTextureAsync(name, text(notReady), typed<Texture>(success), text(failure), forceAsync);
+            },
+            defaults(TextFn(), AssetFn(), TextFn(), false))
+        .method(
+            "LoadVideoFromAddressableAsync",
+            [](M& m, std::string name, TextFn notReady, VideoClipFn success, TextFn failure, bool forceAsync) {
+                m.LoadVideoFromAddressableAsync(name, text(notReady), exact<VideoClip>(success), text(failure),
+                                                forceAsync);
+            },
+            defaults(TextFn(), VideoClipFn(), TextFn(), false))
+        .method(
+            "LoadMaterialAsync",
+            [](M& m, std::string name, TextFn notReady, AssetFn success, TextFn failure, bool forceAsync) {
+                m.LoadMaterialAsync(name, text(notReady), typed<Material>(success), text(failure), forceAsync);
+            },
+            defaults(TextFn(), AssetFn(), TextFn(), false))
+        .method(
+            "LoadCubemap",
+            [](M& m, std::string name, CubemapFn done, bool forceAsync) {
+                if (!done) throw LuaArgError("LoadCubemap needs a callback");
+                m.LoadCubemap(name, exact<Cubemap>(done), forceAsync);
+            },
+            defaults(true))
+        .method("LoadVideoAsync",
+                [](M& m, std::string name, VideoClipFn success) {
+                    m.LoadVideoAsync(name, exact<VideoClip>(success));
+                })
+        // Scenes load inside the call: the operation is done at once; nil
+        // for a scene the engine does not know.
+        .method(
+            "LoadSceneAsync",
+            [](M& m, std::string name, bool add) -> std::shared_ptr<AsyncOperation> {
+                if (!m.LoadSceneAsync(name, add)) return nullptr;
+                auto op = std::make_shared<AsyncOperation>();
+                op->complete();
+                return op;
+            },
+            defaults(false))
+        .method(
+            "SetImageFromAtlas",
+            [](M& m, Image* image, std::string atlas, std::string sprite, bool nativeSize) {
+                m.SetImageFromAtlas(image, atlas, sprite, nativeSize);
+            },
+            defaults(false))
+        .method(
+            "SetSlicedFilledImageFromAtlas",
+            [](M& m, SlicedFilledImage* image, std::string atlas, std::string sprite, bool nativeSize) {
+                m.SetSlicedFilledImageFromAtlas(image, atlas, sprite, nativeSize);
+            },
+            defaults(false))
+        .method(
+            "SetSpriteFromAtlas",
+            [](M& m, Component* renderer, std::string atlas, std::string sprite, bool nativeSize) {
+                if (renderer) m.SetSpriteFromAtlas(&spriteRenderer(renderer), atlas, sprite, nativeSize);
+            },
+            defaults(false))
+        // Both image controls (a sliced-and-filled one is an Image); nil when
+        // the control is under no window.
+        .method("GetUINameByImage", [](M& m, Image* image) { return m.GetUINameByImage(image); })
+        .method<&M::Unload>("Unload")
+        .method<&M::UnloadAtlasByUI>("UnloadAtlasByUI")
+        .method<&M::ResourceDownloaded>("ResourceDownloaded")
+        .method<&M::UpdateAsyncOperation>("UpdateAsyncOperation")
+        .method<&M::UpdateCache>("UpdateCache");
+}
+
+} // namespace zq
