@@ -46,7 +46,7 @@ void ZqUIBase::awake() {
             if (ZqUtil::useSafeAreaAdaptive) ZqSafeAreaAdapter::Fit(main, nullptr, nullptr);
         }
     }
-    PreloadResourceList = std::make_shared<UIPreloadList>();
+    PreloadResourceList = Core::ResourceUnitList::Get();
     PreInit();
     RegisterEvent();
 }

@@ -60,7 +60,7 @@ constexpr LuaModule kSharedLuaModules[] = {
     {"language", &registerLanguageLua},
     {"cfgmgr", &registerCfgmgrLua},
     {"assets", &registerAssetsLua, {"engine", "uikit", "events"}},
-    {"ui", &registerUiLua, {"engine", "uikit"}},
+    {"ui", &registerUiLua, {"engine", "uikit", "assets"}},
     // Its rows join the ZqUtil table.
     {"ui util", &registerUiUtilLua, {"util", "engine", "uikit"}},
     {"behavior", &registerBehaviorLua, {"engine", "ui"}},

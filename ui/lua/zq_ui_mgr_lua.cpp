@@ -78,7 +78,7 @@ void bindZqUIMgr(lua::LuaState& state) {
         .base<Component>()
         .staticProperty("instance", []() { return M::Instance(); })
         .staticProperty("Instance", []() { return M::Instance(); })
-        .staticFunction("Get_TOP_SORTING_ORDER", &M::Get_TOP_SORTING_ORDER)
+        .staticProperty("Get_TOP_SORTING_ORDER", &M::Get_TOP_SORTING_ORDER)
         .property("transUIRoot", &M::transUIRoot, &M::setTransUIRoot)
         .property("uiCamera", &M::uiCamera, &M::setUICamera)
         .property("clickFx", &M::clickFx, &M::setClickFx)

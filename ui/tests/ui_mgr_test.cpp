@@ -11,6 +11,8 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/rect_transform.h"
+#include "resources/assets/resource_unit_list.h"
+#include "resources/pools/zq_object_pool.h"
 #include "sdk/sdk_adapter.h"
 #include "sdk/sdk_agent.h"
 #include "sdk/sdk_interface.h"
@@ -332,12 +334,21 @@ TEST_F(UiMgrTest, SubWindowsLoadUnderTheirParentAndReleaseOnce) {
 
 TEST(UiBase, ClearPreloadResourceTwiceReturnsTheListOnce) {
     Engine engine;
+    using Pool = ZqFw::ZqObjectPool<Core::ResourceUnitList>;
+    Pool::Clear();
     auto& b = GameObject::create("w").addComponent<ZqUIBase>();
     ASSERT_TRUE(b.PreloadResourceList);
+    EXPECT_EQ(Pool::IdleCount(), 0u);
     b.ClearPreloadResource();
     b.ClearPreloadResource();
     EXPECT_EQ(b.preloadListsReturned(), 1);
     EXPECT_FALSE(b.PreloadResourceList);
+    EXPECT_EQ(Pool::IdleCount(), 1u) << "the list went back to the pool, once";
+    // The next window takes that list.
+    auto& next = GameObject::create("w2").addComponent<ZqUIBase>();
+    EXPECT_EQ(Pool::IdleCount(), 0u);
+    EXPECT_EQ(next.PreloadResourceList->AllResourceCount, 0);
+    Pool::Clear();
 }
 
 TEST(UiConfig, DefaultsTruncationAndReplacement) {

@@ -1,6 +1,8 @@
 #include "platform/engine/game_object.h"
 #include "platform/lua/lua_bind.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/event_data.h"
 #include "platform/ui/image.h"
@@ -17,11 +19,14 @@ namespace zq {
 
 void bindUiControls(lua::LuaState& state) {
     using namespace lua;
+    // Constructible, so that scripts can raise a listener's events with data of their own.
     ClassBuilder<BaseEventData>(state, "BaseEventData")
+        .constructor<>()
         .field("used", &BaseEventData::used)
         .property("selectedObject", [](BaseEventData& e) { return e.selectedObject.get(); });
     ClassBuilder<PointerEventData>(state, "PointerEventData")
         .base<BaseEventData>()
+        .constructor<>()
         .field("position", &PointerEventData::position)
         .field("pressPosition", &PointerEventData::pressPosition)
         .field("delta", &PointerEventData::delta)
@@ -32,6 +37,7 @@ void bindUiControls(lua::LuaState& state) {
         .property("pointerPress", [](PointerEventData& e) { return e.pointerPress.get(); });
     ClassBuilder<AxisEventData>(state, "AxisEventData")
         .base<BaseEventData>()
+        .constructor<>()
         .field("moveVector", &AxisEventData::moveVector)
         .property("moveDir", [](AxisEventData& e) { return static_cast<int>(e.moveDir); });
 
@@ -71,6 +77,16 @@ void bindUiControls(lua::LuaState& state) {
     ClassBuilder<Text>(state, "Text").base<Component>().field("text", &Text::text);
     ClassBuilder<Image>(state, "Image").base<Component>().field("fillAmount", &Image::fillAmount);
     ClassBuilder<SlicedFilledImage>(state, "SlicedFilledImage").base<Image>().info();
+    ClassBuilder<Canvas>(state, "Canvas")
+        .base<Component>()
+        .field("sortingOrder", &Canvas::sortingOrder)
+        .field("overrideSorting", &Canvas::overrideSorting)
+        .field("planeDistance", &Canvas::planeDistance);
+    ClassBuilder<CanvasGroup>(state, "CanvasGroup")
+        .base<Component>()
+        .field("alpha", &CanvasGroup::alpha)
+        .field("interactable", &CanvasGroup::interactable)
+        .field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
 }
 
 } // namespace zq
