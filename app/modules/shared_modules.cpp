@@ -65,7 +65,7 @@ constexpr LuaModule kSharedLuaModules[] = {
     {"ui util", &registerUiUtilLua, {"util", "engine", "uikit"}},
     {"behavior", &registerBehaviorLua, {"engine", "ui"}},
     {"http", &registerHttpLua, {"engine"}},
-    {"chat", &registerChatLua},
+    {"chat", &registerChatLua, {"engine"}},
     {"cache", &registerCacheLua, {"engine"}},
     {"luahost", &registerLuahostLua},
     {"main", &registerMainLua},
