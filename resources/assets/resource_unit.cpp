@@ -17,24 +17,18 @@ std::shared_ptr<ResourceUnit> ResourceUnit::Get(std::int32_t resType, const std:
     return u;
 }
 
-namespace {
-
-// Dispose where no error may leave: the asset layer may have been reset
-// under the unit (a restart), and then nothing is held any more.
-void disposeQuietly(ResourceUnit& u) {
+void DisposeQuietly(const char* who, const std::function<void()>& dispose) {
     try {
-        u.Dispose();
+        dispose();
     } catch (const std::exception& e) {
-        EngineLog::instance().warning(std::string("ResourceUnit: ") + e.what());
+        EngineLog::instance().warning(std::string(who) + ": " + e.what());
     }
 }
-
-} // namespace
 
 // A unit that goes (one made by the scripts, say) gives its template back.
 ResourceUnit::~ResourceUnit() {
     *alive_ = false;
-    disposeQuietly(*this);
+    DisposeQuietly("ResourceUnit", [this] { Dispose(); });
 }
 
 void ResourceUnit::BeginLoad(std::function<void()> done) {
@@ -81,7 +75,7 @@ void ResourceUnit::OnLoadSuccess(const std::shared_ptr<Asset>& asset) {
 }
 
 void ResourceUnit::Recycle() {
-    disposeQuietly(*this);
+    DisposeQuietly("ResourceUnit", [this] { Dispose(); });
     LoadDoneCallBack = nullptr;
     Delegator = nullptr;
     *alive_ = false;

@@ -10,6 +10,11 @@
 
 namespace zq::Core {
 
+// Runs dispose where no error may leave (a destructor, a return to a pool):
+// the asset layer may have been reset under the holder (a restart), and then
+// nothing is held any more; the error is logged as a warning naming who.
+void DisposeQuietly(const char* who, const std::function<void()>& dispose);
+
 // One template a window wants loaded before it shows: a resource type and
 // name of ZqResMgr and the object that wants it.
 class ResourceUnit {

@@ -1,6 +1,5 @@
 #include "resources/assets/resource_unit_list.h"
 
-#include "platform/base/log.h"
 #include "resources/pools/zq_object_pool.h"
 
 #include <stdexcept>
@@ -9,17 +8,12 @@ namespace zq::Core {
 
 namespace {
 
-// Dispose where no error may leave: the asset layer may have been reset
-// under the list (a restart), and then nothing is held any more.
+// Its units let go even when a disposal failed half way.
 void disposeQuietly(ResourceUnitList& l) {
-    try {
-        l.Dispose();
-    } catch (const std::exception& e) {
-        EngineLog::instance().warning(std::string("ResourceUnitList: ") + e.what());
-        l.ResourceUnits.clear();
-        l.AllResourceCount = 0;
-        l.LoadDoneResourceCount = 0;
-    }
+    DisposeQuietly("ResourceUnitList", [&l] { l.Dispose(); });
+    l.ResourceUnits.clear();
+    l.AllResourceCount = 0;
+    l.LoadDoneResourceCount = 0;
 }
 
 } // namespace

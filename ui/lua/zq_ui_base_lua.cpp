@@ -2,6 +2,7 @@
 #include "platform/lua/lua_bind.h"
 #include "platform/ui/canvas.h"
 #include "resources/assets/resource_unit_list.h"
+#include "ui/lua/ui_lua_callbacks.h"
 #include "ui/lua/ui_lua_classes.h"
 #include "ui/zq_ui_base.h"
 
@@ -12,7 +13,7 @@ namespace zq {
 
 namespace {
 
-using DoneFn = Delegate<void(ZqUIInstancePtr)>;
+using namespace ui_lua;
 
 // A routine crosses as its number, the form StartCoroutine gives; nil is none.
 std::optional<double> routineNumber(const RoutineHandle& h) {
@@ -39,11 +40,7 @@ void bindZqUIBase(lua::LuaState& state) {
         .method("SetParam", [](B& b, Value v) { b.SetParam(v); })
         .method(
             "SetCallback",
-            [](B& b, DoneFn action, ZqUIInstancePtr instance) {
-                ZqUIInstance::LoadDone done;
-                if (action) done = [action](const ZqUIInstancePtr& r) { action(r); };
-                b.SetCallback(std::move(done), std::move(instance));
-            },
+            [](B& b, DoneFn action, ZqUIInstancePtr instance) { b.SetCallback(done(action), std::move(instance)); },
             defaults(ZqUIInstancePtr()))
         .method("AddPreloadResource", [](B& b) { b.AddPreloadResource(); })
         .method("ClearPreloadResource", [](B& b) { b.ClearPreloadResource(); })

@@ -3,6 +3,7 @@
 #include "platform/lua/lua_bind.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "ui/lua/ui_lua_callbacks.h"
 #include "ui/lua/ui_lua_classes.h"
 #include "ui/zq_ui_instance.h"
 #include "ui/zq_ui_property.h"
@@ -12,13 +13,7 @@ namespace zq {
 
 namespace {
 
-using PathFn = Delegate<void(std::string)>;
-using DoneFn = Delegate<void(ZqUIInstancePtr)>;
-
-ZqUIInstance::PathCallback path(PathFn f) {
-    if (!f) return nullptr;
-    return [f](const std::string& p) { f(p); };
-}
+using namespace ui_lua;
 
 // A callback read back (the default not-ready action among them) comes as a
 // new ZqUIPathCallback that calls it.
@@ -52,9 +47,7 @@ void bindZqUIRecords(lua::LuaState& state) {
     ClassBuilder<I>(state, "ZqUIInstance")
         .constructorFn(
             [](std::string uiName, Value uiParam, bool isSubUI, PathFn notReady, DoneFn success, PathFn fail) {
-                ZqUIInstance::LoadDone done;
-                if (success) done = [success](const ZqUIInstancePtr& r) { success(r); };
-                return I::Create(std::move(uiName), std::move(uiParam), isSubUI, path(notReady), std::move(done),
+                return I::Create(std::move(uiName), std::move(uiParam), isSubUI, path(notReady), done(success),
                                  path(fail));
             },
             defaults(Value(), false, PathFn(), DoneFn(), PathFn()))

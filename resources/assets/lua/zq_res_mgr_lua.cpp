@@ -36,17 +36,18 @@ ZqResMgr::AssetCallback asset(AssetFn f) {
     return [f](const std::shared_ptr<Asset>& a) { f(a); };
 }
 
-// A typed load's callback, handed its asset as an Asset.
-template <class T>
-ZqResMgr::Typed<T> typed(AssetFn f) {
-    if (!f) return {};
-    return [f](const std::shared_ptr<T>& a) { f(a); };
-}
-
+// A typed load's callback: the script's function gets the asset as its
+// own parameter type (T itself, or Asset for a kind no face binds yet).
 template <class T, class F>
 ZqResMgr::Typed<T> exact(F f) {
     if (!f) return {};
     return [f](const std::shared_ptr<T>& a) { f(a); };
+}
+
+// The loads by name whose every argument after the name may be left out.
+template <class T, class Fn, auto Load>
+void optionalLoad(ZqResMgr& m, std::string name, TextFn notReady, Fn success, TextFn failure, bool forceAsync) {
+    (m.*Load)(name, text(notReady), exact<T>(success), text(failure), forceAsync);
 }
 
 // Sprite renderers reach the scripts as components (no face binds the
@@ -102,25 +103,13 @@ void bindZqResMgr(lua::LuaState& state) {
                 m.LoadSoundAsync(name, text(notReady), exact<AudioClip>(success), text(failure), forceAsync);
             },
             defaults(false))
-        .method(
-            "LoadTextureAsync",
-            [](M& m, std::string name, TextFn notReady, AssetFn success, TextFn failure, bool forceAsync) {
-                m.LoadTextureAsync(name, text(notReady), typed<Texture>(success), text(failure), forceAsync);
-            },
-            defaults(TextFn(), AssetFn(), TextFn(), false))
-        .method(
-            "LoadVideoFromAddressableAsync",
-            [](M& m, std::string name, TextFn notReady, VideoClipFn success, TextFn failure, bool forceAsync) {
-                m.LoadVideoFromAddressableAsync(name, text(notReady), exact<VideoClip>(success), text(failure),
-                                                forceAsync);
-            },
-            defaults(TextFn(), VideoClipFn(), TextFn(), false))
-        .method(
-            "LoadMaterialAsync",
-            [](M& m, std::string name, TextFn notReady, AssetFn success, TextFn failure, bool forceAsync) {
-                m.LoadMaterialAsync(name, text(notReady), typed<Material>(success), text(failure), forceAsync);
-            },
-            defaults(TextFn(), AssetFn(), TextFn(), false))
+        .method("LoadTextureAsync", &optionalLoad<Texture, AssetFn, &M::LoadTextureAsync>,
+                defaults(TextFn(), AssetFn(), TextFn(), false))
+        .method("LoadVideoFromAddressableAsync",
+                &optionalLoad<VideoClip, VideoClipFn, &M::LoadVideoFromAddressableAsync>,
+                defaults(TextFn(), VideoClipFn(), TextFn(), false))
+        .method("LoadMaterialAsync", &optionalLoad<Material, AssetFn, &M::LoadMaterialAsync>,
+                defaults(TextFn(), AssetFn(), TextFn(), false))
         .method(
             "LoadCubemap",
             [](M& m, std::string name, CubemapFn done, bool forceAsync) {
