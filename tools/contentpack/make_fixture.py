@@ -43,7 +43,31 @@ def version(root, n):
     write(f"{root}/pack.json", {"id": "main", "version": str(n),
           "bundles": {"Character": {"remote": True, "labels": ["B"]}, "UI": {"labels": ["A1"]}}})
 
+def legacy(root):
+    """The older bundle path's sources (zq_contentpack --legacy): one folder per
+    bundle <folder>/<name>/, dependencies in legacy.json."""
+    write(f"{root}/ui/login/login.prefab.json", {"name": "login", "children": [{"name": "btn"}]})
+    write(f"{root}/prefab/panel/panel.prefab.json", {"name": "panel"})
+    os.makedirs(f"{root}/texture/bg", exist_ok=True)
+    png(f"{root}/texture/bg/bg.png", 16, 8, 5)
+    # Only a ".jpg" entry: the loader tries ".png" first. stb reads the bytes by their content.
+    os.makedirs(f"{root}/texture/photo", exist_ok=True)
+    png(f"{root}/texture/photo/photo.jpg", 4, 4, 9)
+    os.makedirs(f"{root}/atlas/common", exist_ok=True)
+    png(f"{root}/atlas/common/common.png", 8, 4, 11)
+    write(f"{root}/atlas/common/common.atlas.json", {"texture": "common.png", "sprites": {"icon": [0, 0, 4, 4]}})
+    os.makedirs(f"{root}/sound/click", exist_ok=True)
+    wav(f"{root}/sound/click/click.wav", 400)
+    write(f"{root}/scene/town/town.scene.json", {"name": "town", "children": [{"name": "square"}, {"name": "gate"}]})
+    write(f"{root}/deps/common/shared.txt", "shared")
+    write(f"{root}/shader/shader/shaders.txt", "shaders")
+    write(f"{root}/legacy.json", {"dependencies": {
+        "ui/login.ab": ["deps/common.ab", "shader/shader.ab"],
+        "scene/town.ab": ["deps/common.ab"],
+        "prefab/panel.ab": []}})
+
 if __name__ == "__main__":
     out = sys.argv[1]
     version(f"{out}/v1", 1)
     version(f"{out}/v2", 2)
+    legacy(f"{out}/legacy")
