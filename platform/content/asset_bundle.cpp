@@ -90,7 +90,8 @@ std::vector<std::string> AssetBundle::GetAllScenePaths() const {
     std::vector<std::string> out;
     for (auto& n : reader_->names()) {
         const BundleReader::Entry* e = reader_->entry(n);
-        if (endsWith(n, kSceneSuffix) && e->kind == AssetKind::ObjectTemplate && n.size() > kSceneSuffix.size())
+        if (endsWith(n, kSceneSuffix) && e->kind == AssetKind::ObjectTemplate &&
+            n.size() > kSceneSuffix.size())
             out.push_back(n.substr(0, n.size() - kSceneSuffix.size()));
     }
     return out;
@@ -102,7 +103,8 @@ const BundleReader::Entry* AssetBundle::entryOf(std::string_view name, AssetKind
     if (!e) return nullptr;
     if (kind == AssetKind::Any || e->kind == kind) return e;
     // A picture stored as Texture2D is also a Texture.
-    if (kind == AssetKind::Texture && (e->kind == AssetKind::Texture2D || e->kind == AssetKind::Cubemap)) return e;
+    if (kind == AssetKind::Texture && (e->kind == AssetKind::Texture2D || e->kind == AssetKind::Cubemap))
+        return e;
     return nullptr;
 }
 

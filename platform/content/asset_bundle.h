@@ -48,7 +48,8 @@ public:
     std::shared_ptr<Asset> LoadAsset(std::string_view name, AssetKind kind = AssetKind::Any);
     // Null when the bundle holds no entry of that name and kind (so that a
     // caller can try another name); otherwise a request done in the next frame.
-    std::shared_ptr<AssetBundleRequest> LoadAssetAsync(std::string_view name, AssetKind kind = AssetKind::Any);
+    std::shared_ptr<AssetBundleRequest> LoadAssetAsync(std::string_view name,
+                                                       AssetKind kind = AssetKind::Any);
     // The table in a text entry of that name; null when there is none or it
     // is not a table (a warning).
     std::shared_ptr<AssetBundleManifest> LoadManifest(std::string_view name);

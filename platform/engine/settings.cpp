@@ -56,6 +56,11 @@ void applyDeviceSettingsJson(DeviceSettings& d, std::string_view jsonText) {
     text("graphicsDeviceName", d.graphicsDeviceName);
     text("graphicsDeviceType", d.graphicsDeviceType);
     integer("graphicsMemorySize", d.graphicsMemorySize);
+    if (j.contains("supportsMipStreaming")) {
+        if (!j["supportsMipStreaming"].is_boolean())
+            throw std::invalid_argument("device settings: supportsMipStreaming is not true or false");
+        d.supportsMipStreaming = j["supportsMipStreaming"].get<bool>();
+    }
     if (j.contains("internetReachability")) {
         std::string name;
         text("internetReachability", name);

@@ -82,6 +82,8 @@ struct DeviceSettings {
                                                      "ASTC_6x6", "ASTC_8x8",   "ASTC_10x10", "ASTC_12x12"};
     // Every format asked about through SupportsTextureFormat, in order.
     std::vector<std::string> textureFormatQueries;
+    // The graphics device can stream texture mip levels.
+    bool supportsMipStreaming = true;
 
     bool SupportsTextureFormat(const std::string& format);
 };
@@ -91,6 +93,19 @@ struct DeviceSettings {
 // std::invalid_argument for text that is not a JSON object or a field of the
 // wrong kind.
 void applyDeviceSettingsJson(DeviceSettings& device, std::string_view jsonText);
+
+// Texture mip streaming, as the quality settings and the texture class hold
+// it on the device: nothing is streamed here, the values are kept for those
+// who set and read them.
+struct TextureStreamingSettings {
+    bool streamingMipmapsActive = false;
+    bool streamingMipmapsAddAllCameras = true;
+    int streamingMipmapsMaxLevelReduction = 2;
+    // Megabytes.
+    float streamingMipmapsMemoryBudget = 512;
+    // Textures let go of mip levels no camera needs.
+    bool streamingTextureDiscardUnusedMips = false;
+};
 
 struct InputSettings {
     bool multiTouchEnabled = true;

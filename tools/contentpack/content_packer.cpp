@@ -254,7 +254,8 @@ std::string ContentPacker::packZip(const std::string& sourceFolder, const std::s
 }
 
 std::vector<LegacyBundle> ContentPacker::packLegacy(const std::string& sourceFolder,
-                                                     const std::string& outFolder, const LegacyOptions& options) {
+                                                    const std::string& outFolder,
+                                                    const LegacyOptions& options) {
     fs::path src(sourceFolder), out(outFolder);
     if (!fs::is_directory(src)) throw std::runtime_error("no source folder " + sourceFolder);
     json deps = json::object();
@@ -288,11 +289,15 @@ std::vector<LegacyBundle> ContentPacker::packLegacy(const std::string& sourceFol
         const std::string bytes = writer.finish();
         // The bundle's 128-bit hash: the first half of its SHA-256.
         row.hash = content::contentHash(bytes).substr(0, 32);
-        row.offset = options.offsets ? static_cast<std::uint64_t>(content::AssetBundleManifest::OffsetOfHash(row.hash)) : 0;
+        row.offset = options.offsets
+                         ? static_cast<std::uint64_t>(content::AssetBundleManifest::OffsetOfHash(row.hash))
+                         : 0;
         if (auto d = deps.find(row.name); d != deps.end()) {
-            if (!d->is_array()) throw std::runtime_error("legacy.json: dependencies of " + row.name + " are not a list");
+            if (!d->is_array())
+                throw std::runtime_error("legacy.json: dependencies of " + row.name + " are not a list");
             for (auto& n : *d) {
-                if (!n.is_string()) throw std::runtime_error("legacy.json: a dependency of " + row.name + " is not a name");
+                if (!n.is_string())
+                    throw std::runtime_error("legacy.json: a dependency of " + row.name + " is not a name");
                 row.dependencies.push_back(n.get<std::string>());
             }
         }

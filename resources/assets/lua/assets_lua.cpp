@@ -8,6 +8,7 @@ void registerAssetsLua(lua::LuaState& state) {
     bindZqResMgr(state);
     bindAddressableAssetManager(state);
     bindResourceUnits(state);
+    bindLegacyBundles(state);
 }
 
 } // namespace zq

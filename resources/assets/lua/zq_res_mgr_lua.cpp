@@ -1,3 +1,5 @@
+#include "core/json/fast_json.h"
+#include "platform/content/asset_bundle.h"
 #include "platform/engine/audio_clip.h"
 #include "platform/engine/cubemap.h"
 #include "platform/engine/game_object.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/sliced_filled_image.h"
 #include "resources/assets/lua/assets_lua_classes.h"
+#include "resources/assets/scene_load_operation.h"
 #include "resources/assets/zq_res_mgr.h"
 
 namespace zq {
@@ -125,13 +128,26 @@ void bindZqResMgr(lua::LuaState& state) {
         // for a scene the engine does not know.
         .method(
             "LoadSceneAsync",
-            [](M& m, std::string name, bool add) -> std::shared_ptr<AsyncOperation> {
-                if (!m.LoadSceneAsync(name, add)) return nullptr;
-                auto op = std::make_shared<AsyncOperation>();
-                op->complete();
-                return op;
+            [](M& m, std::string name, bool add) -> std::shared_ptr<ZqFw::SceneLoadOperation> {
+                auto op = m.LoadSceneAsync(name, add);
+                return op && op->scene ? op : nullptr;
             },
             defaults(false))
+        // The older bundle path: a bundle by its relative file name (an
+        // absolute or climbing one is a Lua error), and the offset of a hash
+        // given as its 32 hexadecimal digits.
+        .staticFunction(
+            "GetAssetBundle",
+            [](std::string fileName, bool useOffset) {
+                ZqResMgr* mgr = M::Instance();
+                if (!mgr) throw LuaArgError("ZqResMgr has no instance");
+                return mgr->GetAssetBundle(fileName, useOffset);
+            },
+            defaults(true))
+        .staticFunction("GenerateAssetBundleOffset",
+                        [](std::string hash) {
+                            return static_cast<std::int32_t>(M::GenerateAssetBundleOffset(json::ParseHash128(hash)));
+                        })
         .method(
             "SetImageFromAtlas",
             [](M& m, Image* image, std::string atlas, std::string sprite, bool nativeSize) {

@@ -11,6 +11,7 @@
 #include "resources/assets/addressable_asset_manager.h"
 #include "resources/assets/asset_errors.h"
 #include "resources/assets/resource_unit_list.h"
+#include "resources/assets/scene_load_operation.h"
 #include "resources/assets/zq_res_mgr.h"
 #include "resources/files/file_utils.h"
 #include "resources/pools/zq_object_pool.h"
@@ -259,7 +260,7 @@ TEST(ZqResMgr, TypedLoadsSceneAndVideoFlag) {
     EXPECT_THROW(w.mgr->LoadAsset(13, "x", {}, [&](auto&) { any = true; }), KeyNotFoundError);
     EXPECT_FALSE(any);
     w.engine->scenes().registerScene("town", [](Scene&) { GameObject::create("street"); });
-    Scene* s = w.mgr->LoadSceneAsync("Town", true);
+    Scene* s = w.mgr->LoadSceneAsync("Town", true)->scene;
     ASSERT_TRUE(s);
     EXPECT_EQ(s->name(), "town");
     EXPECT_TRUE(w.mgr->ResourceDownloaded("UI/login"));

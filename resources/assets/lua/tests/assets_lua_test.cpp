@@ -7,6 +7,7 @@
 #include "platform/engine/lua/engine_lua.h"
 #include "platform/engine/sprite_renderer.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/scene.h"
 #include "platform/lua/lua_state.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/testing/test_files.h"
@@ -249,6 +250,48 @@ TEST(AssetsLua, UnitsMadeTakenFromThePoolAndListedByScripts) {
     EXPECT_EQ(AAM::CountOf("UI/login"), 0);
     EXPECT_EQ(ZqFw::ZqObjectPool<Core::ResourceUnit>::IdleCount(), 2u) << "a unit made by the scripts is no pool's";
     ZqFw::ZqObjectPool<Core::ResourceUnit>::Clear();
+}
+
+TEST(AssetsLua, TheOlderBundlePathsThreeCalls) {
+    test_support::TempDir dir{"assets_lua_legacy"};
+    Engine engine;
+    engine.application().streamingAssetsPath = (dir / "pkg").string();
+    engine.application().persistentDataPath = (dir / "persistent").string();
+    tools::ContentPacker::packLegacy(std::string(ZQ_CONTENT_FIXTURE) + "/legacy",
+                                     (dir / "pkg" / "AssetBundle").string());
+    engine.scenes().registerScene("field", [](Scene&) { GameObject::create("grass"); });
+    auto& mgr = GameObject::create("main").addComponent<ZqResMgr>();
+    lua::LuaState lua;
+    registerEngineLua(lua);
+    registerAssetsLua(lua);
+    const char* script = R"(
+        local out = {}
+        out[#out + 1] = ZqResMgr.GenerateAssetBundleOffset("ffffffffffffffffffffffffffffffff")
+        out[#out + 1] = ZqResMgr.GenerateAssetBundleOffset("0123456789abcdef0123456789abcdef")
+        out[#out + 1] = tostring(pcall(ZqResMgr.GenerateAssetBundleOffset, "12"))
+        -- The offset flag is the default; without a table there is no bundle.
+        out[#out + 1] = tostring(ZqResMgr.GetAssetBundle("ui/login.ab"))
+        local main = ZqResMgr.GetAssetBundle("AssetBundle", false)
+        out[#out + 1] = tostring(main:Contains("AssetBundleManifest"))
+        main:Unload(true)
+        out[#out + 1] = tostring(pcall(ZqResMgr.GetAssetBundle, "../x.ab", false))
+        local op = ZqResMgr.Instance:LoadSceneAsync("Field", true)
+        out[#out + 1] = tostring(op.isDone) .. " " .. op.sceneName
+        out[#out + 1] = tostring(ZqResMgr.Instance:LoadSceneAsync("nowhere", true))
+        return table.concat(out, "|")
+    )";
+    auto direct = lua.doString(script);
+    ASSERT_EQ(direct.size(), 1u);
+    const std::string expected = "240|120|false|nil|true|false|true field|nil";
+    EXPECT_EQ(*direct[0].asText(), expected);
+    // The same from inside a coroutine.
+    auto wrapped = lua.doString(std::string("return coroutine.wrap(function() ") + script + " end)()");
+    ASSERT_EQ(wrapped.size(), 1u);
+    EXPECT_EQ(*wrapped[0].asText(), expected);
+    // Once the offsets are known, the flag finds the bundle.
+    mgr.dicABOffset = mgr.LoadABOffsetFromMain();
+    auto r = lua.doString(R"(return ZqResMgr.GetAssetBundle("ui/login.ab"):Contains("login.prefab"))");
+    EXPECT_EQ(r[0].asFlag(), true);
 }
 
 } // namespace
