@@ -25,8 +25,8 @@
 #include "resources/assets/zq_async_operation_mgr.h"
 #include "resources/assets/zq_res_cache_mgr.h"
 #include "resources/assets/zq_res_config.h"
-#include "resources/files/file_utils.h"
 #include "resources/assets/zq_res_loader.h"
+#include "resources/files/file_utils.h"
 
 #include <algorithm>
 #include <cctype>
