@@ -22,6 +22,8 @@
 #include "platform/media/lua/media_lua.h"
 #include "platform/physics2d/templates/physics2d_component_readers.h"
 #include "platform/ui/lua/uikit_lua.h"
+#include "resources/announcement/announcement_panel_reader.h"
+#include "resources/announcement/lua/announcement_lua.h"
 #include "platform/ui/templates/ui_component_readers.h"
 #include "resources/assets/lua/assets_lua.h"
 #include "resources/cache/lua/cache_lua.h"
@@ -54,6 +56,7 @@ constexpr LuaModule kSharedLuaModules[] = {
     {"sequence", &registerSequenceLua},
     {"controller", &registerControllerLua},
     {"update", &registerUpdateLua, {"controller", "content"}},
+    {"announcement", &registerAnnouncementLua, {"engine", "controller"}},
     {"sdk", &registerSdkLua, {"engine", "android"}},
     {"tcp", &registerTcpLua},
     {"util", &registerUtilLua, {"engine"}},
@@ -79,6 +82,7 @@ constexpr content::ContentModule kSharedContentModules[] = {
     {"ombrel", &registerOmbrelContent},
     {"util", &registerUtilContent},
     {"behavior", &registerBehaviorContent},
+    {"announcement", &registerAnnouncementContent},
     {"physics2d", &registerPhysics2dContent, &registerPhysics2dDecoders},
 };
 

@@ -9,5 +9,6 @@ require("game/lang_demo")
 require("game/sdk_demo")
 require("game/content_demo")
 require("game/window_demo")
+require("game/board_demo")
 
 MGameMgr:Init()

@@ -250,11 +250,22 @@ void ZqAnnouncementMgr::stopLoad() {
     loading_ = false;
 }
 
+void ZqAnnouncementMgr::fail(const char* why) {
+    isFinish = true;
+    report_.failure = why;
+}
+
+void ZqAnnouncementMgr::countLoad(std::uint64_t id) {
+    if (id != loadId_ || countedId_ == id) return;
+    countedId_ = id;
+    ++report_.loads;
+}
+
 void ZqAnnouncementMgr::endLoad(std::uint64_t id) {
     // A load stopped from inside itself runs on to its end; it no longer counts.
     if (id != loadId_) return;
     loading_ = false;
-    ++report_.loads;
+    countLoad(id);
 }
 
 void ZqAnnouncementMgr::InitAnnouncementData(bool isLocal) {
@@ -262,6 +273,10 @@ void ZqAnnouncementMgr::InitAnnouncementData(bool isLocal) {
     currentLanguageCode = GetCurrentLanguageCode();
     stopLoad();
     loading_ = true;
+    report_.block.clear();
+    report_.decision.clear();
+    report_.failure.clear();
+    report_.tabs = report_.entries = 0;
     auto chain = [](ZqAnnouncementMgr* self, bool local, std::uint64_t id) -> Routine {
         co_await self->GetAnnouncementConfigFile(false, local);
         self->endLoad(id);
@@ -294,14 +309,14 @@ Routine ZqAnnouncementMgr::GetAnnouncementConfigFile(bool isFinal, bool isLocal)
     if (isLocal) {
         auto local = readLocal("config");
         if (!local) {
-            isFinish = true;
+            fail("the package has no configuration file");
             co_return;
         }
         text = *local;
     } else {
         const auto url = GetAnnouncementFullUrlWithFileName("config", currentClientIdInt);
         if (!url) {
-            isFinish = true;
+            fail("no CDN address");
             co_return;
         }
         bool ok = false;
@@ -315,7 +330,8 @@ Routine ZqAnnouncementMgr::GetAnnouncementConfigFile(bool isFinal, bool isLocal)
                 co_await GetAnnouncementConfigFile(true, isLocal);
                 co_return;
             }
-            isFinish = true;
+            fail(timedOut ? "the configuration file took more than 10 s"
+                          : "the configuration file could not be fetched");
             co_return;
         }
     }
@@ -323,7 +339,7 @@ Routine ZqAnnouncementMgr::GetAnnouncementConfigFile(bool isFinal, bool isLocal)
     if (configJsonData.is_discarded() || !configJsonData.is_object()) {
         EngineLog::instance().warning("announcement: the configuration file is not a JSON object");
         configJsonData = J();
-        isFinish = true;
+        fail("the configuration file is not a JSON object");
         co_return;
     }
     co_await GetAnnouncementConfigContentData(isLocal);
@@ -334,7 +350,7 @@ Routine ZqAnnouncementMgr::GetAnnouncementConfigContentData(bool isLocal) {
     for (const char* name : kBlocks) {
         const J* block = AJ::Member(configJsonData, name);
         if (!block || !block->is_object()) {
-            isFinish = true;
+            fail("the configuration file lacks a block");
             co_return;
         }
     }
@@ -350,7 +366,7 @@ Routine ZqAnnouncementMgr::GetAnnouncementConfigContentData(bool isLocal) {
         }
     }
     if (!chosen) {
-        isFinish = true;
+        fail("no block for this game server");
         co_return;
     }
     announcementJsonData = *chosen;
@@ -366,11 +382,14 @@ Routine ZqAnnouncementMgr::WaitForWebRequest(std::string url, std::string* text)
 
 Routine ZqAnnouncementMgr::GetAnnouncementContentJsonFile(bool isLocal) {
     if (isFinish || !announcementJsonData.is_object()) co_return;
+    const std::uint64_t load = loadId_;
     const J& block = announcementJsonData;
     isAnnouncementActive = AJ::IsOne(block, "active");
     if (!isAnnouncementActive) {
         info("cdn config close announcement");
         report_.decision = "switched off (\"active\" is not 1)";
+        // Counted before the event, so that its listeners read the load's report.
+        countLoad(load);
         send(ZqEventType::RG_CORE_SHOW_ANNOUNCEMENT_BTN);
         co_return;
     }
@@ -397,7 +416,7 @@ Routine ZqAnnouncementMgr::GetAnnouncementContentJsonFile(bool isLocal) {
     std::shared_ptr<ZqAnnouncementInfo> info = model;
     const J* tabs = AJ::Member(block, "content");
     if (!tabs || !tabs->is_array()) {
-        isFinish = true;
+        fail("the block has no content");
         co_return;
     }
     info->announcementDataList.clear();
@@ -418,7 +437,7 @@ Routine ZqAnnouncementMgr::GetAnnouncementContentJsonFile(bool isLocal) {
             !list->is_array()) {
             EngineLog::instance().warning("announcement: a tab of \"" + type +
                                           "\" lacks its title, description or list; the load ends");
-            isFinish = true;
+            fail("a tab lacks its title, description or list");
             co_return;
         }
         auto data = std::make_shared<ZqAnnouncementData>(type, title->get<std::string>(),
@@ -499,6 +518,7 @@ Routine ZqAnnouncementMgr::GetAnnouncementContentJsonFile(bool isLocal) {
         report_.decision = "InitAnnouncementData Only UpdateData";
     }
     isUpdateLanguage = false;
+    countLoad(load);
     send(ZqEventType::RG_CORE_SHOW_ANNOUNCEMENT_BTN);
 }
 

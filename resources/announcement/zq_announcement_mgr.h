@@ -119,6 +119,7 @@ public:
         int loads = 0;             // loads that reached their end (success, failure or "active" off)
         int tabs = 0, entries = 0; // of the last model built
         std::string decision;      // the last opening decision's log text, or why the board stayed shut
+        std::string failure;       // why the last load ended early; "" when it did not
         int windows = 0;           // windows opened
     };
     const Report& report() const { return report_; }
@@ -139,6 +140,9 @@ private:
     std::optional<std::string> readLocal(const std::string& fileName) const;
     void stopLoad();
     void endLoad(std::uint64_t id);
+    void countLoad(std::uint64_t id);
+    // Ends the load as a named failure does: isFinish, and the reason kept for the report.
+    void fail(const char* why);
     void send(std::int32_t id);
     void info(const std::string& line);
     DateTime now() const;
@@ -146,6 +150,7 @@ private:
     std::unique_ptr<HttpClient> http_;
     RoutineHandle load_;
     std::uint64_t loadId_ = 0;
+    std::uint64_t countedId_ = 0;
     bool loading_ = false;
     Report report_;
 };
