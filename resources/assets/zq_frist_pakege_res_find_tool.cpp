@@ -1,35 +1,26 @@
 #include "resources/assets/zq_frist_pakege_res_find_tool.h"
 
-#include "core/common/singleton_registry.h"
 #include "platform/base/log.h"
+#include "platform/base/process_instance.h"
 #include "platform/engine/engine.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
-#include <mutex>
 
 namespace zq::ZqFw {
 
 namespace {
 
-struct State {
+// The recorder's state for the run, forgotten by resetSingletons().
+struct State : ProcessInstance<State> {
     std::vector<std::string> abName;
     bool fileMade = false;
     std::string fileContent = "[\n";
 };
 
-void resetState();
-
-State& state() {
-    static State s;
-    static std::once_flag once;
-    std::call_once(once, [] { detail::registerSingletonReset(&resetState); });
-    return s;
-}
-
-void resetState() { state() = State{}; }
+State& state() { return State::Instance(); }
 
 std::string jsonText(const std::string& path) {
     return nlohmann::json(path).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

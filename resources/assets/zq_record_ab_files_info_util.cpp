@@ -1,7 +1,7 @@
 #include "resources/assets/zq_record_ab_files_info_util.h"
 
-#include "core/common/singleton_registry.h"
 #include "platform/base/log.h"
+#include "platform/base/process_instance.h"
 #include "platform/base/relative_path.h"
 #include "platform/engine/engine.h"
 
@@ -9,13 +9,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 
 namespace zq {
 
 namespace {
 
-struct State {
+// The recorder's state for the run, forgotten by resetSingletons().
+struct State : ProcessInstance<State> {
     std::vector<std::string> abName;
     bool fileMade = false;
     bool writerMade = false;
@@ -27,16 +27,7 @@ struct State {
     bool isOpenCollectABResInfo = true;
 };
 
-void resetState();
-
-State& state() {
-    static State s;
-    static std::once_flag once;
-    std::call_once(once, [] { detail::registerSingletonReset(&resetState); });
-    return s;
-}
-
-void resetState() { state() = State{}; }
+State& state() { return State::Instance(); }
 
 std::string dataPath() {
     Engine* e = Engine::tryCurrent();

@@ -1,5 +1,6 @@
 #include "resources/update/zq_version_mgr.h"
 
+#include "platform/base/file_text.h"
 #include "platform/base/log.h"
 #include "platform/base/relative_path.h"
 #include "platform/engine/engine.h"
@@ -11,8 +12,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace zq {
 
@@ -67,14 +66,6 @@ std::string addressOf(const std::string& key) {
         out += '/';
         start = at + 1;
     }
-}
-
-std::optional<std::string> readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 } // namespace
@@ -153,12 +144,12 @@ std::vector<std::string> ZqVersionMgr::prefixesOf(const std::string& fileList, c
 }
 
 void ZqVersionMgr::CollectLocalCompareFileInfo(const std::string& fileListPath) {
-    auto list = readText(fileListPath);
+    auto list = readFileText(fileListPath);
     if (!list) return;
     for (const auto& prefix : prefixesOf(*list, fileListPath)) {
         const std::string path = updateFolder() + prefix + "md5.txt";
         // A folder whose list is missing has no files yet.
-        if (auto text = readText(path)) fillFrom(prefix, *text, path, dicLocalCompareFileInfo);
+        if (auto text = readFileText(path)) fillFrom(prefix, *text, path, dicLocalCompareFileInfo);
     }
 }
 

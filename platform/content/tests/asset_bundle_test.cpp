@@ -31,6 +31,10 @@ struct LegacyTree {
         throw std::runtime_error("no bundle " + name);
     }
     std::string file(const std::string& name) const { return (dir / name).string(); }
+    // The bundle opened past its own offset.
+    std::shared_ptr<AssetBundle> open(const std::string& name) const {
+        return AssetBundle::LoadFromFile(file(name), bundle(name).offset);
+    }
 };
 
 TEST(AssetBundle, OpensPastItsOffsetAndNotAtAnother) {
@@ -55,7 +59,7 @@ TEST(AssetBundle, OpensPastItsOffsetAndNotAtAnother) {
 TEST(AssetBundle, LoadsEachAssetOnceByKind) {
     LegacyTree t;
     Engine engine;
-    auto atlas = AssetBundle::LoadFromFile(t.file("atlas/common.ab"), t.bundle("atlas/common.ab").offset);
+    auto atlas = t.open("atlas/common.ab");
     ASSERT_TRUE(atlas);
     auto a = atlas->LoadAsset("common.spriteatlas", AssetKind::SpriteAtlas);
     ASSERT_TRUE(a);
@@ -71,7 +75,7 @@ TEST(AssetBundle, LoadsEachAssetOnceByKind) {
 TEST(AssetBundle, AsyncLoadsRunInTheNextFrameAndAnUnknownNameGivesNoRequest) {
     LegacyTree t;
     Engine engine;
-    auto photo = AssetBundle::LoadFromFile(t.file("texture/photo.ab"), t.bundle("texture/photo.ab").offset);
+    auto photo = t.open("texture/photo.ab");
     ASSERT_TRUE(photo);
     EXPECT_FALSE(photo->LoadAssetAsync("photo.png", AssetKind::Texture));
     auto req = photo->LoadAssetAsync("photo.jpg", AssetKind::Texture);
@@ -93,7 +97,7 @@ TEST(AssetBundle, AsyncLoadsRunInTheNextFrameAndAnUnknownNameGivesNoRequest) {
 TEST(AssetBundle, ScenesLoadByNameWhileTheBundleIsOpen) {
     LegacyTree t;
     Engine engine;
-    auto town = AssetBundle::LoadFromFile(t.file("scene/town.ab"), t.bundle("scene/town.ab").offset);
+    auto town = t.open("scene/town.ab");
     ASSERT_TRUE(town);
     EXPECT_EQ(town->GetAllScenePaths(), std::vector<std::string>{"town"});
     EXPECT_TRUE(town->GetAllAssetNames().empty());

@@ -317,6 +317,13 @@ TEST_F(BoardTest, AtMostOneWindow) {
     mgr->CreateAnnouncementImmediate(uiRoot);
     EXPECT_FALSE(mgr->announcementPanel);
     EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+    // A package without the window's template: the same.
+    mgr->currentLanguageCode = "zh_cn";
+    content::Resources::setPackagedFolder((dir / "pkg").string());
+    mgr->CreateAnnouncementImmediate(uiRoot);
+    EXPECT_FALSE(mgr->announcementPanel);
+    EXPECT_EQ(log.count(LogLevel::Warning), 2u);
+    EXPECT_TRUE(log.contains("the package has no Prefab/resource__ui_announcement_panel"));
 }
 
 TEST_F(BoardTest, ScriptsAskForTheInGameBoard) {
