@@ -412,14 +412,14 @@ Routine ZqAnnouncementMgr::GetAnnouncementContentJsonFile(bool isLocal) {
         model = std::make_shared<ZqAnnouncementInfo>(titles ? AJ::Text(*titles, currentLanguageCode) : "",
                                                      tips ? AJ::Text(*tips, currentLanguageCode) : "");
     }
-    // Kept for the routine: a later load may replace the dictionary entry's neighbours.
-    std::shared_ptr<ZqAnnouncementInfo> info = model;
+    // Held by the routine: the dictionary may grow while it waits.
+    std::shared_ptr<ZqAnnouncementInfo> boardModel = model;
     const J* tabs = AJ::Member(block, "content");
     if (!tabs || !tabs->is_array()) {
         fail("the block has no content");
         co_return;
     }
-    info->announcementDataList.clear();
+    boardModel->announcementDataList.clear();
     report_.tabs = report_.entries = 0;
     const std::string language = currentLanguageCode;
     // Copied: the routine waits between files, and a later load may replace the block.
@@ -482,13 +482,13 @@ Routine ZqAnnouncementMgr::GetAnnouncementContentJsonFile(bool isLocal) {
             data->AddContent(std::move(entry));
             ++report_.entries;
         }
-        info->AddContent(std::move(data));
+        boardModel->AddContent(std::move(data));
         ++report_.tabs;
     }
     isFinish = true;
     if (isCallByCreate) {
         if (haveCdnJsonData && announcementPanelParent) {
-            this->info("InitAnnouncementData CallByCreate");
+            info("InitAnnouncementData CallByCreate");
             report_.decision = "InitAnnouncementData CallByCreate";
             isHidePopUp = true;
             CreateAnnouncementUI();
@@ -496,7 +496,7 @@ Routine ZqAnnouncementMgr::GetAnnouncementContentJsonFile(bool isLocal) {
     } else if (isCallByInsideCreate) {
         isCallByInsideCreate = false;
         if (haveCdnJsonData) {
-            this->info("InitAnnouncementData CallByInsideCreate");
+            info("InitAnnouncementData CallByInsideCreate");
             report_.decision = "InitAnnouncementData CallByInsideCreate";
             send(ZqEventType::RG_CORE_SHOW_INSIDE_ANNOUNCEMENT);
         }
@@ -504,7 +504,7 @@ Routine ZqAnnouncementMgr::GetAnnouncementContentJsonFile(bool isLocal) {
         isCallByEvent = false;
         const bool popUp = CheckIsPopUp(), login = CheckIsLogin();
         if (popUp && login && isDefaultOpen && !isUpdateLanguage) {
-            this->info("InitAnnouncementData CallByEvent");
+            info("InitAnnouncementData CallByEvent");
             report_.decision = "InitAnnouncementData CallByEvent";
             send(ZqEventType::RG_CORE_SHOW_ANNOUNCEMENT);
         } else {
@@ -514,7 +514,7 @@ Routine ZqAnnouncementMgr::GetAnnouncementContentJsonFile(bool isLocal) {
                                                 : "not opened by itself (the language changed)";
         }
     } else {
-        this->info("InitAnnouncementData Only UpdateData");
+        info("InitAnnouncementData Only UpdateData");
         report_.decision = "InitAnnouncementData Only UpdateData";
     }
     isUpdateLanguage = false;
