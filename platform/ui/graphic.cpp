@@ -2,7 +2,7 @@
 #include "platform/ui/exact_component.h"
 
 #include "platform/engine/game_object.h"
-#include "platform/engine/material.h"
+#include "platform/render/material.h"
 #include "platform/engine/transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"

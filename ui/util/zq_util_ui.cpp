@@ -2,11 +2,11 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/material.h"
+#include "platform/render/material.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/transform.h"
-#include "platform/ui/camera.h"
+#include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"

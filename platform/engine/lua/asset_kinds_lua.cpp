@@ -1,10 +1,10 @@
 #include "platform/engine/asset.h"
 #include "platform/engine/audio_clip.h"
-#include "platform/engine/cubemap.h"
+#include "platform/render/cubemap.h"
 #include "platform/engine/lua/engine_lua_classes.h"
-#include "platform/engine/sprite.h"
+#include "platform/render/sprite.h"
 #include "platform/engine/routine.h"
-#include "platform/engine/texture_2d.h"
+#include "platform/render/texture_2d.h"
 #include "platform/engine/video_clip.h"
 #include "platform/lua/lua_bind.h"
 

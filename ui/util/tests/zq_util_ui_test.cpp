@@ -2,10 +2,10 @@
 
 #include "core/common/singleton_registry.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/material.h"
+#include "platform/render/material.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/transform.h"
-#include "platform/ui/camera.h"
+#include "platform/render/camera.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"

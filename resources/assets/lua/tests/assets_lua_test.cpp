@@ -5,7 +5,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/lua/engine_lua.h"
-#include "platform/engine/sprite_renderer.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/scene.h"
 #include "platform/lua/lua_state.h"

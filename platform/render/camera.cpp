@@ -1,4 +1,4 @@
-#include "platform/ui/camera.h"
+#include "platform/render/camera.h"
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"

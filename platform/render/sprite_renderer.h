@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/engine/renderer.h"
-#include "platform/engine/sprite.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "platform/engine/image_decoder.h"
+#include "platform/render/image_decoder.h"
 
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/engine/asset.h"
 #include "platform/engine/math.h"
-#include "platform/engine/texture_2d.h"
+#include "platform/render/texture_2d.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/engine/asset.h"
-#include "platform/engine/sprite.h"
+#include "platform/render/sprite.h"
 
 #include <map>
 #include <memory>

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/sprite_atlas.h"
+#include "platform/render/sprite_atlas.h"
 
 namespace zq {
 

@@ -1,4 +1,4 @@
-#include "platform/engine/sprite.h"
+#include "platform/render/sprite.h"
 
 namespace zq {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/texture.h"
+#include "platform/render/texture.h"
 
 #include <memory>
 #include <vector>
