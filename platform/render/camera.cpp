@@ -1,5 +1,9 @@
 #include "platform/render/camera.h"
 
+#include "platform/render/render_pipeline.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/universal_additional_camera_data.h"
+
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
@@ -21,6 +25,31 @@ float pixelsPerUnit(const Camera& c, float height) {
 }
 
 } // namespace
+
+Camera::Camera(const Camera& o)
+    : Component(o), depth(o.depth), orthographic(o.orthographic), orthographicSize(o.orthographicSize),
+      fieldOfView(o.fieldOfView), cullingMask(o.cullingMask), cameraType(o.cameraType),
+      targetTexture(o.targetTexture) {}
+
+int Camera::pixelWidth() const { return targetTexture ? targetTexture->width : Engine::current().screen().width; }
+
+int Camera::pixelHeight() const { return targetTexture ? targetTexture->height : Engine::current().screen().height; }
+
+UniversalAdditionalCameraData* Camera::additionalData() const {
+    return gameObject().getComponent<UniversalAdditionalCameraData>();
+}
+
+void Camera::AddCaptureAction(CaptureAction action) {
+    if (action) captureActions_.push_back(std::move(action));
+}
+
+void Camera::RemoveCaptureAction(const CaptureAction& action) { std::erase(captureActions_, action); }
+
+void Camera::onEnable() { RenderPipeline::current().addCamera(*this); }
+
+void Camera::onDisable() { RenderPipeline::current().removeCamera(*this); }
+
+const std::vector<Camera*>& Camera::allCameras() { return RenderPipeline::current().cameras(); }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     const auto& s = Engine::current().screen();

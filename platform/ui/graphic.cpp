@@ -18,7 +18,7 @@ const std::shared_ptr<Material>& Graphic::defaultMaterial() {
     static const std::shared_ptr<Material> m = [] {
         auto d = std::make_shared<Material>();
         d->name = "Default UI Material";
-        d->shader = "UI/Default";
+        d->shader = Shader::Named("UI/Default");
         return d;
     }();
     return m;

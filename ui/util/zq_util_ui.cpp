@@ -89,7 +89,7 @@ void setGrayOffset(Image& image, float amount) {
 }
 
 void grayCtrlImage(Image& image, float amount, const std::shared_ptr<Material>& grayMat) {
-    if (grayMat && image.materialForRendering().shader != grayMat->shader)
+    if (grayMat && image.materialForRendering().shaderName() != grayMat->shaderName())
         image.material = std::make_shared<Material>(*grayMat);
     setGrayOffset(image, amount);
 }
