@@ -3,6 +3,7 @@
 #include "core/events/zq_event_mgr.h"
 #include "core/events/zq_event_type.h"
 #include "platform/base/log.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/canvas_group.h"
 #include "resources/assets/zq_res_mgr.h"
@@ -11,8 +12,10 @@
 #include "sdk/sdk_agent.h"
 #include "ui/zq_ui_base.h"
 #include "ui/zq_ui_types.h"
+#include "world/quality/zq_game_const.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zq {
 
@@ -35,6 +38,15 @@ void ZqUIMgr::awake() {
 void ZqUIMgr::setTransUIRoot(Transform* t) {
     transUIRoot_ = t;
     ZqResMgr::SetUIRoot(t);
+}
+
+Vector2 ZqUIMgr::GetFitSize() {
+    const auto& s = Engine::current().screen();
+    const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    constexpr auto kWidth = static_cast<float>(ZqGameConst::StandardWidth);
+    constexpr auto kHeight = static_cast<float>(ZqGameConst::StandardHeight);
+    if (h / w < 1.6f) return {std::ceil(kHeight / h * w), kHeight};
+    return {kWidth, std::ceil(kWidth / w * h)};
 }
 
 void ZqUIMgr::Track(const std::string& uiName) {

@@ -41,6 +41,10 @@ public:
     void setClickFx(Transform* t) { clickFx_ = t; }
     bool isOpenUIAdaptive = false;
     static int Get_TOP_SORTING_ORDER() { return TOP_SORTING_ORDER; }
+    // The size, in UI units, of a picture covering the screen: the reference
+    // height (1334) and the width to match on screens wider than 1.6, else
+    // the reference width (750) and the height to match; rounded up.
+    static Vector2 GetFitSize();
 
     // Where templates come from; without one every load fails.
     void SetTemplateSource(std::shared_ptr<UITemplateSource> source) { source_ = std::move(source); }
