@@ -52,6 +52,8 @@ struct RenderCommand {
     // The material's shader ("" without a material) and pass (-1: all).
     std::string shader;
     int pass = -1;
+    // The shader's name for that pass ("" for all passes or none).
+    std::string passName;
     // The material's own values when the command ran.
     std::map<std::string, double> floats;
     std::map<std::string, Vector4> vectors;

@@ -82,6 +82,8 @@ std::shared_ptr<Texture> ScriptableRenderContext::textureOf(const RenderTargetId
 void ScriptableRenderContext::snapshot(RenderCommand& c, const Material* m) const {
     if (!m) return;
     c.shader = m->shaderName();
+    if (m->shader && c.pass >= 0 && c.pass < m->shader->passCount())
+        c.passName = m->shader->passes[static_cast<std::size_t>(c.pass)];
     c.floats = m->floats;
     c.vectors = m->vectors;
     for (auto& [k, col] : m->colors) {
