@@ -93,7 +93,8 @@ void ZqUIBlurEffect::onDestroy() {
     mat_.reset();
     if (shader) {
         shader.reset();
-        AAM::Release(shaderName);
+        // Not after the asset layer let every hold go (the client's shut-down).
+        if (AAM::CountOf(shaderName) > 0) AAM::Release(shaderName);
     }
 }
 

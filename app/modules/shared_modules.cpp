@@ -21,6 +21,7 @@
 #include "platform/content/lua/content_lua.h"
 #include "platform/engine/lua/engine_lua.h"
 #include "platform/render/lua/render_lua.h"
+#include "platform/render/templates/render_component_readers.h"
 #include "platform/media/lua/media_lua.h"
 #include "platform/physics2d/templates/physics2d_component_readers.h"
 #include "platform/ui/lua/uikit_lua.h"
@@ -38,6 +39,7 @@
 #include "sdk/lua/sdk_lua.h"
 #include "ui/lua/ui_lua.h"
 #include "ui/util/lua/ui_util_lua.h"
+#include "world/camera/camera_component_readers.h"
 #include "world/quality/lua/quality_lua.h"
 
 namespace zq::app {
@@ -88,6 +90,8 @@ constexpr LuaModule kSharedLuaModules[] = {
 // One row per library with template components or asset kinds of its own.
 constexpr content::ContentModule kSharedContentModules[] = {
     {"uikit", &registerUikitContent},
+    {"render", &registerRenderContent},
+    {"camera", &registerCameraContent},
     {"ombrel", &registerOmbrelContent},
     {"util", &registerUtilContent},
     {"behavior", &registerBehaviorContent},

@@ -1,12 +1,12 @@
 #pragma once
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
+#include "platform/render/camera.h"
 
 #include <vector>
 
 namespace zq {
 
-class Camera;
 class UniversalAdditionalCameraData;
 
 // Keeps the render pipeline's camera stack in order: of the cameras that

@@ -146,7 +146,8 @@ void ZqCameraAwakeScreenEffect::ProcessPicture() {
 void ZqCameraAwakeScreenEffect::ReleaseShader() {
     _awakeMat.reset();
     // An arrived shader holds its address once.
-    if (_shader) AddressableAssetManager::Release(_shaderPath);
+    // Not after the asset layer let every hold go (the client's shut-down).
+    if (_shader && AddressableAssetManager::CountOf(_shaderPath) > 0) AddressableAssetManager::Release(_shaderPath);
     _shader.reset();
 }
 

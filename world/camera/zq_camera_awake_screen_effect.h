@@ -3,15 +3,15 @@
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
 #include "platform/media/animation_curve.h"
+#include "platform/render/camera.h"
+#include "platform/ui/raw_image.h"
 
 #include <memory>
 #include <string>
 
 namespace zq {
 
-class Camera;
 class Material;
-class RawImage;
 class RenderTexture;
 class Shader;
 
