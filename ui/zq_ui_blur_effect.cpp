@@ -19,7 +19,9 @@ namespace zq {
 namespace {
 using AAM = AddressableAssetManager;
 
-RenderPipeline::FrameCallback frameCallback(ZqUIBlurEffect* self, void (ZqUIBlurEffect::*m)(ScriptableRenderContext&, const std::vector<Camera*>&)) {
+RenderPipeline::FrameCallback frameCallback(ZqUIBlurEffect* self,
+                                            void (ZqUIBlurEffect::*m)(ScriptableRenderContext&,
+                                                                      const std::vector<Camera*>&)) {
     return RenderPipeline::FrameCallback::of(self, m);
 }
 
@@ -30,8 +32,8 @@ bool anySceneView(const std::vector<Camera*>& cameras) {
 } // namespace
 
 ZqUIBlurEffect::ZqUIBlurEffect(const ZqUIBlurEffect& o)
-    : Component(o), shader(o.shader), blurType(o.blurType), downSample(o.downSample), blurSpread(o.blurSpread),
-      iterations(o.iterations), shaderName(o.shaderName), useBlur(o.useBlur) {}
+    : Component(o), shader(o.shader), blurType(o.blurType), downSample(o.downSample),
+      blurSpread(o.blurSpread), iterations(o.iterations), shaderName(o.shaderName), useBlur(o.useBlur) {}
 
 ZqUIBlurEffect::~ZqUIBlurEffect() { *alive_ = false; }
 
@@ -49,7 +51,8 @@ void ZqUIBlurEffect::start() {
     requested_ = true;
     std::weak_ptr<bool> alive = alive_;
     const std::string address = shaderName;
-    std::function<void(const std::shared_ptr<Shader>&)> ready = [this, alive, address](const std::shared_ptr<Shader>& s) {
+    std::function<void(const std::shared_ptr<Shader>&)> ready = [this, alive,
+                                                                 address](const std::shared_ptr<Shader>& s) {
         auto a = alive.lock();
         if (!a || !*a || destroyed()) {
             AAM::Release(address);
@@ -59,7 +62,10 @@ void ZqUIBlurEffect::start() {
     };
     try {
         AAM::LoadReleasingOnFailure(
-            address, [&](const AAM::TextAction& fail) { return AAM::LoadAsync<Shader>(address, nullptr, ready, fail, false); },
+            address,
+            [&](const AAM::TextAction& fail) {
+                return AAM::LoadAsync<Shader>(address, nullptr, ready, fail, false);
+            },
             nullptr);
     } catch (const std::exception& e) {
         requested_ = false;
@@ -81,7 +87,8 @@ void ZqUIBlurEffect::onDisable() {
     p.removeBeginFrameRendering(frameCallback(this, &ZqUIBlurEffect::OnBeginFrame));
     p.removeEndFrameRendering(frameCallback(this, &ZqUIBlurEffect::OnEndFrame));
     for (auto& c : capturing_)
-        if (Camera* cam = c.get()) cam->RemoveCaptureAction(Camera::CaptureAction::of(this, &ZqUIBlurEffect::Capture));
+        if (Camera* cam = c.get())
+            cam->RemoveCaptureAction(Camera::CaptureAction::of(this, &ZqUIBlurEffect::Capture));
     capturing_.clear();
     if (srcRT) {
         RenderTexture::ReleaseTemporary(srcRT);
@@ -182,7 +189,8 @@ void ZqUIBlurEffect::ProcessBlurEffect(const std::shared_ptr<Texture>& source) {
     }
 }
 
-void ZqUIBlurEffect::GaussianBlur(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTexture>& destination) {
+void ZqUIBlurEffect::GaussianBlur(const std::shared_ptr<Texture>& source,
+                                  const std::shared_ptr<RenderTexture>& destination) {
     const auto& m = material();
     const int w = source->width >> shift(), h = source->height >> shift();
     auto a = working(source, w, h), b = working(source, w, h);
@@ -198,7 +206,8 @@ void ZqUIBlurEffect::GaussianBlur(const std::shared_ptr<Texture>& source, const 
     RenderTexture::ReleaseTemporary(b);
 }
 
-void ZqUIBlurEffect::GrainyBlur(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTexture>& destination) {
+void ZqUIBlurEffect::GrainyBlur(const std::shared_ptr<Texture>& source,
+                                const std::shared_ptr<RenderTexture>& destination) {
     const auto& m = material();
     auto t = working(source, source->width >> shift(), source->height >> shift());
     Graphics::Blit(source, t);
@@ -208,7 +217,8 @@ void ZqUIBlurEffect::GrainyBlur(const std::shared_ptr<Texture>& source, const st
     RenderTexture::ReleaseTemporary(t);
 }
 
-void ZqUIBlurEffect::KawaseBlur(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTexture>& destination) {
+void ZqUIBlurEffect::KawaseBlur(const std::shared_ptr<Texture>& source,
+                                const std::shared_ptr<RenderTexture>& destination) {
     const auto& m = material();
     const int w = source->width >> shift(), h = source->height >> shift();
     auto a = working(source, w, h), b = working(source, w, h);
@@ -225,7 +235,8 @@ void ZqUIBlurEffect::KawaseBlur(const std::shared_ptr<Texture>& source, const st
     RenderTexture::ReleaseTemporary(b);
 }
 
-void ZqUIBlurEffect::DualKawaseBlur(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTexture>& destination) {
+void ZqUIBlurEffect::DualKawaseBlur(const std::shared_ptr<Texture>& source,
+                                    const std::shared_ptr<RenderTexture>& destination) {
     const auto& m = material();
     m->SetFloat("_Offset", blurSpread);
     const int n = std::max(iterations, 1);

@@ -45,10 +45,14 @@ public:
     const std::shared_ptr<Material>& material();
 
     void ProcessBlurEffect(const std::shared_ptr<Texture>& source);
-    void GaussianBlur(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTexture>& destination);
-    void GrainyBlur(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTexture>& destination);
-    void KawaseBlur(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTexture>& destination);
-    void DualKawaseBlur(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTexture>& destination);
+    void GaussianBlur(const std::shared_ptr<Texture>& source,
+                      const std::shared_ptr<RenderTexture>& destination);
+    void GrainyBlur(const std::shared_ptr<Texture>& source,
+                    const std::shared_ptr<RenderTexture>& destination);
+    void KawaseBlur(const std::shared_ptr<Texture>& source,
+                    const std::shared_ptr<RenderTexture>& destination);
+    void DualKawaseBlur(const std::shared_ptr<Texture>& source,
+                        const std::shared_ptr<RenderTexture>& destination);
 
     void start() override;
     void onEnable() override;

@@ -20,7 +20,8 @@ class ActorDisplayMgr : public Component, public ComponentInstance<ActorDisplayM
 public:
     const char* typeName() const override { return "ActorDisplayMgr"; }
     ActorDisplayMgr() = default;
-    ActorDisplayMgr(const ActorDisplayMgr& o) : Component(o), vStartColor(o.vStartColor), vEndColor(o.vEndColor) {}
+    ActorDisplayMgr(const ActorDisplayMgr& o)
+        : Component(o), vStartColor(o.vStartColor), vEndColor(o.vEndColor) {}
 
     static constexpr float kFadeSeconds = 0.3f;
     static constexpr const char* kTint = "_TintColor";

@@ -29,9 +29,9 @@ constexpr int kTemporaries = 20;
 
 // What a frame of post-processing asks for: 20 targets of three sizes.
 RenderTextureDescriptor description(int i) {
-    static const RenderTextureDescriptor kinds[3] = {
-        {540, 960, 0, RenderTextureFormat::Default}, {270, 480, 0, RenderTextureFormat::Default},
-        {1080, 1920, 24, RenderTextureFormat::ARGB32}};
+    static const RenderTextureDescriptor kinds[3] = {{540, 960, 0, RenderTextureFormat::Default},
+                                                     {270, 480, 0, RenderTextureFormat::Default},
+                                                     {1080, 1920, 24, RenderTextureFormat::ARGB32}};
     return kinds[i % 3];
 }
 

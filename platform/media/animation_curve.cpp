@@ -8,10 +8,12 @@
 
 namespace zq {
 
-AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys) : AnimationCurve(std::vector<Keyframe>(keys)) {}
+AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys)
+    : AnimationCurve(std::vector<Keyframe>(keys)) {}
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
-    std::stable_sort(keys_.begin(), keys_.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(keys_.begin(), keys_.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
@@ -63,7 +65,8 @@ AnimationCurve AnimationCurve::FromJson(std::string_view text) {
     std::vector<Keyframe> keys;
     for (auto& k : j) {
         if (!k.is_array() || (k.size() != 2 && k.size() != 4))
-            throw std::invalid_argument("a curve key is [time, value] or [time, value, inTangent, outTangent]");
+            throw std::invalid_argument(
+                "a curve key is [time, value] or [time, value, inTangent, outTangent]");
         for (auto& v : k)
             if (!v.is_number()) throw std::invalid_argument("a curve key holds numbers");
         Keyframe key{k[0].get<float>(), k[1].get<float>(), 0, 0};

@@ -31,9 +31,13 @@ Camera::Camera(const Camera& o)
       fieldOfView(o.fieldOfView), cullingMask(o.cullingMask), cameraType(o.cameraType),
       targetTexture(o.targetTexture) {}
 
-int Camera::pixelWidth() const { return targetTexture ? targetTexture->width : Engine::current().screen().width; }
+int Camera::pixelWidth() const {
+    return targetTexture ? targetTexture->width : Engine::current().screen().width;
+}
 
-int Camera::pixelHeight() const { return targetTexture ? targetTexture->height : Engine::current().screen().height; }
+int Camera::pixelHeight() const {
+    return targetTexture ? targetTexture->height : Engine::current().screen().height;
+}
 
 UniversalAdditionalCameraData* Camera::additionalData() const {
     return gameObject().getComponent<UniversalAdditionalCameraData>();

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/math.h"
+#include "platform/render/frame_record.h"
 #include "platform/render/render_target_identifier.h"
 #include "platform/render/render_texture.h"
 
@@ -18,23 +19,9 @@ class Renderer;
 // (Graphics::ExecuteCommandBuffer). Running them records them in the frame.
 class CommandBuffer {
 public:
-    enum class Op {
-        Blit,
-        DrawRenderer,
-        DrawMesh,
-        DrawMeshInstanced,
-        GetTemporaryRT,
-        ReleaseTemporaryRT,
-        SetRenderTarget,
-        ClearRenderTarget,
-        SetGlobalFloat,
-        SetGlobalVector,
-        SetGlobalTexture,
-        EnableKeyword,
-        DisableKeyword,
-    };
+    // One recorded step; its kind is the one it is recorded as when it runs.
     struct Command {
-        Op op = Op::Blit;
+        RenderCommandKind op = RenderCommandKind::Blit;
         RenderTargetIdentifier source;
         RenderTargetIdentifier destination;
         std::shared_ptr<Material> material;
@@ -55,10 +42,12 @@ public:
     void Blit(RenderTargetIdentifier source, RenderTargetIdentifier destination,
               std::shared_ptr<Material> material = nullptr, int pass = -1);
     // The renderer is taken when the buffer runs.
-    void DrawRenderer(const Renderer& renderer, std::shared_ptr<Material> material, int subMesh = 0, int pass = -1);
-    void DrawMesh(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, int subMesh = 0, int pass = -1);
-    void DrawMeshInstanced(std::shared_ptr<Mesh> mesh, int subMesh, std::shared_ptr<Material> material, int pass,
-                           int count);
+    void DrawRenderer(const Renderer& renderer, std::shared_ptr<Material> material, int subMesh = 0,
+                      int pass = -1);
+    void DrawMesh(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, int subMesh = 0,
+                  int pass = -1);
+    void DrawMeshInstanced(std::shared_ptr<Mesh> mesh, int subMesh, std::shared_ptr<Material> material,
+                           int pass, int count);
     // A temporary target of that name from the engine's pool, until released
     // or the end of the camera that ran the buffer.
     void GetTemporaryRT(const std::string& temporaryName, const RenderTextureDescriptor& descriptor);
@@ -77,7 +66,7 @@ public:
     const std::vector<Command>& commands() const { return commands_; }
 
 private:
-    Command& add(Op op) {
+    Command& add(RenderCommandKind op) {
         Command& c = commands_.emplace_back();
         c.op = op;
         return c;

@@ -9,7 +9,9 @@ void Graphics::Blit(const std::shared_ptr<Texture>& source, const std::shared_pt
     RenderPipeline::current().context().Blit(source, destination, material, pass);
 }
 
-void Graphics::ExecuteCommandBuffer(const CommandBuffer& cmd) { RenderPipeline::current().context().ExecuteCommandBuffer(cmd); }
+void Graphics::ExecuteCommandBuffer(const CommandBuffer& cmd) {
+    RenderPipeline::current().context().ExecuteCommandBuffer(cmd);
+}
 
 GraphicsTier Graphics::activeTier() { return RenderPipeline::current().graphicsTier; }
 

@@ -16,7 +16,8 @@ struct Graphics {
     // Copies source into destination (null: the screen) through the
     // material's pass (all passes for -1); the destination becomes the
     // active target.
-    static void Blit(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTexture>& destination,
+    static void Blit(const std::shared_ptr<Texture>& source,
+                     const std::shared_ptr<RenderTexture>& destination,
                      const std::shared_ptr<Material>& material = nullptr, int pass = -1);
     static void ExecuteCommandBuffer(const CommandBuffer& cmd);
     static GraphicsTier activeTier();

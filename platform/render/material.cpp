@@ -97,8 +97,9 @@ std::shared_ptr<Material> Material::FromJson(std::string_view text, const Textur
             if (!v.is_string()) throw Bad("texts." + k + " is not a text");
             m->texts[k] = v.get<std::string>();
         });
-        eachOf(j, "vectors",
-               [&](const std::string& k, const json& v) { m->vectors[k] = numbers(v, "vectors." + k, false); });
+        eachOf(j, "vectors", [&](const std::string& k, const json& v) {
+            m->vectors[k] = numbers(v, "vectors." + k, false);
+        });
         eachOf(j, "colors", [&](const std::string& k, const json& v) {
             Vector4 c = numbers(v, "colors." + k, true);
             m->SetColor(k, Color{c.x, c.y, c.z, c.w});
@@ -107,7 +108,9 @@ std::shared_ptr<Material> Material::FromJson(std::string_view text, const Textur
             if (!v.is_string()) throw Bad("textures." + k + " is not a content address");
             std::string why;
             auto t = resolve ? resolve(v.get<std::string>(), why) : nullptr;
-            if (!t) throw Bad("textures." + k + ": " + (why.empty() ? "no texture " + v.get<std::string>() : why));
+            if (!t)
+                throw Bad("textures." + k + ": " +
+                          (why.empty() ? "no texture " + v.get<std::string>() : why));
             m->textures[k] = std::move(t);
         });
         return m;

@@ -57,7 +57,9 @@ public:
     void SetColor(const std::string& property, Color c) { colors[property] = toColor32(c); }
     // The shader's default, else transparent black, when unset.
     Color GetColor(const std::string& property) const;
-    void SetTexture(const std::string& property, std::shared_ptr<Texture> t) { textures[property] = std::move(t); }
+    void SetTexture(const std::string& property, std::shared_ptr<Texture> t) {
+        textures[property] = std::move(t);
+    }
     std::shared_ptr<Texture> GetTexture(const std::string& property) const;
 
     void EnableKeyword(const std::string& keyword) { shaderKeywords.insert(keyword); }

@@ -8,7 +8,12 @@ namespace zq {
 class PostProcessLayer : public Component {
 public:
     const char* typeName() const override { return "PostProcessLayer"; }
-    enum class Antialiasing { None, FastApproximateAntialiasing, SubpixelMorphologicalAntialiasing, TemporalAntialiasing };
+    enum class Antialiasing {
+        None,
+        FastApproximateAntialiasing,
+        SubpixelMorphologicalAntialiasing,
+        TemporalAntialiasing
+    };
     struct FastApproximate {
         bool fastMode = false;
         bool keepAlpha = false;

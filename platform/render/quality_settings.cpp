@@ -53,7 +53,8 @@ void QualitySettings::setRenderPipeline(int level, std::shared_ptr<UniversalRend
 
 void QualitySettings::applyJson(std::string_view text) {
     auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) throw std::invalid_argument("the quality settings are not an object");
+    if (j.is_discarded() || !j.is_object())
+        throw std::invalid_argument("the quality settings are not an object");
     std::vector<std::string> names;
     if (auto it = j.find("names"); it != j.end()) {
         if (!it->is_array()) throw std::invalid_argument("names is not a list of texts");

@@ -13,12 +13,14 @@ public:
     explicit Pass(RenderObjects& feature) : feature_(feature) {}
     void Execute(ScriptableRenderContext& context, RenderingData& data) override {
         const Settings& s = feature_.settings;
-        const auto& from = s.filterSettings.renderQueueType == RenderQueueType::Opaque ? data.opaque : data.transparent;
+        const auto& from =
+            s.filterSettings.renderQueueType == RenderQueueType::Opaque ? data.opaque : data.transparent;
         const unsigned mask = static_cast<unsigned>(s.filterSettings.layerMask);
         std::vector<const Renderer*> chosen;
         for (const Renderer* r : from)
             if ((mask >> (r->gameObject().layer() & 31)) & 1u) chosen.push_back(r);
-        context.DrawRenderers(chosen, s.overrideMaterial, s.overrideMaterial ? s.overrideMaterialPassIndex : -1);
+        context.DrawRenderers(chosen, s.overrideMaterial,
+                              s.overrideMaterial ? s.overrideMaterialPassIndex : -1);
     }
 
 private:

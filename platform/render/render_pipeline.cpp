@@ -64,7 +64,8 @@ std::vector<Camera*> RenderPipeline::baseCameras() const {
         auto* data = c->additionalData();
         if (!data || data->renderType == CameraRenderType::Base) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
 
@@ -102,7 +103,8 @@ void RenderPipeline::renderCamera(Camera& camera, bool overlay, const TargetReco
 
     auto pipelineAsset = QualitySettings::current().renderPipeline();
     ScriptableRenderer* renderer =
-        pipelineAsset ? pipelineAsset->GetRenderer(data.cameraData ? data.cameraData->rendererIndex : -1) : nullptr;
+        pipelineAsset ? pipelineAsset->GetRenderer(data.cameraData ? data.cameraData->rendererIndex : -1)
+                      : nullptr;
     context_.beginTarget(target, targetTexture);
     context_.setCameraRecord(&rec);
     context_.beginCameraScope();
@@ -144,7 +146,8 @@ void RenderPipeline::renderFrame() {
         // A callback may have switched a camera off.
         if (!base->isActiveAndEnabled()) continue;
         TargetRecord target = screen;
-        if (base->targetTexture) target = {base->targetTexture->name, base->targetTexture->width, base->targetTexture->height};
+        if (base->targetTexture)
+            target = {base->targetTexture->name, base->targetTexture->width, base->targetTexture->height};
         const std::size_t baseIndex = current_.cameras.size();
         renderCamera(*base, false, target, base->targetTexture);
         if (auto* data = base->additionalData())

@@ -17,10 +17,10 @@ public:
     RenderTargetIdentifier() = default;
     static RenderTargetIdentifier CameraTarget() { return {}; }
     template <class T>
-        requires std::derived_from<T, Texture>
-    RenderTargetIdentifier(std::shared_ptr<T> texture)
+    requires std::derived_from<T, Texture> RenderTargetIdentifier(std::shared_ptr<T> texture)
         : type_(texture ? Type::Texture : Type::CameraTarget), texture_(std::move(texture)) {}
-    RenderTargetIdentifier(std::string temporaryName) : type_(Type::Temporary), name_(std::move(temporaryName)) {}
+    RenderTargetIdentifier(std::string temporaryName)
+        : type_(Type::Temporary), name_(std::move(temporaryName)) {}
     RenderTargetIdentifier(const char* temporaryName) : RenderTargetIdentifier(std::string(temporaryName)) {}
 
     Type type() const { return type_; }

@@ -29,12 +29,7 @@ std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(const RenderTextureDe
 
 std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depthBuffer,
                                                            RenderTextureFormat format) {
-    RenderTextureDescriptor d;
-    d.width = width;
-    d.height = height;
-    d.depthBufferBits = depthBuffer;
-    d.colorFormat = format;
-    return GetTemporary(d);
+    return GetTemporary(RenderTextureDescriptor{width, height, depthBuffer, format});
 }
 
 void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& rt) {

@@ -58,8 +58,9 @@ public:
     // A target from the engine's temporary pool: a free one of an equal
     // description when there is one, else a new one (RenderTextures::pool).
     static std::shared_ptr<RenderTexture> GetTemporary(const RenderTextureDescriptor& d);
-    static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depthBuffer = 0,
-                                                       RenderTextureFormat format = RenderTextureFormat::Default);
+    static std::shared_ptr<RenderTexture>
+    GetTemporary(int width, int height, int depthBuffer = 0,
+                 RenderTextureFormat format = RenderTextureFormat::Default);
     // Gives a temporary back; one that is not out is ignored with a warning.
     static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& rt);
 

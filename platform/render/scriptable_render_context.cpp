@@ -19,7 +19,8 @@ RenderCommand& ScriptableRenderContext::emit(RenderCommandKind kind) {
     return c;
 }
 
-void ScriptableRenderContext::beginTarget(TargetRecord cameraTarget, std::shared_ptr<RenderTexture> cameraTexture) {
+void ScriptableRenderContext::beginTarget(TargetRecord cameraTarget,
+                                          std::shared_ptr<RenderTexture> cameraTexture) {
     cameraTarget_ = std::move(cameraTarget);
     cameraTexture_ = std::move(cameraTexture);
 }
@@ -32,7 +33,9 @@ void ScriptableRenderContext::beginPass(const std::string& name, int event) {
     sink_ = &p.commands;
 }
 
-void ScriptableRenderContext::recordPostProcess(std::string what) { emit(RenderCommandKind::PostProcess).name = std::move(what); }
+void ScriptableRenderContext::recordPostProcess(std::string what) {
+    emit(RenderCommandKind::PostProcess).name = std::move(what);
+}
 
 void ScriptableRenderContext::releaseTemporaries() {
     if (temporaries_.empty()) return;
@@ -93,7 +96,8 @@ void ScriptableRenderContext::snapshot(RenderCommand& c, const Material* m) cons
 }
 
 void ScriptableRenderContext::DrawRenderers(const std::vector<const Renderer*>& renderers,
-                                            const std::shared_ptr<Material>& overrideMaterial, int overridePass) {
+                                            const std::shared_ptr<Material>& overrideMaterial,
+                                            int overridePass) {
     RenderCommand& c = emit(RenderCommandKind::DrawRenderers);
     c.destination = cameraTarget_;
     c.renderers = renderers;
@@ -119,7 +123,7 @@ void ScriptableRenderContext::Blit(const std::shared_ptr<Texture>& source,
 }
 
 void ScriptableRenderContext::ExecuteCommandBuffer(const CommandBuffer& cmd) {
-    using Op = CommandBuffer::Op;
+    using Op = RenderCommandKind;
     for (const auto& k : cmd.commands()) {
         switch (k.op) {
         case Op::Blit: {
@@ -141,8 +145,8 @@ void ScriptableRenderContext::ExecuteCommandBuffer(const CommandBuffer& cmd) {
         }
         case Op::DrawMesh:
         case Op::DrawMeshInstanced: {
-            RenderCommand& c =
-                emit(k.op == Op::DrawMesh ? RenderCommandKind::DrawMesh : RenderCommandKind::DrawMeshInstanced);
+            RenderCommand& c = emit(k.op == Op::DrawMesh ? RenderCommandKind::DrawMesh
+                                                         : RenderCommandKind::DrawMeshInstanced);
             c.destination = cameraTarget_;
             c.mesh = k.mesh.get();
             if (k.mesh) c.name = k.mesh->name;
@@ -184,8 +188,8 @@ void ScriptableRenderContext::ExecuteCommandBuffer(const CommandBuffer& cmd) {
             auto& globals = Engine::current().extension<ShaderGlobals>();
             if (k.op == Op::SetGlobalFloat) globals.SetGlobalFloat(k.name, k.value.x);
             else globals.SetGlobalVector(k.name, k.value);
-            RenderCommand& c =
-                emit(k.op == Op::SetGlobalFloat ? RenderCommandKind::SetGlobalFloat : RenderCommandKind::SetGlobalVector);
+            RenderCommand& c = emit(k.op == Op::SetGlobalFloat ? RenderCommandKind::SetGlobalFloat
+                                                               : RenderCommandKind::SetGlobalVector);
             c.name = k.name;
             c.value = k.value;
             break;
@@ -204,6 +208,10 @@ void ScriptableRenderContext::ExecuteCommandBuffer(const CommandBuffer& cmd) {
         case Op::DisableKeyword:
             Engine::current().extension<ShaderGlobals>().DisableKeyword(k.name);
             emit(RenderCommandKind::DisableKeyword).name = k.name;
+            break;
+        case Op::DrawRenderers:
+        case Op::PostProcess:
+            // The pipeline's own passes record these; a buffer holds none.
             break;
         }
     }

@@ -28,8 +28,8 @@ public:
 
     void ExecuteCommandBuffer(const CommandBuffer& cmd);
     // Draws renderers with their own materials, or all with one material's pass.
-    void DrawRenderers(const std::vector<const Renderer*>& renderers, const std::shared_ptr<Material>& overrideMaterial = nullptr,
-                       int overridePass = -1);
+    void DrawRenderers(const std::vector<const Renderer*>& renderers,
+                       const std::shared_ptr<Material>& overrideMaterial = nullptr, int overridePass = -1);
     void Submit() {}
 
     // A Graphics.Blit: recorded here, the destination (null: the screen) made active.

@@ -14,14 +14,16 @@ struct RenderingData;
 // by event (passes of one event in the order they were enqueued).
 class ScriptableRenderPass {
 public:
-    explicit ScriptableRenderPass(std::string passName = "", RenderPassEvent event = RenderPassEvent::AfterRenderingOpaques)
+    explicit ScriptableRenderPass(std::string passName = "",
+                                  RenderPassEvent event = RenderPassEvent::AfterRenderingOpaques)
         : name(std::move(passName)), renderPassEvent(event) {}
     virtual ~ScriptableRenderPass() = default;
 
     std::string name;
     RenderPassEvent renderPassEvent;
 
-    virtual void Configure(CommandBuffer& /*cmd*/, const RenderTextureDescriptor& /*cameraTextureDescriptor*/) {}
+    virtual void Configure(CommandBuffer& /*cmd*/,
+                           const RenderTextureDescriptor& /*cameraTextureDescriptor*/) {}
     virtual void Execute(ScriptableRenderContext& context, RenderingData& renderingData) = 0;
     virtual void FrameCleanup(CommandBuffer& /*cmd*/) {}
 };

@@ -29,7 +29,8 @@ private:
 // The camera's post-processing: what it applies is recorded.
 class PostProcessPass : public ScriptableRenderPass {
 public:
-    PostProcessPass() : ScriptableRenderPass("PostProcessing", RenderPassEvent::BeforeRenderingPostProcessing) {}
+    PostProcessPass()
+        : ScriptableRenderPass("PostProcessing", RenderPassEvent::BeforeRenderingPostProcessing) {}
     void Execute(ScriptableRenderContext& context, RenderingData& data) override {
         std::string what = "antialiasing ";
         what += data.cameraData ? antialiasingModeName(data.cameraData->antialiasing) : "None";
@@ -41,9 +42,10 @@ public:
 } // namespace
 
 ScriptableRenderer::ScriptableRenderer() {
-    own_.push_back(std::make_unique<DrawObjectsPass>("DrawOpaqueObjects", RenderPassEvent::BeforeRenderingOpaques, true));
-    own_.push_back(
-        std::make_unique<DrawObjectsPass>("DrawTransparentObjects", RenderPassEvent::BeforeRenderingTransparents, false));
+    own_.push_back(std::make_unique<DrawObjectsPass>("DrawOpaqueObjects",
+                                                     RenderPassEvent::BeforeRenderingOpaques, true));
+    own_.push_back(std::make_unique<DrawObjectsPass>("DrawTransparentObjects",
+                                                     RenderPassEvent::BeforeRenderingTransparents, false));
     own_.push_back(std::make_unique<PostProcessPass>());
 }
 
@@ -66,9 +68,10 @@ void ScriptableRenderer::Render(ScriptableRenderContext& context, RenderingData&
     if (data.postProcessingEnabled) EnqueuePass(own_[2].get());
     for (auto& f : std::vector<std::shared_ptr<ScriptableRendererFeature>>(features_))
         if (f->isActive()) f->AddRenderPasses(*this, data);
-    std::stable_sort(queue_.begin(), queue_.end(), [](const ScriptableRenderPass* a, const ScriptableRenderPass* b) {
-        return static_cast<int>(a->renderPassEvent) < static_cast<int>(b->renderPassEvent);
-    });
+    std::stable_sort(queue_.begin(), queue_.end(),
+                     [](const ScriptableRenderPass* a, const ScriptableRenderPass* b) {
+                         return static_cast<int>(a->renderPassEvent) < static_cast<int>(b->renderPassEvent);
+                     });
     // Passes may enqueue nothing further once the frame runs.
     const auto passes = std::move(queue_);
     queue_.clear();

@@ -21,7 +21,9 @@ public:
 
     // Adds a feature at the end of the list and creates it.
     void AddRendererFeature(std::shared_ptr<ScriptableRendererFeature> feature);
-    const std::vector<std::shared_ptr<ScriptableRendererFeature>>& rendererFeatures() const { return features_; }
+    const std::vector<std::shared_ptr<ScriptableRendererFeature>>& rendererFeatures() const {
+        return features_;
+    }
 
     // For features, while they add their passes.
     void EnqueuePass(ScriptableRenderPass* pass);

@@ -52,8 +52,8 @@ struct Bad : std::runtime_error {
 
 ShaderPropertyType typeOf(const std::string& t) {
     static const std::pair<const char*, ShaderPropertyType> kTypes[] = {
-        {"Float", ShaderPropertyType::Float}, {"Range", ShaderPropertyType::Range},
-        {"Int", ShaderPropertyType::Int},     {"Color", ShaderPropertyType::Color},
+        {"Float", ShaderPropertyType::Float},   {"Range", ShaderPropertyType::Range},
+        {"Int", ShaderPropertyType::Int},       {"Color", ShaderPropertyType::Color},
         {"Vector", ShaderPropertyType::Vector}, {"Texture", ShaderPropertyType::Texture}};
     for (auto& [n, k] : kTypes)
         if (t == n) return k;

@@ -30,7 +30,9 @@ public:
 
     void SetGlobalFloat(const std::string& name, float v) { floats[name] = v; }
     void SetGlobalVector(const std::string& name, Vector4 v) { vectors[name] = v; }
-    void SetGlobalTexture(const std::string& name, std::shared_ptr<Texture> t) { textures[name] = std::move(t); }
+    void SetGlobalTexture(const std::string& name, std::shared_ptr<Texture> t) {
+        textures[name] = std::move(t);
+    }
     float GetGlobalFloat(const std::string& name) const;
     Vector4 GetGlobalVector(const std::string& name) const;
     void EnableKeyword(const std::string& k) { keywords.insert(k); }

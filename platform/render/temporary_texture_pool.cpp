@@ -8,7 +8,8 @@ namespace zq {
 
 TemporaryTexturePool::TemporaryTexturePool(Engine& engine) : engine_(engine) {
     // After everything that may give a target back in this frame.
-    system_ = engine.playerLoop().addSystem(Phase::Destroys, "temporary render textures", [this] { dropIdle(); });
+    system_ =
+        engine.playerLoop().addSystem(Phase::Destroys, "temporary render textures", [this] { dropIdle(); });
 }
 
 TemporaryTexturePool::~TemporaryTexturePool() { engine_.playerLoop().removeSystem(system_); }

@@ -11,7 +11,11 @@ class Camera;
 // A base camera renders its own target and then its stack; an overlay
 // camera renders only as an entry of a base camera's stack.
 enum class CameraRenderType { Base = 0, Overlay = 1 };
-enum class AntialiasingMode { None = 0, FastApproximateAntialiasing = 1, SubpixelMorphologicalAntiAliasing = 2 };
+enum class AntialiasingMode {
+    None = 0,
+    FastApproximateAntialiasing = 1,
+    SubpixelMorphologicalAntiAliasing = 2
+};
 const char* antialiasingModeName(AntialiasingMode m);
 
 // The render pipeline's settings of the camera on the same object.

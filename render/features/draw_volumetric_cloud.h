@@ -22,8 +22,8 @@ public:
     const char* typeName() const override { return "DrawVolumetricCloud"; }
     DrawVolumetricCloud() = default;
     DrawVolumetricCloud(const DrawVolumetricCloud& o)
-        : Component(o), castShadows(o.castShadows), mainLight(o.mainLight), quad(o.quad), material(o.material),
-          layerCount(o.layerCount) {}
+        : Component(o), castShadows(o.castShadows), mainLight(o.mainLight), quad(o.quad),
+          material(o.material), layerCount(o.layerCount) {}
 
     bool castShadows = false;
     Ref<Light> mainLight;

@@ -12,7 +12,9 @@ struct ActiveGroups : ZqSingleton<ActiveGroups> {
 };
 } // namespace
 
-const std::vector<VAD_GPUInstanceGroup*>& VAD_GPUInstanceGroup::actives() { return ActiveGroups::Instance().list; }
+const std::vector<VAD_GPUInstanceGroup*>& VAD_GPUInstanceGroup::actives() {
+    return ActiveGroups::Instance().list;
+}
 
 void VAD_GPUInstanceGroup::onEnable() { ActiveGroups::Instance().list.push_back(this); }
 

@@ -30,7 +30,9 @@ std::vector<std::shared_ptr<ScriptableRendererFeature>> features() {
     return r ? r->rendererFeatures() : std::vector<std::shared_ptr<ScriptableRendererFeature>>{};
 }
 
-PostProcessLayer* layerOf(Transform* t) { return t ? t->gameObject().getComponent<PostProcessLayer>() : nullptr; }
+PostProcessLayer* layerOf(Transform* t) {
+    return t ? t->gameObject().getComponent<PostProcessLayer>() : nullptr;
+}
 
 // The reflection requests of the run: the latest one and the map held.
 struct Reflection : ZqSingleton<Reflection> {
@@ -54,8 +56,8 @@ void ZqUtilRender::SetRenderFeatureEvent(const std::string& name, int eventId) {
         if (f->name != name) continue;
         auto* ro = dynamic_cast<RenderObjects*>(f.get());
         if (!ro)
-            throw std::invalid_argument("SetRenderFeatureEvent: the feature \"" + name + "\" is a " + f->typeName() +
-                                        ", not a render-objects feature");
+            throw std::invalid_argument("SetRenderFeatureEvent: the feature \"" + name + "\" is a " +
+                                        f->typeName() + ", not a render-objects feature");
         chosen.push_back(ro);
     }
     for (RenderObjects* ro : chosen) ro->settings.Event = static_cast<RenderPassEvent>(eventId);
@@ -81,8 +83,9 @@ void ZqUtilRender::SetPostProcessingFXAA(Transform* transCamera, bool isOpen) {
 std::shared_ptr<RenderTexture> ZqUtilRender::GetRenderTexture(int width, int height, int depthBuffer) {
     for (int side : {width, height})
         if (side < 1 || side > kMaxTextureSide)
-            throw std::invalid_argument("GetRenderTexture: " + std::to_string(width) + "x" + std::to_string(height) +
-                                        " is not within 1 to " + std::to_string(kMaxTextureSide) + " a side");
+            throw std::invalid_argument("GetRenderTexture: " + std::to_string(width) + "x" +
+                                        std::to_string(height) + " is not within 1 to " +
+                                        std::to_string(kMaxTextureSide) + " a side");
     RenderTextureDescriptor d;
     d.width = width;
     d.height = height;
@@ -115,7 +118,8 @@ void ZqUtilRender::SetCustomReflection(const std::string& resName) {
                 if (mgr) mgr->Unload(static_cast<int>(ZqFw::ZqResType::Cubemap), resName);
                 return;
             }
-            if (!state.held.empty() && mgr) mgr->Unload(static_cast<int>(ZqFw::ZqResType::Cubemap), state.held);
+            if (!state.held.empty() && mgr)
+                mgr->Unload(static_cast<int>(ZqFw::ZqResType::Cubemap), state.held);
             state.held = resName;
             auto& settings = RenderSettings::current();
             settings.customReflection = map;
@@ -150,7 +154,8 @@ void ZqUtilRender::CancelSelectLandFog() {
 
 void ZqUtilRender::OpenGpuInstancGrass(Transform* trans, bool isOpen) {
     if (!trans) return;
-    for (VAD_GPUInstanceGroup* g : trans->gameObject().getComponents<VAD_GPUInstanceGroup>()) g->setEnabled(isOpen);
+    for (VAD_GPUInstanceGroup* g : trans->gameObject().getComponents<VAD_GPUInstanceGroup>())
+        g->setEnabled(isOpen);
 }
 
 void ZqUtilRender::SetGPUSkinningIgnoreTimeScale(bool ignoreTimeScale) {

@@ -132,7 +132,8 @@ TEST_F(BlurBackground, TheFramesImageIsCapturedBlurredAndShownBehindTheWindow) {
     frame();
     EXPECT_EQ(balance(), 0);
     EXPECT_FALSE(blur->destRT);
-    EXPECT_EQ(AddressableAssetManager::CountOf("Shader/ZqFw/PostEffect/ZqBlurEffect"), 1) << "the shader stays";
+    EXPECT_EQ(AddressableAssetManager::CountOf("Shader/ZqFw/PostEffect/ZqBlurEffect"), 1)
+        << "the shader stays";
     EXPECT_EQ(log.count(LogLevel::Warning), 0u);
 }
 
@@ -312,9 +313,10 @@ TEST_F(BlurBackground, WithoutABlurComponentTheWindowOpensWithoutBackground) {
     ASSERT_TRUE(root("Bag"));
     EXPECT_FALSE(background("Bag"));
     EXPECT_EQ(TemporaryTexturePool::current().temporaryCreated(), 0);
-    EXPECT_EQ(log.texts(LogLevel::Warning),
-              (std::vector<std::string>{
-                  "ZqUIMgr: no blur component on the UI camera; \"Bag\" opens without its blurred background"}));
+    EXPECT_EQ(
+        log.texts(LogLevel::Warning),
+        (std::vector<std::string>{
+            "ZqUIMgr: no blur component on the UI camera; \"Bag\" opens without its blurred background"}));
 }
 
 } // namespace

@@ -50,7 +50,8 @@ void animBehaviour(GameObject& go, const json& e) {
         CameraFovParam p;
         if (s.contains("fov")) p.listFov = floats(s["fov"], "fov");
         if (s.contains("time")) p.listTime = floats(s["time"], "time");
-        if (p.listFov.size() != p.listTime.size()) throw Bad("fov and time of " + s["name"].get<std::string>() + " differ in length");
+        if (p.listFov.size() != p.listTime.size())
+            throw Bad("fov and time of " + s["name"].get<std::string>() + " differ in length");
         profile->listSkillName.push_back(s["name"].get<std::string>());
         profile->listCameraFovParam.push_back(std::move(p));
     }
@@ -60,12 +61,15 @@ void animBehaviour(GameObject& go, const json& e) {
 } // namespace
 
 void CameraComponentReaders::registerInto(content::TemplateComponentReaders& readers) {
-    readers.add("CameraStackController",
-                [](GameObject& go, const json& e) { readInt(e, "depth", ensure<CameraStackController>(go).depth); });
+    readers.add("CameraStackController", [](GameObject& go, const json& e) {
+        readInt(e, "depth", ensure<CameraStackController>(go).depth);
+    });
     readers.add("ZqCameraAwakeScreenEffect", awakeEffect);
     readers.add("ZqCameraAnimBehaviour", animBehaviour);
 }
 
-void registerCameraContent(content::TemplateComponentReaders& readers) { CameraComponentReaders::registerInto(readers); }
+void registerCameraContent(content::TemplateComponentReaders& readers) {
+    CameraComponentReaders::registerInto(readers);
+}
 
 } // namespace zq

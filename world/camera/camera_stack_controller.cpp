@@ -32,9 +32,10 @@ UniversalAdditionalCameraData* dataOf(CameraStackController& c) {
 
 std::vector<CameraStackController*> CameraStackController::CameraControllers() {
     auto all = Controllers::Instance().live();
-    std::stable_sort(all.begin(), all.end(), [](const CameraStackController* a, const CameraStackController* b) {
-        return CameraComparer(*a, *b) < 0;
-    });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const CameraStackController* a, const CameraStackController* b) {
+                         return CameraComparer(*a, *b) < 0;
+                     });
     return all;
 }
 

@@ -4,7 +4,8 @@ namespace zq {
 
 const CameraFovParam* ZqAnimationCurveProfile::GetCameraFovParam(const std::string& skillName) const {
     for (std::size_t i = 0; i < listSkillName.size(); ++i)
-        if (listSkillName[i] == skillName) return i < listCameraFovParam.size() ? &listCameraFovParam[i] : nullptr;
+        if (listSkillName[i] == skillName)
+            return i < listCameraFovParam.size() ? &listCameraFovParam[i] : nullptr;
     return nullptr;
 }
 

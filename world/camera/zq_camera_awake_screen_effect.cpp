@@ -49,7 +49,8 @@ void ZqCameraAwakeScreenEffect::awake() {
     // goes back at once.
     std::weak_ptr<bool> alive = alive_;
     const std::string path = _shaderPath;
-    std::function<void(const std::shared_ptr<Shader>&)> ready = [this, alive, path](const std::shared_ptr<Shader>& s) {
+    std::function<void(const std::shared_ptr<Shader>&)> ready = [this, alive,
+                                                                 path](const std::shared_ptr<Shader>& s) {
         auto a = alive.lock();
         if (!a || !*a || disabled_) {
             AddressableAssetManager::Release(path);
@@ -66,7 +67,8 @@ void ZqCameraAwakeScreenEffect::awake() {
             },
             nullptr);
     } catch (const std::exception& e) {
-        EngineLog::instance().error("ZqCameraAwakeScreenEffect: the shader " + path + " cannot load: " + e.what());
+        EngineLog::instance().error("ZqCameraAwakeScreenEffect: the shader " + path +
+                                    " cannot load: " + e.what());
     }
 
     GameObject& bg = GameObject::create("BlurBg");
@@ -147,14 +149,16 @@ void ZqCameraAwakeScreenEffect::ReleaseShader() {
     _awakeMat.reset();
     // An arrived shader holds its address once.
     // Not after the asset layer let every hold go (the client's shut-down).
-    if (_shader && AddressableAssetManager::CountOf(_shaderPath) > 0) AddressableAssetManager::Release(_shaderPath);
+    if (_shader && AddressableAssetManager::CountOf(_shaderPath) > 0)
+        AddressableAssetManager::Release(_shaderPath);
     _shader.reset();
 }
 
 void ZqCameraAwakeScreenEffect::onDisable() {
     disabled_ = true;
     ReleaseShader();
-    if (Camera* main = mainCamera_.get(); main && main->targetTexture == srcRT_) main->targetTexture = nullptr;
+    if (Camera* main = mainCamera_.get(); main && main->targetTexture == srcRT_)
+        main->targetTexture = nullptr;
     mainCamera_.reset();
     if (srcRT_) {
         RenderTexture::ReleaseTemporary(srcRT_);

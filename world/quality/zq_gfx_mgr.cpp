@@ -130,14 +130,16 @@ void ZqGfxMgr::UpdateResolution() {
 }
 
 void ZqGfxMgr::ForceSetResolution() {
-    Engine::current().screen().SetResolution(static_cast<int>(resolutionRate * static_cast<float>(srcScreenWidth)),
-                                             static_cast<int>(resolutionRate * static_cast<float>(srcScreenHeight)),
-                                             true);
+    Engine::current().screen().SetResolution(
+        static_cast<int>(resolutionRate * static_cast<float>(srcScreenWidth)),
+        static_cast<int>(resolutionRate * static_cast<float>(srcScreenHeight)), true);
 }
 
 int ZqGfxMgr::GetGraphicsTier() const { return static_cast<int>(Graphics::activeTier()); }
 
-void ZqGfxMgr::SetGraphicsTier(int tier) { Graphics::setActiveTier(static_cast<GraphicsTier>(std::clamp(tier, 0, 2))); }
+void ZqGfxMgr::SetGraphicsTier(int tier) {
+    Graphics::setActiveTier(static_cast<GraphicsTier>(std::clamp(tier, 0, 2)));
+}
 
 void ZqGfxMgr::InitQulaityLevelByGetDeviceInfo() {
     InitFPS();

@@ -57,7 +57,8 @@ int iosLevel(const std::string& model) {
 
 // Rows A4: the graphics processor's family and generation.
 std::optional<int> familyLevel(const std::string& gpu) {
-    if (has(gpu, "Adreno")) return sortsAfter(gpu, "Adreno (TM) 616") ? 2 : sortsAfter(gpu, "Adreno (TM) 508") ? 1 : 0;
+    if (has(gpu, "Adreno"))
+        return sortsAfter(gpu, "Adreno (TM) 616") ? 2 : sortsAfter(gpu, "Adreno (TM) 508") ? 1 : 0;
     if (has(gpu, "Mali")) {
         if (has(gpu, "Mali-G") && sortsAfter(gpu, "Mali-G76")) return 2;
         if (has(gpu, "Mali-G") && sortsAfter(gpu, "Mali-G51")) return 1;

@@ -6,7 +6,8 @@
 namespace zq {
 
 void registerBattleUtilLua(lua::LuaState& state) {
-    lua::bindFunction(state, "ZqUtil.ShowCameraMask", [](bool isNeed) { ZqUtilBattle::ShowCameraMask(isNeed); });
+    lua::bindFunction(state, "ZqUtil.ShowCameraMask",
+                      [](bool isNeed) { ZqUtilBattle::ShowCameraMask(isNeed); });
 }
 
 } // namespace zq

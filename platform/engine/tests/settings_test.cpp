@@ -24,8 +24,7 @@ TEST(ScreenSettings, SetResolutionScalesTheScreenAndSafeAreaButNotTheDisplay) {
     EXPECT_EQ(s.nativeHeight, 2400);
     s.SetResolution(0, 100, false);
     EXPECT_EQ(s.width, 864) << "a size below 1 is refused";
-    EXPECT_EQ(s.resolutionRequests,
-              (std::vector<ResolutionRequest>{{864, 1920, true}, {0, 100, false}}));
+    EXPECT_EQ(s.resolutionRequests, (std::vector<ResolutionRequest>{{864, 1920, true}, {0, 100, false}}));
 }
 
 TEST(DeviceSettings, ShaderLevelAndInstancingComeFromTheSettingsFile) {

@@ -32,13 +32,17 @@ void bindCameras(lua::LuaState& state) {
             "sharedMaterial", [](Renderer& r) { return r.sharedMaterial; },
             [](Renderer& r, std::shared_ptr<Material> m) { r.sharedMaterial = std::move(m); })
         .property("material", [](Renderer& r) { return r.material(); });
-    ClassBuilder<MeshRenderer>(state, "MeshRenderer").base<Renderer>().field("lightmapIndex", &MeshRenderer::lightmapIndex);
+    ClassBuilder<MeshRenderer>(state, "MeshRenderer")
+        .base<Renderer>()
+        .field("lightmapIndex", &MeshRenderer::lightmapIndex);
     ClassBuilder<SpriteRenderer>(state, "SpriteRenderer").base<Renderer>();
     ClassBuilder<Light>(state, "Light")
         .base<Component>()
         .property(
             "shadows", [](Light& l) { return static_cast<int>(l.shadows); },
-            [](Light& l, int v) { l.shadows = static_cast<LightShadows>(v < 0 ? 0 : v > 2 ? 2 : v); })
+            [](Light& l, int v) {
+                l.shadows = static_cast<LightShadows>(v < 0 ? 0 : v > 2 ? 2 : v);
+            })
         .field("intensity", &Light::intensity)
         .field("shadowStrength", &Light::shadowStrength);
 }

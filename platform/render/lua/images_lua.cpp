@@ -14,8 +14,8 @@ namespace {
 constexpr int kMaxSide = 16384;
 void checkSide(const char* what, int v) {
     if (v < 1 || v > kMaxSide)
-        throw lua::LuaArgError(std::string("RenderTexture.GetTemporary: the ") + what + " " + std::to_string(v) +
-                               " is not within 1 to " + std::to_string(kMaxSide));
+        throw lua::LuaArgError(std::string("RenderTexture.GetTemporary: the ") + what + " " +
+                               std::to_string(v) + " is not within 1 to " + std::to_string(kMaxSide));
 }
 
 } // namespace
@@ -30,7 +30,9 @@ void bindImages(lua::LuaState& state) {
             "name", [](Texture& t) { return t.name; }, [](Texture& t, const std::string& v) { t.name = v; });
     ClassBuilder<Texture2D>(state, "Texture2D").base<Texture>().info();
     ClassBuilder<Cubemap>(state, "Cubemap").base<Texture>().info();
-    ClassBuilder<Sprite>(state, "Sprite").base<Asset>().property("texture", [](Sprite& s) { return s.texture; });
+    ClassBuilder<Sprite>(state, "Sprite").base<Asset>().property("texture", [](Sprite& s) {
+        return s.texture;
+    });
     ClassBuilder<RenderTexture>(state, "RenderTexture")
         .base<Texture>()
         .staticFunction(
@@ -44,8 +46,9 @@ void bindImages(lua::LuaState& state) {
         .staticFunction("ReleaseTemporary",
                         [](std::shared_ptr<RenderTexture> rt) { RenderTexture::ReleaseTemporary(rt); })
         .staticProperty("temporaryBalance", [] { return TemporaryTexturePool::current().temporaryBalance(); })
-        .staticProperty("temporaryCreated",
-                        [] { return static_cast<double>(TemporaryTexturePool::current().temporaryCreated()); })
+        .staticProperty(
+            "temporaryCreated",
+            [] { return static_cast<double>(TemporaryTexturePool::current().temporaryCreated()); })
         .property("depth", [](RenderTexture& t) { return t.depth(); })
         .property("format", [](RenderTexture& t) { return std::string(renderTextureFormatName(t.format())); })
         .property("isTemporary", [](RenderTexture& t) { return t.isTemporary(); });

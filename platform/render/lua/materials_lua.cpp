@@ -11,7 +11,8 @@ void bindMaterials(lua::LuaState& state) {
         .base<Asset>()
         .staticFunction("Find", [](const std::string& name) { return Shader::Find(name); })
         .staticProperty(
-            "globalMaximumLOD", [] { return Shader::globalMaximumLOD(); }, [](int lod) { Shader::setGlobalMaximumLOD(lod); })
+            "globalMaximumLOD", [] { return Shader::globalMaximumLOD(); },
+            [](int lod) { Shader::setGlobalMaximumLOD(lod); })
         .property("passCount", [](Shader& s) { return s.passCount(); })
         .property("renderQueue", [](Shader& s) { return s.renderQueue; })
         .property("maximumLOD", [](Shader& s) { return s.lod; })

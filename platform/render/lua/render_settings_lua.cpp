@@ -14,7 +14,8 @@ std::vector<std::shared_ptr<RenderCommand>> lastFrameCommands(const std::string&
     std::vector<std::shared_ptr<RenderCommand>> out;
     const FrameRecord& f = RenderPipeline::current().lastFrame();
     auto add = [&](const RenderCommand& c) {
-        if (kindName.empty() || kindName == renderCommandKindName(c.kind)) out.push_back(std::make_shared<RenderCommand>(c));
+        if (kindName.empty() || kindName == renderCommandKindName(c.kind))
+            out.push_back(std::make_shared<RenderCommand>(c));
     };
     for (auto& cam : f.cameras)
         for (auto& p : cam.passes)
@@ -29,9 +30,12 @@ void bindRenderSettings(lua::LuaState& state) {
     using namespace lua;
     ClassBuilder<QualitySettings>(state, "QualitySettings")
         .staticFunction("GetQualityLevel", [] { return QualitySettings::current().GetQualityLevel(); })
-        .staticFunction("SetQualityLevel",
-                        [](int level, bool applyExpensive) { QualitySettings::current().SetQualityLevel(level, applyExpensive); },
-                        defaults(true))
+        .staticFunction(
+            "SetQualityLevel",
+            [](int level, bool applyExpensive) {
+                QualitySettings::current().SetQualityLevel(level, applyExpensive);
+            },
+            defaults(true))
         .staticProperty("names", [] { return QualitySettings::current().names(); });
     ClassBuilder<LayerMask>(state, "LayerMask")
         .staticFunction("NameToLayer", [](const std::string& name) { return LayerMask::NameToLayer(name); })
@@ -55,7 +59,8 @@ void bindRenderSettings(lua::LuaState& state) {
         });
     // The frame drawn last, for the scripts that show what was drawn.
     ClassBuilder<RenderPipeline>(state, "RenderPipeline")
-        .staticProperty("lastFrame", [] { return static_cast<double>(RenderPipeline::current().lastFrame().frame); })
+        .staticProperty("lastFrame",
+                        [] { return static_cast<double>(RenderPipeline::current().lastFrame().frame); })
         .staticFunction("LastFrameCommands", &lastFrameCommands, defaults(std::string()))
         .staticFunction("LastFrameCameras", [] {
             std::vector<std::string> out;

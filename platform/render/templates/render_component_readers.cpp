@@ -59,13 +59,15 @@ void camera(GameObject& go, const json& e) {
     readFloat(e, "orthographicSize", c.orthographicSize);
     readFloat(e, "fieldOfView", c.fieldOfView);
     readMask(e, "cullingMask", c.cullingMask);
-    readEnum(e, "cameraType", c.cameraType,
-             {{"Game", CameraType::Game}, {"SceneView", CameraType::SceneView}, {"Preview", CameraType::Preview}});
+    readEnum(
+        e, "cameraType", c.cameraType,
+        {{"Game", CameraType::Game}, {"SceneView", CameraType::SceneView}, {"Preview", CameraType::Preview}});
 }
 
 void cameraData(GameObject& go, const json& e) {
     auto& d = ensure<UniversalAdditionalCameraData>(go);
-    readEnum(e, "renderType", d.renderType, {{"Base", CameraRenderType::Base}, {"Overlay", CameraRenderType::Overlay}});
+    readEnum(e, "renderType", d.renderType,
+             {{"Base", CameraRenderType::Base}, {"Overlay", CameraRenderType::Overlay}});
     readBool(e, "renderPostProcessing", d.renderPostProcessing);
     readEnum(e, "antialiasing", d.antialiasing,
              {{"None", AntialiasingMode::None},
@@ -78,8 +80,11 @@ void cameraData(GameObject& go, const json& e) {
 
 void light(GameObject& go, const json& e) {
     auto& l = ensure<Light>(go);
-    readEnum(e, "lightType", l.type, {{"Spot", LightType::Spot}, {"Directional", LightType::Directional}, {"Point", LightType::Point}});
-    readEnum(e, "shadows", l.shadows, {{"None", LightShadows::None}, {"Hard", LightShadows::Hard}, {"Soft", LightShadows::Soft}});
+    readEnum(
+        e, "lightType", l.type,
+        {{"Spot", LightType::Spot}, {"Directional", LightType::Directional}, {"Point", LightType::Point}});
+    readEnum(e, "shadows", l.shadows,
+             {{"None", LightShadows::None}, {"Hard", LightShadows::Hard}, {"Soft", LightShadows::Soft}});
     readFloat(e, "intensity", l.intensity);
     readFloat(e, "shadowStrength", l.shadowStrength);
     readColor(e, "color", l.color);
@@ -127,6 +132,8 @@ void RenderComponentReaders::registerAll(content::TemplateComponentReaders& read
     readers.add("LODGroup", lodGroup);
 }
 
-void registerRenderContent(content::TemplateComponentReaders& readers) { RenderComponentReaders::registerAll(readers); }
+void registerRenderContent(content::TemplateComponentReaders& readers) {
+    RenderComponentReaders::registerAll(readers);
+}
 
 } // namespace zq

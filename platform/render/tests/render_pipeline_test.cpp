@@ -34,7 +34,8 @@ public:
         void Execute(ScriptableRenderContext& context, RenderingData& data) override {
             journal_.push_back(name + "@" + data.camera->gameObject().name());
             CommandBuffer cmd(name);
-            cmd.GetTemporaryRT("_Temp", data.cameraTargetDescriptor.width / 2, data.cameraTargetDescriptor.height / 2);
+            cmd.GetTemporaryRT("_Temp", data.cameraTargetDescriptor.width / 2,
+                               data.cameraTargetDescriptor.height / 2);
             material_->SetFloat("_Offset", 0.5f);
             cmd.Blit(RenderTargetIdentifier::CameraTarget(), "_Temp", material_, 1);
             material_->SetFloat("_Offset", 0.75f); // the value when the buffer runs counts
@@ -89,7 +90,8 @@ TEST_F(RenderPipelineTest, ABaseCameraDrawsItsStackAfterItselfAndCullsByLayer) {
     renderer("button", kUI);
     step();
 
-    ASSERT_EQ(frame().cameras.size(), 3u) << "a loose overlay is not drawn; a base in a stack is skipped there";
+    ASSERT_EQ(frame().cameras.size(), 3u)
+        << "a loose overlay is not drawn; a base in a stack is skipped there";
     const CameraRecord& m = frame().cameras[0];
     const CameraRecord& u = frame().cameras[1];
     EXPECT_EQ(m.camera, "Main Camera");
@@ -117,8 +119,8 @@ TEST_F(RenderPipelineTest, PassesRunByEventInEnqueueOrderWithTheirBlitsRecorded)
     data->stopNaN = true;
     step();
     const CameraRecord& c = frame().cameras.at(0);
-    EXPECT_THAT(passNames(c), ElementsAre("DrawOpaqueObjects", "WithOpaques", "Early", "DrawTransparentObjects",
-                                          "Late", "PostProcessing"));
+    EXPECT_THAT(passNames(c), ElementsAre("DrawOpaqueObjects", "WithOpaques", "Early",
+                                          "DrawTransparentObjects", "Late", "PostProcessing"));
     EXPECT_EQ(c.pass("Late")->event, 548);
     EXPECT_EQ(c.pass("PostProcessing")->commands.at(0).name, "antialiasing FXAA, stop NaN");
 
@@ -135,13 +137,15 @@ TEST_F(RenderPipelineTest, PassesRunByEventInEnqueueOrderWithTheirBlitsRecorded)
     EXPECT_DOUBLE_EQ(cmds[1].floats.at("_Offset"), 0.75);
     EXPECT_EQ(cmds[2].kind, RenderCommandKind::SetGlobalFloat);
     EXPECT_FLOAT_EQ(ShaderGlobals::current().GetGlobalFloat("_FeatureTime"), 2);
-    EXPECT_EQ(TemporaryTexturePool::current().temporaryBalance(), 0) << "the camera's temporaries go back at its end";
+    EXPECT_EQ(TemporaryTexturePool::current().temporaryBalance(), 0)
+        << "the camera's temporaries go back at its end";
     EXPECT_EQ(TemporaryTexturePool::current().temporaryCreated(), 1) << "reused by the camera's later passes";
     EXPECT_EQ(frame().commands(RenderCommandKind::Blit).size(), 3u);
 
     feature->SetActive(false);
     step();
-    EXPECT_THAT(passNames(frame().cameras.at(0)), ElementsAre("DrawOpaqueObjects", "DrawTransparentObjects", "PostProcessing"));
+    EXPECT_THAT(passNames(frame().cameras.at(0)),
+                ElementsAre("DrawOpaqueObjects", "DrawTransparentObjects", "PostProcessing"));
 }
 
 TEST_F(RenderPipelineTest, OnlyTheLastFrameIsKept) {
@@ -171,12 +175,14 @@ TEST_F(RenderPipelineTest, FrameCallbacksSeeTheBaseCamerasByDepthInEnablingOrder
     off.setEnabled(false);
     camera("overlay", -9, -1, CameraRenderType::Overlay);
     std::vector<std::string> seen;
-    auto begin = RenderPipeline::FrameCallback::from([&](ScriptableRenderContext&, const std::vector<Camera*>& cams) {
-        for (Camera* cam : cams) seen.push_back("begin " + cam->gameObject().name());
-    });
-    auto end = RenderPipeline::FrameCallback::from([&](ScriptableRenderContext&, const std::vector<Camera*>& cams) {
-        seen.push_back("end " + std::to_string(cams.size()));
-    });
+    auto begin =
+        RenderPipeline::FrameCallback::from([&](ScriptableRenderContext&, const std::vector<Camera*>& cams) {
+            for (Camera* cam : cams) seen.push_back("begin " + cam->gameObject().name());
+        });
+    auto end =
+        RenderPipeline::FrameCallback::from([&](ScriptableRenderContext&, const std::vector<Camera*>& cams) {
+            seen.push_back("end " + std::to_string(cams.size()));
+        });
     pipeline().addBeginFrameRendering(begin);
     pipeline().addEndFrameRendering(end);
     step();
@@ -202,10 +208,11 @@ TEST_F(RenderPipelineTest, CaptureActionsCopyTheStacksFinalImage) {
     auto srcRT = RenderTexture::GetTemporary(1080, 1920);
     srcRT->name = "srcRT";
     int calls = 0;
-    Camera::CaptureAction copy = Camera::CaptureAction::from([&](const RenderTargetIdentifier& source, CommandBuffer& cmd) {
-        ++calls;
-        cmd.Blit(source, srcRT);
-    });
+    Camera::CaptureAction copy =
+        Camera::CaptureAction::from([&](const RenderTargetIdentifier& source, CommandBuffer& cmd) {
+            ++calls;
+            cmd.Blit(source, srcRT);
+        });
     main.AddCaptureAction(copy);
     step();
     EXPECT_EQ(calls, 1);

@@ -29,7 +29,8 @@ struct PackageSettings : ::testing::Test {
 };
 
 TEST_F(PackageSettings, LayerNamesComeFromThePackageOverTheEnginesOwn) {
-    start(R"(["Default", "", "", "", "", "UI", "", "", "Actor", "HighlightActor", "PostProcessing"])", nullptr);
+    start(R"(["Default", "", "", "", "", "UI", "", "", "Actor", "HighlightActor", "PostProcessing"])",
+          nullptr);
     EXPECT_EQ(LayerMask::NameToLayer("Actor"), 8);
     EXPECT_EQ(LayerMask::NameToLayer("PostProcessing"), 10);
     EXPECT_EQ(LayerMask::NameToLayer("Water"), 4) << "an unnamed entry keeps the engine's name";
@@ -58,7 +59,8 @@ TEST_F(PackageSettings, ADamagedSettingsFileIsOneErrorAndTheDefaults) {
     EXPECT_EQ(QualitySettings::current().GetQualityLevel(), 0);
     auto errors = log.texts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[0].find("layers.json: the layer names are not a list of at most 32 texts"), std::string::npos);
+    EXPECT_NE(errors[0].find("layers.json: the layer names are not a list of at most 32 texts"),
+              std::string::npos);
     EXPECT_NE(errors[1].find("quality_settings.json: current names no level"), std::string::npos);
 }
 

@@ -43,7 +43,8 @@ TEST_F(TemporaryPoolTest, ReleasingWhatIsNotOutIsIgnoredWithAWarning) {
     EXPECT_EQ(pool().freeCount(), 1);
     auto warnings = log.texts(LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_EQ(warnings[0], "RenderTexture.ReleaseTemporary: \"blurRT\" (64x64) is not a temporary that is out; ignored");
+    EXPECT_EQ(warnings[0],
+              "RenderTexture.ReleaseTemporary: \"blurRT\" (64x64) is not a temporary that is out; ignored");
     EXPECT_NE(warnings[1].find("\"mine\""), std::string::npos);
 }
 

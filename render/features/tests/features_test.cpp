@@ -117,7 +117,8 @@ TEST_F(Features, TheFogOfWarIsLiveFromCreationToDestructionAndRecordsItsCalls) {
     fog.ResetFog({});
     fog.SelectArea(3);
     fog.CancelSelectArea();
-    EXPECT_EQ(fog.calls(), (std::vector<std::string>{"ClearFog 1,2", "ResetFog", "SelectArea 3", "CancelSelectArea"}));
+    EXPECT_EQ(fog.calls(),
+              (std::vector<std::string>{"ClearFog 1,2", "ResetFog", "SelectArea 3", "CancelSelectArea"}));
     destroyImmediate(land);
     EXPECT_EQ(FogOfWar::instance(), nullptr);
 }

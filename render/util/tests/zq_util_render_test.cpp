@@ -45,8 +45,9 @@ struct UtilRender : ::testing::Test {
     void SetUp() override {
         resetSingletons();
         for (const char* sky : {"sky_day", "sky_night"})
-            content.add(std::string("Cubemap/") + sky + ".cubemap.png",
-                        test_support::readText(std::string(ZQ_CONTENT_FIXTURE) + "/loose/" + sky + ".cubemap.png"));
+            content.add(
+                std::string("Cubemap/") + sky + ".cubemap.png",
+                test_support::readText(std::string(ZQ_CONTENT_FIXTURE) + "/loose/" + sky + ".cubemap.png"));
         engine = &content.start();
         GameObject::create("main").addComponent<ZqResMgr>();
         auto asset = std::make_shared<UniversalRenderPipelineAsset>();
@@ -83,8 +84,8 @@ TEST_F(UtilRender, FeaturesByName) {
         R::SetRenderFeatureEvent("Highlight", 300);
         FAIL() << "a feature of another kind is refused";
     } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(),
-                     "SetRenderFeatureEvent: the feature \"Highlight\" is a FullSceneTint, not a render-objects feature");
+        EXPECT_STREQ(e.what(), "SetRenderFeatureEvent: the feature \"Highlight\" is a FullSceneTint, not a "
+                               "render-objects feature");
     }
     EXPECT_EQ(static_cast<int>(a->settings.Event), 548) << "none changes";
 }
@@ -161,7 +162,8 @@ TEST_F(UtilRender, FogGrassAndGpuAnimationRows) {
     R::RestLandFog({2});
     R::SelectLandFog(7);
     R::CancelSelectLandFog();
-    EXPECT_EQ(fog.calls(), (std::vector<std::string>{"ClearFog 1,4", "ResetFog 2", "SelectArea 7", "CancelSelectArea"}));
+    EXPECT_EQ(fog.calls(),
+              (std::vector<std::string>{"ClearFog 1,4", "ResetFog 2", "SelectArea 7", "CancelSelectArea"}));
 
     GameObject& field = GameObject::create("field");
     auto& a = field.addComponent<VAD_GPUInstanceGroup>();

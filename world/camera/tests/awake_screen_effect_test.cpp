@@ -39,7 +39,8 @@ struct AwakeEffect : ::testing::Test {
                     R"({"name": "ZqFw/AwakeScreenEffect", "passes": ["Take", "Blur"],
                         "properties": [{"name": "_Progress"}, {"name": "_Eclosion", "default": 0.5},
                                        {"name": "_offsets", "type": "Vector"}]})");
-        engine = &content.start(remoteShader ? std::vector<std::string>{"Shader"} : std::vector<std::string>{});
+        engine =
+            &content.start(remoteShader ? std::vector<std::string>{"Shader"} : std::vector<std::string>{});
         ZqEventMgr::Instance().Register(ZqEventType::STORYLINE_TRANSITION_END, onEnd);
         GameObject& uiRoot = GameObject::create("ui_root");
         GameObject& uiCam = GameObject::create("ui_camera", &uiRoot.transform());
@@ -64,7 +65,8 @@ struct AwakeEffect : ::testing::Test {
         holder.setActive(false);
         auto& e = holder.addComponent<ZqCameraAwakeScreenEffect>();
         e.StartProgress = startProgress;
-        e.Curve = startProgress == 0 ? AnimationCurve::Linear(0, 0, 1, 1) : AnimationCurve::Linear(0, 1, 1, 0);
+        e.Curve =
+            startProgress == 0 ? AnimationCurve::Linear(0, 0, 1, 1) : AnimationCurve::Linear(0, 1, 1, 0);
         e.BlurIterations = 2;
         e.BlurSpread = 2;
         holder.setActive(true);
@@ -179,7 +181,8 @@ TEST_F(AwakeEffect, TheImageFitsTheReferenceSize) {
         int w, h;
         Vector2 size;
     };
-    for (const Case& c : {Case{1080, 2340, {750, 1625}}, Case{1536, 2048, {1001, 1334}}, Case{1080, 1920, {750, 1334}}}) {
+    for (const Case& c :
+         {Case{1080, 2340, {750, 1625}}, Case{1536, 2048, {1001, 1334}}, Case{1080, 1920, {750, 1334}}}) {
         engine->screen().width = c.w;
         engine->screen().height = c.h;
         EXPECT_EQ(ZqCameraAwakeScreenEffect::GetFitSize(), c.size) << c.w << "x" << c.h;

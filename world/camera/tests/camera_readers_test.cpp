@@ -48,13 +48,15 @@ TEST_F(CameraReaders, TheStackTheTransitionAndTheProfilesComeFromTemplates) {
     EXPECT_EQ(a->_shaderPath, "Shader/Other");
     EXPECT_EQ(a->Curve.length(), 2);
     EXPECT_FLOAT_EQ(a->Curve.Evaluate(2), 0);
-    auto* fov = root.getComponent<ZqCameraAnimBehaviour>()->fovAnimationCurveProfile->GetCameraFovParam("slash");
+    auto* fov =
+        root.getComponent<ZqCameraAnimBehaviour>()->fovAnimationCurveProfile->GetCameraFovParam("slash");
     ASSERT_TRUE(fov);
     EXPECT_EQ(fov->listFov, (std::vector<float>{40, 55}));
 
-    for (const char* bad : {R"({"type": "ZqCameraAwakeScreenEffect", "StartProgress": 2})",
-                            R"({"type": "ZqCameraAwakeScreenEffect", "Curve": [[0]]})",
-                            R"({"type": "ZqCameraAnimBehaviour", "skills": [{"name": "a", "fov": [1], "time": []}]})"}) {
+    for (const char* bad :
+         {R"({"type": "ZqCameraAwakeScreenEffect", "StartProgress": 2})",
+          R"({"type": "ZqCameraAwakeScreenEffect", "Curve": [[0]]})",
+          R"({"type": "ZqCameraAnimBehaviour", "skills": [{"name": "a", "fov": [1], "time": []}]})"}) {
         EXPECT_FALSE(load(std::string(R"({"name": "T", "components": [)") + bad + "]}", error)) << bad;
     }
 }

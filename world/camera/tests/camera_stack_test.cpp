@@ -28,7 +28,9 @@ struct CameraStack : ::testing::Test {
         go.setActive(true);
         return c;
     }
-    static UniversalAdditionalCameraData& data(CameraStackController& c) { return *c.camera()->additionalData(); }
+    static UniversalAdditionalCameraData& data(CameraStackController& c) {
+        return *c.camera()->additionalData();
+    }
     static std::vector<std::string> stack(CameraStackController& c) {
         std::vector<std::string> out;
         for (auto& cam : data(c).cameraStack) out.push_back(cam.get() ? cam->gameObject().name() : "?");
@@ -81,7 +83,8 @@ TEST(ZqAnimationCurveProfile, TheFirstEntryOfANameGivesItsKeyframes) {
     p.listSkillName = {"slash", "burst", "slash", "late"};
     p.listCameraFovParam = {{{40, 50}, {0, 0.5f}}, {{60}, {0}}, {{70}, {1}}};
     ASSERT_NE(p.GetCameraFovParam("slash"), nullptr);
-    EXPECT_EQ(p.GetCameraFovParam("slash")->listFov, (std::vector<float>{40, 50})) << "a name listed twice: the first";
+    EXPECT_EQ(p.GetCameraFovParam("slash")->listFov, (std::vector<float>{40, 50}))
+        << "a name listed twice: the first";
     EXPECT_EQ(p.GetCameraFovParam("burst")->listTime, (std::vector<float>{0}));
     EXPECT_EQ(p.GetCameraFovParam("late"), nullptr) << "past the keyframe list: none";
     EXPECT_EQ(p.GetCameraFovParam("none"), nullptr);

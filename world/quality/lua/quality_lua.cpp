@@ -48,14 +48,19 @@ void bindConstants(lua::LuaState& state) {
     using namespace lua;
     struct GfxEffectTypeNames {};
     ClassBuilder<GfxEffectTypeNames> effects(state, "GfxEffectType");
-    const std::pair<const char*, int> bits[] = {
-        {"UIGaussBlur", UIGaussBlur},       {"PostProcessing", PostProcessing},
-        {"PP_FXAA", PP_FXAA},               {"PP_Bloom", PP_Bloom},
-        {"PP_ColorGrading", PP_ColorGrading}, {"PP_Vignette", PP_Vignette},
-        {"PP_AO", PP_AO},                   {"BattleUseFakeShadow", BattleUseFakeShadow},
-        {"NgssSoftShadow", NgssSoftShadow}, {"VolumetricCloud", VolumetricCloud},
-        {"PP_MotionBlur", PP_MotionBlur},   {"PP_ToneMapping", PP_ToneMapping},
-        {"PP_DOF", PP_DOF}};
+    const std::pair<const char*, int> bits[] = {{"UIGaussBlur", UIGaussBlur},
+                                                {"PostProcessing", PostProcessing},
+                                                {"PP_FXAA", PP_FXAA},
+                                                {"PP_Bloom", PP_Bloom},
+                                                {"PP_ColorGrading", PP_ColorGrading},
+                                                {"PP_Vignette", PP_Vignette},
+                                                {"PP_AO", PP_AO},
+                                                {"BattleUseFakeShadow", BattleUseFakeShadow},
+                                                {"NgssSoftShadow", NgssSoftShadow},
+                                                {"VolumetricCloud", VolumetricCloud},
+                                                {"PP_MotionBlur", PP_MotionBlur},
+                                                {"PP_ToneMapping", PP_ToneMapping},
+                                                {"PP_DOF", PP_DOF}};
     for (auto& [name, bit] : bits) effects.constant(name, bit);
     struct QualityLevelNames {};
     ClassBuilder<QualityLevelNames>(state, "QualityLevel")
@@ -86,9 +91,9 @@ void bindConstants(lua::LuaState& state) {
 void registerQualityLua(lua::LuaState& state) {
     bindGfxMgr(state);
     bindConstants(state);
-    lua::bindFunction(state, "ZqUtil.GetSceneAdaptiveRatio",
-                      [](bool forceCalc) { return ZqUtilQuality::GetSceneAdaptiveRatio(forceCalc); },
-                      lua::defaults(false));
+    lua::bindFunction(
+        state, "ZqUtil.GetSceneAdaptiveRatio",
+        [](bool forceCalc) { return ZqUtilQuality::GetSceneAdaptiveRatio(forceCalc); }, lua::defaults(false));
 }
 
 } // namespace zq

@@ -44,7 +44,8 @@ void loadDeviceTable(const std::vector<DeviceRow>& rows) {
     std::vector<int> ids;
     for (auto& r : rows) ids.push_back(r.id);
     std::size_t i = 0;
-    ZqCfgMgr::InitConfigFile(typeid(DeviceCfg), test::tableFile(ids, [&](flatbuffers::FlatBufferBuilder& b, int) {
+    ZqCfgMgr::InitConfigFile(typeid(DeviceCfg),
+                             test::tableFile(ids, [&](flatbuffers::FlatBufferBuilder& b, int) {
                                  const DeviceRow& r = rows[i++];
                                  auto a = b.CreateVectorOfStrings(r.models);
                                  auto g = b.CreateVectorOfStrings(r.gpus);
@@ -124,7 +125,7 @@ TEST_F(GfxTest, DetectionByPlatformModelGraphicsCoresAndMemory) {
         {"Android", "Pixel", "Unknown GPU", 8, 6144, "Vulkan", 1},
         {"Android", "Pixel", "Adreno (TM) 640", 8, 8192, "OpenGLES2", 0},
         {"Android", "SM-S908B", "whatever", 8, 8192, "Vulkan", 3},
-        {"Android", "SM-G960F", "whatever", 4, 8192, "Vulkan", 1}, // level 2 needs more than 4 cores
+        {"Android", "SM-G960F", "whatever", 4, 8192, "Vulkan", 1},       // level 2 needs more than 4 cores
         {"Android", "Pixel", "ARM mali-g72 MP18", 8, 8192, "Vulkan", 2}, // the table's GPU names ignore case
         {"IPhonePlayer", "iPhone10,3", "Apple", 6, 3072, "Metal", 1},
         {"IPhonePlayer", "iPhone8,1", "Apple", 2, 2048, "Metal", 0},
@@ -138,8 +139,9 @@ TEST_F(GfxTest, DetectionByPlatformModelGraphicsCoresAndMemory) {
     };
     for (const Case& c : cases) {
         device(c.platform, c.model, c.gpu, c.cores, c.memory, c.api);
-        EXPECT_EQ(ZqGfxMgr::DetectQualityLevel(), c.level) << c.platform << " " << c.model << " " << c.gpu << " "
-                                                          << c.cores << "/" << c.memory << " " << c.api;
+        EXPECT_EQ(ZqGfxMgr::DetectQualityLevel(), c.level)
+            << c.platform << " " << c.model << " " << c.gpu << " " << c.cores << "/" << c.memory << " "
+            << c.api;
     }
     EXPECT_EQ(log.count(LogLevel::Warning), 0u);
 }
@@ -148,10 +150,12 @@ TEST_F(GfxTest, AMissingDeviceRecordOrAModelWithoutANumberIsOneWarningEach) {
     loadDeviceTable({{10, {"SM-J200G"}, {}}, {12, {"SM-G960F"}, {}}});
     device("Android", "SM-G960F", "Unknown GPU", 8, 8192);
     EXPECT_EQ(ZqGfxMgr::DetectQualityLevel(), 2) << "record 12 still decides";
-    EXPECT_EQ(log.texts(LogLevel::Warning),
-              (std::vector<std::string>{
-                  "ZqGfxMgr: the device table has no record 11; its models and graphics processors are not checked",
-                  "ZqGfxMgr: the device table has no record 13; its models and graphics processors are not checked"}));
+    EXPECT_EQ(
+        log.texts(LogLevel::Warning),
+        (std::vector<std::string>{
+            "ZqGfxMgr: the device table has no record 11; its models and graphics processors are not checked",
+            "ZqGfxMgr: the device table has no record 13; its models and graphics processors are not "
+            "checked"}));
     log.clear();
     device("IPhonePlayer", "iPhone", "Apple", 6, 4096);
     EXPECT_EQ(ZqGfxMgr::DetectQualityLevel(), 1);
@@ -278,8 +282,10 @@ TEST_F(GfxTest, PostProcessingFollowsTheBits) {
         {PP_FXAA, false, AntialiasingMode::None, ""},
         {PostProcessing | PP_FXAA, true, AntialiasingMode::FastApproximateAntialiasing, ""},
         {PostProcessing | PP_Bloom, true, AntialiasingMode::None, "Bloom CircleBasedBloom"},
-        {PP_Vignette | PP_ColorGrading, false, AntialiasingMode::None, "Vignette ColorAdjustments ColorLookup"},
-        {PP_MotionBlur | PP_ToneMapping | PP_DOF, false, AntialiasingMode::None, "MotionBlurNew Tonemapping DepthOfField"},
+        {PP_Vignette | PP_ColorGrading, false, AntialiasingMode::None,
+         "Vignette ColorAdjustments ColorLookup"},
+        {PP_MotionBlur | PP_ToneMapping | PP_DOF, false, AntialiasingMode::None,
+         "MotionBlurNew Tonemapping DepthOfField"},
     };
     for (const Case& c : cases) {
         gfx().gfxEffectTypeFlag = c.bits;
@@ -363,7 +369,8 @@ TEST_F(GfxTest, InitialisationIsReportedWithTheStoredOrDetectedLevel) {
     for (auto& c : JavaWorld::instance().callsTo("GATrack"))
         if (!c.args.empty() && c.args[0].asText()) sent.push_back(*c.args[0].asText());
     auto call = [](const char* level) {
-        return std::string(R"({"eventType":"GAME","logEventKey":"init_quality_level","jsonInfo":"{\"quality_level\":\")") +
+        return std::string(
+                   R"({"eventType":"GAME","logEventKey":"init_quality_level","jsonInfo":"{\"quality_level\":\")") +
                level + R"(\"}"})";
     };
     EXPECT_EQ(sent, (std::vector<std::string>{call("2"), call("1")}));

@@ -38,8 +38,8 @@ protected:
             why = "no " + std::string(assetKindName(kind)) + " at " + address;
             return nullptr;
         };
-        return exactAs<ObjectTemplate>(
-            content::AssetDecoder::decode(AssetKind::ObjectTemplate, text, nullptr, ImageCaps{}, error, assets));
+        return exactAs<ObjectTemplate>(content::AssetDecoder::decode(AssetKind::ObjectTemplate, text, nullptr,
+                                                                     ImageCaps{}, error, assets));
     }
 };
 

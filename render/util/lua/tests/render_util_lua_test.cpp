@@ -66,10 +66,11 @@ constexpr const char* kScript = R"(
 
 TEST_F(RenderUtilLua, TheRowsJoinZqUtilAndWorkFromACoroutine) {
     for (bool inCoroutine : {false, true}) {
-        auto r = inCoroutine ? s.doString(std::string("local f = function() ") + kScript +
-                                          " end\n local co = coroutine.create(function() coroutine.yield(f()) end)\n"
-                                          " local ok, out = coroutine.resume(co)\n assert(ok, out)\n return out")
-                             : s.doString(kScript);
+        auto r = inCoroutine
+                     ? s.doString(std::string("local f = function() ") + kScript +
+                                  " end\n local co = coroutine.create(function() coroutine.yield(f()) end)\n"
+                                  " local ok, out = coroutine.resume(co)\n assert(ok, out)\n return out")
+                     : s.doString(kScript);
         ASSERT_EQ(r.size(), 1u);
         const std::string out = r[0].toString();
         EXPECT_EQ(out.substr(0, out.rfind('|')), "64 ARGB32 1|0|false") << inCoroutine;

@@ -58,12 +58,14 @@ constexpr const char* kScript = R"(
 TEST_F(QualityLua, TheManagerAndConstantsFromTheScriptsAndFromACoroutine) {
     auto r = s.doString(std::string("level = 2\n") + kScript);
     ASSERT_EQ(r.size(), 1u);
-    EXPECT_EQ(r[0].toString(), "2|2107|true|0.80|1080x2400|45|true|1|3 750x1334 2600 5 quality_level 4|1.249|1 false");
+    EXPECT_EQ(r[0].toString(),
+              "2|2107|true|0.80|1080x2400|45|true|1|3 750x1334 2600 5 quality_level 4|1.249|1 false");
     auto c = s.doString(std::string("level = 0\nlocal f = function() ") + kScript +
                         " end\n local co = coroutine.create(function() coroutine.yield(f()) end)\n"
                         " local ok, out = coroutine.resume(co)\n assert(ok, out)\n return out");
     ASSERT_EQ(c.size(), 1u);
-    EXPECT_EQ(c[0].toString(), "0|1|false|0.65|1080x2400|45|true|1|3 750x1334 2600 5 quality_level 4|1.249|1 false");
+    EXPECT_EQ(c[0].toString(),
+              "0|1|false|0.65|1080x2400|45|true|1|3 750x1334 2600 5 quality_level 4|1.249|1 false");
 }
 
 } // namespace
