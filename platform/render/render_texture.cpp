@@ -35,6 +35,7 @@ std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height
 void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& rt) {
     // Components give their targets back as they are destroyed, also while
     // the engine shuts down; the pool is there until the scenes are gone.
+    // Without a pool nothing is out: the pool's own refusal says so.
     if (Engine* e = Engine::tryCurrent()) e->extension<TemporaryTexturePool>().release(rt);
 }
 

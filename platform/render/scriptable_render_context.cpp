@@ -39,8 +39,10 @@ void ScriptableRenderContext::recordPostProcess(std::string what) {
 
 void ScriptableRenderContext::releaseTemporaries() {
     if (temporaries_.empty()) return;
-    auto& pool = Engine::current().extension<TemporaryTexturePool>();
-    for (auto& [name, rt] : temporaries_) pool.release(rt);
+    // Found, never made: the pipeline lets its last temporaries go while the
+    // engine takes its extensions down, the pool perhaps already gone.
+    if (auto* pool = Engine::current().findExtension<TemporaryTexturePool>())
+        for (auto& [name, rt] : temporaries_) pool->release(rt);
     temporaries_.clear();
 }
 

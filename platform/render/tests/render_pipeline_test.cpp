@@ -264,5 +264,20 @@ TEST_F(RenderPipelineTest, ACameraWithATargetTextureDrawsIntoIt) {
     EXPECT_TRUE(frame().cameras.empty());
 }
 
+// A temporary a command buffer took outside any camera and never gave back
+// goes with the engine, whichever of the pipeline and the pool goes first.
+TEST(RenderPipelineShutDown, LeftoverTemporariesGoWithTheEngine) {
+    for (bool poolFirst : {false, true}) {
+        LogCapture log;
+        Engine engine;
+        if (poolFirst) TemporaryTexturePool::current();
+        CommandBuffer cmd("left over");
+        cmd.GetTemporaryRT("_Kept", 16, 16);
+        Graphics::ExecuteCommandBuffer(cmd);
+        EXPECT_EQ(TemporaryTexturePool::current().temporaryBalance(), 1);
+        GameObject::create("cam").addComponent<Camera>();
+    }
+}
+
 } // namespace
 } // namespace zq
