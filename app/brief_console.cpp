@@ -22,7 +22,9 @@ bool shownOnBriefConsole(const LogEntry& e) {
             if (startsWith(text, quiet)) return false;
         return true;
     }
-    return startsWith(text, "zq_client: ") || startsWith(text, "loading screen: ");
+    for (std::string_view story : {"zq_client: ", "loading screen: ", "announcement: "})
+        if (startsWith(text, story)) return true;
+    return false;
 }
 
 } // namespace zq::app

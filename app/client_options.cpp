@@ -143,6 +143,7 @@ std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& 
             if (ok) o.until = *v;
         } else if (a == "--persistent") ok = p.folder(o.persistentDir);
         else if (a == "--package") ok = p.folder(o.packageDir);
+        else if (a == "--modules") ok = p.folder(o.modulesDir);
         else if (a == "--platform")
             ok = p.oneOf(o.platform, {{"android", "Android"}, {"ios", "IPhonePlayer"}, {"linux", "Linux"}},
                          "must be android, ios or linux");
@@ -176,6 +177,8 @@ std::string clientUsage() {
            ")\n"
            "                      its update folder AB_Android/ overrides the package's files\n"
            "  --package DIR       the application package's content (default: the built content/)\n"
+           "  --modules DIR       where the battle core libBattleCore.so is looked for first\n"
+           "                      (default: <executable folder>/../modules; then the system path)\n"
            "  --platform P        the device the engine reports: android (default; the stand-in Java\n"
            "                      side and its SDK answer), ios or linux (no SDK bridge)\n"
            "  --console C         what the console shows: full (default, every line) or brief (the\n"

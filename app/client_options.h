@@ -16,6 +16,9 @@ struct ClientOptions {
     double statusEvery = 5;    // seconds of real time between status lines; 0: none
     std::string persistentDir; // the device's persistent storage
     std::string packageDir;    // the application package's content
+    // Where the native battle core (libBattleCore.so) is looked for first;
+    // empty: <executable folder>/../modules.
+    std::string modulesDir;
     // The device the engine reports ("Android", "IPhonePlayer" or "Linux"):
     // the stand-in Java side answers for Android, so the SDK bridge speaks there.
     std::string platform = "Android";

@@ -1,3 +1,4 @@
+#include "app/battle_core_hooks.h"
 #include "app/brief_console.h"
 #include "app/client_content.h"
 #include "app/client_options.h"
@@ -147,6 +148,8 @@ int main(int argc, char** argv) {
         JavaStandIn javaSide(engine);
         // Frames of a fixed step are not real time; the SDK's answers follow them.
         if (opts->fixedStep > 0) javaSide.followEngineClock();
+        // Every Lua host hands its state to the battle core.
+        app::connectBattleCore(opts->modulesDir);
         app::registerGameScene(engine);
         if (!engine.scenes().loadScene("main")) return 1;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/base/delegate.h"
+#include "platform/base/delegate_list.h"
 #include "platform/engine/math.h"
 #include "platform/ui/event_trigger.h"
 
@@ -20,9 +20,11 @@ class Dropdown;
 // event-trigger base's own entries are not run for these events.
 class ZqLuaEventTriggerListener : public EventTrigger {
 public:
-    using PointerEventDelegate = Delegate<void(GameObject*, PointerEventData*)>;
-    using BaseEventDelegate = Delegate<void(GameObject*, BaseEventData*)>;
-    using AxisEventDelegate = Delegate<void(GameObject*, AxisEventData*)>;
+    // Each field holds any number of handlers: assigned, added to and
+    // removed from (the scripts write field = field + f and field = field - f).
+    using PointerEventDelegate = DelegateList<void(GameObject*, PointerEventData*)>;
+    using BaseEventDelegate = DelegateList<void(GameObject*, BaseEventData*)>;
+    using AxisEventDelegate = DelegateList<void(GameObject*, AxisEventData*)>;
 
     const char* typeName() const override { return "ZqLuaEventTriggerListener"; }
 
@@ -70,9 +72,8 @@ public:
 private:
     template <class D, class E>
     void raise(const D& d, E& e) {
-        // A copy: the handler may replace its own field.
-        D copy = d;
-        if (copy) copy(&gameObject(), &e);
+        // The handlers held when the event began, also when one replaces the field.
+        d(&gameObject(), &e);
     }
 };
 

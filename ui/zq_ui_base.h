@@ -2,7 +2,7 @@
 #include "platform/base/value.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
-#include "ui/ui_preload_list.h"
+#include "resources/assets/resource_unit_list.h"
 #include "ui/zq_ui_instance.h"
 
 #include <memory>
@@ -33,7 +33,9 @@ public:
     Value uiParam;
     ZqUIInstance::LoadDone onLoadDone;
     ZqUIInstancePtr uiInstance;
-    std::shared_ptr<UIPreloadList> PreloadResourceList;
+    // Taken from the pool at creation; ClearPreloadResource disposes it and
+    // lets it go (back to the pool once no script holds it either).
+    std::shared_ptr<Core::ResourceUnitList> PreloadResourceList;
     RoutineHandle PreloadResourceCor;
     // Where the preload routine runs (the resource manager's component);
     // null: this component.
@@ -66,7 +68,7 @@ public:
     void SleepUI() { DoSleepUI(); }
     void AwakeUI() { DoAwakeUI(); }
 
-    // How many lists went back to the pool (for tests of the one release).
+    // How many lists this window let go (for tests of the one release).
     int preloadListsReturned() const { return returned_; }
 
     // The canvas set-up by aspect ratio (also used by the adapters).

@@ -9,14 +9,16 @@ namespace {
 
 TEST(ClientOptions, ParsesEveryOptionAndKeepsDefaults) {
     std::string err;
-    auto o = parseClientOptions({"--frames", "120", "--fixed-step", "0.02", "--persistent", "/tmp/p",
-                                 "--package", "/tmp/k", "--fps", "60", "--until", "ready now"},
-                                err);
+    auto o =
+        parseClientOptions({"--frames", "120", "--fixed-step", "0.02", "--persistent", "/tmp/p", "--package",
+                            "/tmp/k", "--fps", "60", "--until", "ready now", "--modules", "/tmp/m"},
+                           err);
     ASSERT_TRUE(o) << err;
     EXPECT_EQ(o->frames, 120);
     EXPECT_DOUBLE_EQ(o->fixedStep, 0.02);
     EXPECT_EQ(o->persistentDir, "/tmp/p");
     EXPECT_EQ(o->packageDir, "/tmp/k");
+    EXPECT_EQ(o->modulesDir, "/tmp/m");
     EXPECT_EQ(o->targetFrameRate, 60);
     EXPECT_EQ(o->until, "ready now");
     EXPECT_DOUBLE_EQ(o->seconds, -1);
@@ -27,6 +29,7 @@ TEST(ClientOptions, ParsesEveryOptionAndKeepsDefaults) {
     EXPECT_EQ(d->frames, -1);
     EXPECT_TRUE(d->until.empty());
     EXPECT_FALSE(d->persistentDir.empty());
+    EXPECT_TRUE(d->modulesDir.empty()) << "the executable's own modules folder";
 }
 
 // An option straight after one that takes a value means the value is

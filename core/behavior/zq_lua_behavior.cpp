@@ -134,10 +134,10 @@ void ZqLuaBehavior::SetInstanceHandles() {
     setField(L, *luaInstance, "canvasRoot");
     lua_pushlstring(L, sceneName.data(), sceneName.size());
     setField(L, *luaInstance, "sceneName");
-    // The list reaches the scripts once its class is bound (the window
-    // framework's bindings); before that the field stays nil.
-    if (PreloadResourceList && lua::registryOf(L).find(typeid(UIPreloadList)))
-        lua::Stack<std::shared_ptr<UIPreloadList>>::push(L, PreloadResourceList);
+    // The list reaches the scripts once its class is bound (the asset
+    // facade's bindings); before that the field stays nil.
+    if (PreloadResourceList && lua::registryOf(L).find(typeid(Core::ResourceUnitList)))
+        lua::Stack<std::shared_ptr<Core::ResourceUnitList>>::push(L, PreloadResourceList);
     else lua_pushnil(L);
     setField(L, *luaInstance, "preloadResourceList");
 
@@ -235,7 +235,8 @@ void ZqLuaBehavior::StartLuaFile() {
     if (luaInstance) {
         CallLuaFunction("SetParam", std::vector<Value>{uiParam});
         AddPreloadResource();
-        if (PreloadResourceList && PreloadResourceList->Count() > 0 && !PreloadResourceList->AllLoaded()) {
+        if (PreloadResourceList && PreloadResourceList->AllResourceCount > 0 &&
+            !PreloadResourceList->AllResourcesLoadDone()) {
             ZqResMgr* res = ZqResMgr::Instance();
             Component* host = res ? static_cast<Component*>(res) : this;
             preloadHost = host;
@@ -262,8 +263,8 @@ Routine ZqLuaBehavior::PreloadRoutine(Ref<ZqLuaBehavior> self) {
     if (!b) co_return;
     if (Canvas* c = b->canvasRoot.get()) c->setEnabled(false);
     auto list = b->PreloadResourceList;
-    list->BeginLoad(b->preloadLoader);
-    while (!list->AllLoaded()) {
+    list->BeginLoad();
+    while (!list->AllResourcesLoadDone()) {
         co_await nextFrame();
         if (!self.get()) co_return;
     }
@@ -319,6 +320,9 @@ void ZqLuaBehavior::DoDestroy() {
         lua_setfield(L, -2, "gameObject");
         lua_pushnil(L);
         lua_setfield(L, -2, "transform");
+        // The base gives the list back next; the scripts' handle must not keep it.
+        lua_pushnil(L);
+        lua_setfield(L, -2, "preloadResourceList");
     };
     if (luaInstance) {
         CallInstanceFunction("DoDestroy");

@@ -28,7 +28,7 @@ public:
     // class: it loads its own at its creation.
     ZqLuaBehavior(const ZqLuaBehavior& o)
         : ZqUIBase(o), luaFile(o.luaFile), autoRun(o.autoRun), sceneName(o.sceneName),
-          openSoundIdList(o.openSoundIdList), preloadLoader(o.preloadLoader) {}
+          openSoundIdList(o.openSoundIdList) {}
 
     std::string luaFile;
     bool autoRun = true;
@@ -39,9 +39,6 @@ public:
     std::vector<int> openSoundIdList;
     bool hasParsed = false;
     bool hasInit = false;
-    // How the preload list's resources are loaded; empty: they count as
-    // loaded at once.
-    UIPreloadList::Loader preloadLoader;
 
     // Live instances per class name.
     static std::map<std::string, int>& dicRefCount();
@@ -83,8 +80,9 @@ public:
     void DoDestroy() override;
     void ReceiveParam(const Value& param) override { CallLuaFunction("SetParam", std::vector<Value>{param}); }
 
-    // The sound the start picked from openSoundIdList (-1: none); the sound
-    // manager plays it.
+    // The sound the start picked from openSoundIdList (-1: none). Nothing
+    // plays it yet: playing waits for ZqUtil.PlaySfx, which the sound rows
+    // (world/sound) bring.
     int chosenOpenSound = -1;
 
 private:

@@ -3,7 +3,7 @@
 #include "core/main/zq_res_template_source.h"
 #include "platform/media/tween_manager.h"
 
-#include "battle/gs.h"
+#include "battle/systems/gs.h"
 #include "chat/client/parlo_ctrl.h"
 #include "core/config/zq_cfg_mgr.h"
 #include "core/events/zq_event_mgr.h"
@@ -25,7 +25,7 @@
 #include "ui/zq_ui_mgr.h"
 #include "world/zq_actor_mgr.h"
 #include "world/zq_fx_mgr.h"
-#include "world/zq_gfx_mgr.h"
+#include "world/quality/zq_gfx_mgr.h"
 #include "world/zq_scene_mgr.h"
 #include "world/zq_sound_mgr.h"
 

@@ -34,9 +34,13 @@ std::vector<const char*> extensionsOf(AssetKind k) {
         return {".video.json"};
     case AssetKind::Material:
         return {".mat.json"};
+    case AssetKind::Shader:
+        return {".shader.json"};
     case AssetKind::TextAsset:
         return {".txt", ".json", ".bytes", ""};
     case AssetKind::Any:
+    case AssetKind::RenderTexture:
+    case AssetKind::Mesh:
         break;
     }
     return {};
@@ -58,6 +62,13 @@ ImageCaps& Resources::imageCaps() {
 
 std::shared_ptr<Asset> Resources::Load(std::string_view path, AssetKind kind) {
     if (path.empty() || !isSafeRelativePath(path)) return nullptr;
+    // Without a kind, the first kind whose file is there.
+    if (kind == AssetKind::Any) {
+        for (AssetKind k : {AssetKind::ObjectTemplate, AssetKind::Texture2D, AssetKind::SpriteAtlas,
+                            AssetKind::AudioClip, AssetKind::VideoClip, AssetKind::Material, AssetKind::TextAsset})
+            if (auto a = Load(path, k)) return a;
+        return nullptr;
+    }
     std::string base = packagedFolder() + "/Resources/" + std::string(path);
     std::string folder = base.substr(0, base.rfind('/') + 1);
     for (const char* ext : extensionsOf(kind)) {

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/content/resource_request.h"
 #include "platform/engine/asset.h"
-#include "platform/engine/image_decoder.h"
+#include "platform/render/image_decoder.h"
 
 #include <memory>
 #include <string>
@@ -16,7 +16,8 @@ namespace zq::content {
 class Resources {
 public:
     // Null when there is none. The packaged folder is the engine's
-    // streamingAssetsPath unless set.
+    // streamingAssetsPath unless set. Kind Any takes the first of templates,
+    // pictures, atlases, sounds, videos, materials and texts that is there.
     static std::shared_ptr<Asset> Load(std::string_view path, AssetKind kind);
     // Done in the next frame (or inside a wait on it).
     static std::shared_ptr<ResourceRequest> LoadAsync(std::string_view path, AssetKind kind);

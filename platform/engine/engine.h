@@ -75,6 +75,7 @@ public:
     PhysicsSettings& physics() { return physics_; }
     ApplicationSettings& application() { return application_; }
     DeviceSettings& device() { return device_; }
+    TextureStreamingSettings& textureStreaming() { return textureStreaming_; }
     // The key-value preference store, read on first use from "prefs.dat" in
     // application().persistentDataPath; written by its Save() and, when it
     // has unsaved changes, when the engine shuts down.
@@ -137,6 +138,7 @@ private:
     PlayerLoop loop_;
     MainThreadQueue queue_;
     ScreenSettings screen_;
+    TextureStreamingSettings textureStreaming_;
     InputSettings input_;
     PhysicsSettings physics_;
     ApplicationSettings application_;

@@ -47,6 +47,13 @@ void SceneManager::registerScene(std::string name, Builder builder) {
 
 bool SceneManager::hasBuilder(std::string_view name) const { return builders_.find(name) != builders_.end(); }
 
+bool SceneManager::unregisterScene(std::string_view name) {
+    auto it = builders_.find(name);
+    if (it == builders_.end()) return false;
+    builders_.erase(it);
+    return true;
+}
+
 Scene* SceneManager::loadScene(std::string_view name, LoadSceneMode mode) {
     auto it = builders_.find(name);
     if (it == builders_.end()) {

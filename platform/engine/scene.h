@@ -71,6 +71,8 @@ public:
     // active, so objects it creates land there.
     void registerScene(std::string name, Builder builder);
     bool hasBuilder(std::string_view name) const;
+    // Forgets how to build the scene (a loaded copy stays); false when none was registered.
+    bool unregisterScene(std::string_view name);
     // Single: unloads every loaded scene, then builds the new one and makes it
     // active. Additive: builds it beside the others (active only if the active
     // scene is "Untitled"). Null, with a log line, for an unregistered name.

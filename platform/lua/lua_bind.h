@@ -25,7 +25,9 @@
 #include "platform/lua/lua_delegate.h"
 #include "platform/lua/lua_state.h"
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -574,6 +576,31 @@ public:
             name, [p]() -> V { return *p; }, [p](V v) { *p = std::move(v); });
     }
 
+    // An operator of the class's objects: "__add", "__sub", "__eq", "__lt",
+    // "__le", "__len", "__concat", "__unm" or "__call". f takes the operands
+    // as Lua passes them, so for "__add" either one may be the object (nil
+    // + obj reaches it too). Derived classes do not inherit it.
+    template <class F, class D = Defaults<>>
+    ClassBuilder& metamethod(const std::string& event, F f, D defs = {}) {
+        static const char* const kOperators[] = {"__add", "__sub", "__eq",     "__lt",  "__le",
+                                                 "__len", "__unm", "__concat", "__call"};
+        if (std::find(std::begin(kOperators), std::end(kOperators), event) == std::end(kOperators))
+            throw LuaError("not an operator a class may define: " + event);
+        info();
+        Overload o = detail::makeStatic(f, defs);
+        FunctionEntry*& e = operators_[event];
+        if (!e) {
+            state_.recordBinding(entryName(event), "operator");
+            lua_State* L = state_.L();
+            lua_rawgeti(L, LUA_REGISTRYINDEX, info_->metatableRef);
+            e = pushFunctionEntry(L, entryName(event), o.entry);
+            lua_setfield(L, -2, event.c_str());
+            lua_pop(L, 1);
+        }
+        e->overloads.push_back(std::move(o));
+        return *this;
+    }
+
     // A value in the class table (ids, enumerations).
     template <class V>
     ClassBuilder& constant(const std::string& name, const V& v) {
@@ -635,7 +662,7 @@ private:
     void* (*toBase_)(void*) = nullptr;
     ClassInfo* info_ = nullptr;
     FunctionEntry* ctor_ = nullptr;
-    std::unordered_map<std::string, FunctionEntry*> statics_, methods_;
+    std::unordered_map<std::string, FunctionEntry*> statics_, methods_, operators_;
     std::unordered_map<std::string, FunctionEntry*> accessors_[6];
 };
 
@@ -656,6 +683,25 @@ void bindDelegateType(LuaState& state, const std::string& name) {
         if (!d) throw LuaArgError("a function is needed");
         return std::make_shared<Delegate<Sig>>(std::move(d));
     });
+}
+
+// A handler-list type: a bound class whose objects hold several handlers,
+// made from a Lua function (PointerEventDelegate(fn)) and combined as
+// delegates are: list + f appends, list - f removes the last f, and a list
+// left empty reads as nil. Lists are values: equal when they hold the same
+// handlers in the same order. Count is the number of handlers.
+template <class Sig>
+void bindDelegateListType(LuaState& state, const std::string& name) {
+    using List = DelegateList<Sig>;
+    ClassBuilder<List>(state, name)
+        .constructorFn([](List d) {
+            if (!d) throw LuaArgError("a function is needed");
+            return std::make_shared<List>(std::move(d));
+        })
+        .property("Count", [](const List& l) { return static_cast<int>(l.size()); })
+        .metamethod("__add", [](List a, List b) { return a + b; })
+        .metamethod("__sub", [](List a, List b) { return a - b; })
+        .metamethod("__eq", [](List a, List b) { return a == b; });
 }
 
 // Sets the value on top of the stack at a global path ("a.b.c"), making the

@@ -3,6 +3,7 @@
 // userdata, how classes are described, and how values of every supported C++
 // type cross the Lua stack (Stack<T>). Builders live in lua_bind.h.
 #include "platform/base/delegate.h"
+#include "platform/base/delegate_list.h"
 #include "platform/base/object.h"
 #include "platform/base/value.h"
 #include "platform/lua/lua_error.h"
@@ -282,6 +283,20 @@ struct Stack<std::vector<T>, std::enable_if_t<!std::is_same_v<T, bool>>> {
 template <class T>
 inline constexpr bool kIsEngineObject = std::is_base_of_v<Object, T>;
 
+// The bound class of an object's own (dynamic) type when that is not its
+// static type T and derives from T's binding (or T is not bound): a texture
+// handed over as an asset arrives as the texture class it is. Null: use T's.
+template <class T>
+const ClassInfo* ownClass(ClassRegistry& reg, const T& obj, const ClassInfo* staticClass) {
+    const std::type_index own = typeid(obj);
+    if (own == typeid(T)) return nullptr;
+    const ClassInfo* cls = reg.find(own);
+    if (!cls || !staticClass) return cls;
+    for (const ClassInfo* c = cls; c; c = c->base)
+        if (c == staticClass) return cls;
+    return nullptr;
+}
+
 template <class T>
 struct Stack<T*, std::enable_if_t<std::is_class_v<T>>> {
     using U = std::remove_const_t<T>;
@@ -312,6 +327,12 @@ struct Stack<T*, std::enable_if_t<std::is_class_v<T>>> {
             ObjectPtr sp = const_cast<U*>(p)->shared_from_this();
             reg.pushEngineObject(L, sp, cls);
         } else {
+            if constexpr (std::is_polymorphic_v<U>) {
+                if (const ClassInfo* own = ownClass<U>(reg, *p, cls)) {
+                    reg.pushBorrowed(L, own, const_cast<void*>(dynamic_cast<const void*>(p)));
+                    return;
+                }
+            }
             if (!cls) throw LuaError("class not bound: " + className(L, typeid(U)));
             reg.pushBorrowed(L, cls, const_cast<U*>(p));
         }
@@ -350,6 +371,13 @@ struct Stack<std::shared_ptr<T>> {
         if constexpr (kIsEngineObject<T>) {
             reg.pushEngineObject(L, p, cls);
         } else {
+            if constexpr (std::is_polymorphic_v<T>) {
+                if (const ClassInfo* own = ownClass<std::remove_const_t<T>>(reg, *p, cls)) {
+                    reg.pushStrong(L, own,
+                                   std::shared_ptr<void>(p, const_cast<void*>(dynamic_cast<const void*>(p.get()))));
+                    return;
+                }
+            }
             if (!cls) throw LuaError("class not bound: " + className(L, typeid(T)));
             reg.pushStrong(
                 L, cls, std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<T>>(p)));
@@ -376,6 +404,8 @@ template <class T>
 struct HasOwnStack<std::shared_ptr<T>> : std::true_type {};
 template <class S>
 struct HasOwnStack<Delegate<S>> : std::true_type {};
+template <class S>
+struct HasOwnStack<DelegateList<S>> : std::true_type {};
 
 template <class T>
 struct Stack<T, std::enable_if_t<std::is_class_v<T> && std::is_copy_constructible_v<T> &&

@@ -3,6 +3,7 @@
 // function compare equal (so scripts can unregister what they registered);
 // each holds its state weakly and turns inert once that state is closed.
 #include "platform/base/delegate.h"
+#include "platform/base/delegate_list.h"
 #include "platform/base/value.h"
 #include "platform/lua/lua_class.h"
 #include "platform/lua/lua_state.h"
@@ -126,6 +127,33 @@ struct Stack<Delegate<Sig>> {
             return;
         }
         Stack<std::shared_ptr<Delegate<Sig>>>::push(L, std::make_shared<Delegate<Sig>>(d));
+    }
+};
+
+// A handler-list parameter or field value: a Lua function (a list of one),
+// nil (none) or a list object of the handler-list type. An empty list goes
+// to Lua as nil.
+template <class Sig>
+struct Stack<DelegateList<Sig>> {
+    static bool is(lua_State* L, int i) {
+        int t = lua_type(L, i);
+        if (t == LUA_TFUNCTION || t == LUA_TNIL || t == LUA_TNONE) return true;
+        Handle* h = toHandle(L, i);
+        return h && handleIs(*h, typeid(DelegateList<Sig>));
+    }
+    static DelegateList<Sig> get(lua_State* L, int i) {
+        int t = lua_type(L, i);
+        if (t == LUA_TNIL || t == LUA_TNONE) return nullptr;
+        if (t == LUA_TFUNCTION) return DelegateList<Sig>(makeDelegate<Sig>(L, i));
+        if (auto* d = Stack<DelegateList<Sig>*>::get(L, i)) return *d;
+        return nullptr;
+    }
+    static void push(lua_State* L, const DelegateList<Sig>& d) {
+        if (!d) {
+            lua_pushnil(L);
+            return;
+        }
+        Stack<std::shared_ptr<DelegateList<Sig>>>::push(L, std::make_shared<DelegateList<Sig>>(d));
     }
 };
 

@@ -396,6 +396,19 @@ void HttpClient::poll() {
     }
 }
 
+void HttpClient::abort(const std::shared_ptr<HttpOperation>& op) {
+    if (!op) return;
+    auto& list = impl_->transfers;
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const std::unique_ptr<Transfer>& t) { return t->op == op; });
+    if (it == list.end() || (*it)->finished) return;
+    std::unique_ptr<Transfer> t = std::move(*it);
+    list.erase(it);
+    finish(*t, HttpResult::ConnectionError, "Request aborted");
+    t.reset();
+    op->complete();
+}
+
 void HttpClient::copyProgress(Transfer& t) {
     HttpRequest& r = *t.req;
     r.downloaded_ = t.received;

@@ -43,6 +43,11 @@ public:
     // inside this call (also when it fails at once). A request is sent once.
     std::shared_ptr<HttpOperation> send(std::shared_ptr<HttpRequest> request);
 
+    // Ends a request still running as a connection error "Request aborted"
+    // and lets go of its connection; its operation is done when this
+    // returns. Nothing for a request that has ended or another client's.
+    void abort(const std::shared_ptr<HttpOperation>& op);
+
     // One step of every transfer; the player loop calls it once a frame.
     void poll();
     std::size_t activeCount() const;

@@ -34,6 +34,11 @@ public:
 
     void remapReferences(const ObjectRemap& copies) override;
 
+    // The content moves only while it is dragged or scrolled: the stand-in
+    // has no inertia, so there is no motion left to stop and the velocity stays zero.
+    Vector2 velocity{0, 0};
+    void StopMovement() { velocity = {0, 0}; }
+
     Vector2 normalizedPosition() const;
     void setNormalizedPosition(Vector2 n);
     float verticalNormalizedPosition() const { return normalizedPosition().y; }

@@ -1,5 +1,6 @@
 #include "resources/assets/resource_unit.h"
 
+#include "platform/base/log.h"
 #include "platform/engine/object_template.h"
 #include "resources/assets/addressable_asset_manager.h"
 #include "resources/assets/zq_res_mgr.h"
@@ -7,16 +8,28 @@
 
 namespace zq::Core {
 
-std::unique_ptr<ResourceUnit> ResourceUnit::Get(std::int32_t resType, const std::string& resName,
+std::shared_ptr<ResourceUnit> ResourceUnit::Get(std::int32_t resType, const std::string& resName,
                                                 GameObject* delegator) {
-    auto u = ZqFw::ZqObjectPool<ResourceUnit>::Get();
+    auto u = ZqFw::ZqObjectPool<ResourceUnit>::GetShared([](ResourceUnit& unit) { unit.Recycle(); });
     u->ResType = resType;
     u->ResName = resName;
     u->Delegator = delegator;
     return u;
 }
 
-ResourceUnit::~ResourceUnit() { *alive_ = false; }
+void DisposeQuietly(const char* who, const std::function<void()>& dispose) {
+    try {
+        dispose();
+    } catch (const std::exception& e) {
+        EngineLog::instance().warning(std::string(who) + ": " + e.what());
+    }
+}
+
+// A unit that goes (one made by the scripts, say) gives its template back.
+ResourceUnit::~ResourceUnit() {
+    *alive_ = false;
+    DisposeQuietly("ResourceUnit", [this] { Dispose(); });
+}
 
 void ResourceUnit::BeginLoad(std::function<void()> done) {
     LoadDoneCallBack = std::move(done);
@@ -59,6 +72,14 @@ void ResourceUnit::OnLoadSuccess(const std::shared_ptr<Asset>& asset) {
         return;
     }
     if (LoadDoneCallBack) LoadDoneCallBack();
+}
+
+void ResourceUnit::Recycle() {
+    DisposeQuietly("ResourceUnit", [this] { Dispose(); });
+    LoadDoneCallBack = nullptr;
+    Delegator = nullptr;
+    *alive_ = false;
+    alive_ = std::make_shared<bool>(true);
 }
 
 void ResourceUnit::Dispose() {

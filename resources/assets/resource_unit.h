@@ -10,6 +10,11 @@
 
 namespace zq::Core {
 
+// Runs dispose where no error may leave (a destructor, a return to a pool):
+// the asset layer may have been reset under the holder (a restart), and then
+// nothing is held any more; the error is logged as a warning naming who.
+void DisposeQuietly(const char* who, const std::function<void()>& dispose);
+
 // One template a window wants loaded before it shows: a resource type and
 // name of ZqResMgr and the object that wants it.
 class ResourceUnit {
@@ -26,12 +31,18 @@ public:
     // the asset was no template), given back by Dispose.
     bool HoldsReference() const { return holds_; }
 
-    // A unit from ZqObjectPool<ResourceUnit>; the pool owns idle units, the caller this one.
-    static std::unique_ptr<ResourceUnit> Get(std::int32_t resType, const std::string& resName,
+    // A unit from ZqObjectPool<ResourceUnit>, shared by its holders (a list,
+    // a script): when the last of them lets go it is disposed, forgets its
+    // callback, owner and running loads, and goes back to the pool.
+    static std::shared_ptr<ResourceUnit> Get(std::int32_t resType, const std::string& resName,
                                              GameObject* delegator);
     void BeginLoad(std::function<void()> done);
     void OnLoadSuccess(const std::shared_ptr<Asset>& asset);
     void Dispose();
+    // What a unit going back to its pool forgets: the callback (it may point
+    // into a list that is gone), the owner and the loads still running, whose
+    // holds go back when they arrive. Also disposes it.
+    void Recycle();
 
 private:
     bool holds_ = false;

@@ -1,24 +1,36 @@
 #include "resources/assets/zq_res_mgr.h"
 
+#include "core/util/zq_util.h"
+#include "platform/base/log.h"
+#include "core/json/fast_json.h"
+#include "platform/base/relative_path.h"
+#include "platform/content/asset_bundle.h"
+#include "platform/content/asset_bundle_manifest.h"
 #include "platform/content/content_system.h"
 #include "platform/content/resources.h"
 #include "platform/engine/audio_clip.h"
-#include "platform/engine/cubemap.h"
+#include "platform/render/cubemap.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/material.h"
+#include "platform/render/material.h"
 #include "platform/engine/object_template.h"
-#include "platform/engine/rich_text_sprite_asset.h"
-#include "platform/engine/sprite_renderer.h"
+#include "platform/render/rich_text_sprite_asset.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/video_clip.h"
 #include "platform/ui/sliced_filled_image.h"
 #include "resources/assets/addressable_asset_manager.h"
 #include "resources/assets/asset_errors.h"
+#include "resources/assets/scene_load_operation.h"
+#include "resources/assets/zq_async_operation_mgr.h"
+#include "resources/assets/zq_res_cache_mgr.h"
 #include "resources/assets/zq_res_config.h"
+#include "resources/assets/zq_res_loader.h"
+#include "resources/files/file_utils.h"
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 namespace zq {
 
@@ -41,13 +53,27 @@ Ref<Transform>& uiRootRef() {
 
 void ZqResMgr::SetUIRoot(Transform* uiRoot) { uiRootRef() = Ref<Transform>(uiRoot); }
 
+ZqResMgr::ZqResMgr()
+    : cacheMgr_(std::make_unique<ZqFw::ZqResCacheMgr>()),
+      asyncOptMgr_(std::make_unique<ZqFw::ZqAsyncOperationMgr>(cacheMgr_.get())),
+      loader_(std::make_unique<ZqFw::ZqResLoader>(cacheMgr_.get(), asyncOptMgr_.get())) {}
+
+ZqResMgr::~ZqResMgr() = default;
+
 void ZqResMgr::awake() {
     SetInstance(this);
-    auto& app = Engine::current().application();
-    streamingAssetsPath = "file://" + app.streamingAssetsPath;
-    persistentPath = app.persistentDataPath + "/";
-    temporaryPath = app.temporaryCachePath;
-    pcStreamingAssetsPath = app.streamingAssetsPath;
+    InitABConfig();
+    streamingAssetsPath = ZqUtil::GetStreamAssetsPath();
+    try {
+        persistentPath = ZqUtil::GetPersistentPath();
+    } catch (const std::exception& e) {
+        // The folder could not be made: the facade still starts, with the
+        // folder's name; whoever writes there gets the error.
+        EngineLog::instance().error(std::string("ZqResMgr: ") + e.what());
+        persistentPath = FileUtils::UpdateFolder();
+    }
+    temporaryPath = ZqUtil::GetTemporaryPath();
+    pcStreamingAssetsPath = ZqUtil::GetStreamAssetsPathForPc();
 }
 
 std::string ZqResMgr::GetResPathByTypeAndName(std::int32_t type, const std::string& name) {
@@ -276,11 +302,130 @@ void ZqResMgr::LoadVideoAsync(const std::string& name, const Typed<VideoClip>& s
     }(req, success));
 }
 
-Scene* ZqResMgr::LoadSceneAsync(const std::string& name, bool add) {
+std::shared_ptr<ZqFw::SceneLoadOperation> ZqResMgr::LoadSceneAsync(const std::string& name, bool add) {
     std::string lower = name;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return std::tolower(c); });
-    return Engine::current().scenes().loadScene(lower, add ? LoadSceneMode::Additive : LoadSceneMode::Single);
+    if (auto table = dicABDeps.find(t(ZqResType::Scene)); table != dicABDeps.end()) {
+        if (auto deps = table->second.find(lower + ZqResConfig::AB_SUFFIX); deps != table->second.end()) {
+            if (auto op = std::dynamic_pointer_cast<ZqFw::SceneLoadOperation>(loader_->LoadABAsync(
+                    t(ZqResType::Scene), lower, deps->second, true, nullptr, Value(add))))
+                return op;
+            // No bundle: nothing to load from.
+            auto none = std::make_shared<ZqFw::SceneLoadOperation>();
+            none->complete();
+            return none;
+        }
+    }
+    return ZqFw::SceneLoadOperation::Start(lower, add);
 }
+
+// ---- the older bundle path ----
+
+void ZqResMgr::UpdateAsyncOperation() { asyncOptMgr_->Update(); }
+void ZqResMgr::UpdateCache() { cacheMgr_->Update(); }
+
+void ZqResMgr::InitABConfig() {
+    dicABDeps.clear();
+    for (const auto& [type, folder] : ZqResConfig::dicResTypeName()) dicABDeps[type];
+}
+
+std::shared_ptr<content::AssetBundle> ZqResMgr::GetAssetBundle(const std::string& fileName, bool useOffset) {
+    if (!isSafeRelativePath(fileName) || fileName.find_first_of("\\:") != std::string::npos)
+        throw std::invalid_argument("GetAssetBundle: \"" + fileName + "\" is not a relative bundle name");
+    std::uint64_t offset = 0;
+    if (useOffset) {
+        // Nothing builds the table in this client, so a bundle asked for with
+        // its offset cannot be told apart from its filler bytes.
+        if (!dicABOffset) {
+            EngineLog::instance().warning("GetAssetBundle: no offset table for " + fileName);
+            return nullptr;
+        }
+        auto it = dicABOffset->find(fileName);
+        if (it == dicABOffset->end() || it->second < 0) {
+            EngineLog::instance().warning("GetAssetBundle: the offset table has no " + fileName);
+            return nullptr;
+        }
+        offset = static_cast<std::uint64_t>(it->second);
+    }
+    const std::string rel = "AssetBundle/" + fileName;
+    std::shared_ptr<content::AssetBundle> bundle;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(persistentPath + rel, ec))
+        bundle = content::AssetBundle::LoadFromFile(persistentPath + rel, offset);
+    // The package's copy, read where the file layer reads the package (the
+    // stand-in's package is a folder, not the address streamingAssetsPath names).
+    if (!bundle) bundle = content::AssetBundle::LoadFromFile(FileUtils::PackagedFolder() + "/" + rel, offset);
+    return bundle;
+}
+
+std::shared_ptr<content::AssetBundle> ZqResMgr::OpenLegacyBundle(const std::string& fileName) {
+    ZqResMgr* mgr = Instance();
+    if (!mgr) {
+        EngineLog::instance().warning("GetAssetBundle: no ZqResMgr for " + fileName);
+        return nullptr;
+    }
+    return mgr->GetAssetBundle(fileName, true);
+}
+
+void ZqResMgr::DoWithMainAB(const std::function<void(content::AssetBundle*)>& action) {
+    auto main = GetAssetBundle("AssetBundle", false);
+    action(main.get());
+    if (main) main->Unload(true);
+}
+
+std::optional<ZqResMgr::DependencyTable> ZqResMgr::LoadABConfigFromMain(std::int32_t type) {
+    std::optional<DependencyTable> result;
+    try {
+        DoWithMainAB([&](content::AssetBundle* main) {
+            if (!main) throw std::runtime_error("no main bundle");
+            if (auto manifest = main->LoadManifest("AssetBundleManifest"))
+                result = DeserializeManifestDependencies(type, *manifest);
+        });
+    } catch (const std::exception& e) {
+        EngineLog::instance().warning(std::string("LoadABConfigFromMain: ") + e.what());
+    }
+    return result;
+}
+
+ZqResMgr::DependencyTable
+ZqResMgr::DeserializeManifestDependencies(std::int32_t type, const content::AssetBundleManifest& manifest) {
+    const std::vector<std::string> names = manifest.GetAllAssetBundles();
+    for (const auto& n : names) EngineLog::instance().info(" allAssets ------------------: " + n);
+    std::string prefix = ZqFw::ZqResTypeName(type);
+    std::transform(prefix.begin(), prefix.end(), prefix.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    DependencyTable table;
+    if (prefix.empty()) return table;
+    prefix += '/';
+    for (const auto& n : names) {
+        if (n.rfind("deps/", 0) == 0 || n.rfind(prefix, 0) != 0) continue;
+        std::vector<std::string> deps;
+        for (auto& d : manifest.GetAllDependencies(n))
+            if (d.size() < 9 || d.compare(d.size() - 9, 9, "shader.ab") != 0) deps.push_back(d);
+        table.emplace(n.substr(prefix.size()), std::move(deps));
+    }
+    return table;
+}
+
+std::map<std::string, std::int16_t> ZqResMgr::LoadABOffsetFromMain() {
+    std::map<std::string, std::int16_t> table;
+    DoWithMainAB([&](content::AssetBundle* main) {
+        auto manifest = main ? main->LoadManifest("AssetBundleManifest") : nullptr;
+        if (!manifest) {
+            EngineLog::instance().warning("LoadABOffsetFromMain: no manifest in the main bundle");
+            return;
+        }
+        for (const auto& b : manifest->bundles())
+            table[b.name] = GenerateAssetBundleOffset(json::ParseHash128(b.hash));
+    });
+    return table;
+}
+
+std::int16_t ZqResMgr::GenerateAssetBundleOffset(const json::Hash128& hash) {
+    return content::AssetBundleManifest::OffsetOfHash(json::Hash128ToString(hash));
+}
+
+void ZqResMgr::LoadOverallShaderAB() { (void)GetAssetBundle("shader/shader.ab", true); }
 
 } // namespace zq

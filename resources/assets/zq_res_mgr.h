@@ -1,8 +1,10 @@
 #pragma once
 #include "core/common/component_instance.h"
+#include "core/json/hash128.h"
 #include "platform/engine/asset.h"
 #include "platform/engine/component.h"
 #include "platform/engine/scene.h"
+#include "resources/assets/zq_res_load_done.h"
 #include "resources/assets/zq_res_type.h"
 
 #include <cstdint>
@@ -26,6 +28,16 @@ class SpriteRenderer;
 class Transform;
 class Texture;
 class VideoClip;
+namespace content {
+class AssetBundle;
+class AssetBundleManifest;
+} // namespace content
+namespace ZqFw {
+class SceneLoadOperation;
+class ZqAsyncOperationMgr;
+class ZqResCacheMgr;
+class ZqResLoader;
+} // namespace ZqFw
 
 // The asset facade: (resource type, name) -> content address and asset kind,
 // loads through AddressableAssetManager with not-ready, success and failure
@@ -51,6 +63,8 @@ public:
     static std::string pcStreamingAssetsPath;
 
     const char* typeName() const override { return "ZqResMgr"; }
+    ZqResMgr();
+    ~ZqResMgr() override;
     void awake() override;
     void update() override { UpdateAsyncOperation(); }
     void fixedUpdate() override { UpdateCache(); }
@@ -102,12 +116,56 @@ public:
 
     // A video clip from the built-in resources, not counted.
     void LoadVideoAsync(const std::string& name, const Typed<VideoClip>& success);
-    // The engine's scene load by the lower-cased name (the older bundle path is off).
-    Scene* LoadSceneAsync(const std::string& name, bool add = false);
+    // The scene by the lower-cased name: through the older bundle path when
+    // its dependency table knows "<name>.ab" (never, unless someone fills the
+    // table), else the engine's own scene load. The operation's scene is
+    // null when it is not there.
+    std::shared_ptr<ZqFw::SceneLoadOperation> LoadSceneAsync(const std::string& name, bool add = false);
 
-    // The older bundle path's per-frame and physics steps: nothing fills its tables.
-    void UpdateAsyncOperation() {}
-    void UpdateCache() {}
+    // ---- The older bundle path (docs/CONTENT.md, "Legacy bundles") ----
+    using OnResLoadDone = ZqFw::OnResLoadDone;
+    using DependencyTable = std::map<std::string, std::vector<std::string>>;
+    // Resource type -> (bundle key -> dependency bundle names).
+    std::map<std::int32_t, DependencyTable> dicABDeps;
+    // Bundle file name -> filler bytes; none until someone builds it with
+    // LoadABOffsetFromMain.
+    std::optional<std::map<std::string, std::int16_t>> dicABOffset;
+
+    // An empty dependency entry for every resource type.
+    void InitABConfig();
+    // "AssetBundle/<fileName>" from the update folder, else from the package,
+    // past its offset when asked. Null when neither has it, and (one warning)
+    // when the offset is asked for but the table has none for the file.
+    // Throws std::invalid_argument for a name that is not a plain relative path.
+    std::shared_ptr<content::AssetBundle> GetAssetBundle(const std::string& fileName, bool useOffset = true);
+    // GetAssetBundle with its offset on the current facade; null (a warning) without one.
+    static std::shared_ptr<content::AssetBundle> OpenLegacyBundle(const std::string& fileName);
+    // Opens the main bundle, runs the action with it (null when there is
+    // none), then unloads it with everything loaded from it.
+    void DoWithMainAB(const std::function<void(content::AssetBundle*)>& action);
+    // One type's table from the main bundle's manifest; every error is
+    // swallowed (a warning) and leaves what was read.
+    std::optional<DependencyTable> LoadABConfigFromMain(std::int32_t type);
+    // The manifest's bundles of the type's folder ("<prefix>/..." where the
+    // prefix is the type's lower-cased name), keyed by their names without
+    // the prefix, with their dependencies less the shader bundles. "deps/"
+    // is left out; a key seen twice keeps its first entry.
+    static DependencyTable DeserializeManifestDependencies(std::int32_t type,
+                                                           const content::AssetBundleManifest& manifest);
+    // Every bundle of the manifest with the offset of its hash.
+    std::map<std::string, std::int16_t> LoadABOffsetFromMain();
+    // The offset rule: the hash's 32 digit values added up, halved: 0 to 240.
+    static std::int16_t GenerateAssetBundleOffset(const json::Hash128& hash);
+    // Opens "shader/shader.ab" with its offset; the bundle is not kept.
+    void LoadOverallShaderAB();
+
+    ZqFw::ZqResCacheMgr& cacheMgr() { return *cacheMgr_; }
+    ZqFw::ZqAsyncOperationMgr& asyncOptMgr() { return *asyncOptMgr_; }
+    ZqFw::ZqResLoader& loader() { return *loader_; }
+
+    // The older bundle path's per-frame step (its queue) and physics step (its cache).
+    void UpdateAsyncOperation();
+    void UpdateCache();
 
     // Sprite address -> count, per window, in the order first counted.
     using SpriteCounts = std::vector<std::pair<std::string, std::int32_t>>;
@@ -117,6 +175,9 @@ private:
     void setSprite(Component* target, const std::string& atlas, const std::string& sprite, bool count,
                    const std::function<void(const std::shared_ptr<Asset>&)>& apply);
     std::map<std::string, SpriteCounts> _ui2SpriteDictionary;
+    std::unique_ptr<ZqFw::ZqResCacheMgr> cacheMgr_;
+    std::unique_ptr<ZqFw::ZqAsyncOperationMgr> asyncOptMgr_;
+    std::unique_ptr<ZqFw::ZqResLoader> loader_;
 };
 
 } // namespace zq

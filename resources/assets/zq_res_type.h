@@ -20,4 +20,12 @@ enum class ZqResType : std::int32_t {
     TMProSpriteAsset = 14,
 };
 
+// The member's name ("Prefab"); "" for a number that names none.
+inline const char* ZqResTypeName(std::int32_t type) {
+    static const char* const names[] = {"",       "UI",    "FX",        "Texture", "Sound",
+                                        "Scene",  "Atlas", "Character", "Cubemap", "Prefab",
+                                        "Sprite", "Video", "Material",  "Unknown", "TMProSpriteAsset"};
+    return type >= 1 && type <= 14 ? names[type] : "";
+}
+
 } // namespace zq::ZqFw

@@ -35,6 +35,19 @@ public:
         return item;
     }
 
+    // The same instance shared by its holders: it comes back to the pool
+    // when the last of them lets go, after recycle(item) has cleared what
+    // must not survive (it must not throw). Holders let go on the thread the
+    // item belongs to, since recycle runs there.
+    template <class Recycle>
+    static std::shared_ptr<T> GetShared(Recycle recycle) {
+        return std::shared_ptr<T>(Get().release(), [recycle](T* p) {
+            std::unique_ptr<T> item(p);
+            recycle(*item);
+            Free(std::move(item));
+        });
+    }
+
     // Keeps the item for reuse; no capacity. A null item is ignored.
     static void Free(std::unique_ptr<T> item) {
         if (!item) return;

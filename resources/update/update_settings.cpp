@@ -51,6 +51,7 @@ UpdateSettings UpdateSettings::FromJson(std::string_view text) {
     take(j, "supportAppId", s.supportAppId);
     take(j, "perfAppId", s.perfAppId);
     take(j, "testerAccessCode", s.testerAccessCode);
+    take(j, "perFileDownloadUrl", s.perFileDownloadUrl);
     return s;
 }
 

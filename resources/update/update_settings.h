@@ -41,6 +41,8 @@ struct UpdateSettings {
     // The code that opens the loading screen's hidden server switch for
     // testers. Empty (the default build) keeps the switch shut.
     std::string testerAccessCode;
+    // The older per-file update server (ZqVersionMgr), ending in "/".
+    std::string perFileDownloadUrl = "https://res.invalid/px3d/yolt/2020030201/";
 
     // Throws std::invalid_argument for text that is not a JSON object or has
     // a value of the wrong kind.

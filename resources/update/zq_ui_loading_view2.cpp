@@ -10,13 +10,14 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_template.h"
-#include "platform/engine/texture_2d.h"
+#include "platform/render/texture_2d.h"
 #include "platform/engine/transform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/text.h"
+#include "resources/update/app_version.h"
 #include "resources/update/privacy_panel.h"
 #include "resources/update/second_confirm_privacy_panel.h"
 #include "resources/update/update_settings.h"
@@ -480,7 +481,15 @@ void ZqUILoadingView2::GetClientSuccess_Handler() {
 // ---- buttons ----
 
 bool ZqUILoadingView2::VersionGate(const char* name) const {
-    if (ZqUpdateMgrNew::CompareVersion(ZqUpdateMgrNew::CurrentAppVersion, kGateVersion) < 0) return false;
+    // No version known (a start-up file that did not parse) or one that does
+    // not compare: the handler does nothing rather than fail whoever sent the event.
+    try {
+        if (ZqUpdateMgrNew::CompareVersion(ZqUpdateMgrNew::CurrentAppVersion, kGateVersion) < 0) return false;
+    } catch (const VersionFormatError&) {
+        EngineLog::instance().warning(std::string(name) + ": no application version to compare (\"" +
+                                      ZqUpdateMgrNew::CurrentAppVersion + "\"); nothing done");
+        return false;
+    }
     EngineLog::instance().info(name);
     return true;
 }

@@ -104,6 +104,7 @@ struct ContentServer::Impl {
         r.path = req.path;
         r.body = req.body;
         for (const auto& [k, v] : req.headers) r.headers.emplace_back(k, v);
+        for (const auto& [k, v] : req.params) r.query.emplace_back(k, v);
         std::lock_guard lock(mu);
         requests.push_back(std::move(r));
     }

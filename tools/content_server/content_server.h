@@ -34,6 +34,8 @@ struct RecordedRequest {
     std::string method;
     std::string path;
     std::vector<std::pair<std::string, std::string>> headers;
+    // The address's query, decoded, in order.
+    std::vector<std::pair<std::string, std::string>> query;
     std::string body;
     std::optional<std::string> header(std::string_view name) const;
 };

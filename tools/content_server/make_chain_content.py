@@ -19,6 +19,13 @@ bad_version (a version text of two parts), predownload (mode 2 with pre-download
 green (green mode: no server configuration). The content addresses also hold a
 catalog stored zlib-compressed (catalog_42.json) and its plain form (catalog_42.plain.json).
 
+The announcement board's files lie under the CDN folder, as the client
+derives their root from the CDN address: <out>/cdn/announcement/<client id>/
+config.json (blocks "online", "audit" and "fangzhen"; "online" serves the
+run's "@CDN@/login") and the dated content files it lists. Variants by client
+id: 27 (the run's), 31780 (the domestic fallback), 28 ("active" 0), 29 (no
+"fangzhen" block), 30 (not JSON).
+
 With a second argument, the packed content update (the build's chain_update
 folder) goes under both content addresses: its catalog as catalog_42.json
 (compressed, catalog_42.hash its SHA-256), its remote bundles under their
@@ -122,4 +129,54 @@ for c in ("a", "b"):
             shutil.copyfile(os.path.join(update, "content", b["file"]), os.path.join(out, f"content/{c}", b["name"]))
     for name in ("Lua.zip", "Lua.hash", "Config.zip", "Config.hash"):
         shutil.copyfile(os.path.join(update, name), os.path.join(out, f"content/{c}", name))
+
+
+def board_block(server, active=1, title="Notices"):
+    tab = lambda titles, desc, names: {lang: {"title": titles[i], "description": desc, "list": names}
+                                        for i, lang in enumerate(("zh_cn", "en"))}
+    return {
+        "server_address": server, "active": active, "default_open": "1",
+        "topup_start": "2020-03-01 00:00:00", "topup_end": "2020-03-31 23:59:59",
+        "language_code": ["zh_cn", "en"],
+        "mainTitle": {"zh_cn": "公告", "en": title},
+        "tips": {"zh_cn": "今日不再弹出", "en": "Do not show again today"},
+        "content": [
+            {"open": 1, "type": "news",
+             "announcement": tab(("新闻", "News"), "What is new", ["news_2020-01-01"])},
+            {"open": "1", "type": "event",
+             "announcement": tab(("活动", "Events"), "Events this season",
+                                 ["event_2020-03-01 10:00:00", "plan_2999-01-01"])},
+            {"open": 0, "type": "closed",
+             "announcement": tab(("关闭", "Closed"), "Never shown", ["news_2020-01-01"])},
+        ],
+    }
+
+
+def board(client_id, config, files=True):
+    write(f"cdn/announcement/{client_id}/config.json", config)
+    if not files:
+        return
+    write(f"cdn/announcement/{client_id}/news_2020-01-01.json",
+          {"date": "2020-01-01", "body": [{"title": "Welcome", "content": ["The servers are open.",
+                                                                          "Thank you for playing."]}]})
+    write(f"cdn/announcement/{client_id}/event_2020-03-01 10:00:00.json",
+          {"date": "2020-03-01 10:00:00", "dateTitle": "Spring festival",
+           "body": [{"title": "Rewards", "content": ["Log in every day.", "Collect the lanterns."]},
+                    {"title": "Dates", "content": ["From 1 March."]}]})
+    write(f"cdn/announcement/{client_id}/plan_2999-01-01.json",
+          {"date": "2999-01-01", "dateTitle": "Not yet", "body": []})
+
+
+def blocks(online, audit=None, fangzhen=None):
+    return {"online": online, "audit": audit or board_block("@CDN@/login", active=0),
+            "fangzhen": fangzhen or board_block("@CDN@/login-fangzhen")}
+
+
+board(27, blocks(board_block("@CDN@/login")))
+board(31780, blocks(board_block("@CDN@/login", title="Notices (domestic)")))
+board(28, blocks(board_block("@CDN@/login", active=0)), files=False)
+missing = blocks(board_block("@CDN@/login"))
+del missing["fangzhen"]
+board(29, missing, files=False)
+board(30, "not json {", files=False)
 write("manifest.txt", "\n".join(sorted(variants)) + "\n")

@@ -1,5 +1,6 @@
 #include "tools/contentpack/content_packer.h"
 
+#include "platform/content/asset_bundle_manifest.h"
 #include "platform/content/bundle_writer.h"
 #include "platform/content/catalog.h"
 #include "platform/content/content_hash.h"
@@ -50,6 +51,7 @@ bool ContentPacker::kindOf(const std::string& name, AssetKind& kind, std::string
         {".prefab.json", AssetKind::ObjectTemplate},
         {".atlas.json", AssetKind::SpriteAtlas},
         {".mat.json", AssetKind::Material},
+        {".shader.json", AssetKind::Shader},
         {".video.json", AssetKind::VideoClip},
         {".richsprites.json", AssetKind::RichTextSpriteAsset},
         {".cubemap.png", AssetKind::Cubemap},
@@ -71,6 +73,37 @@ bool ContentPacker::kindOf(const std::string& name, AssetKind& kind, std::string
         }
     return false;
 }
+
+namespace {
+
+// A legacy bundle's entry for a source file: its kind and the name the
+// loader asks for (templates "<stem>.prefab", scenes "<stem>.unity", atlases
+// "<stem>.spriteatlas", materials "<stem>.mat", anything else as it is).
+bool legacyEntryOf(const std::string& file, AssetKind& kind, std::string& entry) {
+    std::string stem;
+    if (endsWith(file, ".scene.json")) {
+        kind = AssetKind::ObjectTemplate;
+        entry = file.substr(0, file.size() - 11) + ".unity";
+        return true;
+    }
+    if (!ContentPacker::kindOf(file, kind, stem)) return false;
+    switch (kind) {
+    case AssetKind::ObjectTemplate:
+        entry = stem + ".prefab";
+        break;
+    case AssetKind::SpriteAtlas:
+        entry = stem + ".spriteatlas";
+        break;
+    case AssetKind::Material:
+        entry = stem + ".mat";
+        break;
+    default:
+        entry = file;
+    }
+    return true;
+}
+
+} // namespace
 
 PackResult ContentPacker::pack(const std::string& sourceFolder, const std::string& outFolder,
                                const PackOptions& optionsIn) {
@@ -219,6 +252,70 @@ std::string ContentPacker::packZip(const std::string& sourceFolder, const std::s
     const std::string hash = content::contentHash(readAll(zipPath));
     writeAll(fs::path(zipPath).replace_extension(".hash"), hash);
     return hash;
+}
+
+std::vector<LegacyBundle> ContentPacker::packLegacy(const std::string& sourceFolder,
+                                                    const std::string& outFolder,
+                                                    const LegacyOptions& options) {
+    fs::path src(sourceFolder), out(outFolder);
+    if (!fs::is_directory(src)) throw std::runtime_error("no source folder " + sourceFolder);
+    json deps = json::object();
+    if (fs::exists(src / "legacy.json")) {
+        json j = json::parse(readAll(src / "legacy.json"), nullptr, false);
+        if (j.is_discarded() || !j.is_object()) throw std::runtime_error("legacy.json is not a JSON object");
+        deps = j.value("dependencies", json::object());
+        if (!deps.is_object()) throw std::runtime_error("legacy.json: dependencies is not an object");
+    }
+    std::vector<fs::path> bundles;
+    for (auto& folder : fs::directory_iterator(src))
+        if (folder.is_directory())
+            for (auto& b : fs::directory_iterator(folder.path()))
+                if (b.is_directory()) bundles.push_back(b.path());
+    std::sort(bundles.begin(), bundles.end());
+    std::vector<LegacyBundle> written;
+    json manifest = json::array();
+    for (auto& dir : bundles) {
+        LegacyBundle row;
+        row.name = fs::relative(dir, src).generic_string() + ".ab";
+        content::BundleWriter writer;
+        std::vector<fs::path> files;
+        for (auto& f : fs::directory_iterator(dir))
+            if (f.is_regular_file()) files.push_back(f.path());
+        std::sort(files.begin(), files.end());
+        for (auto& f : files) {
+            AssetKind kind;
+            std::string entry;
+            if (legacyEntryOf(f.filename().string(), kind, entry)) writer.add(entry, kind, readAll(f));
+        }
+        const std::string bytes = writer.finish();
+        // The bundle's 128-bit hash: the first half of its SHA-256.
+        row.hash = content::contentHash(bytes).substr(0, 32);
+        row.offset = options.offsets
+                         ? static_cast<std::uint64_t>(content::AssetBundleManifest::OffsetOfHash(row.hash))
+                         : 0;
+        if (auto d = deps.find(row.name); d != deps.end()) {
+            if (!d->is_array())
+                throw std::runtime_error("legacy.json: dependencies of " + row.name + " are not a list");
+            for (auto& n : *d) {
+                if (!n.is_string())
+                    throw std::runtime_error("legacy.json: a dependency of " + row.name + " is not a name");
+                row.dependencies.push_back(n.get<std::string>());
+            }
+        }
+        fs::create_directories((out / row.name).parent_path());
+        // Filler bytes of a fixed pattern, then the bundle.
+        writeAll(out / row.name, std::string(static_cast<std::size_t>(row.offset), '\x5a') + bytes);
+        manifest.push_back({{"name", row.name}, {"hash", row.hash}, {"dependencies", row.dependencies}});
+        written.push_back(std::move(row));
+    }
+    const std::string text = json{{"bundles", manifest}}.dump(1);
+    std::string error;
+    if (!content::AssetBundleManifest::Parse(text, error)) throw std::runtime_error("manifest: " + error);
+    content::BundleWriter main;
+    main.add("AssetBundleManifest", AssetKind::TextAsset, text);
+    fs::create_directories(out);
+    writeAll(out / "AssetBundle", main.finish());
+    return written;
 }
 
 } // namespace zq::tools

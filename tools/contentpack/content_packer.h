@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/engine/asset.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +31,21 @@ struct PackResult {
     std::string catalogHash;
 };
 
+// What the legacy packer wrote: each bundle file with its hash and the
+// filler bytes in front of it.
+struct LegacyBundle {
+    std::string name;
+    std::string hash;
+    std::uint64_t offset = 0;
+    std::vector<std::string> dependencies;
+};
+
+struct LegacyOptions {
+    // Write the filler bytes the hash asks for before each bundle (the main
+    // bundle never has any).
+    bool offsets = true;
+};
+
 // Builds a catalog, its bundles and its hash file from a folder of source
 // assets (docs/CONTENT.md, "The packer"). Throws std::runtime_error naming
 // the file at fault.
@@ -49,6 +65,15 @@ public:
     // address stem (the name without the suffix); false for a file of no
     // known kind, which the packer leaves out.
     static bool kindOf(const std::string& name, AssetKind& kind, std::string& stem);
+
+    // Writes a tree of the older bundle path (docs/CONTENT.md, "Legacy
+    // bundles"): every folder <folder>/<name>/ of the source becomes the
+    // bundle file <out>/<folder>/<name>.ab, and <out>/AssetBundle the main
+    // bundle with the manifest. An optional legacy.json at the top gives
+    // {"dependencies": {"<bundle>": ["<bundle>", ...]}}. Throws
+    // std::runtime_error naming the file at fault.
+    static std::vector<LegacyBundle> packLegacy(const std::string& sourceFolder, const std::string& outFolder,
+                                                const LegacyOptions& options = {});
 };
 
 } // namespace zq::tools

@@ -8,7 +8,27 @@
 // zq_contentpack <source folder> <output folder> [--id ID] [--version V]
 //   [--remote-load-path URL] [--remote-catalog URL] [--remote BUNDLE]...
 // zq_contentpack --zip <source folder> <archive.zip>   (writes <archive>.hash beside it)
+// zq_contentpack --legacy <source folder> <output folder> [--no-offsets]
 int main(int argc, char** argv) {
+    if (argc >= 4 && std::strcmp(argv[1], "--legacy") == 0) {
+        zq::tools::LegacyOptions o;
+        for (int i = 4; i < argc; ++i) {
+            if (std::strcmp(argv[i], "--no-offsets") == 0) o.offsets = false;
+            else {
+                std::fprintf(stderr, "unknown option %s\n", argv[i]);
+                return 2;
+            }
+        }
+        try {
+            for (auto& b : zq::tools::ContentPacker::packLegacy(argv[2], argv[3], o))
+                std::printf("%-40s %s offset %llu\n", b.name.c_str(), b.hash.c_str(),
+                            static_cast<unsigned long long>(b.offset));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "zq_contentpack: %s\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
     if (argc == 4 && std::strcmp(argv[1], "--zip") == 0) {
         try {
             std::printf("%s %s\n", argv[3], zq::tools::ContentPacker::packZip(argv[2], argv[3]).c_str());
@@ -23,8 +43,9 @@ int main(int argc, char** argv) {
             stderr,
             "usage: %s <source folder> <output folder> [--id ID] [--version V] [--remote-load-path URL]\n"
             "          [--remote-catalog URL] [--remote BUNDLE]...\n"
-            "       %s --zip <source folder> <archive.zip>\n",
-            argv[0], argv[0]);
+            "       %s --zip <source folder> <archive.zip>\n"
+            "       %s --legacy <source folder> <output folder> [--no-offsets]\n",
+            argv[0], argv[0], argv[0]);
         return 2;
     }
     zq::tools::PackOptions o;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the content packer's test sources: two versions of a small game's
 assets (templates, an atlas, a texture, a sound), with real PNG and WAV bytes
-made here rather than by the client's own code."""
+made here rather than by the client's own code, and loose pictures (cube
+maps) for tests that pack sources of their own."""
 import json, os, struct, sys, zlib, wave
 
 def png(path, w, h, seed):
@@ -43,7 +44,36 @@ def version(root, n):
     write(f"{root}/pack.json", {"id": "main", "version": str(n),
           "bundles": {"Character": {"remote": True, "labels": ["B"]}, "UI": {"labels": ["A1"]}}})
 
+def legacy(root):
+    """The older bundle path's sources (zq_contentpack --legacy): one folder per
+    bundle <folder>/<name>/, dependencies in legacy.json."""
+    write(f"{root}/ui/login/login.prefab.json", {"name": "login", "children": [{"name": "btn"}]})
+    write(f"{root}/prefab/panel/panel.prefab.json", {"name": "panel"})
+    os.makedirs(f"{root}/texture/bg", exist_ok=True)
+    png(f"{root}/texture/bg/bg.png", 16, 8, 5)
+    # Only a ".jpg" entry: the loader tries ".png" first. stb reads the bytes by their content.
+    os.makedirs(f"{root}/texture/photo", exist_ok=True)
+    png(f"{root}/texture/photo/photo.jpg", 4, 4, 9)
+    os.makedirs(f"{root}/atlas/common", exist_ok=True)
+    png(f"{root}/atlas/common/common.png", 8, 4, 11)
+    write(f"{root}/atlas/common/common.atlas.json", {"texture": "common.png", "sprites": {"icon": [0, 0, 4, 4]}})
+    os.makedirs(f"{root}/sound/click", exist_ok=True)
+    wav(f"{root}/sound/click/click.wav", 400)
+    write(f"{root}/scene/town/town.scene.json", {"name": "town", "children": [{"name": "square"}, {"name": "gate"}]})
+    write(f"{root}/deps/common/shared.txt", "shared")
+    write(f"{root}/shader/shader/shaders.txt", "shaders")
+    write(f"{root}/legacy.json", {"dependencies": {
+        "ui/login.ab": ["deps/common.ab", "shader/shader.ab"],
+        "scene/town.ab": ["deps/common.ab"],
+        "prefab/panel.ab": []}})
+
 if __name__ == "__main__":
     out = sys.argv[1]
     version(f"{out}/v1", 1)
     version(f"{out}/v2", 2)
+    legacy(f"{out}/legacy")
+    # Loose pictures for tests that pack their own sources: cube maps are
+    # strips of six squares.
+    os.makedirs(f"{out}/loose", exist_ok=True)
+    png(f"{out}/loose/sky_day.cubemap.png", 12, 2, 7)
+    png(f"{out}/loose/sky_night.cubemap.png", 24, 4, 9)

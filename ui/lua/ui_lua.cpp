@@ -6,6 +6,7 @@ namespace zq {
 
 void registerUiLua(lua::LuaState& state) {
     bindZqUIRecords(state);
+    bindZqUIBase(state);
     bindZqUIMgr(state);
     bindZqLuaEventTriggerListener(state);
 }

@@ -7,6 +7,7 @@ class LuaState;
 }
 
 void bindZqUIRecords(lua::LuaState& state);
+void bindZqUIBase(lua::LuaState& state);
 void bindZqUIMgr(lua::LuaState& state);
 void bindZqLuaEventTriggerListener(lua::LuaState& state);
 

@@ -13,9 +13,9 @@ namespace zq {
 void bindZqLuaEventTriggerListener(lua::LuaState& state) {
     using namespace lua;
     using L = ZqLuaEventTriggerListener;
-    bindDelegateType<void(GameObject*, PointerEventData*)>(state, "PointerEventDelegate");
-    bindDelegateType<void(GameObject*, BaseEventData*)>(state, "BaseEventDelegate");
-    bindDelegateType<void(GameObject*, AxisEventData*)>(state, "AxisEventDelegate");
+    bindDelegateListType<void(GameObject*, PointerEventData*)>(state, "PointerEventDelegate");
+    bindDelegateListType<void(GameObject*, BaseEventData*)>(state, "BaseEventDelegate");
+    bindDelegateListType<void(GameObject*, AxisEventData*)>(state, "AxisEventDelegate");
     ClassBuilder<L> b(state, "ZqLuaEventTriggerListener");
     b.base<Component>()
         .staticFunction("GetListener", [](GameObject& g) -> L* { return &L::GetListener(g); })
@@ -46,7 +46,8 @@ void bindZqLuaEventTriggerListener(lua::LuaState& state) {
                 if (f) f(v);
             });
         });
-    // The delegate fields: read, assigned (a function, a delegate object or nil).
+    // The delegate fields: read (nil when empty), assigned (a function, a
+    // delegate object or nil), added to and removed from with + and -.
 #define ZQ_LISTENER_FIELD(name) b.field(#name, &L::name)
     ZQ_LISTENER_FIELD(onBeginDrag);
     ZQ_LISTENER_FIELD(onDrag);
@@ -67,12 +68,26 @@ void bindZqLuaEventTriggerListener(lua::LuaState& state) {
     ZQ_LISTENER_FIELD(onSubmit);
     ZQ_LISTENER_FIELD(onCancel);
 #undef ZQ_LISTENER_FIELD
-    // Raising an event directly with given data.
-    b.method("OnPointerClick", [](L& l, PointerEventData& e) { l.OnPointerClick(e); })
-        .method("OnPointerDown", [](L& l, PointerEventData& e) { l.OnPointerDown(e); })
-        .method("OnPointerUp", [](L& l, PointerEventData& e) { l.OnPointerUp(e); })
-        .method("OnDrag", [](L& l, PointerEventData& e) { l.OnDrag(e); })
-        .method("OnSelect", [](L& l, BaseEventData& e) { l.OnSelect(e); });
+    // Raising an event directly with given data: every handler of the component.
+#define ZQ_LISTENER_HANDLER(name, Data) b.method(#name, [](L& l, Data& e) { l.name(e); })
+    ZQ_LISTENER_HANDLER(OnPointerEnter, PointerEventData);
+    ZQ_LISTENER_HANDLER(OnPointerExit, PointerEventData);
+    ZQ_LISTENER_HANDLER(OnPointerDown, PointerEventData);
+    ZQ_LISTENER_HANDLER(OnPointerUp, PointerEventData);
+    ZQ_LISTENER_HANDLER(OnPointerClick, PointerEventData);
+    ZQ_LISTENER_HANDLER(OnInitializePotentialDrag, PointerEventData);
+    ZQ_LISTENER_HANDLER(OnBeginDrag, PointerEventData);
+    ZQ_LISTENER_HANDLER(OnDrag, PointerEventData);
+    ZQ_LISTENER_HANDLER(OnEndDrag, PointerEventData);
+    ZQ_LISTENER_HANDLER(OnDrop, PointerEventData);
+    ZQ_LISTENER_HANDLER(OnScroll, PointerEventData);
+    ZQ_LISTENER_HANDLER(OnUpdateSelected, BaseEventData);
+    ZQ_LISTENER_HANDLER(OnSelect, BaseEventData);
+    ZQ_LISTENER_HANDLER(OnDeselect, BaseEventData);
+    ZQ_LISTENER_HANDLER(OnMove, AxisEventData);
+    ZQ_LISTENER_HANDLER(OnSubmit, BaseEventData);
+    ZQ_LISTENER_HANDLER(OnCancel, BaseEventData);
+#undef ZQ_LISTENER_HANDLER
 }
 
 } // namespace zq

@@ -1,6 +1,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/lua/lua_bind.h"
+#include "ui/lua/ui_lua_callbacks.h"
 #include "ui/lua/ui_lua_classes.h"
 #include "ui/zq_ui_config.h"
 #include "ui/zq_ui_mgr.h"
@@ -11,17 +12,7 @@ namespace zq {
 
 namespace {
 
-using PathFn = Delegate<void(std::string)>;
-using DoneFn = Delegate<void(ZqUIInstancePtr)>;
-
-ZqUIInstance::PathCallback path(PathFn f) {
-    if (!f) return nullptr;
-    return [f](const std::string& p) { f(p); };
-}
-ZqUIInstance::LoadDone done(DoneFn f) {
-    if (!f) return nullptr;
-    return [f](const ZqUIInstancePtr& r) { f(r); };
-}
+using namespace ui_lua;
 
 // One entry of the scripts' window list: each key is absent unless it holds
 // a value of its kind.
@@ -78,7 +69,7 @@ void bindZqUIMgr(lua::LuaState& state) {
         .base<Component>()
         .staticProperty("instance", []() { return M::Instance(); })
         .staticProperty("Instance", []() { return M::Instance(); })
-        .staticFunction("Get_TOP_SORTING_ORDER", &M::Get_TOP_SORTING_ORDER)
+        .staticProperty("Get_TOP_SORTING_ORDER", &M::Get_TOP_SORTING_ORDER)
         .property("transUIRoot", &M::transUIRoot, &M::setTransUIRoot)
         .property("uiCamera", &M::uiCamera, &M::setUICamera)
         .property("clickFx", &M::clickFx, &M::setClickFx)

@@ -52,7 +52,9 @@ TEST(ModuleTable, RowsAreRemovedAndAddedByName) {
 TEST(ModuleTable, ContentRowsAreEditedTheSameWay) {
     ModuleTable<content::ContentModule> t(sharedContentModules());
     t.remove("ombrel");
-    EXPECT_EQ(names(t.rows()), (std::vector<std::string>{"uikit", "util", "behavior", "physics2d"}));
+    EXPECT_EQ(names(t.rows()),
+              (std::vector<std::string>{"uikit", "render", "camera", "util", "behavior", "announcement",
+                                        "physics2d"}));
 }
 
 } // namespace

@@ -1,9 +1,14 @@
 #pragma once
 #include "chat/client/data/chat_types.h"
+#include "platform/engine/ref.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+
+namespace zq {
+class Transform;
+}
 
 namespace zq::parlo {
 
@@ -31,8 +36,9 @@ struct UserInfo {
 struct GameConfigInfo {
     std::int32_t internalType = 0;   // 1: the mainland service
     std::int32_t chatServerType = 0; // 2: production
-    // The scene node for pooled chat views; the UI's business, kept as a name.
-    std::string objPool;
+    // The scene node the chat views keep their pooled objects under (none:
+    // the chat window's own pool node); held weakly, the host owns it.
+    Ref<Transform> objPool;
 };
 
 struct DeviceInfo {

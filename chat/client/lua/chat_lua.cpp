@@ -2,7 +2,10 @@
 
 #include "chat/client/extend_hook.h"
 #include "chat/client/parlo_ctrl.h"
+#include "platform/engine/transform.h"
 #include "platform/lua/lua_bind.h"
+
+#include <lua.hpp>
 
 #include <cstdint>
 #include <string>
@@ -32,6 +35,24 @@ MessageType messageType(std::int32_t v) {
 }
 Language language(std::int32_t v) { return checked<Language>(v, v >= 0 && v <= 21, "Language"); }
 MuteType muteType(std::int32_t v) { return checked<MuteType>(v, v == 1 || v == 2, "MuteType"); }
+MessageExtraType extraType(std::int32_t v) {
+    return checked<MessageExtraType>(v, v >= 0 && v <= 4, "MessageExtraType");
+}
+
+// The two list forms of MessageExtra's constructor, told apart by what the
+// list holds (Lua tables carry no element type).
+MessageExtra extraOfList(lua::TableArg t) {
+    lua_State* L = t.L;
+    if (lua_objlen(L, t.index) == 0)
+        throw lua::LuaArgError("an empty list is neither mentions nor replace words");
+    lua_rawgeti(L, t.index, 1);
+    const bool mentions = lua::Stack<AtInfo>::is(L, -1);
+    const bool words = lua::Stack<TextWord>::is(L, -1);
+    lua_pop(L, 1);
+    if (mentions) return MessageExtra::Mentions(lua::Stack<std::vector<AtInfo>>::get(L, t.index));
+    if (words) return MessageExtra::ReplaceWords(lua::Stack<std::vector<TextWord>>::get(L, t.index));
+    throw lua::LuaArgError("a list of AtInfo or of TextWord is needed");
+}
 
 void bindValues(lua::LuaState& s) {
     lua::ClassBuilder<ChannelTypeTable>(s, "ChannelType")
@@ -104,16 +125,41 @@ void bindRecords(lua::LuaState& s) {
         .method("setAllianceId", [](UserInfo& u, std::string v) { u.allianceId = std::move(v); })
         .method("setAllianceName", [](UserInfo& u, std::string v) { u.allianceName = std::move(v); });
 
+    // The pool node is a scene node of the host's (none: the chat window's own).
     lua::ClassBuilder<GameConfigInfo>(s, "GameConfigInfo")
         .constructorFn(
-            [](std::int32_t internalType, std::int32_t chatServerType, std::string objPool) {
-                return std::make_shared<GameConfigInfo>(
-                    GameConfigInfo{internalType, chatServerType, std::move(objPool)});
+            [](std::int32_t internalType, std::int32_t chatServerType, Transform* objPool) {
+                return std::make_shared<GameConfigInfo>(GameConfigInfo{internalType, chatServerType, objPool});
             },
-            lua::defaults(0, 0, std::string()))
+            lua::defaults(0, 0, static_cast<Transform*>(nullptr)))
         .field("internalType", &GameConfigInfo::internalType)
         .field("chatServerType", &GameConfigInfo::chatServerType)
-        .field("objPool", &GameConfigInfo::objPool);
+        .property(
+            "objPool", [](GameConfigInfo& g) { return g.objPool.get(); },
+            [](GameConfigInfo& g, Transform* t) { g.objPool = t; });
+
+    lua::ClassBuilder<DeviceInfo>(s, "DeviceInfo")
+        .constructor<>()
+        .field("deviceName", &DeviceInfo::deviceName)
+        .field("deviceType", &DeviceInfo::deviceType)
+        .field("deviceId", &DeviceInfo::deviceId)
+        .field("deviceArea", &DeviceInfo::deviceArea)
+        .field("deviceLang", &DeviceInfo::deviceLang)
+        .field("deviceVersion", &DeviceInfo::deviceVersion);
+
+    // A value: reading a record's key gives a copy.
+    lua::ClassBuilder<ChannelKey>(s, "ChannelKey")
+        .constructorFn([](std::int32_t type) { return ChannelKey(channelType(type)); })
+        .constructorFn([](std::int32_t type, std::int64_t userId) { return ChannelKey(channelType(type), userId); })
+        .constructorFn(
+            [](std::int32_t type, std::string channelId) { return ChannelKey(channelType(type), std::move(channelId)); })
+        .property(
+            "type_", [](ChannelKey& k) { return static_cast<std::int32_t>(k.type_); },
+            [](ChannelKey& k, std::int32_t v) { k.type_ = channelType(v); })
+        .field("userId", &ChannelKey::userId)
+        .field("channelId", &ChannelKey::channelId)
+        .field("extraInfo", &ChannelKey::extraInfo)
+        .metamethod("__eq", [](const ChannelKey& a, const ChannelKey& b) { return a == b; });
 
     lua::ClassBuilder<ChannelBaseInfo>(s, "ChannelBaseInfo")
         .constructorFn(
@@ -123,6 +169,7 @@ void bindRecords(lua::LuaState& s) {
                                                          std::move(icon), std::move(sub), std::move(color));
             },
             lua::defaults(std::string()))
+        .field("channel", &ChannelBaseInfo::channel)
         .field("channelName", &ChannelBaseInfo::channelName)
         .field("iconPic", &ChannelBaseInfo::iconPic)
         .field("subIconPic", &ChannelBaseInfo::subIconPic)
@@ -137,6 +184,7 @@ void bindRecords(lua::LuaState& s) {
             },
             lua::defaults(std::optional<std::string>(), 1, std::optional<std::string>(), false,
                           std::optional<std::string>()))
+        .constructorFn([](const TextWord& other) { return std::make_shared<TextWord>(other); })
         .field("text", &TextWord::text)
         .field("textType", &TextWord::textType)
         .field("textColor", &TextWord::textColor)
@@ -154,19 +202,36 @@ void bindRecords(lua::LuaState& s) {
         .field("content", &GameInvite::content)
         .field("clickTip", &GameInvite::clickTip);
 
+    lua::ClassBuilder<AtInfo>(s, "AtInfo")
+        .constructor<>()
+        .field("userId", &AtInfo::userId)
+        .field("userName", &AtInfo::userName);
+
+    lua::ClassBuilder<ImageInfo>(s, "ImageInfo")
+        .constructorFn(
+            [](std::int32_t width, std::int32_t height, std::string url, std::string urlThumb) {
+                return std::make_shared<ImageInfo>(ImageInfo{width, height, std::move(url), std::move(urlThumb)});
+            },
+            lua::defaults(0, 0, std::string(), std::string()))
+        .field("width", &ImageInfo::width)
+        .field("height", &ImageInfo::height)
+        .field("url", &ImageInfo::url)
+        .field("urlThumb", &ImageInfo::urlThumb);
+
+    // Five forms: nothing, an invite, an image, a list of mentions, a list
+    // of replace words.
     lua::ClassBuilder<MessageExtra>(s, "MessageExtra")
         .constructorFn([] { return std::make_shared<MessageExtra>(); })
-        .staticFunction("Invite", [](GameInvite g) { return MessageExtra::Invite(std::move(g)); })
-        .staticFunction("ReplaceWords",
-                        [](std::vector<TextWord> w) { return MessageExtra::ReplaceWords(std::move(w)); })
-        .staticFunction("Mentions",
-                        [](std::vector<std::int64_t> ids, std::vector<std::string> names) {
-                            std::vector<AtInfo> at;
-                            for (std::size_t i = 0; i < ids.size(); ++i)
-                                at.push_back({ids[i], i < names.size() ? names[i] : ""});
-                            return MessageExtra::Mentions(std::move(at));
-                        })
-        .property("type_", [](MessageExtra& e) { return static_cast<std::int32_t>(e.type_); });
+        .constructorFn([](GameInvite g) { return std::make_shared<MessageExtra>(MessageExtra::Invite(std::move(g))); })
+        .constructorFn([](ImageInfo i) { return std::make_shared<MessageExtra>(MessageExtra::Image(std::move(i))); })
+        .constructorFn([](lua::TableArg list) { return std::make_shared<MessageExtra>(extraOfList(list)); })
+        .property(
+            "type_", [](MessageExtra& e) { return static_cast<std::int32_t>(e.type_); },
+            [](MessageExtra& e, std::int32_t v) { e.type_ = extraType(v); })
+        .field("inviteInfo", &MessageExtra::inviteInfo)
+        .field("atInfos", &MessageExtra::atInfos)
+        .field("imageInfo", &MessageExtra::imageInfo)
+        .field("commonReplaceWord", &MessageExtra::commonReplaceWord);
 
     lua::ClassBuilder<LightWeightMessage>(s, "LightWeightMessage")
         .field("content", &LightWeightMessage::content)

@@ -28,7 +28,7 @@ void bindZqLuaBehavior(lua::LuaState& state) {
     using namespace lua;
     using B = ZqLuaBehavior;
     ClassBuilder<B>(state, "ZqLuaBehavior")
-        .base<Component>()
+        .base<ZqUIBase>()
         .field("luaFile", &B::luaFile)
         .field("autoRun", &B::autoRun)
         .field("tableName", &B::tableName)

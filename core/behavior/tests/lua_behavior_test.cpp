@@ -4,7 +4,9 @@
 #include "core/common/singleton_registry.h"
 #include "core/events/zq_event_mgr.h"
 #include "core/events/zq_event_type.h"
+#include "core/events/lua/events_lua.h"
 #include "core/lua/lua_manager.h"
+#include "platform/content/content_system.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/lua/engine_lua.h"
@@ -15,7 +17,13 @@
 #include "ui/lua/ui_lua.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/slider.h"
+#include "platform/testing/temp_dir.h"
+#include "resources/assets/addressable_asset_manager.h"
+#include "resources/assets/lua/assets_lua.h"
+#include "resources/assets/resource_unit_list.h"
 #include "resources/assets/zq_res_mgr.h"
+#include "resources/pools/zq_object_pool.h"
+#include "tools/contentpack/content_packer.h"
 
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
@@ -38,7 +46,9 @@ function Demo.New() note('New') return setmetatable({}, Demo) end
 function Demo:SetParam(p) note('SetParam:' .. tostring(p[1])) end
 function Demo:AddPreloadResource()
     note('AddPreloadResource')
-    for i = 1, preloadCount or 0 do self.preloadResourceList:Add('res' .. i) end
+    for _, r in ipairs(preload or {}) do
+        self.preloadResourceList:Add(ResourceUnit.Get(r[1], r[2], self.gameObject))
+    end
 end
 function Demo:DoInit() note('DoInit') end
 function Demo:DoEnable() note('DoEnable') end
@@ -64,6 +74,8 @@ protected:
         });
         registerEngineLua(*host->luaState);
         registerUikitLua(*host->luaState);
+        registerEventsLua(*host->luaState);
+        registerAssetsLua(*host->luaState);
         registerUiLua(*host->luaState);
         files["Main.lua"] = "";
         files["ui/Demo"] = kWindowClass;
@@ -77,6 +89,22 @@ protected:
     void TearDown() override {
         ZqLuaEvent::ClearBtnClick();
         resetSingletons();
+        AddressableAssetManager::Reset();
+    }
+    // The fixture's content (the character's bundle on a file "CDN", so its
+    // template arrives some frames later), for windows that preload.
+    void openContent() {
+        tools::PackOptions o;
+        o.remoteLoadPath = "file://" + (dir / "cdn").string();
+        tools::ContentPacker::pack(std::string(ZQ_CONTENT_FIXTURE) + "/v1", (dir / "pkg").string(), o);
+        tools::ContentPacker::pack(std::string(ZQ_CONTENT_FIXTURE) + "/v1", (dir / "cdn").string(), o);
+        engine.application().streamingAssetsPath = (dir / "pkg").string();
+        engine.application().persistentDataPath = (dir / "persistent").string();
+        content = std::make_unique<content::ContentSystem>(
+            content::ContentSettings{(dir / "pkg").string(), (dir / "persistent").string(), {}});
+        AddressableAssetManager::Reset();
+        content->initialize();
+        engine.step(0.02f);
     }
     // Notes a C++ side call in the scripts' own record, so one list keeps the order.
     void note(const std::string& s) {
@@ -105,6 +133,8 @@ protected:
     }
 
     Engine engine;
+    test_support::TempDir dir{"lua_behavior"};
+    std::unique_ptr<content::ContentSystem> content;
     LuaManager* host = nullptr;
     ZqResMgr* res = nullptr;
     std::map<std::string, std::string> files;
@@ -128,48 +158,71 @@ TEST_F(LuaBehaviorTest, EmptyPreloadCallOrder) {
 }
 
 TEST_F(LuaBehaviorTest, PreloadOfSomeFramesKeepsTheCanvasOff) {
-    state().doString("preloadCount = 2");
-    std::vector<std::function<void()>> pending;
+    openContent();
+    state().doString("preload = {{1, 'login'}, {7, 'hero'}}");
     GameObject& g = *templates.emplace_back(GameObject::createTemplate("Shop"));
     g.addComponent<Canvas>();
     g.addComponent<ZqLuaBehavior>().luaFile = "ui/Demo";
     GameObject& live = instantiate(g);
     auto& b = *live.getComponent<ZqLuaBehavior>();
-    b.preloadLoader = [&](const std::string&, std::function<void()> loaded) {
-        pending.push_back(std::move(loaded));
-    };
     calls();
     engine.step(0.02f);
     EXPECT_EQ(calls(), "SetParam:nil,AddPreloadResource");
     EXPECT_FALSE(b.canvasRoot->enabled());
-    ASSERT_EQ(pending.size(), 2u);
-    pending[0]();
-    engine.step(0.02f);
-    engine.step(0.02f);
-    EXPECT_EQ(calls(), "");
-    EXPECT_FALSE(b.canvasRoot->enabled());
-    pending[1]();
-    engine.step(0.02f);
+    ASSERT_EQ(b.PreloadResourceList->AllResourceCount, 2);
+    EXPECT_FALSE(b.PreloadResourceList->AllResourcesLoadDone()) << "the character needs a download";
+    std::string c;
+    int waited = 0;
+    for (; waited < 30 && c.empty(); ++waited) {
+        engine.step(0.02f);
+        c = calls();
+        if (c.empty()) {
+            EXPECT_FALSE(b.canvasRoot->enabled()) << "frame " << waited;
+        }
+    }
+    EXPECT_EQ(c, "DoInit,DoEnable,OnFinishedCreateUI,1018:Shop(Clone)");
     EXPECT_TRUE(b.canvasRoot->enabled());
-    EXPECT_EQ(calls(), "DoInit,DoEnable,OnFinishedCreateUI,1018:Shop(Clone)");
+    EXPECT_TRUE(b.PreloadResourceList->AllResourcesLoadDone());
+    EXPECT_TRUE(b.PreloadResourceList->ResourceUnits[1]->Loaded());
+}
+
+// What a window preloaded goes when the window goes: the templates are given
+// back, the units and the list return to their pools.
+TEST_F(LuaBehaviorTest, ADestroyedWindowGivesItsPreloadBackAndItsUnitsToThePool) {
+    openContent();
+    ZqFw::ZqObjectPool<Core::ResourceUnit>::Clear();
+    ZqFw::ZqObjectPool<Core::ResourceUnitList>::Clear();
+    state().doString("preload = {{1, 'login'}, {7, 'hero'}}");
+    ZqLuaBehavior& b = window("Shop");
+    for (int i = 0; i < 30 && !b.hasInit; ++i) engine.step(0.02f);
+    for (int i = 0; i < 30 && !b.PreloadResourceList->AllResourcesLoadDone(); ++i) engine.step(0.02f);
+    ASSERT_TRUE(b.PreloadResourceList->AllResourcesLoadDone());
+    EXPECT_EQ(AddressableAssetManager::CountOf("UI/login"), 1);
+    EXPECT_EQ(AddressableAssetManager::CountOf("Character/hero"), 1);
+    destroyImmediate(b.gameObject());
+    EXPECT_EQ(AddressableAssetManager::CountOf("UI/login"), 0);
+    EXPECT_EQ(AddressableAssetManager::CountOf("Character/hero"), 0);
+    state().collectGarbage(); // the handles the script made of them
+    state().collectGarbage();
+    EXPECT_EQ(ZqFw::ZqObjectPool<Core::ResourceUnit>::IdleCount(), 2u);
+    EXPECT_EQ(ZqFw::ZqObjectPool<Core::ResourceUnitList>::IdleCount(), 1u);
+    ZqFw::ZqObjectPool<Core::ResourceUnit>::Clear();
+    ZqFw::ZqObjectPool<Core::ResourceUnitList>::Clear();
 }
 
 TEST_F(LuaBehaviorTest, DestroyDuringPreloadGivesNoDoInit) {
-    state().doString("preloadCount = 1");
-    std::function<void()> pending;
+    openContent();
+    state().doString("preload = {{7, 'hero'}}");
     GameObject& g = *templates.emplace_back(GameObject::createTemplate("Shop"));
     g.addComponent<ZqLuaBehavior>().luaFile = "ui/Demo";
     GameObject& live = instantiate(g);
-    auto& b = *live.getComponent<ZqLuaBehavior>();
-    b.preloadLoader = [&](const std::string&, std::function<void()> loaded) { pending = std::move(loaded); };
     engine.step(0.02f);
     calls();
+    EXPECT_EQ(AddressableAssetManager::CountOf("Character/hero"), 1);
     destroyImmediate(live);
-    ASSERT_TRUE(pending);
-    pending();
-    engine.step(0.02f);
-    engine.step(0.02f);
+    for (int i = 0; i < 20; ++i) engine.step(0.02f);
     EXPECT_EQ(calls(), "DoDisable,DoDestroy");
+    EXPECT_EQ(AddressableAssetManager::CountOf("Character/hero"), 0) << "given back when it arrived";
 }
 
 TEST_F(LuaBehaviorTest, RootGetsNoFinishNorEvent) {

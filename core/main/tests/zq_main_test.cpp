@@ -1,4 +1,4 @@
-#include "battle/gs.h"
+#include "battle/systems/gs.h"
 #include "chat/client/parlo_ctrl.h"
 #include "core/common/singleton_registry.h"
 #include "core/config/zq_cfg_mgr.h"
@@ -15,7 +15,7 @@
 #include "ui/zq_ui_mgr.h"
 #include "world/zq_actor_mgr.h"
 #include "world/zq_fx_mgr.h"
-#include "world/zq_gfx_mgr.h"
+#include "world/quality/zq_gfx_mgr.h"
 #include "world/zq_scene_mgr.h"
 #include "world/zq_sound_mgr.h"
 

@@ -59,6 +59,7 @@ void bindZqUtilPaths(lua::LuaState& state, ZqUtilBuilder& b) {
                         [](std::int64_t a, std::int64_t c) { return ZqUtil::GetDownloadResSizeDec(a, c); })
         .staticFunction("GetDateTimeNowStr", [](bool utc) { return ZqUtil::GetDateTimeNowStr(utc); })
         .staticFunction("GetRealtimeSinceStartup", [] { return ZqUtil::GetRealtimeSinceStartup(); })
+        .staticFunction<&ZqUtil::ColorToColor32>("ColorToColor32")
         .staticFunction("SetDebugLog", [](bool on) { ZqUtil::SetDebugLog(on); })
         .staticFunction("LuaLog", [](std::optional<std::string> m) { ZqUtil::LuaLog(m.value_or("")); });
 }

@@ -1,8 +1,8 @@
 #include "platform/engine/asset.h"
 #include "platform/engine/audio_clip.h"
 #include "platform/engine/lua/engine_lua_classes.h"
-#include "platform/engine/sprite.h"
-#include "platform/engine/texture_2d.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/video_clip.h"
 #include "platform/lua/lua_bind.h"
 
 namespace zq {
@@ -12,20 +12,20 @@ void bindAssetKinds(lua::LuaState& state) {
     ClassBuilder<Asset>(state, "Asset")
         .property("name", [](Asset& a) { return a.name; })
         .property("kind", [](Asset& a) { return std::string(assetKindName(a.kind())); });
-    ClassBuilder<Texture2D>(state, "Texture2D")
-        .base<Asset>()
-        .property("width", [](Texture2D& t) { return t.width; })
-        .property("height", [](Texture2D& t) { return t.height; })
-        .property(
-            "name", [](Texture2D& t) { return t.name; },
-            [](Texture2D& t, const std::string& v) { t.name = v; });
-    ClassBuilder<Sprite>(state, "Sprite").base<Asset>().property("texture", [](Sprite& s) {
-        return s.texture;
-    });
     ClassBuilder<AudioClip>(state, "AudioClip")
         .base<Asset>()
         .property("length", [](AudioClip& c) { return c.length; })
         .property("frequency", [](AudioClip& c) { return c.frequency; });
+    ClassBuilder<VideoClip>(state, "VideoClip")
+        .base<Asset>()
+        .property("length", [](VideoClip& c) { return c.length; })
+        .property("width", [](VideoClip& c) { return c.width; })
+        .property("height", [](VideoClip& c) { return c.height; })
+        .property("frameRate", [](VideoClip& c) { return c.frameRate; });
+    // What a load that finishes later hands the scripts (a scene load, a download).
+    ClassBuilder<AsyncOperation>(state, "AsyncOperation")
+        .property("isDone", &AsyncOperation::isDone)
+        .property("progress", &AsyncOperation::progress);
 }
 
 } // namespace zq

@@ -6,11 +6,12 @@ namespace lua {
 class LuaState;
 }
 
-// Vector2 and Vector3.
+// Vector2, Vector3, Color and Color32.
 void bindMath(lua::LuaState& state);
 // GameObject, Component and Transform.
 void bindSceneObjects(lua::LuaState& state);
-// Asset and the asset kinds the scripts are handed (Texture2D, Sprite, AudioClip).
+// Asset and the engine's asset kinds the scripts are handed (AudioClip,
+// VideoClip); AsyncOperation. The image kinds are the render face's.
 void bindAssetKinds(lua::LuaState& state);
 
 } // namespace zq

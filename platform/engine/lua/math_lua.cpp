@@ -1,4 +1,5 @@
 #include "platform/engine/lua/engine_lua_classes.h"
+#include "platform/engine/color.h"
 #include "platform/engine/math.h"
 #include "platform/lua/lua_bind.h"
 
@@ -23,6 +24,25 @@ void bindMath(lua::LuaState& state) {
         .field("x", &Vector3::x)
         .field("y", &Vector3::y)
         .field("z", &Vector3::z);
+    // Color() is transparent black; Color(r, g, b) is opaque.
+    ClassBuilder<Color>(state, "Color")
+        .constructorFn([] { return Color{}; })
+        .constructorFn([](float r, float g, float b, float a) { return Color{r, g, b, a}; }, defaults(1.0f))
+        .field("r", &Color::r)
+        .field("g", &Color::g)
+        .field("b", &Color::b)
+        .field("a", &Color::a)
+        .metamethod("__eq", [](const Color& x, const Color& y) { return x == y; });
+    // Channels of 0 to 255; a number outside that range is refused.
+    ClassBuilder<Color32>(state, "Color32")
+        .constructorFn(
+            [](std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) { return Color32{r, g, b, a}; },
+            defaults(std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{0}))
+        .field("r", &Color32::r)
+        .field("g", &Color32::g)
+        .field("b", &Color32::b)
+        .field("a", &Color32::a)
+        .metamethod("__eq", [](const Color32& x, const Color32& y) { return x == y; });
 }
 
 } // namespace zq

@@ -396,5 +396,24 @@ TEST_F(HttpClientTest, ARequestIsSentOnceAndAbortedWithItsClient) {
     engine.step(1.0 / 60); // its frame system went with it
 }
 
+TEST_F(HttpClientTest, AnAbortedRequestEndsAtOnceAndTheOthersGoOn) {
+    server.setRule("/stall", R("stall"));
+    auto stalled = client.send(HttpRequest::Get(server.url("/stall"), client.settings()));
+    auto other = client.send(HttpRequest::Get(server.url("/hello.txt"), client.settings()));
+    engine.step(1.0 / 60);
+    client.abort(stalled);
+    ASSERT_TRUE(stalled->isDone());
+    EXPECT_EQ(stalled->request()->result(), HttpResult::ConnectionError);
+    EXPECT_EQ(stalled->request()->error(), "Request aborted");
+    EXPECT_EQ(client.activeCount(), 1u);
+    // An ended request, and none at all, are left alone.
+    client.abort(stalled);
+    client.abort(nullptr);
+    runUntilDone(other);
+    EXPECT_TRUE(other->request()->isSuccess());
+    client.abort(other);
+    EXPECT_TRUE(other->request()->isSuccess());
+}
+
 } // namespace
 } // namespace zq

@@ -1,11 +1,14 @@
 #include "platform/engine/game_object.h"
 #include "platform/lua/lua_bind.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/event_data.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/lua/uikit_lua_classes.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/sliced_filled_image.h"
@@ -17,11 +20,14 @@ namespace zq {
 
 void bindUiControls(lua::LuaState& state) {
     using namespace lua;
+    // Constructible, so that scripts can raise a listener's events with data of their own.
     ClassBuilder<BaseEventData>(state, "BaseEventData")
+        .constructor<>()
         .field("used", &BaseEventData::used)
         .property("selectedObject", [](BaseEventData& e) { return e.selectedObject.get(); });
     ClassBuilder<PointerEventData>(state, "PointerEventData")
         .base<BaseEventData>()
+        .constructor<>()
         .field("position", &PointerEventData::position)
         .field("pressPosition", &PointerEventData::pressPosition)
         .field("delta", &PointerEventData::delta)
@@ -32,6 +38,7 @@ void bindUiControls(lua::LuaState& state) {
         .property("pointerPress", [](PointerEventData& e) { return e.pointerPress.get(); });
     ClassBuilder<AxisEventData>(state, "AxisEventData")
         .base<BaseEventData>()
+        .constructor<>()
         .field("moveVector", &AxisEventData::moveVector)
         .property("moveDir", [](AxisEventData& e) { return static_cast<int>(e.moveDir); });
 
@@ -71,6 +78,20 @@ void bindUiControls(lua::LuaState& state) {
     ClassBuilder<Text>(state, "Text").base<Component>().field("text", &Text::text);
     ClassBuilder<Image>(state, "Image").base<Component>().field("fillAmount", &Image::fillAmount);
     ClassBuilder<SlicedFilledImage>(state, "SlicedFilledImage").base<Image>().info();
+    ClassBuilder<Canvas>(state, "Canvas")
+        .base<Component>()
+        .field("sortingOrder", &Canvas::sortingOrder)
+        .field("overrideSorting", &Canvas::overrideSorting)
+        .field("planeDistance", &Canvas::planeDistance);
+    ClassBuilder<CanvasGroup>(state, "CanvasGroup")
+        .base<Component>()
+        .field("alpha", &CanvasGroup::alpha)
+        .field("interactable", &CanvasGroup::interactable)
+        .field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    ClassBuilder<RectTransform>(state, "RectTransform")
+        .base<Component>()
+        .field("sizeDelta", &RectTransform::sizeDelta)
+        .field("anchoredPosition", &RectTransform::anchoredPosition);
 }
 
 } // namespace zq

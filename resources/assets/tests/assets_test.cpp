@@ -11,8 +11,10 @@
 #include "resources/assets/addressable_asset_manager.h"
 #include "resources/assets/asset_errors.h"
 #include "resources/assets/resource_unit_list.h"
+#include "resources/assets/scene_load_operation.h"
 #include "resources/assets/zq_res_mgr.h"
 #include "resources/files/file_utils.h"
+#include "resources/pools/zq_object_pool.h"
 #include "tools/contentpack/content_packer.h"
 #include "ui/zq_ui_mgr.h"
 
@@ -258,7 +260,7 @@ TEST(ZqResMgr, TypedLoadsSceneAndVideoFlag) {
     EXPECT_THROW(w.mgr->LoadAsset(13, "x", {}, [&](auto&) { any = true; }), KeyNotFoundError);
     EXPECT_FALSE(any);
     w.engine->scenes().registerScene("town", [](Scene&) { GameObject::create("street"); });
-    Scene* s = w.mgr->LoadSceneAsync("Town", true);
+    Scene* s = w.mgr->LoadSceneAsync("Town", true)->scene;
     ASSERT_TRUE(s);
     EXPECT_EQ(s->name(), "town");
     EXPECT_TRUE(w.mgr->ResourceDownloaded("UI/login"));
@@ -346,6 +348,35 @@ TEST(ResourceUnitList, CompletesOnLastArrivalAndDisposeBeforeArrivalReleasesAfte
     w.frame();
     EXPECT_EQ(off.LoadDoneResourceCount, 0);
     EXPECT_EQ(AAM::CountOf("UI/login"), 0);
+}
+
+// A unit outlives its list (a script holds it) while its template is on the
+// way: the list that went disposed it, so the arrival neither reports into
+// the gone list nor keeps the hold; the unit goes back to the pool with its
+// last holder, and comes out of it forgetting its old owner and callback.
+TEST(ResourceUnitList, AListThatGoesLeavesNoUnitCallingIntoIt) {
+    ResWorld w;
+    ZqFw::ZqObjectPool<Core::ResourceUnit>::Clear();
+    auto& owner = GameObject::create("window");
+    std::shared_ptr<Core::ResourceUnit> kept;
+    {
+        auto list = std::make_unique<Core::ResourceUnitList>();
+        kept = Core::ResourceUnit::Get(7, "hero", &owner);
+        list->Add(kept);
+        list->BeginLoad();
+        EXPECT_EQ(AAM::CountOf("Character/hero"), 1);
+    }
+    w.frame(10);
+    EXPECT_FALSE(kept->Loaded());
+    EXPECT_EQ(AAM::CountOf("Character/hero"), 0);
+    kept.reset();
+    ASSERT_EQ(ZqFw::ZqObjectPool<Core::ResourceUnit>::IdleCount(), 1u);
+    auto again = Core::ResourceUnit::Get(1, "login", nullptr);
+    EXPECT_EQ(ZqFw::ZqObjectPool<Core::ResourceUnit>::IdleCount(), 0u) << "the pooled unit was taken";
+    EXPECT_FALSE(again->LoadDoneCallBack);
+    EXPECT_FALSE(again->Delegator);
+    again.reset();
+    ZqFw::ZqObjectPool<Core::ResourceUnit>::Clear();
 }
 
 TEST(ResourceUnit, EveryCallerOfAFailedLoadGivesItsHoldBack) {

@@ -1,4 +1,5 @@
 #include "core/controller/zq_base_controller.h"
+#include "platform/content/download_operation.h"
 #include "platform/engine/engine.h"
 #include "platform/lua/lua_bind.h"
 #include "resources/update/loading_text.h"
@@ -69,6 +70,12 @@ void bindZqUpdateMgrNew(lua::LuaState& state) {
                 [](M& m, bool needUpdateBundleDownloadInfo, bool needUpdateBundleDownloadInfoForLoadingView) {
                     m.startRoutine(m.DownloadDependenciesNew(needUpdateBundleDownloadInfo,
                                                              needUpdateBundleDownloadInfoForLoadingView));
+                })
+        // The same for the observer of one download: it samples the handle
+        // from now on, on the controller.
+        .method("ObserveDownloadStatusCor",
+                [](M& m, std::shared_ptr<content::DownloadOperation> handle) {
+                    m.startRoutine(m.ObserveDownloadStatusCor(std::move(handle)));
                 })
         .staticProperty("RootDir", [] { return std::string(M::RootDir); })
         .staticProperty(

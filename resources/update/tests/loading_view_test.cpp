@@ -304,6 +304,27 @@ TEST_F(LoadingViewTest, ConsentAgeAndAnnouncementGate) {
     EXPECT_EQ(board, (std::vector<std::string>{"open", "close"}));
 }
 
+TEST_F(LoadingViewTest, WithoutAVersionTheBoardEventsDoNothing) {
+    std::vector<std::string> board;
+    ZqUILoadingView2::Board().CreateAnnouncementImmediate = [&](Transform*) { board.push_back("open"); };
+    auto& v = make();
+    ZqUILoadingView2::Board().CheckHaveJsonData = [] { return true; };
+    // Whoever sends after the board's listener still gets its turn.
+    bool later = false;
+    bus().Register(Ev::RG_CORE_SHOW_ANNOUNCEMENT, EventNoneHandler::from([&] { later = true; }));
+    for (const char* version : {"", "1.3"}) {
+        ZqUpdateMgrNew::CurrentAppVersion = version;
+        LogCapture log;
+        EXPECT_NO_THROW(bus().SendEvent(Ev::RG_CORE_SHOW_ANNOUNCEMENT));
+        EXPECT_NO_THROW(bus().SendEvent(Ev::RG_CORE_SHOW_ANNOUNCEMENT_BTN));
+        EXPECT_EQ(log.count(LogLevel::Warning), 2u) << version;
+        EXPECT_TRUE(later);
+        later = false;
+    }
+    EXPECT_TRUE(board.empty());
+    EXPECT_FALSE(v.panelShown("MainPanel/_BtnAnnouncement"));
+}
+
 TEST_F(LoadingViewTest, BackgroundVariantsByClientId) {
     auto& v = make();
     auto* bg = v.transform().find("Bg")->gameObject().getComponent<RawImage>();

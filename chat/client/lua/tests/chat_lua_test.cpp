@@ -9,6 +9,9 @@
 #include "core/events/zq_event_mgr.h"
 #include "platform/base/log.h"
 #include "platform/base/main_thread.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/lua/engine_lua.h"
 #include "platform/lua/lua_state.h"
 #include "tools/chat_peer/chat_service.h"
 
@@ -133,6 +136,64 @@ TEST_F(ChatLuaTest, ChainedHooksGoWithTheStateThatRegisteredThem) {
     EXPECT_EQ(str("table.concat(reports, ',')"), "1/0,2/1");
     EXPECT_EQ(str("table.concat(clicks, ',')"), "77");
     EXPECT_FALSE(log.contains("its Lua state is closed"));
+}
+
+// The records the scripts build, every form and field the issue's list
+// names, on the main chunk and inside a coroutine.
+TEST_F(ChatLuaTest, RecordsTheScriptsBuildAndRead) {
+    Engine engine;
+    registerEngineLua(*s);
+    GameObject::create("pool");
+    const std::string chunk = R"(
+        local r = {}
+        local function put(v) r[#r + 1] = tostring(v) end
+        -- the channel key of a channel's base info, a value
+        local info = ChannelBaseInfo(ChannelType.GUILD, 'g7', 'Guild', 'icon', 'sub')
+        put(info.channel.type_ .. '/' .. info.channel.channelId .. '/' .. info.channel.userId)
+        local key = info.channel
+        key.channelId = 'other'
+        put(info.channel.channelId)                       -- a copy was changed
+        info.channel = ChannelKey(ChannelType.PRIVATE_CHAT, 9)
+        put(info.channel.userId .. ' ' .. tostring(info.channel == ChannelKey(ChannelType.PRIVATE_CHAT, 9)))
+        -- a word copied
+        local w = TextWord('hi', 2, '#fff', true, 'p')
+        local copy = TextWord(w)
+        copy.text = 'changed'
+        put(w.text .. ' ' .. copy.text .. ' ' .. copy.textType .. ' ' .. copy.textColor .. ' ' .. tostring(copy.canClick))
+        -- the five forms of an extra and its payload fields
+        put(MessageExtra().type_)
+        local inv = MessageExtra(GameInvite(TextWord('bg'), TextWord('t'), {TextWord('line')}, TextWord('tip')))
+        put(inv.type_ .. ' ' .. inv.inviteInfo.content[1].text)
+        local img = MessageExtra(ImageInfo(64, 32, 'u', 'th'))
+        put(img.type_ .. ' ' .. img.imageInfo.width .. 'x' .. img.imageInfo.height .. ' ' .. img.imageInfo.urlThumb)
+        local at = AtInfo()
+        at.userId, at.userName = 5, 'Rex'
+        local mention = MessageExtra({at})
+        put(mention.type_ .. ' ' .. mention.atInfos[1].userName .. ' ' .. tostring(mention.imageInfo))
+        local words = MessageExtra({TextWord('a'), TextWord('b')})
+        put(words.type_ .. ' ' .. #words.commonReplaceWord)
+        words.type_ = 3
+        words.imageInfo = ImageInfo(1, 2, 'x', 'y')
+        words.commonReplaceWord = nil
+        put(words.type_ .. ' ' .. words.imageInfo.url .. ' ' .. tostring(words.commonReplaceWord))
+        put(pcall(function() words.type_ = 9 end))
+        put(select(2, pcall(MessageExtra, 'nonsense')):find('MessageExtra') ~= nil)
+        put(pcall(MessageExtra, {}))
+        -- the host's device and game configuration
+        local d = DeviceInfo()
+        d.deviceName, d.deviceType, d.deviceId = 'Pixel', 'phone', 'id1'
+        d.deviceArea, d.deviceLang, d.deviceVersion = 'EU', 'en', '14'
+        put(table.concat({d.deviceName, d.deviceType, d.deviceId, d.deviceArea, d.deviceLang, d.deviceVersion}, '/'))
+        local pool = GameObject.Find('pool').transform
+        local g = GameConfigInfo(1, 2, pool)
+        put(g.objPool.gameObject.name .. ' ' .. tostring(GameConfigInfo(1, 2).objPool))
+        return table.concat(r, '|')
+    )";
+    const std::string want =
+        "5/g7/-1|g7|9 true|hi changed 2 #fff true|0|1 line|3 64x32 th|2 Rex nil|4 2|3 x nil|false|true|false|"
+        "Pixel/phone/id1/EU/en/14|pool nil";
+    EXPECT_EQ(*s->doString(chunk)[0].asText(), want);
+    EXPECT_EQ(*s->doString("return coroutine.wrap(function() " + chunk + " end)()")[0].asText(), want);
 }
 
 } // namespace

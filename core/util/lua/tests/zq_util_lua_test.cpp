@@ -1,6 +1,7 @@
 #include "core/util/lua/util_lua.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/lua/engine_lua.h"
 #include "platform/lua/lua_error.h"
 #include "platform/lua/lua_state.h"
 #include "platform/testing/temp_dir.h"
@@ -20,6 +21,7 @@ protected:
     void SetUp() override {
         engine.application().persistentDataPath = (root / "persistent").string();
         engine.application().streamingAssetsPath = (root / "package").string();
+        registerEngineLua(s);
         registerUtilLua(s);
     }
     std::string text(std::string_view chunk) {
@@ -49,6 +51,25 @@ TEST_F(ZqUtilLuaTest, TheFamilyIsReachableUnderItsOwnNames) {
     EXPECT_EQ(text("return tostring(ZqUtil.GetStringBuilder().Length)"), "0");
     EXPECT_EQ(text("ZqUtil.useSafeAreaAdaptive = true return tostring(ZqUtil.useSafeAreaAdaptive)"), "true");
     EXPECT_EQ(text("return ZqUtil.GetPersistentPath()"), (root / "persistent" / "AB_Android").string() + "/");
+}
+
+TEST_F(ZqUtilLuaTest, ColourToEightBitsFromTheMainChunkAndACoroutine) {
+    auto r = s.doString(R"(
+        local function convert()
+            local c = ZqUtil.ColorToColor32(Color(1, 0.5, 0, 0.2))
+            return c.r, c.g, c.b, c.a, ZqUtil.ColorToColor32(Color(2, -1, 0 / 0, 1)).r
+        end
+        local a = {convert()}
+        local ok, r, g, b, alpha, over = coroutine.resume(coroutine.create(convert))
+        assert(ok and r == a[1] and g == a[2] and b == a[3] and alpha == a[4] and over == a[5])
+        return unpack(a)
+    )");
+    ASSERT_EQ(r.size(), 5u);
+    EXPECT_EQ(r[0].asNumber(), 255);
+    EXPECT_EQ(r[1].asNumber(), 128);
+    EXPECT_EQ(r[2].asNumber(), 0);
+    EXPECT_EQ(r[3].asNumber(), 51);
+    EXPECT_EQ(r[4].asNumber(), 255) << "channels are clamped";
 }
 
 TEST_F(ZqUtilLuaTest, FileNamesOutsideTheUpdateFolderAreLuaErrors) {

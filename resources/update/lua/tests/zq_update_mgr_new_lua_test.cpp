@@ -1,5 +1,9 @@
 #include "core/controller/lua/controller_lua.h"
+#include "platform/content/download_operation.h"
+#include "platform/content/lua/content_lua.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/lua/lua_class.h"
 #include "platform/engine/lua/engine_lua.h"
 #include "platform/lua/lua_state.h"
 #include "resources/update/lua/update_lua.h"
@@ -24,6 +28,7 @@ protected:
         ZqUpdateMgrNew::SetSettings(settings);
         registerEngineLua(s);
         registerControllerLua(s);
+        registerContentLua(s);
         registerUpdateLua(s);
     }
     void TearDown() override {
@@ -161,6 +166,37 @@ TEST_F(UpdateLuaTest, GroupDownloadOperationsAndSixtyFourBitSizes) {
     s.doString("ZqUpdateMgrNew.Instance:DownloadDependenciesNew(false, true)");
     EXPECT_EQ(notReached, std::vector<float>{-1.0f});
     ZqEventMgr::Instance().Unregister(ZqEventType::RG_CORE_RESOURCE_NOT_REACH, handler);
+    destroyImmediate(o);
+}
+
+// The observer of one download, started from a routine of the scripts: it
+// counts the handle's new bytes into DownloadedSize every 0.2 s of real time.
+TEST_F(UpdateLuaTest, ObserveDownloadStatusCorCountsTheHandlesBytes) {
+    auto clock = std::make_shared<ManualRealClock>();
+    engine.setRealClock(clock);
+    auto& o = GameObject::create("update");
+    o.addComponent<ZqUpdateMgrNew>();
+    auto download = std::make_shared<content::DownloadOperation>();
+    download->totalBytes = 900;
+    download->downloadedBytes = 40; // counted before the observer began: not ours
+    lua::Stack<std::shared_ptr<content::DownloadOperation>>::push(s.L(), download);
+    lua_setglobal(s.L(), "download");
+    ZqUpdateMgrNew::TotalSize = 900;
+    ZqUpdateMgrNew::DownloadedSize = 100;
+    s.doString(R"(
+        coroutine.wrap(function()
+            ZqUpdateMgrNew.Instance:ObserveDownloadStatusCor(download)
+        end)()
+    )");
+    download->downloadedBytes = 340;
+    clock->advance(0.25);
+    engine.step(0.25);
+    EXPECT_EQ(ZqUpdateMgrNew::DownloadedSize, 400);
+    download->downloadedBytes = 940;
+    download->finish(content::OperationStatus::Succeeded);
+    clock->advance(0.25);
+    engine.step(0.25);
+    EXPECT_EQ(ZqUpdateMgrNew::DownloadedSize, 400) << "a finished handle is no longer sampled";
     destroyImmediate(o);
 }
 

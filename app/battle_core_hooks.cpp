@@ -1,0 +1,14 @@
+#include "app/battle_core_hooks.h"
+
+#include "battle/intake/battle_p_invoke.h"
+#include "core/lua/lua_manager.h"
+
+namespace zq::app {
+
+void connectBattleCore(const std::string& modulesDir) {
+    BattlePInvoke::SetModulesFolder(modulesDir);
+    LuaManager::battleInitFunc = [](lua_State* L) { return BattlePInvoke::initFunc(L); };
+    LuaManager::battleInit = [] { BattlePInvoke::Init(); };
+}
+
+} // namespace zq::app
