@@ -7,7 +7,10 @@
 # Each stage builds only what it runs (the zq_stage_* targets of cmake/Zq.cmake).
 # At the end, also after a failure, each stage's wall time and the total are printed.
 # ZQ_JOBS=N limits the build and the tests to N jobs (default: every core);
-# ZQ_FUZZ_SECONDS=S is each fuzzer's run (default 20).
+# ZQ_FUZZ_SECONDS=S is each fuzzer's run (default 20). With ZQ_CI=1 (.ci/run)
+# each sanitizer and fuzzer build folder is removed once its stage has
+# passed, so that the run's disk use peaks at the normal build and one
+# checked build (a failed stage keeps its folder for a look).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -60,6 +63,13 @@ build() { # dir, targets... (none: all)
   fi
 }
 
+# A checked build folder is only needed again after a failure.
+passed() { # dir
+  [ "${ZQ_CI:-0}" = 1 ] || return 0
+  echo "== removing $1 (ZQ_CI: its stage passed)"
+  rm -rf "$1"
+}
+
 run_ctest() { # dir, extra ctest args...
   local dir=$1; shift
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300 "$@"
@@ -81,6 +91,7 @@ build build-asan zq_stage_tests
 begin_stage "AddressSanitizer + UndefinedBehaviorSanitizer: every test"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_ctest build-asan
+passed build-asan
 
 begin_stage "ThreadSanitizer build (the tests labelled 'threads')"
 configure build-tsan -DZQ_SANITIZE=thread -DZQ_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
@@ -88,6 +99,7 @@ build build-tsan zq_stage_threads_tests
 begin_stage "ThreadSanitizer: the tests labelled 'threads'"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp \
   run_ctest build-tsan -L threads
+passed build-tsan
 
 begin_stage "fuzzer build"
 configure build-fuzz -DZQ_FUZZ=ON -DZQ_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
@@ -134,6 +146,7 @@ for i in "${!targets[@]}"; do
 done
 rm -rf "$fuzz_work"
 [ -z "$fuzz_failed" ]
+passed build-fuzz
 
 # The normal build's tests run last so that their summary, and the stage
 # times after it, close the output.
