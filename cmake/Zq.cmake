@@ -116,7 +116,12 @@ endfunction()
 # zq_lua_library(<name> [SOURCES ...] [DEPS ...])
 # A library of script bindings: a zq_library that links the binding layer and
 # compiles with its headers precompiled (the binding templates are most of a
-# binding file's compile time).
+# binding file's compile time). A precompiled header is some 80 MB on disk
+# and there are dozens of binding libraries, so they share one
+# (zq_lua_binding_pch); a compiler takes a precompiled header only under the
+# macro definitions it was made with, so a library that gets definitions of
+# its own from what it links makes its own instead. The choice is made once
+# every folder has added its definitions and links.
 set(ZQ_LUA_BINDING_HEADERS
   ${PROJECT_SOURCE_DIR}/platform/lua/lua_bind.h
   ${PROJECT_SOURCE_DIR}/platform/lua/lua_class.h
@@ -129,7 +134,67 @@ function(zq_lua_library name)
     set(sources SOURCES ${ARG_SOURCES})
   endif()
   zq_library(${name} ${sources} DEPS zq_lua ${ARG_DEPS})
-  target_precompile_headers(${name} PRIVATE ${ZQ_LUA_BINDING_HEADERS})
+  get_target_property(type ${name} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    return()
+  endif()
+  if(NOT TARGET zq_lua_binding_pch)
+    set(anchor ${PROJECT_BINARY_DIR}/zq_lua_binding_pch.cpp)
+    if(NOT EXISTS ${anchor})
+      file(WRITE ${anchor} "")
+    endif()
+    add_library(zq_lua_binding_pch OBJECT ${anchor})
+    set_target_properties(zq_lua_binding_pch PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    target_compile_options(zq_lua_binding_pch PRIVATE ${ZQ_WARNINGS})
+    target_link_libraries(zq_lua_binding_pch PRIVATE zq_lua)
+    target_precompile_headers(zq_lua_binding_pch PRIVATE ${ZQ_LUA_BINDING_HEADERS})
+  endif()
+  # A deferred call reads its arguments when it runs: the name goes in now.
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL zq_choose_binding_pch [[${name}]])")
+endfunction()
+
+# The compile definitions a target compiles with: its own and those its
+# links carry (a static library's private links, $<LINK_ONLY:...>, carry
+# none).
+function(zq_compile_definitions target out)
+  get_target_property(defs ${target} COMPILE_DEFINITIONS)
+  if(NOT defs)
+    set(defs)
+  endif()
+  get_target_property(queue ${target} LINK_LIBRARIES)
+  if(NOT queue)
+    set(queue)
+  endif()
+  set(seen)
+  while(queue)
+    list(POP_FRONT queue item)
+    if(item MATCHES "^\\$<LINK_ONLY:" OR NOT TARGET "${item}" OR item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    get_target_property(more ${item} INTERFACE_COMPILE_DEFINITIONS)
+    if(more)
+      list(APPEND defs ${more})
+    endif()
+    get_target_property(links ${item} INTERFACE_LINK_LIBRARIES)
+    if(links)
+      list(APPEND queue ${links})
+    endif()
+  endwhile()
+  list(REMOVE_DUPLICATES defs)
+  list(SORT defs)
+  set(${out} "${defs}" PARENT_SCOPE)
+endfunction()
+
+function(zq_choose_binding_pch name)
+  zq_compile_definitions(zq_lua_binding_pch shared)
+  zq_compile_definitions(${name} own)
+  if(own STREQUAL shared)
+    target_precompile_headers(${name} REUSE_FROM zq_lua_binding_pch)
+  else()
+    target_precompile_headers(${name} PRIVATE ${ZQ_LUA_BINDING_HEADERS})
+  endif()
 endfunction()
 
 # zq_tests(<name> [SOURCES ...] DEPS ... [LABELS ...])
