@@ -14,6 +14,20 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(zq_no_function_check -fno-sanitize=function)
 endif()
 
+# Debug sections go compressed (zlib) into every object and program: a third
+# of the size on disk, and debuggers and the sanitizers' symbolizers read
+# them as they are.
+include(CheckCXXSourceCompiles)
+set(CMAKE_REQUIRED_FLAGS -gz)
+set(CMAKE_REQUIRED_LINK_OPTIONS -gz)
+check_cxx_source_compiles("int main() { return 0; }" ZQ_HAS_COMPRESSED_DEBUG)
+unset(CMAKE_REQUIRED_FLAGS)
+unset(CMAKE_REQUIRED_LINK_OPTIONS)
+if(ZQ_HAS_COMPRESSED_DEBUG)
+  add_compile_options(-gz)
+  add_link_options(-gz)
+endif()
+
 # The sanitizer and fuzzer builds exist to run the tests and fuzzers once in
 # CI: -O1 (what the sanitizers' own documentation recommends) and line tables
 # only (all a report's stack needs) keep their compile time near the normal
