@@ -22,9 +22,9 @@ bool parseNumber(const std::string& text, T& out) {
 }
 
 // Every option the parser below knows (client_options_test checks the usage's list against it).
-const char* const kOptions[] = {"-h",         "--help",         "--frames",  "--seconds",    "--fixed-step",
-                                "--fps",      "--status-every", "--until",   "--persistent", "--package",
-                                "--platform", "--console",      "--log-file"};
+const char* const kOptions[] = {"-h",         "--help",         "--frames",   "--seconds",    "--fixed-step",
+                                "--fps",      "--status-every", "--until",    "--persistent", "--package",
+                                "--platform", "--console",      "--log-file", "--modules"};
 
 bool isOption(const std::string& arg) {
     for (const char* o : kOptions)
