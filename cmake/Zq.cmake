@@ -57,6 +57,22 @@ if(ZQ_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The checked builds' programs are mostly the sanitizers' data, each test
+# program a full copy: on disk they are kept as small as they can be.
+# AddressSanitizer's and the fuzzers' programs are linked at a fixed address
+# (-no-pie), which drops the third of each that is load-time relocations of
+# that data (ThreadSanitizer needs position-independent programs); their
+# libraries are thin archives that name the objects instead of copying them.
+if(ZQ_FUZZ OR (ZQ_SANITIZE AND NOT ZQ_SANITIZE MATCHES "thread"))
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
+endif()
+if(ZQ_SANITIZE OR ZQ_FUZZ)
+  foreach(lang C CXX)
+    set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+    set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  endforeach()
+endif()
+
 # The layer map's check: a library may link only zq_ libraries declared
 # before it (the order of ZQ_MODULES), so a link that points up, or a cycle,
 # stops the configuration. Each declared library is recorded for the
