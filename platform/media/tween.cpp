@@ -122,6 +122,7 @@ float Sequence::span(const Tween& t) {
 
 Sequence& Sequence::Insert(float at, TweenPtr t) {
     if (!t) return *this;
+    t->nested_ = true;
     at = std::max(0.0f, at);
     end_ = std::max(end_, at + span(*t));
     duration_ = end_;

@@ -72,6 +72,9 @@ public:
         return *this;
     }
     bool isRelative() const { return relative_; }
+    // Placed in a sequence: the sequence plays it, so a manager that was
+    // given it too leaves it alone.
+    bool isNested() const { return nested_; }
     // The object the tween animates, by identity only (never dereferenced):
     // TweenManager::KillTarget stops every tween of that object.
     Tween& SetTarget(const void* target) {
@@ -116,7 +119,8 @@ private:
     float elapsed_ = 0;
     int loopsDone_ = 0;
     bool killed_ = false, complete_ = false;
-    bool relative_ = false, started_ = false, endNotified_ = false;
+    bool relative_ = false, started_ = false, endNotified_ = false, nested_ = false;
+    friend class Sequence;
 };
 using TweenPtr = std::shared_ptr<Tween>;
 
@@ -159,7 +163,9 @@ using ColorTweenPtr = std::shared_ptr<ColorTween>;
 // A timeline: tweens placed at times (Append after the current end, Insert at
 // a time, AppendInterval for a gap). Its duration is the latest end; the
 // children's own delays count within it and their own loops are played out
-// within their place (a child looping for ever is treated as one loop).
+// within their place (a child looping for ever is treated as one loop). A
+// child made by one of TweenManager's DO... calls leaves the manager's loop:
+// only the sequence advances it.
 class Sequence : public Tween {
 public:
     Sequence() : Tween(0, nullptr) {}

@@ -89,7 +89,7 @@ int TweenManager::KillTarget(const void* target, bool complete) {
     if (!target) return 0;
     int n = 0;
     for (auto& t : std::vector<TweenPtr>(playing_))
-        if (t->isActive() && t->target() == target) {
+        if (t->isActive() && !t->isNested() && t->target() == target) {
             t->Kill(complete);
             ++n;
         }
@@ -105,7 +105,7 @@ TweenPtr TweenManager::Play(TweenPtr t) {
 int TweenManager::Kill(std::string_view id, bool complete) {
     int n = 0;
     for (auto& t : std::vector<TweenPtr>(playing_))
-        if (t->isActive() && t->id() == id) {
+        if (t->isActive() && !t->isNested() && t->id() == id) {
             t->Kill(complete);
             ++n;
         }
@@ -119,15 +119,16 @@ void TweenManager::KillAll(bool complete) {
 }
 
 int TweenManager::PlayingCount() const {
-    return static_cast<int>(
-        std::count_if(playing_.begin(), playing_.end(), [](const TweenPtr& t) { return t->isActive(); }));
+    return static_cast<int>(std::count_if(playing_.begin(), playing_.end(),
+                                          [](const TweenPtr& t) { return t->isActive() && !t->isNested(); }));
 }
 
 void TweenManager::Update(float dt) {
     // Tweens started by a callback during this pass begin with the next one.
     auto now = playing_;
-    for (auto& t : now) t->Advance(dt);
-    std::erase_if(playing_, [](const TweenPtr& t) { return !t->isActive(); });
+    for (auto& t : now)
+        if (!t->isNested()) t->Advance(dt);
+    std::erase_if(playing_, [](const TweenPtr& t) { return !t->isActive() || t->isNested(); });
 }
 
 TweenPtr TweenManager::DOMove(Transform& t, Vector3 to, float d) {

@@ -30,7 +30,8 @@ public:
 
     // Plays the tween from the next tween phase on.
     TweenPtr Play(TweenPtr t);
-    // Kills every playing tween with this id; how many were killed.
+    // Kills every playing tween with this id; how many were killed. Tweens
+    // inside a sequence go with their sequence, here and in KillTarget.
     int Kill(std::string_view id, bool complete = false);
     void KillAll(bool complete = false);
     // Kills every playing tween whose target is this object; how many.
