@@ -149,7 +149,7 @@ void Sequence::Sample(float x) {
         if (local < 0) continue;
         if (it.tween) {
             float s = span(*it.tween);
-            if (it.tween->elapsed() >= s && local >= s) continue; // already at its end
+            if (it.tween->isComplete() && local >= s) continue; // already at its end
             it.tween->Advance(std::min(local, s) - it.tween->elapsed());
         } else if (!it.fired) {
             it.fired = true;

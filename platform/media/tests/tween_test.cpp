@@ -89,6 +89,27 @@ TEST(Tweens, DelayDefaultEaseYoyoAndTargets) {
     (void)z;
 }
 
+// A sequence plays its children itself: one made by the manager is not
+// advanced a second time by it, and a zero-length child still sets its end.
+TEST(Tweens, SequenceChildrenLeaveTheManagerAndZeroLengthOnesSample) {
+    Engine engine;
+    TweenManager tm(engine);
+    auto& go = GameObject::create("body");
+    auto seq = std::make_shared<Sequence>();
+    seq->Append(tm.DOScale(go.transform(), {0.2f, 0.2f, 1}, 0));
+    auto grow = tm.DOScale(go.transform(), {1, 1, 1}, 1);
+    grow->SetEase(Ease::Linear);
+    seq->Append(grow);
+    tm.Play(seq);
+    EXPECT_EQ(tm.PlayingCount(), 1) << "only the sequence plays on the manager";
+    EXPECT_EQ(tm.KillTarget(&go.transform()), 0) << "children go with their sequence";
+    engine.step(0.5);
+    EXPECT_NEAR(go.transform().localScale().x, 0.6f, 1e-4) << "from 0.2, half way, once";
+    engine.step(0.5);
+    EXPECT_NEAR(go.transform().localScale().x, 1, 1e-4);
+    EXPECT_FALSE(seq->isActive());
+}
+
 TEST(Tweens, OutQuartAndOutBounce) {
     struct Case {
         Ease ease;
