@@ -143,6 +143,14 @@ Sequence& Sequence::AppendCallback(std::function<void()> f) {
     return *this;
 }
 
+Sequence& Sequence::InsertCallback(float at, std::function<void()> f) {
+    at = std::max(0.0f, at);
+    end_ = std::max(end_, at);
+    duration_ = end_;
+    items_.push_back({at, nullptr, std::move(f)});
+    return *this;
+}
+
 void Sequence::Sample(float x) {
     for (auto& it : items_) {
         float local = x - it.at;

@@ -173,6 +173,8 @@ public:
     Sequence& Insert(float at, TweenPtr t);
     Sequence& AppendInterval(float s);
     Sequence& AppendCallback(std::function<void()> f);
+    // A callback at a time of its own; the sequence lasts at least that long.
+    Sequence& InsertCallback(float at, std::function<void()> f);
     void Sample(float timeInLoop) override;
     void OnLoopStart() override;
 
