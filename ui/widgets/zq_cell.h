@@ -2,11 +2,10 @@
 #include "platform/base/delegate.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
+#include "platform/ui/scroll_rect.h"
 #include "ui/widgets/zq_cell_info.h"
 
 namespace zq {
-
-class ScrollRect;
 
 // One slot of a recycling list's layout: where data item i sits (its
 // top-left corner relative to the content's, y up) and the item object bound

@@ -1,10 +1,9 @@
 #pragma once
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
+#include "platform/ui/scroll_rect.h"
 
 namespace zq {
-
-class ScrollRect;
 
 // Lets a control inside a list item pass its drags on to the enclosing
 // scroll view: each time it is enabled it finds the nearest scroll view on
