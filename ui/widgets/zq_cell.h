@@ -12,7 +12,9 @@ namespace zq {
 // to it while it is in view.
 class ZqCell {
 public:
-    using ClickCallback = Delegate<void(ZqCellInfoPtr)>;
+    // A type of its own (the info by reference), apart from the item-change
+    // callback's, so that the scripts see two callback types.
+    using ClickCallback = Delegate<void(const ZqCellInfoPtr&)>;
 
     Vector2 pos;
     ZqCellInfoPtr info;
