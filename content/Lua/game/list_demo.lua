@@ -56,6 +56,12 @@ function ListDemo:Update()
     end
 end
 
+-- The window goes with the scene: a restarted host opens its own.
+function ListDemo:ClearScene()
+    local mgr = ZqUIMgr and ZqUIMgr.Instance
+    if mgr then mgr:RemoveUI(NAME) end
+end
+
 function ListDemo:Clear()
     UpdateBeat:Remove(self.Update, self)
     if self.onEnd then ZqEventMgr.Instance:Unregister(ZqEventType.COUNTDOWN_FINISHT, self.onEnd) end
