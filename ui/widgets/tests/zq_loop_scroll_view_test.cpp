@@ -86,6 +86,14 @@ TEST_F(LoopList, AHorizontalListKeepsItsHeight) {
     EXPECT_FALSE(p.scroll->vertical);
     EXPECT_EQ(boundSlots(*p.list), range(0, 10)) << "x from 0 to 1000 is in view";
     EXPECT_EQ(p.list->slots()[3]->pos, (Vector2{300, 0}));
+    // Scrolled 350 units to the left: x from -100 to 1000 is in view.
+    p.content->anchoredPosition.x = -350;
+    std::int64_t before = p.list->slotsVisited();
+    p.list->ScrollRectListener();
+    EXPECT_EQ(boundSlots(*p.list), range(3, 13));
+    EXPECT_LT(p.list->slotsVisited() - before, 20);
+    p.list->JumpToIndex(30, 0);
+    EXPECT_NEAR(p.content->anchoredPosition.x, -1500, 1e-3) << "past the end: the end";
 }
 
 // Frames between the binds of a frame-by-frame fill: the pacing table, at
