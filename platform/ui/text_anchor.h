@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 
 namespace zq {
 
@@ -15,5 +16,13 @@ enum class TextAnchor {
     LowerCenter,
     LowerRight
 };
+
+// The anchors by name, as content names them.
+inline constexpr std::pair<const char*, TextAnchor> kTextAnchorNames[] = {
+    {"UpperLeft", TextAnchor::UpperLeft},     {"UpperCenter", TextAnchor::UpperCenter},
+    {"UpperRight", TextAnchor::UpperRight},   {"MiddleLeft", TextAnchor::MiddleLeft},
+    {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+    {"LowerLeft", TextAnchor::LowerLeft},     {"LowerCenter", TextAnchor::LowerCenter},
+    {"LowerRight", TextAnchor::LowerRight}};
 
 } // namespace zq

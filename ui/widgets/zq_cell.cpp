@@ -4,6 +4,7 @@
 #include "platform/engine/transform.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
+#include "ui/widgets/zq_draggable_item.h"
 #include "ui/zq_ui_event_trigger.h"
 
 namespace zq {
@@ -24,18 +25,7 @@ void ZqCell::SetInfo(ZqCellInfoPtr cellInfo, ScrollRect* scrollRect, const Click
     trigger.onClick.AddListener([bound = info, onItemClick](PointerEventData& e) {
         if (onItemClick && !e.dragging) onItemClick(bound);
     });
-    trigger.onBeginDrag.RemoveAllListeners();
-    trigger.onBeginDrag.AddListener([view](PointerEventData& e) {
-        if (ScrollRect* s = view.get()) s->OnBeginDrag(e);
-    });
-    trigger.onDrag.RemoveAllListeners();
-    trigger.onDrag.AddListener([view](PointerEventData& e) {
-        if (ScrollRect* s = view.get()) s->OnDrag(e);
-    });
-    trigger.onEndDrag.RemoveAllListeners();
-    trigger.onEndDrag.AddListener([view](PointerEventData& e) {
-        if (ScrollRect* s = view.get()) s->OnEndDrag(e);
-    });
+    ZqDraggableItem::ForwardDrags(trigger, scrollRect);
     _hasRegEvent = true;
     _scrollRect = view;
 }

@@ -2,6 +2,7 @@
 
 #include "core/events/zq_event_mgr.h"
 #include "core/events/zq_event_type.h"
+#include "core/language/zq_language.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/rich_text.h"
@@ -19,9 +20,30 @@ std::int32_t ZqCountdownBase::WholeSeconds(double value) {
     return static_cast<std::int32_t>(value);
 }
 
-void ZqCountdownBase::restart() {
+void ZqCountdownBase::startCountDown(double left, std::int32_t tag) {
+    std::int32_t s = WholeSeconds(left);
+    leftTime = s < 0 ? 0 : s;
+    funcType = tag;
+    countdownType = COUNT_DOWN;
     calcTime = 1;
     hideDuration = -1;
+}
+
+void ZqCountdownBase::startCountUp(double start, std::int32_t tag, bool justTime) {
+    upStartTime = WholeSeconds(start);
+    funcType = tag;
+    isShowJustTime = justTime;
+    countdownType = COUNT_UP;
+    calcTime = 1;
+    hideDuration = -1;
+}
+
+void ZqCountdownBase::loadUnitTexts() {
+    dayStr = ZqLanguage::GetLangCustom("COMMON_D", false);
+    hoursStr = ZqLanguage::GetLangCustom("COMMON_H", false);
+    minuteStr = ZqLanguage::GetLangCustom("COMMON_M", false);
+    justNowStr = ZqLanguage::GetLangCustom("COMMON_JUST_NOW", false);
+    agoStr = ZqLanguage::GetLangCustom("COMMON_AGO", false);
 }
 
 void ZqCountdownBase::takeTargets() {

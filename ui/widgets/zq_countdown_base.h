@@ -56,8 +56,11 @@ protected:
     // Formats and writes one shown value.
     virtual void show(std::int32_t t) = 0;
 
-    // The start of every set operation: the next frame shows the value.
-    void restart();
+    // The shared part of the set operations; the next frame shows the value.
+    void startCountDown(double left, std::int32_t tag);
+    void startCountUp(double start, std::int32_t tag, bool justTime);
+    // The day, hour, minute, just-now and ago texts of the current language.
+    void loadUnitTexts();
     // The UI text (not a rich text) and the rich text of the object.
     void takeTargets();
     void write(const std::string& text);

@@ -1,43 +1,30 @@
 #include "ui/widgets/zq_countdown_utils.h"
 
-#include "core/language/zq_language.h"
 #include "core/util/zq_util.h"
 
 namespace zq {
 
 void ZqCountdownUtils::start() {
     takeTargets();
-    dayStr = ZqLanguage::GetLangCustom("COMMON_D", false);
-    hoursStr = ZqLanguage::GetLangCustom("COMMON_H", false);
-    minuteStr = ZqLanguage::GetLangCustom("COMMON_M", false);
-    justNowStr = ZqLanguage::GetLangCustom("COMMON_JUST_NOW", false);
-    agoStr = ZqLanguage::GetLangCustom("COMMON_AGO", false);
+    loadUnitTexts();
 }
 
 void ZqCountdownUtils::SetCountDownTime(const std::string& prefix_, double left, const std::string& suffix_,
                                         std::int32_t funcType_, bool manyDays, bool inDay) {
     prefix = prefix_;
     suffix = suffix_;
-    std::int32_t s = WholeSeconds(left);
-    leftTime = s < 0 ? 0 : s;
-    funcType = funcType_;
     manyDaysIsShowHours = manyDays;
     inDayIsShowSuffix = inDay;
-    countdownType = COUNT_DOWN;
-    restart();
+    startCountDown(left, funcType_);
 }
 
 void ZqCountdownUtils::SetCountUpTime(const std::string& prefix_, double startTime, const std::string& suffix_,
                                       std::int32_t funcType_, bool manyDays, bool inDay, bool justTime) {
     prefix = prefix_;
     suffix = suffix_;
-    upStartTime = WholeSeconds(startTime);
-    funcType = funcType_;
     manyDaysIsShowHours = manyDays;
     inDayIsShowSuffix = inDay;
-    isShowJustTime = justTime;
-    countdownType = COUNT_UP;
-    restart();
+    startCountUp(startTime, funcType_, justTime);
 }
 
 void ZqCountdownUtils::SetCountUpTimeWithLimit(const std::string& prefix_, double startTime,

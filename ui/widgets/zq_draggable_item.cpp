@@ -11,7 +11,11 @@ void ZqDraggableItem::onEnable() {
     ScrollRect* found = gameObject().getComponentInParent<ScrollRect>();
     if (!found || found == scrollRect_.get()) return;
     scrollRect_ = found;
-    Ref<ScrollRect> view(found);
+    ForwardDrags(trigger, found);
+}
+
+void ZqDraggableItem::ForwardDrags(ZqUIEventTrigger& trigger, ScrollRect* scrollRect) {
+    Ref<ScrollRect> view(scrollRect);
     trigger.onBeginDrag.RemoveAllListeners();
     trigger.onBeginDrag.AddListener([view](PointerEventData& e) {
         if (ScrollRect* s = view.get()) s->OnBeginDrag(e);

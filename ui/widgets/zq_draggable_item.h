@@ -5,6 +5,8 @@
 
 namespace zq {
 
+class ZqUIEventTrigger;
+
 // Lets a control inside a list item pass its drags on to the enclosing
 // scroll view: each time it is enabled it finds the nearest scroll view on
 // its object or above and, when that is another than before, replaces the
@@ -18,6 +20,10 @@ public:
     void onEnable() override;
 
     ScrollRect* scrollRect() const { return scrollRect_.get(); }
+
+    // Replaces the trigger's begin-drag, drag and end-drag handlers with ones
+    // that pass the events to the scroll view while it lives.
+    static void ForwardDrags(ZqUIEventTrigger& trigger, ScrollRect* scrollRect);
 
 private:
     Ref<ScrollRect> scrollRect_;

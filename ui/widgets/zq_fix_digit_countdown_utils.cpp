@@ -24,36 +24,24 @@ void ZqFixDigitCountdownUtils::onDestroy() {
 }
 
 void ZqFixDigitCountdownUtils::ChangeSelfText() {
-    dayStr = ZqLanguage::GetLangCustom("COMMON_D", false);
-    hoursStr = ZqLanguage::GetLangCustom("COMMON_H", false);
-    minuteStr = ZqLanguage::GetLangCustom("COMMON_M", false);
+    loadUnitTexts();
     secondStr = ZqLanguage::GetLangCustom("COMMON_S", false);
-    justNowStr = ZqLanguage::GetLangCustom("COMMON_JUST_NOW", false);
-    agoStr = ZqLanguage::GetLangCustom("COMMON_AGO", false);
     write("");
 }
 
 void ZqFixDigitCountdownUtils::SetCountDownTime(double left, std::int32_t funcType_, const std::string& format,
                                                 bool showMinute) {
-    std::int32_t s = WholeSeconds(left);
-    leftTime = s < 0 ? 0 : s;
-    funcType = funcType_;
     formatStr = format;
     isShowMinute = showMinute;
-    countdownType = COUNT_DOWN;
     needUpdate = true;
-    restart();
+    startCountDown(left, funcType_);
 }
 
 void ZqFixDigitCountdownUtils::SetCountUpTime(double startTime, std::int32_t funcType_, const std::string& format,
                                               bool justTime) {
-    upStartTime = WholeSeconds(startTime);
-    funcType = funcType_;
     formatStr = format;
-    isShowJustTime = justTime;
-    countdownType = COUNT_UP;
     needUpdate = true;
-    restart();
+    startCountUp(startTime, funcType_, justTime);
 }
 
 void ZqFixDigitCountdownUtils::SetCountUpTimeWithLimit(double startTime, double maxValue, std::int32_t funcType_,

@@ -616,6 +616,20 @@ ZqCellInfoPtr boundInfo(const ZqLoopScrollView::Slots& slots, std::int32_t index
 }
 } // namespace
 
+std::int32_t ZqLoopScrollView::actionReorder(const Ref<ZqLoopScrollView>& self, std::int32_t index,
+                                             const ZqCellInfoPtr& info, float x, bool& aborted) {
+    ZqLoopScrollView* l = self.get();
+    if (!l) return -1;
+    // A refill may have moved the item elsewhere meanwhile, or a callback
+    // replaced the slots: the action ends there and frees its lock.
+    std::int32_t p = boundInfo(l->_listCell, index) == info ? l->reorder(index, false, x) : -1;
+    if (p < 0) {
+        aborted = true;
+        if ((l = self.get())) l->releaseLock();
+    }
+    return p;
+}
+
 void ZqLoopScrollView::MoveItem(std::int32_t index) {
     if (!verticalOnly()) return;
     ZqCellInfoPtr info = boundInfo(_listCell, index);
@@ -655,20 +669,9 @@ void ZqLoopScrollView::MoveItemAction(std::int32_t index) {
     });
     seq->AppendInterval(t2 + 2 * dt);
     seq->AppendCallback([self, info, index, item, cg, x, delY, aborted] {
+        std::int32_t p = actionReorder(self, index, info, x, *aborted);
         ZqLoopScrollView* l = self.get();
-        if (!l) return;
-        // A refill may have moved the item elsewhere meanwhile.
-        if (boundInfo(l->_listCell, index) != info) {
-            *aborted = true;
-            l->releaseLock();
-            return;
-        }
-        std::int32_t p = l->reorder(index, false, x);
-        if (!(l = self.get()) || p < 0) {
-            *aborted = true;
-            if (l) l->releaseLock();
-            return;
-        }
+        if (p < 0 || !l) return;
         if (Transform* t = item.get())
             UiPose::setLocalPosition(*t, {x, l->_listCell[static_cast<std::size_t>(p)]->pos.y - delY, 0});
         if (CanvasGroup* g = cg.get()) g->alpha = 1;
@@ -711,19 +714,9 @@ void ZqLoopScrollView::ScaleItemAction(std::int32_t index) {
     seq->AppendInterval(t1);
     seq->AppendInterval(0.16f);
     seq->AppendCallback([self, info, index, item, cg, delY, t1, aborted] {
+        std::int32_t p = actionReorder(self, index, info, 0, *aborted);
         ZqLoopScrollView* l = self.get();
-        if (!l) return;
-        if (boundInfo(l->_listCell, index) != info) {
-            *aborted = true;
-            l->releaseLock();
-            return;
-        }
-        std::int32_t p = l->reorder(index, false, 0);
-        if (!(l = self.get()) || p < 0) {
-            *aborted = true;
-            if (l) l->releaseLock();
-            return;
-        }
+        if (p < 0 || !l) return;
         if (Transform* t = item.get())
             UiPose::setLocalPosition(*t, {0, l->_listCell[static_cast<std::size_t>(p)]->pos.y - delY, 0});
         if (CanvasGroup* g = cg.get()) g->alpha = 1;

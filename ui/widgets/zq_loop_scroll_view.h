@@ -143,6 +143,10 @@ private:
     // the last slot of the run; returns that slot. Each moved object keeps
     // its place unless place is set (then it goes to its new slot's y).
     std::int32_t reorder(std::int32_t index, bool place, float x);
+    // An action's reorder, when its slot still holds its info; -1 (and the
+    // action aborted, its lock freed) otherwise.
+    static std::int32_t actionReorder(const Ref<ZqLoopScrollView>& self, std::int32_t index,
+                                      const ZqCellInfoPtr& info, float x, bool& aborted);
     bool verticalOnly() const;
     void keepTween(std::shared_ptr<Tween> t);
 

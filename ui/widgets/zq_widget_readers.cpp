@@ -42,19 +42,6 @@ void readEase(const json& e, const char* key, Ease& out) {
               {"OutBounce", Ease::OutBounce}});
 }
 
-void readAnchor(const json& e, const char* key, TextAnchor& out) {
-    readEnum(e, key, out,
-             {{"UpperLeft", TextAnchor::UpperLeft},
-              {"UpperCenter", TextAnchor::UpperCenter},
-              {"UpperRight", TextAnchor::UpperRight},
-              {"MiddleLeft", TextAnchor::MiddleLeft},
-              {"MiddleCenter", TextAnchor::MiddleCenter},
-              {"MiddleRight", TextAnchor::MiddleRight},
-              {"LowerLeft", TextAnchor::LowerLeft},
-              {"LowerCenter", TextAnchor::LowerCenter},
-              {"LowerRight", TextAnchor::LowerRight}});
-}
-
 } // namespace
 
 void ZqWidgetReaders::registerInto(content::TemplateComponentReaders& readers) {
@@ -108,7 +95,7 @@ void ZqWidgetReaders::registerInto(content::TemplateComponentReaders& readers) {
                     auto& d = ensure<ZqDigitalScrollUtils>(go);
                     readVector2(e, "visibilityRegion", d.visibilityRegion);
                     readString(e, "text", d.text);
-                    readAnchor(e, "alignment", d.alignment);
+                    readEnumFrom(e, "alignment", d.alignment, kTextAnchorNames);
                     readInt(e, "fontSize", d.fontSize);
                     readColor(e, "fontColor", d.fontColor);
                     readInt(e, "fontWidth", d.fontWidth);

@@ -1,58 +1,42 @@
 #include "core/common/singleton_registry.h"
-#include "platform/content/content_system.h"
 #include "platform/content/template_component_readers.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/renderer.h"
 #include "platform/engine/transform.h"
-#include "platform/testing/temp_dir.h"
-#include "platform/testing/test_files.h"
 #include "resources/assets/addressable_asset_manager.h"
 #include "resources/assets/zq_res_mgr.h"
-#include "tools/contentpack/content_packer.h"
+#include "tools/contentpack/testing/packed_content.h"
 #include "world/zq_fx_mgr.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace zq {
 namespace {
 
-namespace fs = std::filesystem;
 using AAM = AddressableAssetManager;
 
 // A package with one effect template (a root and a part that draws), packed
 // by the content tool, and the resource manager of a running client.
 struct FxWorld : ::testing::Test {
-    test_support::TempDir dir{"fx"};
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<content::ContentSystem> cs;
+    std::unique_ptr<test_support::PackedContent> packed;
+    Engine* engine = nullptr;
 
     void SetUp() override {
         resetSingletons();
         content::TemplateComponentReaders::Instance().add(
             "Renderer", [](GameObject& go, const nlohmann::json&) { go.addComponent<Renderer>(); });
-        fs::create_directories(dir / "src/FX");
-        test_support::writeText(dir / "src/FX/glow.prefab.json",
-                                R"({"name": "glow", "layer": 3, "children": [
-                                      {"name": "part", "layer": 3, "components": [{"type": "Renderer"}]}]})");
-        tools::ContentPacker::pack((dir / "src").string(), (dir / "pkg").string());
-        engine = std::make_unique<Engine>();
-        engine->application().streamingAssetsPath = (dir / "pkg").string();
-        engine->application().persistentDataPath = (dir / "persistent").string();
-        cs = std::make_unique<content::ContentSystem>(
-            content::ContentSettings{(dir / "pkg").string(), (dir / "persistent").string(), {}});
-        AAM::Reset();
-        auto init = cs->initialize();
-        engine->step(0.1);
-        ASSERT_TRUE(init->isDone());
-        GameObject::create("main").addComponent<ZqResMgr>();
+        packed = std::make_unique<test_support::PackedContent>("fx");
+        packed->add("FX/glow.prefab.json", R"({"name": "glow", "layer": 3, "children": [
+            {"name": "part", "layer": 3, "components": [{"type": "Renderer"}]}]})");
+        engine = &packed->start();
+        GameObject::create("res").addComponent<ZqResMgr>();
     }
     void TearDown() override {
-        AAM::Reset();
+        packed.reset();
         resetSingletons();
     }
     static int holds() { return AAM::CountOf("FX/glow"); }

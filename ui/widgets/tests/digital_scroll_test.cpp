@@ -1,6 +1,8 @@
 #include "platform/base/log.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/ui_pose.h"
+#include "resources/assets/addressable_asset_manager.h"
+#include "resources/assets/zq_res_mgr.h"
 #include "ui/widgets/tests/content_fixture.h"
 #include "ui/widgets/zq_digital_scroll_item_utils.h"
 #include "ui/widgets/zq_digital_scroll_utils.h"

@@ -1,4 +1,6 @@
 #include "platform/ui/templates/ui_component_readers.h"
+#include "resources/assets/addressable_asset_manager.h"
+#include "resources/assets/zq_res_mgr.h"
 #include "ui/widgets/tests/content_fixture.h"
 #include "ui/widgets/zq_coin_fly_util.h"
 #include "ui/widgets/zq_countdown_utils.h"

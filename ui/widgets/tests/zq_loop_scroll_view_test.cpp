@@ -2,6 +2,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_pose.h"
 #include "ui/widgets/tests/list_fixture.h"
+#include "ui/widgets/zq_draggable_item.h"
 #include "ui/zq_ui_event_trigger.h"
 
 #include <algorithm>
@@ -260,6 +261,26 @@ TEST_F(LoopList, DraggingAnItemScrollsAndAClickEndingADragIsNoClick) {
     PointerEventData tap;
     trigger.OnPointerClick(tap);
     EXPECT_EQ(clicks, (std::vector<int>{2, 5}));
+}
+
+// A control inside an item (its own trigger takes the drags) passes them on
+// to the list's scroll view through ZqDraggableItem.
+TEST_F(LoopList, ADraggableControlInsideAnItemScrollsTheList) {
+    auto& es = GameObject::create("EventSystem").addComponent<EventSystem>();
+    ListParts p = makeList(*canvas, "List", {400, 1000}, {400, 100});
+    auto& btn = rect("btn", &p.item->transform().getChild(0), {400, 100});
+    btn.gameObject().addComponent<Image>();
+    btn.gameObject().addComponent<ZqDraggableItem>();
+    p.list->listFrameUpdate = false;
+    p.list->Init(50, binds.callback());
+    fill(*p.list);
+    GameObject& control = p.list->slots()[3]->info->obj->transform().find("body/btn")->gameObject();
+    EXPECT_EQ(control.getComponent<ZqDraggableItem>()->scrollRect(), p.scroll);
+    Rect r = control.getComponent<RectTransform>()->screenRect();
+    Vector2 at{r.x + r.width / 2, r.y + r.height / 2};
+    es.Drag(at, at + Vector2{0, 200}, 4);
+    EXPECT_NEAR(p.content->anchoredPosition.y, 200, 1e-3);
+    EXPECT_EQ(boundSlots(*p.list), range(1, 12));
 }
 
 TEST_F(LoopList, MoveItemOnTheLastItemOfARunOnlyCallsBackAgain) {
