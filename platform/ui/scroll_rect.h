@@ -40,7 +40,12 @@ public:
     // The content moves only while it is dragged or scrolled: the stand-in
     // has no inertia, so there is no motion left to stop and the velocity stays zero.
     Vector2 velocity{0, 0};
-    void StopMovement() { velocity = {0, 0}; }
+    // Ends the content's movement; the calls are counted for callers to check.
+    void StopMovement() {
+        velocity = {0, 0};
+        ++stopMovementCalls_;
+    }
+    int stopMovementCalls() const { return stopMovementCalls_; }
 
     Vector2 normalizedPosition() const;
     void setNormalizedPosition(Vector2 n);
@@ -58,11 +63,6 @@ public:
     }
     void OnEndDrag(PointerEventData&) override {}
     void OnScroll(PointerEventData& e) override;
-
-    // Ends the content's movement. The stand-in's content never coasts, so
-    // nothing is left moving; the calls are counted for callers to check.
-    void StopMovement() { ++stopMovementCalls_; }
-    int stopMovementCalls() const { return stopMovementCalls_; }
 
     // Moves the content by a screen distance, clamps it and reports.
     void moveBy(Vector2 screenDelta);

@@ -10,7 +10,7 @@
 #include "platform/engine/transform.h"
 #include "platform/media/tween.h"
 #include "platform/media/tween_manager.h"
-#include "platform/ui/camera.h"
+#include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_pose.h"
 #include "ui/widgets/rig_animation_target.h"

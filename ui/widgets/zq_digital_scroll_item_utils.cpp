@@ -3,7 +3,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_remap.h"
-#include "platform/engine/renderer.h"
+#include "platform/render/renderer.h"
 #include "platform/engine/transform.h"
 #include "platform/media/tween.h"
 #include "platform/media/tween_manager.h"

@@ -2,7 +2,7 @@
 
 #include "platform/content/template_fields.h"
 #include "platform/engine/transform.h"
-#include "platform/ui/camera.h"
+#include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
 #include "ui/widgets/zq_coin_fly_util.h"
 #include "ui/widgets/zq_coin_shadow_ctrl.h"

@@ -3,7 +3,7 @@
 #include "core/events/zq_event_type.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
-#include "platform/ui/camera.h"
+#include "platform/render/camera.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_pose.h"
 #include "ui/widgets/rig_animation_target.h"

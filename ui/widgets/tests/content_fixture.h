@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/content/template_component_readers.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/renderer.h"
+#include "platform/render/renderer.h"
 #include "resources/assets/zq_res_mgr.h"
 #include "tools/contentpack/testing/packed_content.h"
 #include "ui/widgets/tests/list_fixture.h"
