@@ -7,10 +7,17 @@ local ListDemo = {}
 
 local NAME = "demo_list"
 local TAG = 7
--- The window's canvas has the screen's size (1080 x 1920). The list's rows
--- are 100 high from its top edge at 1460; the drag starts in the middle of
--- the fifth row, 40 + 200 units from the left edge.
-local DRAG_X, DRAG_Y, ROW = 240, 1010, 100
+-- The window's canvas is 1080 x 1920 units, scaled to the screen, whose
+-- pixels the drag is given in (the graphics settings may have lowered the
+-- resolution). The list's rows are 100 high from its top edge at 1460; the
+-- drag starts in the middle of the fifth row, 40 + 200 units from the left edge.
+local DRAG_X, DRAG_Y, ROW, CANVAS_HEIGHT = 240, 1010, 100, 1920
+
+local function pixelsPerUnit()
+    local node = ZqUIMgr.Instance.uiCamera
+    local cam = node and node:GetComponent("Camera")
+    return cam and cam.pixelHeight / CANVAS_HEIGHT or 1
+end
 
 function ListDemo:Init()
     local mgr = ZqUIMgr and ZqUIMgr.Instance
@@ -42,7 +49,8 @@ function ListDemo:Update()
     local w, step = self.window, self.step
     self.step = step + 1
     if step == 1 then
-        EventSystem.current:Drag(DRAG_X, DRAG_Y, DRAG_X, DRAG_Y + 3 * ROW, 6)
+        local k = pixelsPerUnit()
+        EventSystem.current:Drag(DRAG_X * k, DRAG_Y * k, DRAG_X * k, (DRAG_Y + 3 * ROW) * k, 6)
     elseif step == 2 then
         w:Report()
         w.list:JumpToIndex(5000)
