@@ -54,6 +54,12 @@ struct WidgetsLua : WidgetWorld {
         s.reset();
         WidgetWorld::TearDown();
     }
+    // Resumes the global coroutine co: its yielded values after the flag.
+    std::vector<Value> resume() {
+        auto r = s->doString("local ok, a, b, c, d = coroutine.resume(co) return ok, a, b, c, d");
+        EXPECT_TRUE(r.at(0).asFlag()) << r.at(1).toString();
+        return r;
+    }
 };
 
 // The list from the scripts: Lua callbacks fill its items, a click reaches
@@ -152,11 +158,6 @@ TEST_F(WidgetsLua, CountdownsRollingNumbersLivenessAndCoinsFromTheScripts) {
 TEST_F(WidgetsLua, TheListsOtherMembersFromInsideACoroutine) {
     auto& arrow = rect("first", &p.view->transform(), {10, 10});
     p.list->firstArrow = &arrow.transform();
-    auto resume = [&] {
-        auto r = s->doString("local ok, a, b, c, d = coroutine.resume(co) return ok, a, b, c, d");
-        EXPECT_TRUE(r.at(0).asFlag()) << r.at(1).toString();
-        return r;
-    };
     s->doString(R"(
         co = coroutine.create(function()
             local list = GameObject.Find('Canvas/List'):GetComponent('ZqLoopScrollView')
@@ -264,12 +265,6 @@ Custom:[{"COMMON_H":"h"},{"COMMON_M":"m"},{"COMMON_S":"s"},{"COMMON_AGO":" ago"}
     flyer.gameObject().addComponent<ZqLivenessAni>();
     step();
     const Vector3 flyerAt = UiPose::position(flyer.transform());
-
-    auto resume = [&] {
-        auto r = s->doString("local ok, a, b, c, d = coroutine.resume(co) return ok, a, b, c, d");
-        EXPECT_TRUE(r.at(0).asFlag()) << r.at(1).toString();
-        return r;
-    };
     s->doString(R"(
         co = coroutine.create(function()
             local plain = GameObject.Find('Canvas/plain'):GetComponent('ZqPlayItemAni')
