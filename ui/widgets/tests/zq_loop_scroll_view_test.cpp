@@ -419,6 +419,98 @@ TEST_F(LoopList, RowOrColumnBelowOneCountsAsOneWithOneWarning) {
     EXPECT_EQ(warnings, 1);
 }
 
+// After a second Init with another click callback, objects that stay bound
+// through the refill report to the callback they were bound with; objects
+// bound from then on report to the new one.
+TEST_F(LoopList, ClicksGoToTheCallbackACellWasBoundWith) {
+    ListParts p = makeList(*canvas, "List", {400, 1000}, {400, 100});
+    p.list->listFrameUpdate = false;
+    std::vector<std::string> clicks;
+    auto clickBy = [&](std::string who) {
+        return ZqLoopScrollView::OnItemClickDelegate::from(
+            [&clicks, who](const ZqCellInfoPtr& i) { clicks.push_back(who + std::to_string(i->index)); });
+    };
+    p.list->Init(30, binds.callback(), clickBy("a"));
+    fill(*p.list);
+    p.list->Init(30, binds.callback(), clickBy("b"));
+    step();
+    auto tap = [&](int slot) {
+        PointerEventData e;
+        p.list->slots()[slot]->info->obj->transform().getChild(0).gameObject().getComponent<ZqUIEventTrigger>()
+            ->OnPointerClick(e);
+    };
+    tap(3);
+    p.content->anchoredPosition.y = 300;
+    p.list->ScrollRectListener();
+    ASSERT_EQ(boundSlots(*p.list), range(2, 13));
+    tap(12);
+    tap(4);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"a3", "b12", "a4"}));
+}
+
+// An action whose slot a refill emptied meanwhile reorders nothing and only
+// frees its lock; a destroyed list takes its actions and its scroll tween.
+TEST_F(LoopList, ActionsOutlivedByARefillOrTheirList) {
+    ListParts p = makeList(*canvas, "List", {400, 1000}, {400, 100});
+    p.list->listFrameUpdate = false;
+    p.list->Init(30, binds.callback());
+    fill(*p.list);
+    p.list->MoveItemAction(5);
+    p.list->Init(3, binds.callback());
+    step();
+    binds.indices.clear();
+    step(60);
+    EXPECT_TRUE(binds.indices.empty()) << "no reorder of a dropped slot";
+    EXPECT_EQ(p.list->moveActionFlag(), 0u);
+    EXPECT_TRUE(p.scroll->enabled());
+    EXPECT_EQ(boundSlots(*p.list), range(0, 2));
+
+    p.list->Init(30, binds.callback());
+    step();
+    p.list->ScaleItemAction(2);
+    p.list->JumpToIndex(20, 0.5f);
+    ASSERT_GT(tweens->PlayingCount(), 0);
+    destroyImmediate(*p.list);
+    EXPECT_EQ(tweens->PlayingCount(), 0) << "the actions' and the jump's tweens went with the list";
+    step(60);
+    EXPECT_NEAR(p.content->anchoredPosition.y, 0, 1e-3) << "no jump after the list is gone";
+}
+
+// A pooled object destroyed by someone else is not handed out again; an
+// item without a body gets no entry animation and is still bound.
+TEST_F(LoopList, AGonePooledObjectIsDroppedAndABodilessItemIsBound) {
+    ListParts p = makeList(*canvas, "List", {400, 1000}, {400, 100});
+    p.list->listFrameUpdate = false;
+    p.list->Init(30, binds.callback());
+    fill(*p.list);
+    for (float y : {300.0f, 0.0f}) {
+        p.content->anchoredPosition.y = y;
+        p.list->ScrollRectListener();
+    }
+    ASSERT_EQ(p.list->poolCount(), 4u) << "the template and the three rows that went out";
+    std::vector<GameObject*> pooled;
+    for (std::size_t i = 1; i < p.content->transform().childCount(); ++i) {
+        GameObject& c = p.content->transform().getChild(i).gameObject();
+        if (!c.activeSelf()) pooled.push_back(&c);
+    }
+    ASSERT_EQ(pooled.size(), 3u);
+    for (GameObject* g : pooled) destroyImmediate(*g);
+    const std::int64_t made = p.list->cellsCreated();
+    p.content->anchoredPosition.y = 300;
+    p.list->ScrollRectListener();
+    EXPECT_EQ(boundSlots(*p.list), range(2, 13));
+    for (int i : boundSlots(*p.list)) EXPECT_TRUE(p.list->slots()[i]->info->obj) << i;
+    EXPECT_EQ(p.list->cellsCreated() - made, 1) << "two rows went out first; the third is a new copy";
+
+    ListParts bare = makeList(*canvas, "Bare", {400, 300}, {400, 100});
+    destroyImmediate(bare.item->transform().getChild(0).gameObject());
+    Binds b;
+    bare.list->Init(5, b.callback());
+    fill(*bare.list);
+    EXPECT_EQ(boundSlots(*bare.list), range(0, 3));
+    step(30);
+}
+
 // The scroll check visits only the slots around the old and new visible
 // ranges, and leaves exactly the slots in view bound, binding in index order.
 TEST_F(LoopList, TheScrollCheckVisitsOnlyTheSlotsAroundTheView) {
