@@ -113,6 +113,11 @@ TEST_F(RollingNumbers, OnePointFiveKHasFourCells) {
     EXPECT_NEAR(width(3), 0.67f * 20, 1e-3);
     digits->SetText("");
     EXPECT_EQ(rest(0), "1") << "an empty text changes nothing";
+    // A cell per character, whatever its length in bytes.
+    digits->SetText("2\u4e07");
+    EXPECT_EQ(rest(1), "\u4e07");
+    EXPECT_FALSE(content->getChild(2).gameObject().activeSelf());
+    EXPECT_NEAR(width(1), 30, 1e-3);
 }
 
 TEST_F(RollingNumbers, NoNineWhileRolling) {
