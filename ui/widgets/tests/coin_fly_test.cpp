@@ -198,8 +198,7 @@ TEST_F(Coins, WhatIsMissingIsNamedAndNothingFlies) {
     const Case cases[] = {{false, true, "no child \"Template\""}, {true, false, "no UI camera"}};
     for (const Case& c : cases) {
         LogCapture log;
-        resetSingletons();
-        engine.reset();
+        TearDown();
         SetUp();
         build(c.tpl, c.uiCam);
         util->Fly(start, box, 2);
