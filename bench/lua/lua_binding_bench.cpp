@@ -62,8 +62,8 @@ struct Fixture {
         zq::lua::ClassBuilder<Counter>(s, "Counter")
             .staticFunction<&Counter::twice>("Twice")
             .method<&Counter::add>("Add")
-            .method("AddByValue", &Counter::add)
-            .property("Value", &Counter::value);
+            .method("AddByValue", [](Counter& c, double a, double b) { return c.add(a, b); })
+            .property<&Counter::value>("Value");
         lua_State* L = s.L();
         zq::lua::Stack<Counter*>::push(L, &counter);
         lua_setglobal(L, "bound");

@@ -173,7 +173,7 @@ int guardedCall(lua_State* L, FunctionEntry& e) {
     int n = lua_gettop(L);
     try {
         const Overload& o = choose(L, e, n);
-        return o.call(L, n, nullptr, o.target.get());
+        return o.call(L, n, o.target.get());
     } catch (...) {
         return pushCaught(L, e);
     }
