@@ -8,6 +8,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/lua/uikit_lua_classes.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/sliced_filled_image.h"
@@ -86,6 +87,10 @@ void bindUiControls(lua::LuaState& state) {
         .field<&CanvasGroup::alpha>("alpha")
         .field<&CanvasGroup::interactable>("interactable")
         .field<&CanvasGroup::blocksRaycasts>("blocksRaycasts");
+    ClassBuilder<RectTransform>(state, "RectTransform")
+        .base<Component>()
+        .field<&RectTransform::sizeDelta>("sizeDelta")
+        .field<&RectTransform::anchoredPosition>("anchoredPosition");
 }
 
 } // namespace zq
