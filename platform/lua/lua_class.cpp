@@ -272,6 +272,12 @@ DestroyedCheck gDestroyedCheck = nullptr;
 void setDestroyedCheck(DestroyedCheck check) { gDestroyedCheck = check; }
 DestroyedCheck destroyedCheck() { return gDestroyedCheck; }
 
+void* Handle::lockWeak(std::shared_ptr<void>& pin) const {
+    pin = weak.lock();
+    if (pin && object && destroyedCheck() && destroyedCheck()(*object)) pin.reset();
+    return pin.get();
+}
+
 std::string className(lua_State* L, std::type_index t) {
     if (LuaState* s = LuaState::from(L))
         if (const ClassInfo* cls = s->classes().find(t)) return cls->name;
