@@ -8,10 +8,9 @@
 // is the ratio bound / bare, printed at the end. BM_StaticSameChecks and
 // BM_MethodSameChecks set the bound function and method against bare ones
 // that check the argument count and types as the binding must (extra
-// arguments and strings are not numbers to it), the method found through an
-// instance __index of the bound classes' form (a Lua function over a table
-// of methods and one of getters): what is left of the ratio there is the
-// binding's own.
+// arguments and strings are not numbers to it): what is left of the ratio
+// there is the binding's own. (The bare method is found through a table
+// __index; the bound classes' Lua function measured the same here.)
 #include "platform/lua/lua_bind.h"
 #include "platform/lua/lua_state.h"
 #include "bench/common/paired.h"
@@ -125,10 +124,12 @@ struct Fixture {
         lua_setglobal(L, "bareProp");
         *static_cast<Counter**>(lua_newuserdata(L, sizeof(Counter*))) = &counter;
         luaL_newmetatable(L, kCounterCheckedMeta);
+        lua_newtable(L);
+        lua_pushcfunction(L, bareAddSameChecks);
+        lua_setfield(L, -2, "Add");
+        lua_setfield(L, -2, "__index");
         lua_setmetatable(L, -2);
         lua_setglobal(L, "bareChecked");
-        lua_pushcfunction(L, bareAddSameChecks);
-        lua_setglobal(L, "bareAddSameChecks");
         lua_register(L, "bareTwice", bareTwice);
         lua_register(L, "bareTwiceSameChecks", bareTwiceSameChecks);
         s.doString(R"(
@@ -142,16 +143,6 @@ struct Fixture {
             function boundMethodLambda() local o = bound for i = 1, n do o:AddLambda(i, 1) end end
             function boundMethodNamespaceLambda() local o = bound for i = 1, n do o:AddNamespaceLambda(i, 1) end end
             function boundMethodDefault() local o = bound for i = 1, n do o:AddDefault(i) end end
-            do
-                local rawget, methods, getters = rawget, { Add = bareAddSameChecks }, {}
-                getmetatable(bareChecked).__index = function(o, k)
-                    local m = rawget(methods, k)
-                    if m ~= nil then return m end
-                    local g = rawget(getters, k)
-                    if g ~= nil then return g(o) end
-                    return nil
-                end
-            end
             function bareMethodSameChecks() local o = bareChecked for i = 1, n do o:Add(i, 1) end end
             function bareMethodDefault() local o = bare for i = 1, n do o:AddOptional(i) end end
             function boundMethodHeld() local o = bound for i = 1, n do o:AddHeld(i, 1) end end
