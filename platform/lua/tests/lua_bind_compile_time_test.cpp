@@ -198,5 +198,32 @@ TEST(CompileTimeBinding, NamespaceLambdasAreTemplateArguments) {
     EXPECT_NE(wrong.find("bad argument #2"), std::string::npos) << wrong;
 }
 
+// A constructor and an operator known at compile time, the constructor with
+// a default.
+struct Purse {
+    double coins = 0;
+};
+std::shared_ptr<Purse> makePurse(double coins) { return std::make_shared<Purse>(Purse{coins}); }
+double together(const Purse& a, const Purse& b) { return a.coins + b.coins; }
+
+TEST(CompileTimeBinding, ConstructorsAndOperatorsAreTemplateArguments) {
+    LuaState s;
+    ClassBuilder<Purse>(s, "Purse")
+        .constructorFn<&makePurse>(defaults(2.0))
+        .metamethod<&together>("__add")
+        .field<&Purse::coins>("coins");
+    struct Case {
+        const char* code;
+        double expected;
+    };
+    const Case cases[] = {
+        {"return Purse(3).coins", 3},
+        {"return Purse.New().coins", 2},
+        {"return Purse(1) + Purse()", 3},
+        {"return coroutine.wrap(function() return Purse(4) + Purse.New(5) end)()", 9},
+    };
+    for (const Case& c : cases) EXPECT_EQ(s.doString(c.code)[0].asNumber(), c.expected) << c.code;
+}
+
 } // namespace
 } // namespace zq::lua
