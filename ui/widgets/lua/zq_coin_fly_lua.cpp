@@ -27,7 +27,7 @@ void bindZqCoinFlyUtil(lua::LuaState& state) {
     using S = ZqCoinShadowCtrl;
     ClassBuilder<S>(state, "ZqCoinShadowCtrl")
         .base<Component>()
-        .field("Height", &S::Height)
+        .field<&S::Height>("Height")
         .property(
             "Shadow", [](S& s) { return s.Shadow.get(); }, [](S& s, Transform* t) { s.Shadow = t; })
         .method<&S::SetShadowHeightPos>("SetShadowHeightPos");

@@ -11,17 +11,17 @@ void bindZqCountdowns(lua::LuaState& state) {
     // Times are Lua numbers: fractions are cut off, non-finite ones read 0.
     ClassBuilder<C>(state, "ZqCountdownUtils")
         .base<Component>()
-        .method("SetCountDownTime", &C::SetCountDownTime, defaults(std::string(), 0, true, false))
-        .method("SetCountUpTime", &C::SetCountUpTime, defaults(std::string(), 0, true, false, false))
-        .method("SetCountUpTimeWithLimit", &C::SetCountUpTimeWithLimit, defaults(true, false, false))
+        .method<&C::SetCountDownTime>("SetCountDownTime", defaults(std::string(), 0, true, false))
+        .method<&C::SetCountUpTime>("SetCountUpTime", defaults(std::string(), 0, true, false, false))
+        .method<&C::SetCountUpTimeWithLimit>("SetCountUpTimeWithLimit", defaults(true, false, false))
         .method<&C::GetLeftTime>("GetLeftTime");
 
     using F = ZqFixDigitCountdownUtils;
     ClassBuilder<F>(state, "ZqFixDigitCountdownUtils")
         .base<Component>()
-        .method("SetCountDownTime", &F::SetCountDownTime, defaults(0, std::string("%time"), true))
-        .method("SetCountUpTime", &F::SetCountUpTime, defaults(0, std::string("%time"), false))
-        .method("SetCountUpTimeWithLimit", &F::SetCountUpTimeWithLimit, defaults(std::string("%time"), false))
+        .method<&F::SetCountDownTime>("SetCountDownTime", defaults(0, std::string("%time"), true))
+        .method<&F::SetCountUpTime>("SetCountUpTime", defaults(0, std::string("%time"), false))
+        .method<&F::SetCountUpTimeWithLimit>("SetCountUpTimeWithLimit", defaults(std::string("%time"), false))
         .method<&F::GetLeftTime>("GetLeftTime")
         .method<&F::ChangeSelfText>("ChangeSelfText");
 }

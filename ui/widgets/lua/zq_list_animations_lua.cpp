@@ -15,8 +15,8 @@ void bindZqListAnimations(lua::LuaState& state) {
     using P = ZqPlayItemAni;
     ClassBuilder<P>(state, "ZqPlayItemAni")
         .base<Component>()
-        .field("listFrameUpdate", &P::listFrameUpdate)
-        .field("playItemAni", &P::playItemAni)
+        .field<&P::listFrameUpdate>("listFrameUpdate")
+        .field<&P::playItemAni>("playItemAni")
         .method<&P::StartPlayListAni>("StartPlayListAni");
     ClassBuilder<PlayItemAniTypeNames>(state, "ZqPlayItemAni.ItemAnimType")
         .constant("None", static_cast<int>(P::ItemAnimType::None))

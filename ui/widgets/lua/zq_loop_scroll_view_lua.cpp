@@ -23,7 +23,7 @@ void bindZqLoopScrollView(lua::LuaState& state) {
 
     ClassBuilder<ZqCellInfo>(state, "ZqCellInfo")
         .constructor<>()
-        .field("index", &ZqCellInfo::index)
+        .field<&ZqCellInfo::index>("index")
         .property(
             "obj", [](ZqCellInfo& c) { return c.obj.get(); }, [](ZqCellInfo& c, GameObject* g) { c.obj = g; })
         // The rectangle crosses as a component (the scripts have no class of its own).
@@ -35,14 +35,14 @@ void bindZqLoopScrollView(lua::LuaState& state) {
 
     ClassBuilder<L>(state, "ZqLoopScrollView")
         .base<Component>()
-        .field("listFrameUpdate", &L::listFrameUpdate)
-        .field("animOnlyOnce", &L::animOnlyOnce)
-        .field("playItemAni", &L::playItemAni)
-        .field("direction", &L::direction)
-        .field("rowOrColumn", &L::rowOrColumn)
-        .field("spacingX", &L::spacingX)
-        .field("spacingY", &L::spacingY)
-        .field("itemMoveTime", &L::itemMoveTime)
+        .field<&L::listFrameUpdate>("listFrameUpdate")
+        .field<&L::animOnlyOnce>("animOnlyOnce")
+        .field<&L::playItemAni>("playItemAni")
+        .field<&L::direction>("direction")
+        .field<&L::rowOrColumn>("rowOrColumn")
+        .field<&L::spacingX>("spacingX")
+        .field<&L::spacingY>("spacingY")
+        .field<&L::itemMoveTime>("itemMoveTime")
         .property(
             "cellTemplate", [](L& l) -> Component* { return l.cellTemplate.get(); },
             [](L& l, Component* rt) { l.cellTemplate = dynamic_cast<RectTransform*>(rt); })
@@ -56,9 +56,9 @@ void bindZqLoopScrollView(lua::LuaState& state) {
         .method("SetOnFinishInitAction", [](L& l, L::Action a) { l.SetOnFinishInitAction(std::move(a)); })
         .method("SetOnFinishUpdateAction", [](L& l, L::Action a) { l.SetOnFinishUpdateAction(std::move(a)); })
         .method<&L::UpdateList>("UpdateList")
-        .method("JumpToIndex", &L::JumpToIndex, defaults(0.0f))
+        .method<&L::JumpToIndex>("JumpToIndex", defaults(0.0f))
         .method<&L::GetJumpToIndexPosition>("GetJumpToIndexPosition")
-        .method("JumpToEnd", &L::JumpToEnd, defaults(0.0f))
+        .method<&L::JumpToEnd>("JumpToEnd", defaults(0.0f))
         .method<&L::MoveItem>("MoveItem")
         .method<&L::MoveItemAction>("MoveItemAction")
         .method<&L::ScaleItemAction>("ScaleItemAction")
