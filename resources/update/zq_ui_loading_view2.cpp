@@ -59,27 +59,6 @@ std::string textOf(const Value& v) {
     return {};
 }
 
-// The chain sends (done, total) as a boxed list of 64-bit counts; scripts may
-// send a list of boxed values.
-bool countsOf(const Value& v, std::int64_t& done, std::int64_t& total) {
-    if (auto l = v.unbox<std::vector<std::int64_t>>(); l && l->size() >= 2) {
-        done = (*l)[0];
-        total = (*l)[1];
-        return true;
-    }
-    if (auto l = v.unbox<std::vector<Value>>(); l && l->size() >= 2) {
-        done = (*l)[0].asInteger();
-        total = (*l)[1].asInteger();
-        return true;
-    }
-    return false;
-}
-
-void replaceAll(std::string& s, std::string_view what, const std::string& with) {
-    for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + with.size()))
-        s.replace(at, what.size(), with);
-}
-
 std::string defaultFloat(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
@@ -110,6 +89,27 @@ ZqUILoadingView2::AnnouncementBoard& ZqUILoadingView2::Board() {
 }
 
 std::string ZqUILoadingView2::SizeText(std::int64_t bytes) { return ZqUtil::SizeText(bytes); }
+
+// The chain sends (done, total) as a boxed list of 64-bit counts; scripts may
+// send a list of boxed values.
+bool ZqUILoadingView2::CountsOf(const Value& v, std::int64_t& done, std::int64_t& total) {
+    if (auto l = v.unbox<std::vector<std::int64_t>>(); l && l->size() >= 2) {
+        done = (*l)[0];
+        total = (*l)[1];
+        return true;
+    }
+    if (auto l = v.unbox<std::vector<Value>>(); l && l->size() >= 2) {
+        done = (*l)[0].asInteger();
+        total = (*l)[1].asInteger();
+        return true;
+    }
+    return false;
+}
+
+void ZqUILoadingView2::ReplaceAll(std::string& s, std::string_view what, const std::string& with) {
+    for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + with.size()))
+        s.replace(at, what.size(), with);
+}
 
 std::string ZqUILoadingView2::PercentText(float fraction) {
     const float scaled = fraction * 100.0f;
@@ -297,7 +297,7 @@ void ZqUILoadingView2::ResourceStartDownLoad_Handler(std::int32_t total) {
 
 void ZqUILoadingView2::ResourceDownLoadFile_Handler(const Value& v) {
     std::int64_t d = 0, t = 0;
-    if (!countsOf(v, d, t)) throw std::invalid_argument("1156 needs the list (bytes done, bytes total)");
+    if (!CountsOf(v, d, t)) throw std::invalid_argument("1156 needs the list (bytes done, bytes total)");
     Show(kNetwork, false);
     float p = static_cast<float>(d) / static_cast<float>(t);
     // A total of 0 (nothing to fetch) reads as no progress rather than a bar full of NaN.
@@ -306,8 +306,8 @@ void ZqUILoadingView2::ResourceDownLoadFile_Handler(const Value& v) {
         auto h = ZqUpdateMgrNew::LoadingTextInfo.DownloadResource.GetRandomMainHint(
             LanguageConfig::langIndex(), Engine::current().random());
         std::string text = h ? *h : std::string("更新资源中... {0}/{1}");
-        replaceAll(text, "{0}", SizeText(d));
-        replaceAll(text, "{1}", SizeText(t));
+        ReplaceAll(text, "{0}", SizeText(d));
+        ReplaceAll(text, "{1}", SizeText(t));
         hint_->text = text;
     }
     SetProgress(p);
@@ -316,7 +316,7 @@ void ZqUILoadingView2::ResourceDownLoadFile_Handler(const Value& v) {
 
 void ZqUILoadingView2::ResourceCurrentDownLoadFile_Handler(const Value& v) {
     std::int64_t d = 0, t = 0;
-    if (!countsOf(v, d, t)) throw std::invalid_argument("1155 needs the list (bytes done, bytes total)");
+    if (!CountsOf(v, d, t)) throw std::invalid_argument("1155 needs the list (bytes done, bytes total)");
     Show(kNetwork, false);
     float p = static_cast<float>(d) / static_cast<float>(t);
     if (std::isnan(p)) p = 0;
@@ -403,7 +403,7 @@ void ZqUILoadingView2::SpaceNotEnough_Handler(std::int32_t megabytes) {
     }
     Show(kNetwork, true);
     std::string text = "存储空间不足，请清理出至少 {0}M 空间！";
-    replaceAll(text, "{0}", std::to_string(megabytes));
+    ReplaceAll(text, "{0}", std::to_string(megabytes));
     SetText("NetworkPanel/BgInfo/_TextContent", text);
 }
 

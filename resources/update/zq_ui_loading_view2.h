@@ -57,6 +57,11 @@ public:
     // The size text of a byte count and the percentage text of a fraction.
     static std::string SizeText(std::int64_t bytes);
     static std::string PercentText(float fraction);
+    // The (done, total) pair of a download progress event: the chain's boxed
+    // list of 64-bit counts or the scripts' list of boxed values.
+    static bool CountsOf(const Value& v, std::int64_t& done, std::int64_t& total);
+    // The text with every "{0}"-style placeholder what replaced by with.
+    static void ReplaceAll(std::string& s, std::string_view what, const std::string& with);
     // The first line of the override file for the server name typed into the
     // switch; nullopt for a name with anything but letters, digits, "_" and "-".
     static std::optional<std::string> ServerConfigName(std::string_view serverName);

@@ -18,6 +18,7 @@
 #include "resources/storage/zq_storage_tool.h"
 #include "resources/update/app_version.h"
 #include "resources/update/json_text.h"
+#include "resources/update/maintenance_link.h"
 #include "resources/update/server_config.h"
 #include "resources/update/server_setting_file.h"
 #include "resources/update/speed_test_choice.h"
@@ -88,25 +89,14 @@ int ZqUpdateMgrNew::CompareVersion(const std::string& versionA, const std::strin
 }
 
 void ZqUpdateMgrNew::UpdateServerMaintenanceInfo(const nlohmann::json& jsonData) {
-    UrlPolicy policy(Settings().openableSchemes, Settings().allowHttpContent);
-    auto link = [&](const char* key, std::string& url, bool& show) {
-        auto it = jsonData.find(key);
-        if (it == jsonData.end() || !it->is_object()) return false;
-        if (auto u = jsonTextAt(*it, "url")) {
-            if (u->empty() || policy.IsOpenable(*u)) url = *u;
-            else {
-                error(std::string("UpdateServerMaintenanceInfo: refused the \"") + key +
-                      "\" link (scheme \"" + UrlPolicy::SchemeOf(*u) + "\")");
-                url.clear();
-            }
-        }
-        if (auto o = it->find("open"); o != it->end() && o->is_boolean()) show = o->get<bool>();
-        return true;
-    };
+    const UrlPolicy policy(Settings().openableSchemes, Settings().allowHttpContent);
+    constexpr const char* who = "UpdateServerMaintenanceInfo";
     if (!jsonData.is_object()) return;
-    if (!link("fb", FBUrl, ShowFBBtn)) error("UpdateServerMaintenanceInfo: the channel entry lacks \"fb\"");
-    if (!link("dc", DCUrl, ShowDCBtn)) error("UpdateServerMaintenanceInfo: the channel entry lacks \"dc\"");
-    link("jump", JumpUrl, ShowJumpBtn);
+    if (!ReadMaintenanceLink(jsonData, "fb", policy, who, FBUrl, ShowFBBtn))
+        error("UpdateServerMaintenanceInfo: the channel entry lacks \"fb\"");
+    if (!ReadMaintenanceLink(jsonData, "dc", policy, who, DCUrl, ShowDCBtn))
+        error("UpdateServerMaintenanceInfo: the channel entry lacks \"dc\"");
+    ReadMaintenanceLink(jsonData, "jump", policy, who, JumpUrl, ShowJumpBtn);
     if (auto m = jsonTextAt(jsonData, "maintenance_content")) MaintenanceContent = *m;
 }
 
