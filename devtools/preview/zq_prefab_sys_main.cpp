@@ -3,6 +3,7 @@
 #include "core/events/zq_event_mgr.h"
 #include "core/events/zq_event_type.h"
 #include "devtools/preview/prefab_sys_udp_client.h"
+#include "devtools/preview/preview_settings.h"
 #include "devtools/preview/zq_prefab_sys_data.h"
 #include "devtools/preview/zq_prefab_sys_lua.h"
 #include "devtools/preview/zq_prefab_sys_msg_controller.h"
@@ -10,7 +11,6 @@
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
-#include "resources/prefabs/zq_prefab_mgr.h"
 
 namespace zq {
 
@@ -33,7 +33,8 @@ ZqPrefabSysMain::ZqPrefabSysMain() {
     });
     // No game-server connection: the command channel takes its place.
     replaceStep("ZqTcpMgr", [](ZqMain& m) {
-        PrefabSysUdpClient::Instance();
+        // Receives the tool's commands only once paired (a token set).
+        PrefabSysUdpClient::Instance().StartTransport(PreviewSettings::Current());
         self(m).udpMgr_ = true;
         return true;
     });
@@ -90,6 +91,8 @@ void ZqPrefabSysMain::UpdateAddressable() {
     if (auto* running = prefabUpdateMgr_.get()) destroyImmediate(*running);
     prefabUpdateMgr_ = Ref<ZqPrefabSysUpdateMgr>(gameObject().addComponent<ZqPrefabSysUpdateMgr>());
 }
+
+ZqPrefabSysUpdateMgr* ZqPrefabSysMain::prefabUpdateMgr() const { return prefabUpdateMgr_.get(); }
 
 void ZqPrefabSysMain::EndUpdateAddressable() {
     if (auto* running = prefabUpdateMgr_.get()) destroy(*running);

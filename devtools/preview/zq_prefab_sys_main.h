@@ -32,7 +32,7 @@ public:
     void EndUpdateAddressable();
     void ClientReady() {}
 
-    ZqPrefabSysUpdateMgr* prefabUpdateMgr() const { return prefabUpdateMgr_.get(); }
+    ZqPrefabSysUpdateMgr* prefabUpdateMgr() const;
     std::int32_t frameCount() const { return frameCount_; }
     bool registered() const { return registered_; }
 

@@ -277,11 +277,11 @@ TEST(ContentSystem, ALoadOfManyAddressesGivesEachResultWithItsAddress) {
     Engine engine;
     ContentSystem cs({p.pkg.string(), p.cache.string(), {}});
     runUntilDone(engine, cs.initialize());
-    auto all = cs.loadAssets({"Character/hero", "UI/login", "Others/AddressMap27160"}, AssetKind::Any);
+    auto all = cs.loadAssets({"Sound/click", "UI/login", "Others/AddressMap27160"}, AssetKind::Any);
     runUntilDone(engine, all);
     ASSERT_EQ(all->status(), OperationStatus::Succeeded) << all->error();
     ASSERT_EQ(all->results.size(), 3u);
-    EXPECT_EQ(all->results[0].address, "Character/hero");
+    EXPECT_EQ(all->results[0].address, "Sound/click");
     EXPECT_EQ(all->results[1].address, "UI/login");
     EXPECT_EQ(all->results[2].address, "Others/AddressMap27160");
     EXPECT_TRUE(exactAs<ObjectTemplate>(all->results[1].asset));

@@ -31,14 +31,14 @@ TEST_F(PreviewClientLuaTest, TheScriptsReachTheControllersFieldsTheDataAndTheCha
         M.TotalSize = 3000000000
         M.ClientId = "x"
         M.CBundleList = {"c1", "c2"}
-        ZqEventMgr.SendEvent(9900, tostring(M.CompareVersion("1.10", "1.9")))
-        ZqEventMgr.SendEvent(9900, tostring(M.CompareVersion(nil, "1.9")))
-        ZqEventMgr.SendEvent(9900, tostring(#M.SplitDownloadList({"a", "b", "c"})))
+        ZqEventMgr.Instance:SendEvent(9900, tostring(M.CompareVersion("1.10", "1.9")))
+        ZqEventMgr.Instance:SendEvent(9900, tostring(M.CompareVersion(nil, "1.9")))
+        ZqEventMgr.Instance:SendEvent(9900, tostring(#M.SplitDownloadList({"a", "b", "c"})))
         local ok, err = pcall(M.CompareVersion, "7", "1.0")
-        ZqEventMgr.SendEvent(9900, tostring(ok))
+        ZqEventMgr.Instance:SendEvent(9900, tostring(ok))
         ZqPrefabSysData.Instance:Set(ZqPrefabSysData.CODE_targetIp, '"10.0.0.2"')
-        ZqEventMgr.SendEvent(9900, ZqPrefabSysData.Instance:Get(1001))
-        ZqEventMgr.SendEvent(9900, tostring(ZqPrefabSysData.Instance:Get(5)))
+        ZqEventMgr.Instance:SendEvent(9900, ZqPrefabSysData.Instance:Get(1001))
+        ZqEventMgr.Instance:SendEvent(9900, tostring(ZqPrefabSysData.Instance:Get(5)))
         local seen = {}
         local h = function(cmd) seen[#seen + 1] = cmd end
         local channel = PrefabSysUdpClient.Instance
@@ -46,10 +46,10 @@ TEST_F(PreviewClientLuaTest, TheScriptsReachTheControllersFieldsTheDataAndTheCha
         channel:SendMsg(8, '{"cmd":8,"x":1}')
         channel:UnregistMsg(8, h)
         channel:SendMsg(8, '{"cmd":8}')
-        ZqEventMgr.SendEvent(9900, #seen .. " " .. seen[1])
-        ZqEventMgr.SendEvent(9900, tostring(PrefabSysUdpClient.recPort))
+        ZqEventMgr.Instance:SendEvent(9900, #seen .. " " .. seen[1])
+        ZqEventMgr.Instance:SendEvent(9900, tostring(PrefabSysUdpClient.recPort))
         local co = coroutine.create(function()
-            ZqEventMgr.SendEvent(9900, "in coroutine " .. tostring(ZqPrefabSysUpdateMgr.CompareVersion("2.0", "1.99")))
+            ZqEventMgr.Instance:SendEvent(9900, "in coroutine " .. tostring(ZqPrefabSysUpdateMgr.CompareVersion("2.0", "1.99")))
         end)
         coroutine.resume(co)
     )");
