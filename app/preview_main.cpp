@@ -1,5 +1,6 @@
 // zq_preview: the preview client, which takes content and Lua code from the
 // desktop tool (tools/preview_tool) on the local network.
+#include "app/battle_core_hooks.h"
 #include "app/client_content.h"
 #include "app/client_run_loop.h"
 #include "app/folding_console.h"
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
         HttpClient contentHttp(engine, app::contentHttpSettings());
         auto content = app::startPackagedContent(opts.packageDir, opts.persistentDir, &contentHttp);
         JavaStandIn javaSide(engine);
+        // The preview host hands its state to the battle core as the client's does.
+        app::connectBattleCore(opts.modulesDir);
         app::registerPreviewScenes(engine);
         if (!engine.scenes().loadScene(popts->scene)) return 1;
 

@@ -45,6 +45,7 @@ PreviewPack PreviewToolPacker::pack(const std::string& sourceFolder, const std::
         if (!it->is_regular_file()) continue;
         const fs::path rel = fs::relative(it->path(), src);
         const std::string relText = rel.generic_string();
+        if (relText == "Lua/AllLuaFileNames.txt") continue; // the folder's own list, below
         if (relText.rfind("Lua/", 0) == 0 && rel.extension() == ".lua") {
             // The scripts go as the client stores them: scrambled, as text entries.
             std::string text = readAll(it->path());
@@ -60,6 +61,8 @@ PreviewPack PreviewToolPacker::pack(const std::string& sourceFolder, const std::
     std::sort(result.luaKeys.begin(), result.luaKeys.end());
     std::string list;
     for (const auto& k : result.luaKeys) list += k + "\n";
+    // A folder may carry a list of its own (a subset, another order); else every script.
+    if (fs::is_regular_file(src / "Lua/AllLuaFileNames.txt")) list = readAll(src / "Lua/AllLuaFileNames.txt");
     writeAll(staging / "Lua/AllLuaFileNames.txt", list);
 
     const fs::path packed = out / (".packed-" + version);

@@ -10,7 +10,8 @@ namespace zq::tools {
 // to it so that the client fetches them from wherever it found the catalog.
 // Every Lua script under the folder's "Lua/" becomes a text entry of its
 // path without ".lua", scrambled with the script key as delivered scripts
-// are, and "Lua/AllLuaFileNames" lists their keys. Every other top folder is
+// are, and "Lua/AllLuaFileNames" lists their keys (or is the folder's own
+// "Lua/AllLuaFileNames.txt" when it has one). Every other top folder is
 // a bundle with its name as label (the download groups "A1", "A2", "B", "C").
 struct PreviewPack {
     std::string version;
