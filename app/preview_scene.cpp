@@ -2,6 +2,7 @@
 
 #include "app/loading_screen_console.h"
 #include "app/preview_lua_modules.h"
+#include "app/startup_chain_console.h"
 #include "core/lua/lua_module_list.h"
 #include "devtools/preview/zq_prefab_sys_main.h"
 #include "devtools/preview/zq_ui_loading_view_prefab_sys.h"
@@ -60,6 +61,8 @@ void buildScene() {
     GameObject::create("ui_root", &root.transform());
     GameObject::create("pool", &root.transform());
     root.addComponent<SDKFramework::SDKInterface>();
+    // The update's events as console lines, beside the screen's own.
+    root.addComponent<StartupChainConsole>();
     root.addComponent<LuaModuleList>(previewLuaModules());
     // The entry starts before the screen, so that the screen's first
     // update request finds the command controller.

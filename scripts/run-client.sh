@@ -22,6 +22,8 @@
 # The peers, the chain's tree and the package come from the build folder
 # ZQ_BUILD_DIR (default build), so that a test of another build uses its own.
 set -euo pipefail
+# --preview: the preview client against the desktop preview tool instead (scripts/run-preview.sh).
+for a in "$@"; do [ "$a" = --preview ] && exec bash "$(dirname "$0")/run-preview.sh" "$@"; done
 caller_dir=$PWD
 args=()
 own_package=

@@ -5,7 +5,8 @@
 //                   [--client HOST:PORT | --client-port-file F] [--script FILE] [--token T]
 //                   [--rule PATH=RULE ...] [--exit-after-script]
 // Script lines: the commands of preview_tool_commands.h, "wait SECONDS",
-// "wait-client" (until the client's port is known), "quit" and # comments.
+// "wait-client" (until the client's port is known), "wait-request PATH"
+// (until the content server was asked for PATH), "quit" and # comments.
 #include "platform/net/udp_socket.h"
 #include "tools/content_server/content_server.h"
 #include "tools/preview_tool/preview_tool_commands.h"
@@ -168,6 +169,15 @@ int main(int argc, char** argv) {
         if (line == "wait-client") {
             waitClient();
             say("client at udp " + clientHost + ":" + std::to_string(clientPort));
+            continue;
+        }
+        if (line.rfind("wait-request ", 0) == 0) {
+            // Until the content server has answered that path (the client's progress).
+            const std::string path = line.substr(13);
+            for (bool seen = false; !seen && !gStop;) {
+                for (const auto& r : server.requests()) seen = seen || r.path == path;
+                if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
             continue;
         }
         if (line.rfind("wait ", 0) == 0) {
