@@ -51,8 +51,9 @@ if [ -z "$client" ] || [ -z "$tool" ]; then
 fi
 work=$(mktemp -d)
 tool_pid=
+echo_pid=
 cleanup() {
-  [ -n "$tool_pid" ] && kill "$tool_pid" 2>/dev/null || true
+  for p in $tool_pid $echo_pid; do kill "$p" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -88,7 +89,9 @@ case " ${args[*]} " in
   *" --persistent "*) ;;
   *) args+=(--persistent "$work/persistent") ;;
 esac
-tail -n +1 -f "$log_dir/tool.log" --pid "$$" 2>/dev/null | grep --line-buffered -v "pairing token" &
+# The tool's lines on the console as they come (the token only in its log).
+tail -n +1 -f "$log_dir/tool.log" > >(grep --line-buffered -v "pairing token") &
+echo_pid=$!
 brief() {
   awk -v full="${ZQ_CONSOLE:-brief}" '
     full == "full" { print; fflush(); next }
