@@ -1,6 +1,9 @@
 #include "devtools/preview/lua_file_list.h"
 
 #include "platform/base/relative_path.h"
+#include "resources/hotupdate/atomic_file.h"
+
+#include <filesystem>
 
 #include <stdexcept>
 
@@ -43,6 +46,13 @@ LuaFileList LuaFileList::Parse(std::string_view text) {
         list.keys.emplace_back(key);
     }
     return list;
+}
+
+bool LuaFileList::Store(const std::string& root, const std::string& key, std::string_view text) {
+    const std::filesystem::path file = root + StoredPath(key);
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    return AtomicFile::Write(file, text);
 }
 
 std::string LuaFileList::FileName(const std::string& key) { return key.substr(key.rfind('/') + 1) + ".lua"; }

@@ -24,6 +24,9 @@ struct LuaFileList {
     bool contains(const std::string& key) const { return set_.count(key) != 0; }
 
     static std::string StoredPath(const std::string& key) { return key + ".lua"; }
+    // Writes one file whole under root (its folders made): a temporary,
+    // flushed, then renamed over the stored file. False when it cannot.
+    static bool Store(const std::string& root, const std::string& key, std::string_view text);
     // The last path segment with ".lua": the name the file's entry carries.
     static std::string FileName(const std::string& key);
 

@@ -306,9 +306,7 @@ Routine ZqPrefabSysUpdateMgr::ConfirmLuaUpdate() {
     }
     const std::size_t n = texts.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const fs::path file = PersistentPath + LuaFileList::StoredPath(texts[i].first);
-        fs::create_directories(file.parent_path(), ec);
-        if (!AtomicFile::Write(file, texts[i].second->text)) {
+        if (!LuaFileList::Store(PersistentPath, texts[i].first, texts[i].second->text)) {
             // Without all its files the list is not written: the next update writes them again.
             fail("cannot store " + LuaFileList::StoredPath(texts[i].first));
             co_await halt();

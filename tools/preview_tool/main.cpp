@@ -147,6 +147,8 @@ int main(int argc, char** argv) {
         return clientPort > 0;
     };
     if (!client.empty() && !parseClient(client)) return usage();
+    // The client's default listen port when nothing else names one.
+    if (client.empty() && clientPortFile.empty()) clientPort = 4444;
     auto waitClient = [&] {
         while (!gStop && clientPort == 0 && !clientPortFile.empty()) {
             const std::string t = readWhole(clientPortFile);
