@@ -32,10 +32,6 @@ namespace {
 using Ev = ZqEventType;
 using V = ZqUILoadingView_PrefabSys;
 
-constexpr const char* kBar = "MainPanel/ImgProgressBg/ImgProgress";
-constexpr const char* kHint = "MainPanel/TextLoadingHint";
-constexpr const char* kSubHint = "MainPanel/TextLoadingSubHint";
-constexpr const char* kPercent = "MainPanel/TextLoadingProgress";
 constexpr const char* kUserName = "MainPanel/UserName";
 constexpr const char* kIpAddress = "MainPanel/IpAddress";
 constexpr const char* kConnect = "MainPanel/Connect";
@@ -47,40 +43,25 @@ constexpr const char* kMaintenance = "ServerMaintenancePanel";
 
 std::string L(const LanguageConfig::Six& t) { return LanguageConfig::Text(t); }
 
-std::string textOf(const Value& v) {
-    if (const std::string* t = v.asText()) return *t;
-    return {};
-}
-
-// done / total, with 0 for a total of 0 or less (nothing to fetch is no progress).
-float fractionOf(std::int64_t done, std::int64_t total) {
-    if (total <= 0) return 0;
-    const float p = static_cast<float>(done) / static_cast<float>(total);
-    return std::isfinite(p) ? p : 0;
-}
-
 } // namespace
 
 // ---- creation ----
 
 void ZqUILoadingView_PrefabSys::awake() {
     ZqUIBase::awake(); // registers the handlers first
-    if (GameObject* g = at(kBar)) progress_ = g->getComponent<Image>();
-    if (GameObject* g = at(kHint)) hint_ = g->getComponent<Text>();
-    if (GameObject* g = at(kSubHint)) subHint_ = g->getComponent<Text>();
-    if (GameObject* g = at(kPercent)) percent_ = g->getComponent<Text>();
+    FindProgressControls();
     // The template format has no reader for input fields: the screen's are added here.
     for (const char* path : {kUserName, kIpAddress, "MainPanel/CreateUIPanel/TargetUI"})
         if (GameObject* g = at(path); g && !g->getComponent<InputField>()) g->addComponent<InputField>();
     if (GameObject* g = at(kCreatePanel)) createPanel_ = Ref<GameObject>(*g);
 
     SetText("NetworkPanel/Title/_TextTitle", L(LanguageConfig::TitleHint));
-    Bind("NetworkPanel/GrpAction/_BtnConfirm", &V::OnNetworkConfirm);
-    Bind("UpdatePanel/GrpAction/_BtnGo", &V::OnUpdateGo);
+    Bind("NetworkPanel/GrpAction/_BtnConfirm", &V::ReconnectAndHideNetworkPanel);
+    Bind("UpdatePanel/GrpAction/_BtnGo", &V::StartUpdateOfType);
     Bind("UpdateDetailPanel/BtnClose", &V::OnCloseNotes);
     Bind("ServerMaintenancePanel/GrpAction/_BtnFB", &V::OnFirstSupportPage);
     Bind("ServerMaintenancePanel/GrpAction/_BtnDC", &V::OnSecondSupportPage);
-    Bind("ServerMaintenancePanel/GrpAction/_BtnQuit", &V::OnQuit);
+    Bind("ServerMaintenancePanel/GrpAction/_BtnQuit", &V::QuitGame);
     Bind("MainPanel/CreateUIPanel/CreateUI", &V::OnCreateUI);
     if (GameObject* p = createPanel_.get()) p->setActive(false);
 
@@ -129,117 +110,24 @@ void ZqUILoadingView_PrefabSys::PostInit() {
 // ---- events ----
 
 void ZqUILoadingView_PrefabSys::RegisterEvent() {
-    auto none = [this](std::int32_t id, void (V::*f)()) {
-        handlers_.push_back({id, EventNoneHandler::of(this, f), {}, {}, {}});
-    };
-    auto integer = [this](std::int32_t id, void (V::*f)(std::int32_t)) {
-        handlers_.push_back({id, {}, EventIntHandler::of(this, f), {}, {}});
-    };
-    auto number = [this](std::int32_t id, void (V::*f)(float)) {
-        handlers_.push_back({id, {}, {}, EventFloatHandler::of(this, f), {}});
-    };
-    auto object = [this](std::int32_t id, void (V::*f)(const Value&)) {
-        handlers_.push_back({id, {}, {}, {}, EventObjectHandler::of(this, f)});
-    };
-    none(Ev::RG_CORE_LOADING_START, &V::LoadingStart_Handler);
-    integer(Ev::RG_CORE_RESOURCE_DECOMPRESS_START, &V::ResourceDecompressStart_Handler);
-    none(Ev::RG_CORE_RESOURCE_DECOMPRESS_ZIP, &V::ResourceDecompressZip_Handler);
-    none(Ev::RG_CORE_RESOURCE_DECOMPRESS_DONE, &V::ResourceDecompressDone_Handler);
-    integer(Ev::RG_CORE_RESOURCE_DOWNLOAD_START, &V::ResourceStartDownLoad_Handler);
-    object(Ev::RG_CORE_RESOURCE_DOWNLOAD_FILE, &V::ResourceDownLoadFile_Handler);
-    object(Ev::RG_CORE_RESOURCE_CURRENT_DOWNLOAD_FILE, &V::ResourceCurrentDownLoadFile_Handler);
-    none(Ev::RG_CORE_RESOURCE_DOWNLOAD_DONE, &V::ResourceDownloadDone_Handler);
-    none(Ev::RG_CORE_RESOURCE_INIT_DONE, &V::ResourceInitDone_Handler);
-    integer(Ev::RG_CORE_GAME_VERSION_NOT_SAME, &V::GameVersionNotSame_Handler);
-    object(Ev::RG_CORE_APP_VERSION_NOT_SAME, &V::AppVersionNotSame_Handler);
+    OnSharedProgressEvents();
+    OnInt(Ev::RG_CORE_GAME_VERSION_NOT_SAME, &V::GameVersionNotSame_Handler);
+    OnObject(Ev::RG_CORE_APP_VERSION_NOT_SAME, &V::AppVersionNotSame_Handler);
     // The preview chain sends 1161 without a value; the asset layer's
     // configuration step sends it with one. Either shows the dialog once.
-    none(Ev::RG_CORE_RESOURCE_NOT_REACH, &V::ResourceNotReach_Handler);
-    number(Ev::RG_CORE_RESOURCE_NOT_REACH, &V::ResourceNotReachValue_Handler);
-    none(Ev::RG_CORE_SERVER_MAINTENANCE, &V::ServerMaintenance_Handler);
-    integer(Ev::RG_CORE_SPACE_NOT_ENOUGH, &V::SpaceNotEnough_Handler);
-    object(Ev::RG_CORE_UPDATE_LOADING_HINT, &V::UpdateLoadingHint_Handler);
-    object(Ev::RG_CORE_UPDATE_LOADING_PROGRESS_TEXT, &V::UpdateLoadingProgressText_Handler);
-    number(Ev::RG_CORE_UPDATE_LOADING_PROGRESS_BAR, &V::UpdateLoadingProgress_Handler);
-    object(Ev::RG_CORE_UPDATE_LOADING_SUB_HINT, &V::UpdateLoadingSubHint_Handler);
-    none(Ev::PREFAB_UPDATEADDRESSABLE_START, &V::UpdateStart_Handler);
-    none(Ev::PREFAB_UPDATEADDRESSABLE_END, &V::UpdateEnd_Handler);
-    none(Ev::PREFAB_CLIENTREADY, &V::ClientReady_Handler);
-    auto& bus = ZqEventMgr::Instance();
-    for (const Registered& r : handlers_) {
-        if (r.none) bus.Register(r.id, r.none);
-        if (r.integer) bus.Register(r.id, r.integer);
-        if (r.number) bus.Register(r.id, r.number);
-        if (r.object) bus.Register(r.id, r.object);
-    }
+    OnNone(Ev::RG_CORE_RESOURCE_NOT_REACH, &V::ResourceNotReach_Handler);
+    OnFloat(Ev::RG_CORE_RESOURCE_NOT_REACH, &V::ResourceNotReachValue_Handler);
+    OnNone(Ev::RG_CORE_SERVER_MAINTENANCE, &V::ServerMaintenance_Handler);
+    OnNone(Ev::PREFAB_UPDATEADDRESSABLE_START, &V::UpdateStart_Handler);
+    OnNone(Ev::PREFAB_UPDATEADDRESSABLE_END, &V::UpdateEnd_Handler);
+    OnNone(Ev::PREFAB_CLIENTREADY, &V::ClientReady_Handler);
+    RegisterHandlers();
 }
 
-void ZqUILoadingView_PrefabSys::UnregisterEvent() {
-    auto* bus = ZqEventMgr::TryInstance();
-    for (const Registered& r : handlers_) {
-        if (!bus) break;
-        if (r.none) bus->Unregister(r.id, r.none);
-        if (r.integer) bus->Unregister(r.id, r.integer);
-        if (r.number) bus->Unregister(r.id, r.number);
-        if (r.object) bus->Unregister(r.id, r.object);
-    }
-    handlers_.clear();
-}
+void ZqUILoadingView_PrefabSys::UnregisterEvent() { UnregisterHandlers(); }
 
-void ZqUILoadingView_PrefabSys::LoadingStart_Handler() {
-    Show(kNetwork, false);
-    Show(kMaintenance, false);
-}
-
-void ZqUILoadingView_PrefabSys::ResourceDecompressStart_Handler(std::int32_t) {
-    if (hint_) hint_->text = "初始化游戏中...";
-}
-
-void ZqUILoadingView_PrefabSys::ResourceStartDownLoad_Handler(std::int32_t total) {
-    SetProgress(0);
-    if (hint_) hint_->text = "更新资源中... 0/" + ZqUtil::SizeText(total);
-    if (percent_) percent_->text = "0%";
-}
-
-void ZqUILoadingView_PrefabSys::ShowProgress(float fraction) {
-    SetProgress(fraction);
-    if (percent_) percent_->text = ZqUILoadingView2::PercentText(fraction);
-}
-
-void ZqUILoadingView_PrefabSys::ResourceDownLoadFile_Handler(const Value& v) {
-    std::int64_t d = 0, t = 0;
-    if (!ZqUILoadingView2::CountsOf(v, d, t)) throw std::invalid_argument("1156 needs the list (bytes done, bytes total)");
-    Show(kNetwork, false);
-    if (hint_) {
-        std::string text = ZqPrefabSysUpdateMgr::LoadingTextInfo.DownloadResource.MainHintOrEmpty();
-        ZqUILoadingView2::ReplaceAll(text, "{0}", ZqUtil::SizeText(d));
-        ZqUILoadingView2::ReplaceAll(text, "{1}", ZqUtil::SizeText(t));
-        hint_->text = text;
-    }
-    ShowProgress(fractionOf(d, t));
-}
-
-void ZqUILoadingView_PrefabSys::ResourceCurrentDownLoadFile_Handler(const Value& v) {
-    std::int64_t d = 0, t = 0;
-    if (!ZqUILoadingView2::CountsOf(v, d, t)) throw std::invalid_argument("1155 needs the list (bytes done, bytes total)");
-    Show(kNetwork, false);
-    const float p = fractionOf(d, t);
-    ShowProgress(p);
-    if (percent_) percent_->gameObject().setActive(p > 0);
-    if (hint_)
-        hint_->text = (p == 0 && t == 0) ? std::string("正在校验资源文件...")
-                                         : "更新资源中2... " + ZqUtil::SizeText(d) + "/" + ZqUtil::SizeText(t);
-}
-
-void ZqUILoadingView_PrefabSys::ResourceDownloadDone_Handler() {
-    if (hint_) hint_->text = "资源更新完毕,祝您游戏愉快!";
-    SetProgress(1);
-    if (percent_) percent_->text = "100%";
-}
-
-void ZqUILoadingView_PrefabSys::ResourceInitDone_Handler() {
-    SetProgress(0);
-    if (hint_) hint_->text = "加载游戏中...";
+const HintInfo& ZqUILoadingView_PrefabSys::DownloadHints() const {
+    return ZqPrefabSysUpdateMgr::LoadingTextInfo.DownloadResource;
 }
 
 void ZqUILoadingView_PrefabSys::GameVersionNotSame_Handler(std::int32_t bytes) {
@@ -275,28 +163,6 @@ void ZqUILoadingView_PrefabSys::ServerMaintenance_Handler() {
     Show("ServerMaintenancePanel/GrpAction/_BtnDC", ZqUpdateMgrNew::ShowDCBtn && !ZqUpdateMgrNew::ShowFBBtn);
 }
 
-void ZqUILoadingView_PrefabSys::SpaceNotEnough_Handler(std::int32_t megabytes) {
-    if (megabytes <= 0) {
-        Show(kNetwork, false);
-        return;
-    }
-    Show(kNetwork, true);
-    std::string text = "存储空间不足，请清理出至少 {0}M 空间！";
-    ZqUILoadingView2::ReplaceAll(text, "{0}", std::to_string(megabytes));
-    SetText("NetworkPanel/BgInfo/_TextContent", text);
-}
-
-void ZqUILoadingView_PrefabSys::UpdateLoadingHint_Handler(const Value& v) {
-    if (hint_) hint_->text = textOf(v);
-}
-void ZqUILoadingView_PrefabSys::UpdateLoadingProgressText_Handler(const Value& v) {
-    if (percent_) percent_->text = textOf(v);
-}
-void ZqUILoadingView_PrefabSys::UpdateLoadingProgress_Handler(float value) { SetProgress(value); }
-void ZqUILoadingView_PrefabSys::UpdateLoadingSubHint_Handler(const Value& v) {
-    if (subHint_) subHint_->text = textOf(v);
-}
-
 void ZqUILoadingView_PrefabSys::UpdateStart_Handler() {
     if (Button* b = buttonAt(kConnect)) b->interactable = false;
     if (GameObject* p = createPanel_.get()) p->setActive(false);
@@ -321,22 +187,6 @@ void ZqUILoadingView_PrefabSys::UpdateEnd_Handler() {
 
 // ---- buttons ----
 
-void ZqUILoadingView_PrefabSys::OnNetworkConfirm() {
-    ZqEventMgr::Instance().SendEvent(Ev::RG_CORE_RESTART_LOADING);
-    Show(kNetwork, false);
-}
-
-void ZqUILoadingView_PrefabSys::OnUpdateGo() {
-    if (updateType == UpdateType::APP_UPDATE) {
-        ZqEventMgr::Instance().SendEvent(Ev::RG_CORE_APP_UPDATE_START);
-        return;
-    }
-    Show(kUpdate, false);
-    // The game's controller's total, which the preview chain never sets.
-    ZqEventMgr::Instance().SendEvent(Ev::RG_CORE_RESOURCE_DOWNLOAD_START,
-                                     static_cast<std::int32_t>(ZqUpdateMgrNew::TotalSize));
-}
-
 void ZqUILoadingView_PrefabSys::OnCloseNotes() { Show(kNotes, false); }
 void ZqUILoadingView_PrefabSys::OnShowNoticeDetail() { Show(kNotes, true); }
 
@@ -349,18 +199,8 @@ void ZqUILoadingView_PrefabSys::CheckNetwork() {
     Show(kNetwork, false);
 }
 
-void ZqUILoadingView_PrefabSys::OpenUrl(const std::string& url) {
-    const auto& s = ZqUpdateMgrNew::Settings();
-    if (url.empty() || !UrlPolicy(s.openableSchemes, s.allowHttpContent).IsOpenable(url)) {
-        EngineLog::instance().error("ZqUILoadingView_PrefabSys: refused to open \"" + url + "\"");
-        return;
-    }
-    Engine::current().application().openedUrls.push_back(url);
-}
-
 void ZqUILoadingView_PrefabSys::OnFirstSupportPage() { OpenUrl(ZqUpdateMgrNew::FBUrl); }
 void ZqUILoadingView_PrefabSys::OnSecondSupportPage() { OpenUrl(ZqUpdateMgrNew::DCUrl); }
-void ZqUILoadingView_PrefabSys::OnQuit() { ++Engine::current().application().quitRequests; }
 
 void ZqUILoadingView_PrefabSys::OnCreateUI() {
     InputField* f = fieldAt("MainPanel/CreateUIPanel/TargetUI");
@@ -372,49 +212,6 @@ void ZqUILoadingView_PrefabSys::OnCreateUI() {
 }
 
 // ---- controls ----
-
-GameObject* ZqUILoadingView_PrefabSys::at(std::string_view path) const {
-    Transform* t = transform().find(path);
-    return t ? &t->gameObject() : nullptr;
-}
-
-void ZqUILoadingView_PrefabSys::SetText(std::string_view path, const std::string& text) {
-    if (GameObject* g = at(path))
-        if (auto* t = g->getComponent<Text>()) t->text = text;
-}
-
-void ZqUILoadingView_PrefabSys::Show(std::string_view path, bool on) {
-    if (GameObject* g = at(path)) g->setActive(on);
-}
-
-void ZqUILoadingView_PrefabSys::Bind(std::string_view path, void (V::*fn)()) {
-    if (Button* b = buttonAt(path)) b->onClick.AddListener([this, fn] { (this->*fn)(); });
-}
-
-void ZqUILoadingView_PrefabSys::SetProgress(float p) {
-    if (progress_) progress_->fillAmount = p;
-}
-
-std::string ZqUILoadingView_PrefabSys::hintText() const { return hint_ ? hint_->text : std::string(); }
-std::string ZqUILoadingView_PrefabSys::percentText() const { return percent_ ? percent_->text : std::string(); }
-bool ZqUILoadingView_PrefabSys::percentShown() const { return percent_ && percent_->gameObject().activeSelf(); }
-float ZqUILoadingView_PrefabSys::barValue() const { return progress_ ? progress_->fillAmount : 0.0f; }
-
-bool ZqUILoadingView_PrefabSys::panelShown(std::string_view path) const {
-    GameObject* g = at(path);
-    return g && g->activeSelf();
-}
-
-std::string ZqUILoadingView_PrefabSys::textAt(std::string_view path) const {
-    GameObject* g = at(path);
-    Text* t = g ? g->getComponent<Text>() : nullptr;
-    return t ? t->text : std::string();
-}
-
-Button* ZqUILoadingView_PrefabSys::buttonAt(std::string_view path) const {
-    GameObject* g = at(path);
-    return g ? g->getComponent<Button>() : nullptr;
-}
 
 InputField* ZqUILoadingView_PrefabSys::fieldAt(std::string_view path) const {
     GameObject* g = at(path);
