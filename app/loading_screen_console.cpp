@@ -17,22 +17,28 @@ constexpr const char* kPanels[] = {"NetworkPanel",    "UpdatePanel",       "Serv
 
 } // namespace
 
-LoadingScreenConsole::Readout LoadingScreenConsole::Of(ZqUILoadingView2& view) {
-    Ref<ZqUILoadingView2> v(view);
+LoadingScreenConsole::Readout LoadingScreenConsole::Of(ZqUILoadingViewBase& view,
+                                                       std::function<std::vector<std::string>()> panels) {
+    Ref<ZqUILoadingViewBase> v(view);
     Readout r;
     r.alive = [v] { return static_cast<bool>(v); };
     r.hint = [v] { return v->hintText(); };
     r.bar = [v] { return v->barValue(); };
     r.percentShown = [v] { return v->percentShown(); };
     r.percent = [v] { return v->percentText(); };
-    r.panels = [v] {
+    r.panels = std::move(panels);
+    return r;
+}
+
+LoadingScreenConsole::Readout LoadingScreenConsole::Of(ZqUILoadingView2& view) {
+    Ref<ZqUILoadingView2> v(view);
+    return Of(view, [v] {
         std::vector<std::string> shown;
         for (const char* p : kPanels)
             if (v->panelShown(p)) shown.emplace_back(p);
         if (v->_privacyPanel && v->_privacyPanel->activeSelf()) shown.emplace_back("PrivacyPanel");
         return shown;
-    };
-    return r;
+    });
 }
 
 void LoadingScreenConsole::lateUpdate() {

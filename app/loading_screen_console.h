@@ -7,6 +7,7 @@
 
 namespace zq {
 class ZqUILoadingView2;
+class ZqUILoadingViewBase;
 }
 
 namespace zq::app {
@@ -30,6 +31,8 @@ public:
         // The names of the panels shown now.
         std::function<std::vector<std::string>()> panels;
     };
+    // A loading screen, with the names of the panels it shows now.
+    static Readout Of(ZqUILoadingViewBase& view, std::function<std::vector<std::string>()> panels);
     // The game's loading screen.
     static Readout Of(ZqUILoadingView2& view);
 

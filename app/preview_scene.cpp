@@ -22,21 +22,15 @@ constexpr const char* kPanels[] = {"NetworkPanel", "UpdatePanel", "UpdateDetailP
 
 LoadingScreenConsole::Readout readoutOf(ZqUILoadingView_PrefabSys& view) {
     Ref<ZqUILoadingView_PrefabSys> v(view);
-    LoadingScreenConsole::Readout r;
-    r.alive = [v] { return static_cast<bool>(v); };
-    r.hint = [v] { return v->hintText(); };
-    r.bar = [v] { return v->barValue(); };
-    r.percentShown = [v] { return v->percentShown(); };
-    r.percent = [v] { return v->percentText(); };
-    r.panels = [v] {
+    return LoadingScreenConsole::Of(view, [v] {
         std::vector<std::string> shown;
+        if (!v) return shown;
         if (!v->gameObject().activeSelf()) shown.emplace_back("no screen (hidden)");
         for (const char* p : kPanels)
             if (v->panelShown(p)) shown.emplace_back(p);
         if (GameObject* p = v->createUIPanel(); p && p->activeInHierarchy()) shown.emplace_back("CreateUIPanel");
         return shown;
-    };
-    return r;
+    });
 }
 
 void addScreen(Transform& uiRoot) {

@@ -4,6 +4,7 @@
 #include "platform/base/log.h"
 #include "platform/base/process_state.h"
 #include "platform/engine/engine.h"
+#include "resources/update/json_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,13 +25,7 @@ void forget() { slot().reset(); }
 
 template <class T>
 void read(const nlohmann::json& j, const char* key, T& out) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    try {
-        out = it->get<T>();
-    } catch (const nlohmann::json::exception&) {
-        throw std::invalid_argument(std::string("preview settings: \"") + key + "\" has the wrong kind of value");
-    }
+    readSetting(j, key, out, "preview settings");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/events/zq_event_mgr.h"
 #include "core/events/zq_event_type.h"
+#include "core/events/zq_none_handler_rows.h"
 #include "devtools/preview/prefab_sys_udp_client.h"
 #include "devtools/preview/preview_settings.h"
 #include "devtools/preview/zq_prefab_sys_data.h"
@@ -64,26 +65,23 @@ void ZqPrefabSysMain::onDestroy() {
     if (auto* channel = PrefabSysUdpClient::TryInstance()) channel->Dispose();
 }
 
+namespace {
+constexpr NoneHandlerRow<ZqPrefabSysMain> kHandlers[] = {
+    {ZqEventType::PREFAB_UPDATEADDRESSABLE_START, &ZqPrefabSysMain::UpdateAddressable},
+    {ZqEventType::PREFAB_UPDATEADDRESSABLE_END, &ZqPrefabSysMain::EndUpdateAddressable},
+    {ZqEventType::PREFAB_CLIENTREADY, &ZqPrefabSysMain::ClientReady},
+};
+} // namespace
+
 void ZqPrefabSysMain::RegistEvent() {
-    auto& bus = ZqEventMgr::Instance();
-    bus.Register(ZqEventType::PREFAB_UPDATEADDRESSABLE_START,
-                 EventNoneHandler::of(this, &ZqPrefabSysMain::UpdateAddressable));
-    bus.Register(ZqEventType::PREFAB_UPDATEADDRESSABLE_END,
-                 EventNoneHandler::of(this, &ZqPrefabSysMain::EndUpdateAddressable));
-    bus.Register(ZqEventType::PREFAB_CLIENTREADY, EventNoneHandler::of(this, &ZqPrefabSysMain::ClientReady));
+    RegisterNoneHandlers<ZqPrefabSysMain>(this, kHandlers);
     registered_ = true;
 }
 
 void ZqPrefabSysMain::UnregistEvent() {
     if (!registered_) return;
     registered_ = false;
-    auto* bus = ZqEventMgr::TryInstance();
-    if (!bus) return;
-    bus->Unregister(ZqEventType::PREFAB_UPDATEADDRESSABLE_START,
-                    EventNoneHandler::of(this, &ZqPrefabSysMain::UpdateAddressable));
-    bus->Unregister(ZqEventType::PREFAB_UPDATEADDRESSABLE_END,
-                    EventNoneHandler::of(this, &ZqPrefabSysMain::EndUpdateAddressable));
-    bus->Unregister(ZqEventType::PREFAB_CLIENTREADY, EventNoneHandler::of(this, &ZqPrefabSysMain::ClientReady));
+    UnregisterNoneHandlers<ZqPrefabSysMain>(this, kHandlers);
 }
 
 void ZqPrefabSysMain::UpdateAddressable() {

@@ -4,6 +4,7 @@
 #include "core/debug/zq_debug.h"
 #include "core/events/zq_event_mgr.h"
 #include "core/events/zq_event_type.h"
+#include "core/events/zq_none_handler_rows.h"
 #include "core/language/language_config.h"
 #include "core/util/json_util.h"
 #include "core/util/zq_util.h"
@@ -167,30 +168,18 @@ void ZqPrefabSysUpdateMgr::DoDestroy() {
     if (Instance.get() == this || !Instance) Instance = nullptr;
 }
 
-void ZqPrefabSysUpdateMgr::RegisterEvent() {
-    auto& b = bus();
-    b.Register(ZqEventType::RG_CORE_APP_UPDATE_START,
-               EventNoneHandler::of(this, &ZqPrefabSysUpdateMgr::AppStartUpdate_Handler));
-    b.Register(ZqEventType::RG_CORE_DOWNLOAD_C_BUNDLE_BEGIN,
-               EventNoneHandler::of(this, &ZqPrefabSysUpdateMgr::DownLoadCBundleBegin_Handler));
-    b.Register(ZqEventType::RG_CORE_DOWNLOAD_C_BUNDLE_PAUSE,
-               EventNoneHandler::of(this, &ZqPrefabSysUpdateMgr::DownLoadCBundlePause_Handler));
-    b.Register(ZqEventType::RG_CORE_RESTART_LOADING,
-               EventNoneHandler::of(this, &ZqPrefabSysUpdateMgr::RestartLoading_Handler));
-}
+namespace {
+using U = ZqPrefabSysUpdateMgr;
+constexpr NoneHandlerRow<U> kHandlers[] = {
+    {ZqEventType::RG_CORE_APP_UPDATE_START, &U::AppStartUpdate_Handler},
+    {ZqEventType::RG_CORE_DOWNLOAD_C_BUNDLE_BEGIN, &U::DownLoadCBundleBegin_Handler},
+    {ZqEventType::RG_CORE_DOWNLOAD_C_BUNDLE_PAUSE, &U::DownLoadCBundlePause_Handler},
+    {ZqEventType::RG_CORE_RESTART_LOADING, &U::RestartLoading_Handler},
+};
+} // namespace
 
-void ZqPrefabSysUpdateMgr::UnregisterEvent() {
-    auto* b = ZqEventMgr::TryInstance();
-    if (!b) return;
-    b->Unregister(ZqEventType::RG_CORE_APP_UPDATE_START,
-                  EventNoneHandler::of(this, &ZqPrefabSysUpdateMgr::AppStartUpdate_Handler));
-    b->Unregister(ZqEventType::RG_CORE_DOWNLOAD_C_BUNDLE_BEGIN,
-                  EventNoneHandler::of(this, &ZqPrefabSysUpdateMgr::DownLoadCBundleBegin_Handler));
-    b->Unregister(ZqEventType::RG_CORE_DOWNLOAD_C_BUNDLE_PAUSE,
-                  EventNoneHandler::of(this, &ZqPrefabSysUpdateMgr::DownLoadCBundlePause_Handler));
-    b->Unregister(ZqEventType::RG_CORE_RESTART_LOADING,
-                  EventNoneHandler::of(this, &ZqPrefabSysUpdateMgr::RestartLoading_Handler));
-}
+void ZqPrefabSysUpdateMgr::RegisterEvent() { RegisterNoneHandlers<U>(this, kHandlers); }
+void ZqPrefabSysUpdateMgr::UnregisterEvent() { UnregisterNoneHandlers<U>(this, kHandlers); }
 
 // ---- handlers ----
 

@@ -13,6 +13,7 @@
 #include "platform/engine/text_asset.h"
 #include "resources/assets/addressable_asset_manager.h"
 #include "resources/hotupdate/atomic_file.h"
+#include "resources/update/loading_events.h"
 
 #include <cmath>
 #include <filesystem>
@@ -29,17 +30,9 @@ namespace {
 
 ZqEventMgr& bus() { return ZqEventMgr::Instance(); }
 
-void bar(std::int32_t whole, const char* text) {
-    bus().SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_PROGRESS_BAR, whole);
-    bus().SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_PROGRESS_TEXT, Value(std::string(text)));
-}
-
-void bar(float value, std::string text) {
-    bus().SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_PROGRESS_BAR, value);
-    bus().SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_PROGRESS_TEXT, Value(std::move(text)));
-}
-
-void hint(const HintInfo& set) { bus().SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_HINT, Value(set.MainHintOrEmpty())); }
+void bar(std::int32_t whole, const char* text) { LoadingEvents::Progress(whole, text); }
+void bar(float value, std::string text) { LoadingEvents::Progress(value, std::move(text)); }
+void hint(const HintInfo& set) { LoadingEvents::Hint(set); }
 
 // A packaged bundle name is a file of the package's "Bundles" folder.
 bool plainName(const std::string& n) {
@@ -184,13 +177,8 @@ Routine ZqPrefabSysUpdateMgr::AddressableInitCor() {
         if (auto it = fetch.find(group); it != fetch.end()) list.insert(list.end(), it->second.begin(), it->second.end());
     std::vector<std::vector<std::string>> groups;
     SplitDownloadList(list, groups);
-    TotalSize = 0;
-    if (!list.empty()) {
-        // Read at once: a loaded catalog answers sizes in the call.
-        auto size = cs->getDownloadSize(list);
-        if (size->isDone() && size->status() == OperationStatus::Succeeded) TotalSize = size->bytes;
-        cs->release(size);
-    }
+    // Read at once: a loaded catalog answers sizes in the call.
+    TotalSize = list.empty() ? 0 : std::max<std::int64_t>(0, LoadingEvents::DownloadSizeNow(*cs, list));
     DownloadedSize = 0;
     if (TotalSize != 0) {
         bar(std::int32_t{0}, "0%");

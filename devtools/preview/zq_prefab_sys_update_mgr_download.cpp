@@ -6,9 +6,9 @@
 #include "core/events/zq_event_type.h"
 #include "platform/base/log.h"
 #include "platform/content/content_system.h"
+#include "resources/update/loading_events.h"
 #include "resources/update/zq_update_mgr_new.h"
 
-#include <limits>
 
 namespace zq {
 
@@ -19,12 +19,6 @@ using content::OperationStatus;
 namespace {
 
 ZqEventMgr& bus() { return ZqEventMgr::Instance(); }
-
-std::int32_t clamp32(std::int64_t v) {
-    if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(v);
-}
 
 } // namespace
 
@@ -55,19 +49,14 @@ Routine ZqPrefabSysUpdateMgr::DownloadDependenciesByConfigCor(std::int32_t start
     IsDownloading = true;
     _needUpdateCBundleInfo = needUpdateCBundleInfo;
     _needUpdateLoadingView = needUpdateLoadingView;
-    bus().SendEvent(ZqEventType::RG_CORE_RESOURCE_DOWNLOAD_START, clamp32(TotalSize));
+    bus().SendEvent(ZqEventType::RG_CORE_RESOURCE_DOWNLOAD_START, LoadingEvents::Clamp32(TotalSize));
     int failures = 0;
     for (std::size_t i = startIndex < 0 ? 0 : static_cast<std::size_t>(startIndex); i < splitedList.size();) {
         const std::vector<std::string>& group = splitedList[i];
         if (needUpdateCBundleInfo) ++_cBundleDownloadIndex;
-        {
-            auto size = cs->getDownloadSize(group);
-            const bool nothing = size->isDone() && size->status() == OperationStatus::Succeeded && size->bytes == 0;
-            cs->release(size);
-            if (nothing) {
-                ++i;
-                continue;
-            }
+        if (LoadingEvents::DownloadSizeNow(*cs, group) == 0) {
+            ++i;
+            continue;
         }
         auto download = cs->downloadDependencies(group);
         currentDownload_ = download;

@@ -6,6 +6,7 @@
 #include "core/debug/zq_debug.h"
 #include "core/events/zq_event_mgr.h"
 #include "core/events/zq_event_type.h"
+#include "core/events/zq_none_handler_rows.h"
 #include "core/language/language_config.h"
 #include "core/util/json_util.h"
 #include "core/util/zq_util.h"
@@ -217,33 +218,19 @@ void ZqUpdateMgrNew::PostInit() {
     startRoutine(InitGame());
 }
 
-void ZqUpdateMgrNew::RegisterEvent() {
-    auto& b = bus();
-    b.Register(ZqEventType::RG_CORE_APP_UPDATE_START,
-               EventNoneHandler::of(this, &ZqUpdateMgrNew::AppStartUpdate_Handler));
-    b.Register(ZqEventType::RG_CORE_DOWNLOAD_C_BUNDLE_BEGIN,
-               EventNoneHandler::of(this, &ZqUpdateMgrNew::DownLoadCBundleBegin_Handler));
-    b.Register(ZqEventType::RG_CORE_DOWNLOAD_C_BUNDLE_PAUSE,
-               EventNoneHandler::of(this, &ZqUpdateMgrNew::DownLoadCBundlePause_Handler));
-    b.Register(ZqEventType::RG_CORE_RESTART_LOADING,
-               EventNoneHandler::of(this, &ZqUpdateMgrNew::RestartLoading_Handler));
-    b.Register(ZqEventType::RG_CORE_DOMESTIC_PRIVACY_AGREE,
-               EventNoneHandler::of(this, &ZqUpdateMgrNew::AgreeDomesticPrivacyHandler));
-}
+namespace {
+using U = ZqUpdateMgrNew;
+constexpr NoneHandlerRow<U> kHandlers[] = {
+    {ZqEventType::RG_CORE_APP_UPDATE_START, &U::AppStartUpdate_Handler},
+    {ZqEventType::RG_CORE_DOWNLOAD_C_BUNDLE_BEGIN, &U::DownLoadCBundleBegin_Handler},
+    {ZqEventType::RG_CORE_DOWNLOAD_C_BUNDLE_PAUSE, &U::DownLoadCBundlePause_Handler},
+    {ZqEventType::RG_CORE_RESTART_LOADING, &U::RestartLoading_Handler},
+    {ZqEventType::RG_CORE_DOMESTIC_PRIVACY_AGREE, &U::AgreeDomesticPrivacyHandler},
+};
+} // namespace
 
-void ZqUpdateMgrNew::UnregisterEvent() {
-    auto& b = bus();
-    b.Unregister(ZqEventType::RG_CORE_APP_UPDATE_START,
-                 EventNoneHandler::of(this, &ZqUpdateMgrNew::AppStartUpdate_Handler));
-    b.Unregister(ZqEventType::RG_CORE_DOWNLOAD_C_BUNDLE_BEGIN,
-                 EventNoneHandler::of(this, &ZqUpdateMgrNew::DownLoadCBundleBegin_Handler));
-    b.Unregister(ZqEventType::RG_CORE_DOWNLOAD_C_BUNDLE_PAUSE,
-                 EventNoneHandler::of(this, &ZqUpdateMgrNew::DownLoadCBundlePause_Handler));
-    b.Unregister(ZqEventType::RG_CORE_RESTART_LOADING,
-                 EventNoneHandler::of(this, &ZqUpdateMgrNew::RestartLoading_Handler));
-    b.Unregister(ZqEventType::RG_CORE_DOMESTIC_PRIVACY_AGREE,
-                 EventNoneHandler::of(this, &ZqUpdateMgrNew::AgreeDomesticPrivacyHandler));
-}
+void ZqUpdateMgrNew::RegisterEvent() { RegisterNoneHandlers<U>(this, kHandlers); }
+void ZqUpdateMgrNew::UnregisterEvent() { UnregisterNoneHandlers<U>(this, kHandlers); }
 
 // ---- handlers ----
 

@@ -12,6 +12,7 @@
 #include "resources/files/file_utils.h"
 #include "resources/hotupdate/atomic_file.h"
 #include "resources/update/json_text.h"
+#include "resources/update/loading_events.h"
 #include "sdk/ga_names.h"
 #include "sdk/params_builder.h"
 #include "sdk/sdk_agent.h"
@@ -37,15 +38,8 @@ void stepReport(std::int32_t step) {
                             ZqFw::GAEventPropType::LOADING_UPDATE_SUCCESS, step);
 }
 
-void bar(std::int32_t whole, const char* text) {
-    bus().SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_PROGRESS_BAR, whole);
-    bus().SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_PROGRESS_TEXT, Value(std::string(text)));
-}
-
-void bar(float value, std::string text) {
-    bus().SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_PROGRESS_BAR, value);
-    bus().SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_PROGRESS_TEXT, Value(std::move(text)));
-}
+void bar(std::int32_t whole, const char* text) { LoadingEvents::Progress(whole, text); }
+void bar(float value, std::string text) { LoadingEvents::Progress(value, std::move(text)); }
 
 std::string mainHint(const HintInfo& set) { return set.MainHintOrEmpty(); }
 std::string subHint(const HintInfo& set) { return set.SubHintOrEmpty(); }

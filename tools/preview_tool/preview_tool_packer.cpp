@@ -1,5 +1,6 @@
 #include "tools/preview_tool/preview_tool_packer.h"
 
+#include "platform/base/file_text.h"
 #include "platform/content/content_hash.h"
 #include "resources/files/file_utils.h"
 #include "tools/contentpack/content_packer.h"
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace zq::tools {
@@ -19,11 +19,9 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + p.string());
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    auto text = readFileText(p.string());
+    if (!text) throw std::runtime_error("cannot read " + p.string());
+    return *text;
 }
 
 void writeAll(const fs::path& p, const std::string& bytes) {

@@ -159,6 +159,13 @@ ZqPrefabSysUpdateMgr& PreviewChainTest::start() {
     return host->addComponent<ZqPrefabSysUpdateMgr>();
 }
 
+void PreviewChainTest::restart() {
+    if (host) destroyImmediate(*host);
+    host = nullptr;
+    trace.clear();
+    log.clear();
+}
+
 ZqPrefabSysUpdateMgr& PreviewChainTest::startIdle() {
     ZqPrefabSysData::Instance().Set(ZqPrefabSysData::CODE_targetIp, "");
     return start();

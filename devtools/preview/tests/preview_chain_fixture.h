@@ -50,6 +50,8 @@ protected:
     void groups(const std::string& fetchInfoJson);
 
     ZqPrefabSysUpdateMgr& start();
+    // The controller goes; the trace and the log start again.
+    void restart();
     // A controller whose own chain stops at once (no tool host), for the steps run alone.
     ZqPrefabSysUpdateMgr& startIdle();
     // Steps frames until done holds (or the limit); true when it did.

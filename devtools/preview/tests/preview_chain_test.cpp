@@ -65,19 +65,14 @@ TEST_F(PreviewChainTest, AStoredIniSkipsExtractionAndADifferingHashDeletesItAndT
     serve();
     start();
     ASSERT_TRUE(runToEnd());
-    destroyImmediate(*host);
-    host = nullptr;
-    trace.clear();
-    log.clear();
+    restart();
     start();
     ASSERT_TRUE(runToEnd());
     EXPECT_FALSE(saw("1164:Extracting")) << "a stored start-up file skips the extraction";
     EXPECT_EQ(count("1150"), 0u) << "everything is cached: no download events";
 
     // A package with another catalog makes the stored content stale.
-    destroyImmediate(*host);
-    host = nullptr;
-    trace.clear();
+    restart();
     writeText(persist() / "Ini.txt", R"({"catalogHash": "another"})");
     start();
     ASSERT_TRUE(runUntil([&] { return saw("1164:Extracting"); }, 400)) << "extracted again";
@@ -228,9 +223,7 @@ TEST_F(PreviewChainTest, AnUnchangedListLeavesTheStoredFilesUnlessTheStoredListI
     const fs::path hello = persist() / "Lua" / "preview" / "Hello.lua";
     writeText(hello, "edited on the device");
     for (bool listThere : {true, false}) {
-        destroyImmediate(*host);
-        host = nullptr;
-        trace.clear();
+        restart();
         if (!listThere) fs::remove(persist() / "Lua" / "AllLuaFileNames");
         start();
         ASSERT_TRUE(runToEnd());
@@ -248,9 +241,7 @@ TEST_F(PreviewChainTest, ANewerVersionBringsItsScripts) {
     serve();
     start();
     ASSERT_TRUE(runToEnd());
-    destroyImmediate(*host);
-    host = nullptr;
-    trace.clear();
+    restart();
     ZqPrefabSysData::Instance().Set(ZqPrefabSysData::CODE_targetCatalogVersion, "2");
     start();
     ASSERT_TRUE(runToEnd());
@@ -265,10 +256,7 @@ TEST_F(PreviewChainTest, RefusedListKeysRefuseTheUpdateAndKeepTheStoredFiles) {
     const fs::path hello = persist() / "Lua" / "preview" / "Hello.lua";
     const std::string before = readText(hello);
     for (const char* bad : {"../outside", "Other/x", "Lua/../x", "/Lua/x", "Lua//x", "Lua/a\\b"}) {
-        destroyImmediate(*host);
-        host = nullptr;
-        trace.clear();
-        log.clear();
+        restart();
         // The tool's own list, naming a key that leaves the folder.
         writeText(dir.path() / "tool" / "1" / "Lua" / "AllLuaFileNames.txt",
                   std::string("Lua/preview/Hello\n") + bad + "\n");
@@ -304,9 +292,7 @@ TEST_F(PreviewChainTest, AFileOverEightMebibytesRefusesTheUpdate) {
     ASSERT_TRUE(runToEnd());
     const fs::path hello = persist() / "Lua" / "preview" / "Hello.lua";
     const std::string before = readText(hello);
-    destroyImmediate(*host);
-    host = nullptr;
-    trace.clear();
+    restart();
     writeText(dir.path() / "tool" / "1" / "Lua" / "preview" / "Big.lua",
               "return '" + std::string(LuaFileList::kMaxFileBytes, 'x') + "'\n");
     serve();
