@@ -184,17 +184,7 @@ void ZqPrefabSysUpdateMgr::UnregisterEvent() { UnregisterNoneHandlers<U>(this, k
 // ---- handlers ----
 
 void ZqPrefabSysUpdateMgr::AppStartUpdate_Handler() {
-    if (!UpdateUrl || UpdateUrl->empty()) {
-        EngineLog::instance().error("ZqPrefabSysUpdateMgr: no update page to open");
-        return;
-    }
-    // The scripts can write UpdateUrl: the scheme is checked where it is opened.
-    if (!policy().IsOpenable(*UpdateUrl)) {
-        EngineLog::instance().error("ZqPrefabSysUpdateMgr: refused the update page (scheme \"" +
-                                    UrlPolicy::SchemeOf(*UpdateUrl) + "\")");
-        return;
-    }
-    Engine::current().application().openedUrls.push_back(*UpdateUrl);
+    policy().OpenPage(UpdateUrl.value_or(""), "ZqPrefabSysUpdateMgr", "update page");
 }
 
 void ZqPrefabSysUpdateMgr::RestartLoading_Handler() {

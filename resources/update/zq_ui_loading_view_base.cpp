@@ -209,14 +209,8 @@ void ZqUILoadingViewBase::StartUpdateOfType() {
 }
 
 void ZqUILoadingViewBase::OpenUrl(const std::string& url) {
-    // The addresses come from the server configuration or the scripts: the
-    // scheme is checked where they are opened.
     const auto& s = ZqUpdateMgrNew::Settings();
-    if (url.empty() || !UrlPolicy(s.openableSchemes, s.allowHttpContent).IsOpenable(url)) {
-        EngineLog::instance().error(std::string(ScreenName()) + ": refused to open \"" + url + "\"");
-        return;
-    }
-    Engine::current().application().openedUrls.push_back(url);
+    UrlPolicy(s.openableSchemes, s.allowHttpContent).OpenPage(url, ScreenName(), "support page");
 }
 
 void ZqUILoadingViewBase::QuitGame() { ++Engine::current().application().quitRequests; }

@@ -237,16 +237,7 @@ void ZqUpdateMgrNew::UnregisterEvent() { UnregisterNoneHandlers<U>(this, kHandle
 void ZqUpdateMgrNew::AppStartUpdate_Handler() {
     if (ChannelId == "GP") loadingStep(GAParamsType::FULL_UPDATE_GOOGLEPLAY_SUCCESS);
     else if (ChannelId == "AS") loadingStep(GAParamsType::FULL_UPDATE_APPSTORE_SUCCESS);
-    if (UpdateUrl.empty()) {
-        error("AppStartUpdate: no update page to open");
-        return;
-    }
-    // The scripts can write UpdateUrl, so the scheme is checked where it is opened.
-    if (!Policy().IsOpenable(UpdateUrl)) {
-        error("AppStartUpdate: refused the update page (scheme \"" + UrlPolicy::SchemeOf(UpdateUrl) + "\")");
-        return;
-    }
-    Engine::current().application().openedUrls.push_back(UpdateUrl);
+    Policy().OpenPage(UpdateUrl, "AppStartUpdate", "update page");
 }
 
 // The background group download: the scripts fill DownloadList, ask for its

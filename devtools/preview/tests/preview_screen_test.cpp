@@ -164,7 +164,7 @@ TEST_F(PreviewScreenTest, DialogsAndProgressFollowTheChainsEvents) {
     EXPECT_TRUE(v.panelShown("ServerMaintenancePanel/GrpAction/_BtnDC"));
     click(v, "ServerMaintenancePanel/GrpAction/_BtnDC");
     EXPECT_TRUE(engine.application().openedUrls.empty()) << "only through the URL policy";
-    EXPECT_TRUE(log.contains("refused to open"));
+    EXPECT_TRUE(log.contains("ZqUILoadingView_PrefabSys: refused the support page (scheme \"javascript\")"));
     click(v, "ServerMaintenancePanel/GrpAction/_BtnQuit");
     EXPECT_EQ(engine.application().quitRequests, 1);
 }
