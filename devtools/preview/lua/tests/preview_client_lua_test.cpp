@@ -5,6 +5,7 @@
 #include "devtools/preview/lua/preview_client_lua.h"
 #include "devtools/preview/zq_prefab_sys_data.h"
 #include "devtools/preview/zq_prefab_sys_update_mgr.h"
+#include "platform/engine/game_object.h"
 #include "resources/update/lua/update_lua.h"
 
 #include <gtest/gtest.h>
@@ -52,10 +53,19 @@ TEST_F(PreviewClientLuaTest, TheScriptsReachTheControllersFieldsTheDataAndTheCha
             ZqEventMgr.Instance:SendEvent(9900, "in coroutine " .. tostring(ZqPrefabSysUpdateMgr.CompareVersion("2.0", "1.99")))
         end)
         coroutine.resume(co)
+        M.UpdateServerMaintenanceInfo('{"fb": {"url": "https://support.example/fb", "open": true}}')
+        ZqEventMgr.Instance:SendEvent(9900, M.FBUrl .. " " .. tostring(M.ShowFBBtn))
+        local m = M.Instance
+        m:DownloadDependenciesByConfigCor(0, {}, {}, false, false)
+        m:ProcessDownloadFail()
+        ZqEventMgr.Instance:SendEvent(9900, "controller " .. tostring(m ~= nil) .. " " .. tostring(M.IsDownloading))
     )");
+    // A controller for the scripts to reach; its own chain stops at once (no package).
+    GameObject::create("updater").addComponent<ZqPrefabSysUpdateMgr>();
     startHost();
     EXPECT_EQ(events, (std::vector<std::string>{"1", "-1", "1", "false", "\"10.0.0.2\"", "nil",
-                                                "1 {\"cmd\":8,\"x\":1}", "4444", "in coroutine 1"}));
+                                                "1 {\"cmd\":8,\"x\":1}", "4444", "in coroutine 1",
+                                                "https://support.example/fb true", "controller true false"}));
     EXPECT_EQ(ZqPrefabSysUpdateMgr::TotalSize, 3000000000LL) << "sizes cross as 64-bit numbers";
     EXPECT_EQ(ZqPrefabSysUpdateMgr::ClientId, "x");
     EXPECT_EQ(ZqPrefabSysUpdateMgr::CBundleList, (std::vector<std::string>{"c1", "c2"}));
