@@ -18,6 +18,7 @@
 #include "resources/update/app_version.h"
 #include "resources/update/decimal_text.h"
 #include "resources/update/json_text.h"
+#include "resources/update/loading_events.h"
 #include "resources/update/maintenance_link.h"
 #include "resources/update/startup_file.h"
 #include "resources/update/update_file_error.h"
@@ -221,19 +222,8 @@ Routine ZqPrefabSysUpdateMgr::halt() {
 // ---- InitGame ----
 
 Routine ZqPrefabSysUpdateMgr::InitGame() {
-    auto& b = bus();
     // 1: the start of loading with its first hint and an empty progress line.
-    b.SendEvent(ZqEventType::RG_CORE_LOADING_START);
-    try {
-        LoadingTextInfo = LoadingText::Parse(JsonUtil::LoadTextResource("LoadingText"));
-    } catch (const std::exception& e) {
-        EngineLog::instance().error(std::string("ZqPrefabSysUpdateMgr LoadingText: ") + e.what());
-        LoadingTextInfo = {};
-    }
-    b.SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_HINT, Value(LoadingTextInfo.ConnectServer.MainHintOrEmpty()));
-    b.SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_PROGRESS_BAR, std::int32_t{1});
-    b.SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_PROGRESS_TEXT, Value(std::string()));
-    b.SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_SUB_HINT, Value(std::string()));
+    LoadingEvents::Start(LoadingTextInfo, "ZqPrefabSysUpdateMgr");
 
     // 2: the packaged start-up file.
     StreamAssetsPath = ZqUtil::GetStreamAssetsPath();

@@ -3,7 +3,10 @@
 #include "core/events/zq_event_mgr.h"
 #include "core/events/zq_event_type.h"
 #include "platform/content/content_system.h"
+#include "core/util/json_util.h"
+#include "platform/base/log.h"
 #include "resources/update/hint_info.h"
+#include "resources/update/loading_text.h"
 
 #include <limits>
 
@@ -23,6 +26,20 @@ void LoadingEvents::Progress(float value, std::string text) {
 
 void LoadingEvents::Hint(const HintInfo& set) {
     ZqEventMgr::Instance().SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_HINT, Value(set.MainHintOrEmpty()));
+}
+
+void LoadingEvents::Start(LoadingText& texts, const std::string& who) {
+    auto& bus = ZqEventMgr::Instance();
+    bus.SendEvent(ZqEventType::RG_CORE_LOADING_START);
+    try {
+        texts = LoadingText::Parse(JsonUtil::LoadTextResource("LoadingText"));
+    } catch (const std::exception& e) {
+        EngineLog::instance().error(who + " LoadingText: " + e.what());
+        texts = {};
+    }
+    Hint(texts.ConnectServer);
+    Progress(std::int32_t{1}, "");
+    bus.SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_SUB_HINT, Value(std::string()));
 }
 
 std::int32_t LoadingEvents::Clamp32(std::int64_t v) {

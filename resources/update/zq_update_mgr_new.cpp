@@ -19,6 +19,7 @@
 #include "resources/storage/zq_storage_tool.h"
 #include "resources/update/app_version.h"
 #include "resources/update/json_text.h"
+#include "resources/update/loading_events.h"
 #include "resources/update/maintenance_link.h"
 #include "resources/update/server_config.h"
 #include "resources/update/server_setting_file.h"
@@ -297,30 +298,11 @@ Routine ZqUpdateMgrNew::InitGame() {
     const std::uint64_t run = ++run_;
     auto idArrived = std::make_shared<bool>(false);
     Ref<ZqUpdateMgrNew> self(this);
-    auto& b = bus();
 
     // 1-3: the start of loading with its first hint and an empty progress line.
     info("InitGame start !");
     loadingStep(GAParamsType::ENTER_GAME_UPDATE);
-    b.SendEvent(ZqEventType::RG_CORE_LOADING_START);
-    try {
-        LoadingTextInfo = LoadingText::Parse(JsonUtil::LoadTextResource("LoadingText"));
-    } catch (const std::exception& e) {
-        error(std::string("InitGame LoadingText: ") + e.what());
-        LoadingTextInfo = {};
-    }
-    std::string hint;
-    try {
-        hint = LoadingTextInfo.ConnectServer
-                   .GetRandomMainHint(LanguageConfig::langIndex(), Engine::current().random())
-                   .value_or("");
-    } catch (const std::exception& e) {
-        error(std::string("InitGame hint: ") + e.what());
-    }
-    b.SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_HINT, Value(hint));
-    b.SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_PROGRESS_BAR, std::int32_t{1});
-    b.SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_PROGRESS_TEXT, Value(std::string()));
-    b.SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_SUB_HINT, Value(std::string()));
+    LoadingEvents::Start(LoadingTextInfo, "InitGame");
 
     // 4-5: the packaged start-up file.
     StreamAssetsPath = ZqUtil::GetStreamAssetsPath();
