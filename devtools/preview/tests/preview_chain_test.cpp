@@ -317,6 +317,32 @@ TEST_F(PreviewChainTest, AForeignBundleLocationFailsWithOneLine) {
     EXPECT_FALSE(saw("9002"));
 }
 
+TEST_F(PreviewChainTest, ACatalogTheToolDoesNotHaveHaltsTheChainRatherThanGoingOn) {
+    toolVersion("1");
+    serve();
+    ZqPrefabSysData::Instance().Set(ZqPrefabSysData::CODE_targetCatalogVersion, "9");
+    start();
+    ASSERT_TRUE(runUntil([&] { return saw("1161"); }));
+    EXPECT_TRUE(log.contains("catalog_9.json")) << "the line names what failed";
+    runUntil([] { return false; }, 30);
+    EXPECT_FALSE(saw("9002")) << "a failed load is not taken as done";
+    EXPECT_FALSE(fs::exists(persist() / "Lua" / "AllLuaFileNames"));
+}
+
+TEST_F(PreviewChainTest, EmptyingTheStoredLuaFolderNeverFollowsALink) {
+    toolVersion("1");
+    serve();
+    const fs::path outside = dir.path() / "outside";
+    writeText(outside / "keep.lua", "not the client's");
+    fs::create_directories(persist());
+    fs::create_directory_symlink(outside, persist() / "Lua");
+    start();
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(readText(outside / "keep.lua"), "not the client's");
+    EXPECT_FALSE(fs::is_symlink(persist() / "Lua"));
+    EXPECT_TRUE(fs::is_regular_file(persist() / "Lua" / "preview" / "Hello.lua"));
+}
+
 TEST_F(PreviewChainTest, AGroupOverTwoGibibytesIsCountedWhole) {
     toolVersion("1");
     serve();
