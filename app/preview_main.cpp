@@ -43,12 +43,14 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(opts.persistentDir, ec);
     if (ec) {
-        std::fprintf(stderr, "zq_preview: cannot create %s: %s\n", opts.persistentDir.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "zq_preview: cannot create %s: %s\n", opts.persistentDir.c_str(),
+                     ec.message().c_str());
         return 1;
     }
     app::PersistentFolderLock folderLock(opts.persistentDir);
     if (folderLock.state() == app::PersistentFolderLock::State::HeldByOther) {
-        std::fprintf(stderr, "zq_preview: another client is running on the persistent folder %s; one at a time\n",
+        std::fprintf(stderr,
+                     "zq_preview: another client is running on the persistent folder %s; one at a time\n",
                      opts.persistentDir.c_str());
         return 1;
     }

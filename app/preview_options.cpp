@@ -30,8 +30,8 @@ std::optional<PreviewOptions> parsePreviewOptions(const std::vector<std::string>
     bool ownPackage = false, ownPersistent = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        const bool takesValue = a == "--scene" || a == "--tool-host" || a == "--tool-port" || a == "--listen" ||
-                                a == "--pairing-token" || a == "--listen-port-file";
+        const bool takesValue = a == "--scene" || a == "--tool-host" || a == "--tool-port" ||
+                                a == "--listen" || a == "--pairing-token" || a == "--listen-port-file";
         if (!takesValue) {
             if (a == "--package") ownPackage = true;
             if (a == "--persistent") ownPersistent = true;
@@ -51,7 +51,8 @@ std::optional<PreviewOptions> parsePreviewOptions(const std::vector<std::string>
             if (v != "prefab_sys" && v != "battle_edit") return bad("must be prefab_sys or battle_edit");
             o.scene = v;
         } else if (a == "--tool-host") {
-            if (v.empty() || v.find_first_of(":/@ ") != std::string::npos) return bad("must be a host name or an IPv4 address");
+            if (v.empty() || v.find_first_of(":/@ ") != std::string::npos)
+                return bad("must be a host name or an IPv4 address");
             o.toolHost = v;
         } else if (a == "--tool-port") {
             std::int32_t p = 0;

@@ -18,7 +18,8 @@ namespace zq::app {
 
 namespace {
 
-constexpr const char* kPanels[] = {"NetworkPanel", "UpdatePanel", "UpdateDetailPanel", "ServerMaintenancePanel"};
+constexpr const char* kPanels[] = {"NetworkPanel", "UpdatePanel", "UpdateDetailPanel",
+                                   "ServerMaintenancePanel"};
 
 LoadingScreenConsole::Readout readoutOf(ZqUILoadingView_PrefabSys& view) {
     Ref<ZqUILoadingView_PrefabSys> v(view);
@@ -28,7 +29,8 @@ LoadingScreenConsole::Readout readoutOf(ZqUILoadingView_PrefabSys& view) {
         if (!v->gameObject().activeSelf()) shown.emplace_back("no screen (hidden)");
         for (const char* p : kPanels)
             if (v->panelShown(p)) shown.emplace_back(p);
-        if (GameObject* p = v->createUIPanel(); p && p->activeInHierarchy()) shown.emplace_back("CreateUIPanel");
+        if (GameObject* p = v->createUIPanel(); p && p->activeInHierarchy())
+            shown.emplace_back("CreateUIPanel");
         return shown;
     });
 }

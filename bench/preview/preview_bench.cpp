@@ -38,7 +38,8 @@ void BM_LuaWriteFrameVsPlainWrites(benchmark::State& state) {
     const std::string text(kFileBytes, 'x');
     const std::string root = (gRoot / "update").string() + "/";
     std::vector<std::string> keys;
-    for (int i = 0; i < kFiles; ++i) keys.push_back("Lua/game/part" + std::to_string(i % 3) + "/m" + std::to_string(i));
+    for (int i = 0; i < kFiles; ++i)
+        keys.push_back("Lua/game/part" + std::to_string(i % 3) + "/m" + std::to_string(i));
     zq::bench::runPaired(
         state, 1,
         [&] {

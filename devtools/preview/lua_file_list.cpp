@@ -18,7 +18,8 @@ bool plainKey(std::string_view key) {
     // Every segment a name: no empty, "." or ".." step.
     for (std::size_t start = 0;;) {
         const std::size_t slash = key.find('/', start);
-        const std::string_view seg = key.substr(start, slash == std::string_view::npos ? slash : slash - start);
+        const std::string_view seg =
+            key.substr(start, slash == std::string_view::npos ? slash : slash - start);
         if (seg.empty() || seg == "." || seg == "..") return false;
         if (slash == std::string_view::npos) return true;
         start = slash + 1;
@@ -39,7 +40,8 @@ LuaFileList LuaFileList::Parse(std::string_view text) {
         if (!key.empty() && key.back() == '\r') key.remove_suffix(1);
         if (key.empty()) continue;
         if (!plainKey(key))
-            throw std::invalid_argument("line " + std::to_string(line) + " is not a plain path under \"Lua/\"");
+            throw std::invalid_argument("line " + std::to_string(line) +
+                                        " is not a plain path under \"Lua/\"");
         if (!list.set_.insert(std::string(key)).second) continue;
         if (list.keys.size() == kMaxKeys)
             throw std::invalid_argument("more than " + std::to_string(kMaxKeys) + " files");

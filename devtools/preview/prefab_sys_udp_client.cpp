@@ -17,7 +17,8 @@ namespace zq {
 namespace {
 
 void refuse(const std::string& sender, std::string_view reason) {
-    EngineLog::instance().error("PrefabSysUdpClient: refused a command from " + sender + ": " + std::string(reason));
+    EngineLog::instance().error("PrefabSysUdpClient: refused a command from " + sender + ": " +
+                                std::string(reason));
 }
 
 } // namespace
@@ -42,7 +43,9 @@ PrefabSysUdpClient::PrefabSysUdpClient() : localhost(GetHostAddress().value_or("
 
 PrefabSysUdpClient::~PrefabSysUdpClient() { Dispose(); }
 
-void PrefabSysUdpClient::RegistMsg(std::int32_t code, Callback callback) { allMsg[code].Bind(std::move(callback)); }
+void PrefabSysUdpClient::RegistMsg(std::int32_t code, Callback callback) {
+    allMsg[code].Bind(std::move(callback));
+}
 
 void PrefabSysUdpClient::UnregistMsg(std::int32_t code, const Callback& callback) {
     auto it = allMsg.find(code);
@@ -82,11 +85,13 @@ void PrefabSysUdpClient::Update() {
     allmsgq.pop_front();
     auto code = CommandCode(command);
     if (!code) {
-        EngineLog::instance().error("PrefabSysUdpClient: a command without a decimal integer \"cmd\"; dropped");
+        EngineLog::instance().error(
+            "PrefabSysUdpClient: a command without a decimal integer \"cmd\"; dropped");
         return;
     }
     if (!allMsg.count(*code)) {
-        EngineLog::instance().info("PrefabSysUdpClient: command " + std::to_string(*code) + " has no handler; dropped");
+        EngineLog::instance().info("PrefabSysUdpClient: command " + std::to_string(*code) +
+                                   " has no handler; dropped");
         return;
     }
     SendMsg(*code, command);
@@ -144,7 +149,8 @@ bool PrefabSysUdpClient::StartTransport(const PreviewSettings& settings) {
     auto& log = EngineLog::instance();
     if (socket_) return true;
     if (!settings.transportAllowed()) {
-        log.info("PrefabSysUdpClient: no pairing token of " + std::to_string(PreviewSettings::kMinTokenLength) +
+        log.info("PrefabSysUdpClient: no pairing token of " +
+                 std::to_string(PreviewSettings::kMinTokenLength) +
                  " or more characters is set; the command transport stays closed");
         return false;
     }
@@ -179,7 +185,8 @@ void PrefabSysUdpClient::RecThread() {
             refuse(d->sender, "the command queue is full (" + std::to_string(kHandOffCapacity) + ")");
             continue;
         }
-        handOff_.post([this, command = std::move(*r.command)]() mutable { allmsgq.push_back(std::move(command)); });
+        handOff_.post(
+            [this, command = std::move(*r.command)]() mutable { allmsgq.push_back(std::move(command)); });
     }
 }
 

@@ -21,7 +21,9 @@ PrefabSysUdpClient::Callback channelHandler(Controller* c, void (Controller::*m)
     return PrefabSysUdpClient::Callback::of(c, m);
 }
 
-void drop(const std::string& why) { EngineLog::instance().error("ZqPrefabSysMsgController: " + why + "; dropped"); }
+void drop(const std::string& why) {
+    EngineLog::instance().error("ZqPrefabSysMsgController: " + why + "; dropped");
+}
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
@@ -34,19 +36,22 @@ ZqPrefabSysMsgController::ZqPrefabSysMsgController() {
     auto& channel = PrefabSysUdpClient::Instance();
     channel.RegistMsg(PrefabSysUdpClient::MsgCmd::ConfirmUpdateAssetBundle,
                       channelHandler(this, &Controller::UpdateAddressableNow));
-    channel.RegistMsg(PrefabSysUdpClient::MsgCmd::SendLuaTable, channelHandler(this, &Controller::RevLuaTable));
+    channel.RegistMsg(PrefabSysUdpClient::MsgCmd::SendLuaTable,
+                      channelHandler(this, &Controller::RevLuaTable));
 }
 
 ZqPrefabSysMsgController::~ZqPrefabSysMsgController() {
     // A reset forgets the later holders first; whichever is still there lets go of this one.
     if (auto* bus = ZqEventMgr::TryInstance()) {
-        bus->Unregister(ZqEventType::ConfirmUpdateAssetBundle, busHandler(this, &Controller::UpdateAddressableNow));
+        bus->Unregister(ZqEventType::ConfirmUpdateAssetBundle,
+                        busHandler(this, &Controller::UpdateAddressableNow));
         bus->Unregister(ZqEventType::SendLuaTable, busHandler(this, &Controller::RevLuaTable));
     }
     if (auto* channel = PrefabSysUdpClient::TryInstance()) {
         channel->UnregistMsg(PrefabSysUdpClient::MsgCmd::ConfirmUpdateAssetBundle,
                              channelHandler(this, &Controller::UpdateAddressableNow));
-        channel->UnregistMsg(PrefabSysUdpClient::MsgCmd::SendLuaTable, channelHandler(this, &Controller::RevLuaTable));
+        channel->UnregistMsg(PrefabSysUdpClient::MsgCmd::SendLuaTable,
+                             channelHandler(this, &Controller::RevLuaTable));
     }
 }
 
@@ -62,8 +67,8 @@ std::optional<nlohmann::json> ZqPrefabSysMsgController::ObjectOf(const Value& v)
 bool ZqPrefabSysMsgController::IsCatalogVersion(std::string_view text) {
     if (text.empty() || text.size() > 64) return false;
     for (char c : text) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-                        c == '_' || c == '-';
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                        c == '.' || c == '_' || c == '-';
         if (!ok) return false;
     }
     return true;
@@ -76,7 +81,8 @@ void ZqPrefabSysMsgController::UpdateAddressableNow(const Value& jsondata) {
     if (c == j->end() || !c->is_string()) return drop("an update command without a text \"catalog\"");
     const std::string& version = c->get_ref<const std::string&>();
     // It becomes part of the catalog's file name on the tool's server.
-    if (!IsCatalogVersion(version)) return drop("an update command whose catalog is not 1 to 64 of [A-Za-z0-9._-]");
+    if (!IsCatalogVersion(version))
+        return drop("an update command whose catalog is not 1 to 64 of [A-Za-z0-9._-]");
     ZqPrefabSysData::Instance().Set(ZqPrefabSysData::CODE_targetCatalogVersion, version);
     ZqEventMgr::Instance().SendEvent(ZqEventType::PREFAB_UPDATEADDRESSABLE_START);
 }
@@ -94,11 +100,13 @@ void ZqPrefabSysMsgController::RevLuaTable(const Value& jsondata) {
     auto c = j->find("code");
     if (c == j->end() || !c->is_string()) return drop("a Lua command without a text \"code\"");
     LuaManager* host = LuaManager::Instance();
-    if (!host || !host->luaState || !host->luaState->isOpen()) return drop("a Lua command with no Lua host to run it");
+    if (!host || !host->luaState || !host->luaState->isOpen())
+        return drop("a Lua command with no Lua host to run it");
     try {
         host->luaState->doString(WrapSnippet(c->get_ref<const std::string&>()));
     } catch (const std::exception& e) {
-        EngineLog::instance().error("ZqPrefabSysMsgController: the Lua snippet failed: " + firstLine(e.what()));
+        EngineLog::instance().error("ZqPrefabSysMsgController: the Lua snippet failed: " +
+                                    firstLine(e.what()));
     }
 }
 

@@ -56,7 +56,8 @@ void requirePreviewKeys(const StartupFile& f) {
 bool isLabel(std::string_view l) {
     if (l.empty() || l.size() > 63 || l.front() == '-' || l.back() == '-') return false;
     for (char c : l)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-')) return false;
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'))
+            return false;
     return true;
 }
 
@@ -76,14 +77,17 @@ void ZqPrefabSysUpdateMgr::UpdateServerMaintenanceInfo(const std::string& jsonSt
     ReadMaintenanceLink(j, "dc", p, who, DCUrl, ShowDCBtn);
 }
 
-int ZqPrefabSysUpdateMgr::CompareVersion(const std::optional<std::string>& versionA, const std::string& versionB) {
+int ZqPrefabSysUpdateMgr::CompareVersion(const std::optional<std::string>& versionA,
+                                         const std::string& versionB) {
     if (!versionA) return -1;
     auto value = [](const std::string& v) -> std::int64_t {
         const auto dot = v.find('.');
-        if (dot == std::string::npos) throw VersionFormatError("CompareVersion: \"" + v + "\" has fewer than two parts");
+        if (dot == std::string::npos)
+            throw VersionFormatError("CompareVersion: \"" + v + "\" has fewer than two parts");
         const auto end = v.find('.', dot + 1);
         auto first = parseDecimalInt32(std::string_view(v).substr(0, dot));
-        auto second = parseDecimalInt32(std::string_view(v).substr(dot + 1, end == std::string::npos ? end : end - dot - 1));
+        auto second = parseDecimalInt32(
+            std::string_view(v).substr(dot + 1, end == std::string::npos ? end : end - dot - 1));
         if (!first || !second)
             throw VersionFormatError("CompareVersion: \"" + v + "\" has fewer than two numeric parts");
         return std::int64_t{*first} * 100000 + *second;
@@ -104,7 +108,8 @@ bool ZqPrefabSysUpdateMgr::IsToolHost(std::string_view host) {
     // A host name: dot-separated labels of letters, digits and inner hyphens.
     for (std::size_t start = 0;;) {
         const std::size_t dot = h.find('.', start);
-        if (!isLabel(std::string_view(h).substr(start, dot == std::string::npos ? dot : dot - start))) return false;
+        if (!isLabel(std::string_view(h).substr(start, dot == std::string::npos ? dot : dot - start)))
+            return false;
         if (dot == std::string::npos) return true;
         start = dot + 1;
     }
@@ -237,7 +242,8 @@ Routine ZqPrefabSysUpdateMgr::InitGame() {
     co_await waitFor(iniOp);
     std::optional<StartupFile> ini;
     try {
-        if (!iniOp->request()->isSuccess()) throw UpdateFileError("the packaged start-up file Ini.txt could not be read");
+        if (!iniOp->request()->isSuccess())
+            throw UpdateFileError("the packaged start-up file Ini.txt could not be read");
         ini = StartupFile::Parse(iniOp->request()->text());
         requirePreviewKeys(*ini);
     } catch (const std::exception& e) {
@@ -272,7 +278,8 @@ Routine ZqPrefabSysUpdateMgr::InitGame() {
             std::error_code ec;
             fs::remove(PersistentPath + kIniFileName, ec);
             fs::remove(PersistentPath + kLuaListKey, ec);
-            info("ZqPrefabSysUpdateMgr InitGame: the stored content belongs to another catalog; it is extracted again");
+            info("ZqPrefabSysUpdateMgr InitGame: the stored content belongs to another catalog; it is "
+                 "extracted again");
         }
     }
 
@@ -305,9 +312,10 @@ Routine ZqPrefabSysUpdateMgr::awaitClientIds() {
                 // The SDK answers only once it was initialised; the preview goes on with its own ids.
                 if (which == 0) ClientId = settings.clientId;
                 else ClientIdInt = settings.clientIdInt;
-                EngineLog::instance().warning(
-                    std::string("ZqPrefabSysUpdateMgr: no ") + (which == 0 ? "client id" : "numeric client id") +
-                    " from the SDK in " + std::to_string(static_cast<int>(limit)) + " s; the built-in one is used");
+                EngineLog::instance().warning(std::string("ZqPrefabSysUpdateMgr: no ") +
+                                              (which == 0 ? "client id" : "numeric client id") +
+                                              " from the SDK in " + std::to_string(static_cast<int>(limit)) +
+                                              " s; the built-in one is used");
                 break;
             }
             co_await nextFrame();
@@ -336,7 +344,8 @@ void ZqPrefabSysUpdateMgr::GetAddressListInGreenMode() {
 
 Routine ZqPrefabSysUpdateMgr::ExtractResourceCor() {
     co_await ExtractCatalogAndHash();
-    if (Engine::current().application().platform == "Android") co_await CopyBundleFromStreamingAssetToPersistent();
+    if (Engine::current().application().platform == "Android")
+        co_await CopyBundleFromStreamingAssetToPersistent();
     // The stored start-up file marks the extraction as done: written last.
     if (!CopyFileFromAsset(kIniFileName)) {
         fail("the start-up file could not be stored");
@@ -360,6 +369,8 @@ Routine ZqPrefabSysUpdateMgr::ExtractCatalogAndHash() {
     }
 }
 
-bool ZqPrefabSysUpdateMgr::CopyFileFromAsset(const std::string& name) { return ZqUpdateMgrNew::CopyPackagedFile(name, PersistentPath); }
+bool ZqPrefabSysUpdateMgr::CopyFileFromAsset(const std::string& name) {
+    return ZqUpdateMgrNew::CopyPackagedFile(name, PersistentPath);
+}
 
 } // namespace zq

@@ -44,7 +44,8 @@ bool plainName(const std::string& n) {
 bool emptyLuaFolder(const fs::path& folder) {
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(folder, ec))) fs::remove(folder, ec);
-    if (fs::is_directory(fs::symlink_status(folder, ec))) AddressableAssetManager::DeleteAllFilesInFolder(folder.string());
+    if (fs::is_directory(fs::symlink_status(folder, ec)))
+        AddressableAssetManager::DeleteAllFilesInFolder(folder.string());
     else fs::create_directories(folder, ec);
     return fs::is_directory(fs::symlink_status(folder, ec)) && fs::is_empty(folder, ec);
 }
@@ -59,8 +60,10 @@ ContentWait ZqPrefabSysUpdateMgr::contentWait() {
     // A content operation that failed is a failure of the update, not its end.
     w.haltOnFailedDone = true;
     w.failed = [](const ContentOperation& h) {
-        EngineLog::instance().error("ZqPrefabSysUpdateMgr: " + (h.isDone() ? h.error().empty() ? std::string("a content operation failed") : h.error()
-                                                                           : std::string("a content operation did not end within 60 s")));
+        EngineLog::instance().error(
+            "ZqPrefabSysUpdateMgr: " +
+            (h.isDone() ? h.error().empty() ? std::string("a content operation failed") : h.error()
+                        : std::string("a content operation did not end within 60 s")));
     };
     w.halted = [](double) { bus().SendEvent(ZqEventType::RG_CORE_RESOURCE_NOT_REACH); };
     return w;
@@ -70,8 +73,9 @@ Routine ZqPrefabSysUpdateMgr::WaitForAsyncOperation(std::shared_ptr<ContentOpera
     co_await contentWait()(std::move(operation));
 }
 
-Routine ZqPrefabSysUpdateMgr::WaitForAsyncOperationAndUpdateProgress(std::shared_ptr<ContentOperation> operation,
-                                                                     float finishedRate, float selfRate) {
+Routine
+ZqPrefabSysUpdateMgr::WaitForAsyncOperationAndUpdateProgress(std::shared_ptr<ContentOperation> operation,
+                                                             float finishedRate, float selfRate) {
     ContentWait w = contentWait();
     w.waiting = [finishedRate, selfRate](const ContentOperation& op) {
         const float v = finishedRate + selfRate * op.progress();
@@ -112,7 +116,8 @@ Routine ZqPrefabSysUpdateMgr::CopyBundleFromStreamingAssetToPersistent() {
     auto& b = bus();
     hint(LoadingTextInfo.ExtractResource);
     bar(std::int32_t{0}, "0%");
-    b.SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_SUB_HINT, Value(LoadingTextInfo.ExtractResource.SubHintOrEmpty()));
+    b.SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_SUB_HINT,
+                Value(LoadingTextInfo.ExtractResource.SubHintOrEmpty()));
     std::vector<std::string> names;
     co_await readBundleNames(&names);
     std::error_code ec;
@@ -125,7 +130,8 @@ Routine ZqPrefabSysUpdateMgr::CopyBundleFromStreamingAssetToPersistent() {
             const auto& h = op->request()->downloadHandler();
             const std::string bytes = h ? std::string(h->data().begin(), h->data().end()) : std::string();
             if (!AtomicFile::Write(PersistentPath + "Bundles/" + names[i], bytes))
-                EngineLog::instance().error("ZqPrefabSysUpdateMgr: cannot store the packaged bundle " + names[i]);
+                EngineLog::instance().error("ZqPrefabSysUpdateMgr: cannot store the packaged bundle " +
+                                            names[i]);
         } else {
             EngineLog::instance().warning("ZqPrefabSysUpdateMgr: the packaged bundle " + names[i] +
                                           " could not be read; skipped");
@@ -174,7 +180,8 @@ Routine ZqPrefabSysUpdateMgr::AddressableInitCor() {
     const auto& fetch = AddressableAssetManager::FetchInfoDictionary;
     std::vector<std::string> list;
     for (const char* group : {"A1", "A2", "B"})
-        if (auto it = fetch.find(group); it != fetch.end()) list.insert(list.end(), it->second.begin(), it->second.end());
+        if (auto it = fetch.find(group); it != fetch.end())
+            list.insert(list.end(), it->second.begin(), it->second.end());
     std::vector<std::vector<std::string>> groups;
     SplitDownloadList(list, groups);
     // Read at once: a loaded catalog answers sizes in the call.
@@ -274,13 +281,15 @@ Routine ZqPrefabSysUpdateMgr::ConfirmLuaUpdate() {
     for (const auto& r : entries->results) {
         const auto* t = dynamic_cast<const TextAsset*>(r.asset.get());
         if (!files.contains(r.address) || !t) {
-            log.warning("ZqPrefabSysUpdateMgr: a loaded Lua entry " + r.address + " is not in the list; skipped");
+            log.warning("ZqPrefabSysUpdateMgr: a loaded Lua entry " + r.address +
+                        " is not in the list; skipped");
             continue;
         }
         if (t->text.size() > LuaFileList::kMaxFileBytes) {
             cs.release(entries);
             cs.release(listLoad);
-            fail("the Lua file " + r.address + " is larger than " + std::to_string(LuaFileList::kMaxFileBytes) +
+            fail("the Lua file " + r.address + " is larger than " +
+                 std::to_string(LuaFileList::kMaxFileBytes) +
                  " bytes; the update is refused and the stored files are kept");
             co_await halt();
         }

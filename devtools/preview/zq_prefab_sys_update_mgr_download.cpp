@@ -9,7 +9,6 @@
 #include "resources/update/loading_events.h"
 #include "resources/update/zq_update_mgr_new.h"
 
-
 namespace zq {
 
 using content::ContentSystem;
@@ -27,18 +26,20 @@ void ZqPrefabSysUpdateMgr::SplitDownloadList(const std::vector<std::string>& ass
     ZqUpdateMgrNew::SplitDownloadList(assetsList, processedList);
 }
 
-void ZqPrefabSysUpdateMgr::UpdateLoadingViewAndCBundleInfo(std::int64_t downloadedSize, std::int64_t totalSize) {
+void ZqPrefabSysUpdateMgr::UpdateLoadingViewAndCBundleInfo(std::int64_t downloadedSize,
+                                                           std::int64_t totalSize) {
     if (_needUpdateLoadingView)
         bus().SendEvent(ZqEventType::RG_CORE_RESOURCE_DOWNLOAD_FILE,
                         Value::box(std::make_shared<std::vector<std::int64_t>>(
                             std::vector<std::int64_t>{downloadedSize, totalSize})));
-    if (_needUpdateCBundleInfo) bus().SendEvent(ZqEventType::RG_CORE_DOWNLOAD_C_BUNDLE_UPDATE, Value(downloadedSize));
+    if (_needUpdateCBundleInfo)
+        bus().SendEvent(ZqEventType::RG_CORE_DOWNLOAD_C_BUNDLE_UPDATE, Value(downloadedSize));
 }
 
-Routine ZqPrefabSysUpdateMgr::DownloadDependenciesByConfigCor(std::int32_t startIndex,
-                                                              std::vector<std::string> originalList,
-                                                              std::vector<std::vector<std::string>> splitedList,
-                                                              bool needUpdateLoadingView, bool needUpdateCBundleInfo) {
+Routine ZqPrefabSysUpdateMgr::DownloadDependenciesByConfigCor(
+    std::int32_t startIndex, std::vector<std::string> originalList,
+    std::vector<std::vector<std::string>> splitedList, bool needUpdateLoadingView,
+    bool needUpdateCBundleInfo) {
     if (originalList.empty()) co_return;
     ContentSystem* cs = ContentSystem::current();
     if (!cs) {
@@ -89,7 +90,8 @@ Routine ZqPrefabSysUpdateMgr::DownloadDependenciesByConfigCor(std::int32_t start
         if (++failures >= kGroupAttempts) {
             IsDownloading = false;
             downloadFailed_ = true;
-            fail("group " + std::to_string(i) + " failed " + std::to_string(failures) + " times in a row; the download ends");
+            fail("group " + std::to_string(i) + " failed " + std::to_string(failures) +
+                 " times in a row; the download ends");
             co_return;
         }
         co_await nextFrame();
@@ -145,8 +147,8 @@ void ZqPrefabSysUpdateMgr::ProcessDownloadFail() {
 void ZqPrefabSysUpdateMgr::DownLoadCBundleBegin_Handler() {
     if (TotalSize == 0 || DownloadedSize >= TotalSize) return;
     if (_downloadCBundleCor.running()) ProcessDownloadFail();
-    _downloadCBundleCor = startRoutine(DownloadDependenciesByConfigCor(_cBundleDownloadIndex, CBundleList,
-                                                                       _splitCBundleDownloadList, false, true));
+    _downloadCBundleCor = startRoutine(DownloadDependenciesByConfigCor(
+        _cBundleDownloadIndex, CBundleList, _splitCBundleDownloadList, false, true));
 }
 
 void ZqPrefabSysUpdateMgr::DownLoadCBundlePause_Handler() {

@@ -103,8 +103,9 @@ void ZqUILoadingView_PrefabSys::PostInit() {
                   (text ? " has no \"appVersion\"" : " cannot be read") + "; no content update is asked for");
         return;
     }
-    ZqEventMgr::Instance().SendEvent(Ev::ConfirmUpdateAssetBundle,
-                                     Value::box(std::make_shared<nlohmann::json>(nlohmann::json{{"catalog", *version}})));
+    ZqEventMgr::Instance().SendEvent(
+        Ev::ConfirmUpdateAssetBundle,
+        Value::box(std::make_shared<nlohmann::json>(nlohmann::json{{"catalog", *version}})));
 }
 
 // ---- events ----
@@ -134,7 +135,8 @@ void ZqUILoadingView_PrefabSys::GameVersionNotSame_Handler(std::int32_t bytes) {
     if (hint_) hint_->text = "资源文件校验完成!";
     updateType = UpdateType::RESOURCE_UPDATE;
     Show(kUpdate, true);
-    SetText("UpdatePanel/BgInfo/_TextContent", "您需更新" + ZqUtil::SizeText(bytes) + "大小的资源，点击按钮进行更新");
+    SetText("UpdatePanel/BgInfo/_TextContent",
+            "您需更新" + ZqUtil::SizeText(bytes) + "大小的资源，点击按钮进行更新");
     SetText("UpdatePanel/GrpAction/_BtnGo/_TextGo", "更新");
     SetText("UpdateDetailPanel/ContentScrollView/Viewport/Content/DescText", ZqUpdateMgrNew::UpdateDetail);
 }
@@ -206,7 +208,8 @@ void ZqUILoadingView_PrefabSys::OnCreateUI() {
     InputField* f = fieldAt("MainPanel/CreateUIPanel/TargetUI");
     if (!f && createPanel_) {
         // The panel may have moved onto the UI root.
-        if (Transform* t = createPanel_->transform().find("TargetUI")) f = t->gameObject().getComponent<InputField>();
+        if (Transform* t = createPanel_->transform().find("TargetUI"))
+            f = t->gameObject().getComponent<InputField>();
     }
     ZqEventMgr::Instance().SendEvent(Ev::PREFAB_CREATESYSTEM, Value(f ? f->text() : std::string()));
 }

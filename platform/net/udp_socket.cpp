@@ -79,15 +79,15 @@ std::optional<UdpSocket::Datagram> UdpSocket::Receive(std::span<std::uint8_t> bu
         }
         char ip[INET_ADDRSTRLEN] = {};
         ::inet_ntop(AF_INET, &from.sin_addr, ip, sizeof ip);
-        return Datagram{static_cast<std::size_t>(n), std::string(ip) + ":" + std::to_string(ntohs(from.sin_port))};
+        return Datagram{static_cast<std::size_t>(n),
+                        std::string(ip) + ":" + std::to_string(ntohs(from.sin_port))};
     }
 }
 
 bool UdpSocket::SendTo(const std::string& address, std::int32_t port, std::span<const std::uint8_t> bytes) {
     sockaddr_in a;
     if (!toAddress(address, port, a)) return false;
-    const ssize_t n =
-        ::sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    const ssize_t n = ::sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
     return n == static_cast<ssize_t>(bytes.size());
 }
 

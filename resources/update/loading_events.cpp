@@ -48,7 +48,8 @@ std::int32_t LoadingEvents::Clamp32(std::int64_t v) {
     return static_cast<std::int32_t>(v);
 }
 
-std::int64_t LoadingEvents::DownloadSizeNow(content::ContentSystem& cs, const std::vector<std::string>& keys) {
+std::int64_t LoadingEvents::DownloadSizeNow(content::ContentSystem& cs,
+                                            const std::vector<std::string>& keys) {
     auto size = cs.getDownloadSize(keys);
     const std::int64_t bytes =
         size->isDone() && size->status() == content::OperationStatus::Succeeded ? size->bytes : -1;

@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
         for (const PreviewPack& p : PreviewToolPacker::packAll(content, out)) {
             std::string keys;
             for (const auto& k : p.luaKeys) keys += (keys.empty() ? "" : ", ") + k;
-            say("packed catalog_" + p.version + ".json: " + std::to_string(p.bundles.size()) + " bundles, Lua " + keys);
+            say("packed catalog_" + p.version + ".json: " + std::to_string(p.bundles.size()) +
+                " bundles, Lua " + keys);
         }
     } catch (const std::exception& e) {
         std::cerr << "zq_preview_tool: " << e.what() << "\n";
@@ -184,7 +185,8 @@ int main(int argc, char** argv) {
         }
         if (line.rfind("wait ", 0) == 0) {
             const double s = std::atof(line.c_str() + 5);
-            for (double t = 0; t < s && !gStop; t += 0.05) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            for (double t = 0; t < s && !gStop; t += 0.05)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
         try {
@@ -195,8 +197,9 @@ int main(int argc, char** argv) {
                 say("no client to send to (--client or --client-port-file)");
                 continue;
             }
-            const bool sent = socket.SendTo(clientHost, clientPort,
-                                            {reinterpret_cast<const std::uint8_t*>(d->bytes.data()), d->bytes.size()});
+            const bool sent =
+                socket.SendTo(clientHost, clientPort,
+                              {reinterpret_cast<const std::uint8_t*>(d->bytes.data()), d->bytes.size()});
             say(std::string(sent ? "sent " : "could not send ") + d->description);
         } catch (const std::exception& e) {
             say(std::string("refused the line: ") + e.what());

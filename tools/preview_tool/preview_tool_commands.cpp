@@ -45,7 +45,8 @@ std::optional<ToolDatagram> commandDatagram(const std::string& rawLine, const st
     auto [word, rest] = split(line);
     if (word == "malformed") return ToolDatagram{"{\"cmd\": 4, \"code\": ", "malformed (not JSON)"};
     if (word == "oversized") {
-        nlohmann::json j = {{"cmd", 4}, {"code", "return '" + std::string(61 * 1024, 'x') + "'"}, {"token", token}};
+        nlohmann::json j = {
+            {"cmd", 4}, {"code", "return '" + std::string(61 * 1024, 'x') + "'"}, {"token", token}};
         return ToolDatagram{j.dump(), "oversized (61 KiB)"};
     }
     if (word == "wrong-token" || word == "no-token") {

@@ -89,14 +89,16 @@ PreviewPack PreviewToolPacker::pack(const std::string& sourceFolder, const std::
     return result;
 }
 
-std::vector<PreviewPack> PreviewToolPacker::packAll(const std::string& contentFolder, const std::string& outFolder) {
+std::vector<PreviewPack> PreviewToolPacker::packAll(const std::string& contentFolder,
+                                                    const std::string& outFolder) {
     std::vector<std::string> versions;
     for (const auto& e : fs::directory_iterator(contentFolder))
         if (e.is_directory()) versions.push_back(e.path().filename().string());
     std::sort(versions.begin(), versions.end());
     if (versions.empty()) throw std::runtime_error(contentFolder + " holds no version folder");
     std::vector<PreviewPack> packs;
-    for (const auto& v : versions) packs.push_back(pack((fs::path(contentFolder) / v).string(), v, outFolder));
+    for (const auto& v : versions)
+        packs.push_back(pack((fs::path(contentFolder) / v).string(), v, outFolder));
     return packs;
 }
 

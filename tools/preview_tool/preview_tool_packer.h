@@ -23,7 +23,8 @@ struct PreviewPack {
 class PreviewToolPacker {
 public:
     // Throws std::runtime_error naming the file at fault.
-    static PreviewPack pack(const std::string& sourceFolder, const std::string& version, const std::string& outFolder);
+    static PreviewPack pack(const std::string& sourceFolder, const std::string& version,
+                            const std::string& outFolder);
     // Every sub-folder of contentFolder is a version, packed in name order.
     static std::vector<PreviewPack> packAll(const std::string& contentFolder, const std::string& outFolder);
 };

@@ -32,8 +32,10 @@ void bindPrefabSysUdpClient(lua::LuaState& state) {
         .staticProperty("recPort_server", [] { return C::recPort_server; })
         .property("localhost", [](C& c) { return c.localhost; })
         .property("queued", [](C& c) { return static_cast<std::int64_t>(c.allmsgq.size()); })
-        .method("RegistMsg", [](C& c, std::int32_t code, ScriptHandler h) { c.RegistMsg(code, fromScript(h)); })
-        .method("UnregistMsg", [](C& c, std::int32_t code, ScriptHandler h) { c.UnregistMsg(code, fromScript(h)); })
+        .method("RegistMsg",
+                [](C& c, std::int32_t code, ScriptHandler h) { c.RegistMsg(code, fromScript(h)); })
+        .method("UnregistMsg",
+                [](C& c, std::int32_t code, ScriptHandler h) { c.UnregistMsg(code, fromScript(h)); })
         .method("SendMsg", [](C& c, std::int32_t code, const std::string& jsonText) {
             auto j = nlohmann::json::parse(jsonText, nullptr, false);
             if (!j.is_object()) throw LuaArgError("a JSON object text expected");

@@ -10,8 +10,8 @@ void bindZqPrefabSysUpdateMgr(lua::LuaState& state) {
     using M = ZqPrefabSysUpdateMgr;
     ClassBuilder<M> b(state, "ZqPrefabSysUpdateMgr");
     b.base<ZqBaseController>()
-        .staticFunction("CompareVersion",
-                        [](std::optional<std::string> a, const std::string& v) { return M::CompareVersion(a, v); })
+        .staticFunction("CompareVersion", [](std::optional<std::string> a,
+                                             const std::string& v) { return M::CompareVersion(a, v); })
         .staticFunction("UpdateServerMaintenanceInfo",
                         [](const std::string& jsonStr) { M::UpdateServerMaintenanceInfo(jsonStr); })
         // The scripts have no out-parameters: the groups come back.
@@ -27,9 +27,9 @@ void bindZqPrefabSysUpdateMgr(lua::LuaState& state) {
                 [](M& m, std::int32_t startIndex, std::vector<std::string> originalList,
                    std::vector<std::vector<std::string>> splitedList, bool needUpdateLoadingView,
                    bool needUpdateCBundleInfo) {
-                    m.startRoutine(m.DownloadDependenciesByConfigCor(startIndex, std::move(originalList),
-                                                                     std::move(splitedList), needUpdateLoadingView,
-                                                                     needUpdateCBundleInfo));
+                    m.startRoutine(m.DownloadDependenciesByConfigCor(
+                        startIndex, std::move(originalList), std::move(splitedList), needUpdateLoadingView,
+                        needUpdateCBundleInfo));
                 })
         .method("ProcessDownloadFail", [](M& m) { m.ProcessDownloadFail(); })
         .staticProperty(

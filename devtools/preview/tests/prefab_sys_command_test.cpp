@@ -67,11 +67,12 @@ TEST_F(PrefabSysCommandTest, CommandCodesAreDecimalIntegersOnly) {
         json command;
         std::optional<std::int32_t> code;
     };
-    for (const Case& c : {Case{json{{"cmd", 3}}, 3}, Case{json{{"cmd", "4"}}, 4}, Case{json{{"cmd", "-2"}}, -2},
-                          Case{json{{"cmd", "3.5"}}, std::nullopt}, Case{json{{"cmd", 3.5}}, std::nullopt},
-                          Case{json{{"cmd", "3x"}}, std::nullopt}, Case{json{{"cmd", ""}}, std::nullopt},
-                          Case{json{{"cmd", nullptr}}, std::nullopt}, Case{json{{"code", 3}}, std::nullopt},
-                          Case{json::array({3}), std::nullopt}, Case{json{{"cmd", 4294967299LL}}, std::nullopt}})
+    for (const Case& c :
+         {Case{json{{"cmd", 3}}, 3}, Case{json{{"cmd", "4"}}, 4}, Case{json{{"cmd", "-2"}}, -2},
+          Case{json{{"cmd", "3.5"}}, std::nullopt}, Case{json{{"cmd", 3.5}}, std::nullopt},
+          Case{json{{"cmd", "3x"}}, std::nullopt}, Case{json{{"cmd", ""}}, std::nullopt},
+          Case{json{{"cmd", nullptr}}, std::nullopt}, Case{json{{"code", 3}}, std::nullopt},
+          Case{json::array({3}), std::nullopt}, Case{json{{"cmd", 4294967299LL}}, std::nullopt}})
         EXPECT_EQ(PrefabSysUdpClient::CommandCode(c.command), c.code) << c.command.dump();
 }
 
@@ -92,8 +93,9 @@ TEST_F(PrefabSysCommandTest, OneCommandAFrameOldestFirstAndCodesWithoutHandlerDr
     for (int i = 0; i < 4; ++i) channel.Update();
     EXPECT_TRUE(channel.allmsgq.empty());
     EXPECT_EQ(got.size(), 2u) << "codes 1, 2 and 99 have no handler";
-    EXPECT_EQ(log.texts(LogLevel::Error),
-              std::vector<std::string>{"PrefabSysUdpClient: a command without a decimal integer \"cmd\"; dropped"});
+    EXPECT_EQ(
+        log.texts(LogLevel::Error),
+        std::vector<std::string>{"PrefabSysUdpClient: a command without a decimal integer \"cmd\"; dropped"});
 }
 
 TEST_F(PrefabSysCommandTest, UpdateCommandsStoreTheCatalogAndAsk9001) {
@@ -103,9 +105,11 @@ TEST_F(PrefabSysCommandTest, UpdateCommandsStoreTheCatalogAndAsk9001) {
                                     EventNoneHandler::from([&] { ++starts; }));
     PrefabSysUdpClient::Instance().SendMsg(3, json{{"cmd", 3}, {"catalog", "1"}});
     EXPECT_EQ(ZqPrefabSysData::Instance().GetText(1002), "1");
-    ZqEventMgr::Instance().SendEvent(ZqEventType::ConfirmUpdateAssetBundle, boxed(json{{"catalog", "2.0_b-x"}}));
+    ZqEventMgr::Instance().SendEvent(ZqEventType::ConfirmUpdateAssetBundle,
+                                     boxed(json{{"catalog", "2.0_b-x"}}));
     EXPECT_EQ(ZqPrefabSysData::Instance().GetText(1002), "2.0_b-x") << "1002 replaced";
-    ZqEventMgr::Instance().SendEvent(ZqEventType::ConfirmUpdateAssetBundle, Value(std::string("{\"catalog\":\"3\"}")));
+    ZqEventMgr::Instance().SendEvent(ZqEventType::ConfirmUpdateAssetBundle,
+                                     Value(std::string("{\"catalog\":\"3\"}")));
     EXPECT_EQ(ZqPrefabSysData::Instance().GetText(1002), "3") << "the scripts' JSON text";
     EXPECT_EQ(starts, 3);
 }
@@ -116,10 +120,15 @@ TEST_F(PrefabSysCommandTest, MalformedUpdateAndLuaValuesAreOneLineEachAndChangeN
     int starts = 0;
     ZqEventMgr::Instance().Register(ZqEventType::PREFAB_UPDATEADDRESSABLE_START,
                                     EventNoneHandler::from([&] { ++starts; }));
-    const std::vector<Value> values = {
-        Value(5), Value(std::string("not json")), boxed(json::array({1})), boxed(json{{"cmd", 3}}),
-        boxed(json{{"catalog", 2}}), boxed(json{{"catalog", "../x"}}), boxed(json{{"catalog", ""}}),
-        boxed(json{{"catalog", std::string(65, 'a')}}), boxed(json{{"catalog", "a/b"}})};
+    const std::vector<Value> values = {Value(5),
+                                       Value(std::string("not json")),
+                                       boxed(json::array({1})),
+                                       boxed(json{{"cmd", 3}}),
+                                       boxed(json{{"catalog", 2}}),
+                                       boxed(json{{"catalog", "../x"}}),
+                                       boxed(json{{"catalog", ""}}),
+                                       boxed(json{{"catalog", std::string(65, 'a')}}),
+                                       boxed(json{{"catalog", "a/b"}})};
     for (const Value& v : values) {
         log.clear();
         ZqEventMgr::Instance().SendEvent(ZqEventType::ConfirmUpdateAssetBundle, v);
@@ -135,8 +144,9 @@ TEST_F(PrefabSysCommandTest, MalformedUpdateAndLuaValuesAreOneLineEachAndChangeN
 }
 
 TEST_F(PrefabSysCommandTest, ASnippetIsTheBodyOfAFunctionWhoseResultGoesToTheScripts) {
-    EXPECT_EQ(ZqPrefabSysMsgController::WrapSnippet("return 5"),
-              "local tmp = function()\nreturn 5\nend\nMUtil.SendEvent(EVENT.PREFAB_DATANOTICE,tmp())\ntmp = nil\n");
+    EXPECT_EQ(
+        ZqPrefabSysMsgController::WrapSnippet("return 5"),
+        "local tmp = function()\nreturn 5\nend\nMUtil.SendEvent(EVENT.PREFAB_DATANOTICE,tmp())\ntmp = nil\n");
 }
 
 } // namespace

@@ -79,7 +79,8 @@ TEST_F(TransportTest, RefusedDatagramsAreOneLineEachAndQueueNothing) {
     settle(5);
     auto lines = log.texts(LogLevel::Error);
     ASSERT_EQ(lines.size(), 5u);
-    const std::string from = "PrefabSysUdpClient: refused a command from 127.0.0.1:" + std::to_string(tool.boundPort());
+    const std::string from =
+        "PrefabSysUdpClient: refused a command from 127.0.0.1:" + std::to_string(tool.boundPort());
     EXPECT_EQ(lines[0], from + ": wrong token");
     EXPECT_EQ(lines[1], from + ": no token");
     EXPECT_EQ(lines[2], from + ": longer than 61440 bytes");
@@ -100,8 +101,9 @@ TEST_F(TransportTest, AcceptedCommandsLoseTheirTokenAndTheSixtyFifthIsRefused) {
     for (int i = 0; i < 400 && log.count(LogLevel::Error) == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(log.texts(LogLevel::Error),
-              std::vector<std::string>{"PrefabSysUdpClient: refused a command from 127.0.0.1:" +
-                                       std::to_string(tool.boundPort()) + ": the command queue is full (64)"});
+              std::vector<std::string>{
+                  "PrefabSysUdpClient: refused a command from 127.0.0.1:" + std::to_string(tool.boundPort()) +
+                  ": the command queue is full (64)"});
     c.Update(); // takes the 64 and hands the first (no handler: dropped)
     ASSERT_EQ(c.allmsgq.size(), 63u);
     EXPECT_EQ(c.allmsgq.front(), (json{{"cmd", 99}, {"n", 1}})) << "in order, without the token";
@@ -111,7 +113,8 @@ TEST_F(TransportTest, AcceptedCommandsLoseTheirTokenAndTheSixtyFifthIsRefused) {
 
 TEST(TransportToken, ComparedWhole) {
     EXPECT_TRUE(PrefabSysUdpClient::TokenMatches(kToken, kToken));
-    EXPECT_FALSE(PrefabSysUdpClient::TokenMatches("a-pairing-token-of-24c", kToken)) << "a prefix is not the token";
+    EXPECT_FALSE(PrefabSysUdpClient::TokenMatches("a-pairing-token-of-24c", kToken))
+        << "a prefix is not the token";
     EXPECT_FALSE(PrefabSysUdpClient::TokenMatches(std::string(kToken) + "x", kToken));
     EXPECT_FALSE(PrefabSysUdpClient::TokenMatches("b-pairing-token-of-24ch", kToken));
     EXPECT_FALSE(PrefabSysUdpClient::TokenMatches("", ""));

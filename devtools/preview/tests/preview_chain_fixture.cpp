@@ -29,8 +29,8 @@ using test_support::writeText;
 namespace {
 
 // Every id the chain sends; a Lua-kind handler sees each send once, whatever its kind.
-constexpr std::int32_t kIds[] = {1150, 1152, 1153, 1154, 1155, 1156, 1157, 1161, 1164, 1165, 1166, 1167,
-                                 1168, 1169, 1170, 1171, 1172, 1173, 9001, 9002, 9004};
+constexpr std::int32_t kIds[] = {1150, 1152, 1153, 1154, 1155, 1156, 1157, 1161, 1164, 1165, 1166,
+                                 1167, 1168, 1169, 1170, 1171, 1172, 1173, 9001, 9002, 9004};
 
 std::string valueText(const Value& v) {
     if (v.isNull()) return {};
@@ -74,8 +74,9 @@ void PreviewChainTest::SetUp() {
                                      "\"platformType\": 2, \"channelId\": \"preview\"}");
     writeText(pkg() / "Config" / "Cid2PackageConfig.json", "{\"default\": \"PreviewPackageConfig\"}");
     groups(R"({"A1": ["A1"], "A2": ["A2"], "B": ["B"], "C": ["C"]})");
-    writeText(pkg() / "Resources" / "LoadingText.json",
-              R"({"ConnectServer": {"MainHint": [["Connecting"]]}, "ExtractResource": {"MainHint": [["Extracting"]]},
+    writeText(
+        pkg() / "Resources" / "LoadingText.json",
+        R"({"ConnectServer": {"MainHint": [["Connecting"]]}, "ExtractResource": {"MainHint": [["Extracting"]]},
                   "AddressableInit": {"MainHint": [["Catalog"]]}, "LoadingEnd": {"MainHint": [["Ready"]]}})");
     UpdateSettings us;
     us.allowHttpContent = true;
@@ -84,8 +85,8 @@ void PreviewChainTest::SetUp() {
     HttpSettings hs;
     hs.schemes = UrlPolicy(us.openableSchemes, true).ContentSchemes();
     http = std::make_unique<HttpClient>(engine, hs);
-    cs = std::make_unique<content::ContentSystem>(
-        content::ContentSettings{(pkg() / "Content").string(), (dir.path() / "persist" / "content").string(), {}});
+    cs = std::make_unique<content::ContentSystem>(content::ContentSettings{
+        (pkg() / "Content").string(), (dir.path() / "persist" / "content").string(), {}});
     cs->setRemoteFetcher(std::make_shared<content::HttpFetcher>(*http));
 
     for (std::int32_t id : kIds)
@@ -103,7 +104,8 @@ void PreviewChainTest::SetUp() {
 void PreviewChainTest::TearDown() {
     // A failing test shows what the chain said.
     if (HasFailure())
-        for (const auto& e : log.entries()) std::fprintf(stderr, "[%s] %s\n", levelName(e.level), e.text.c_str());
+        for (const auto& e : log.entries())
+            std::fprintf(stderr, "[%s] %s\n", levelName(e.level), e.text.c_str());
     if (host) destroyImmediate(*host);
     host = nullptr;
     cs.reset();
@@ -118,16 +120,18 @@ void PreviewChainTest::TearDown() {
 
 void PreviewChainTest::groups(const std::string& fetchInfoJson) {
     writeText(pkg() / "Config" / "AddressableSystemConfigPreview",
-              "{\"FetchInfoDictionary\": " + fetchInfoJson + ", \"MeanwhileDownloadCount\": 2, \"ResVersion\": \"7\"}");
+              "{\"FetchInfoDictionary\": " + fetchInfoJson +
+                  ", \"MeanwhileDownloadCount\": 2, \"ResVersion\": \"7\"}");
 }
 
-void PreviewChainTest::toolVersion(const std::string& version, int luaFiles, std::vector<std::string> groupNames,
-                                   const std::string& salt) {
+void PreviewChainTest::toolVersion(const std::string& version, int luaFiles,
+                                   std::vector<std::string> groupNames, const std::string& salt) {
     const fs::path root = dir.path() / "tool" / version;
     fs::remove_all(root);
     for (int i = 0; i < luaFiles; ++i) {
         const std::string name = i == 0 ? "Hello" : "F" + std::to_string(i);
-        writeText(root / "Lua" / "preview" / (name + ".lua"), "return '" + name + " " + version + salt + "'\n");
+        writeText(root / "Lua" / "preview" / (name + ".lua"),
+                  "return '" + name + " " + version + salt + "'\n");
     }
     for (const auto& g : groupNames) writeText(root / g / "data.txt", "group " + g + " " + version + salt);
     writeText(root / "Others" / "AddressMap27160.txt", "{}");
@@ -145,7 +149,8 @@ int PreviewChainTest::serve() {
     return server->port();
 }
 
-void PreviewChainTest::editCatalog(const std::string& version, const std::function<void(nlohmann::json&)>& edit) {
+void PreviewChainTest::editCatalog(const std::string& version,
+                                   const std::function<void(nlohmann::json&)>& edit) {
     const fs::path file = served() / ("catalog_" + version + ".json");
     auto j = nlohmann::json::parse(readText(file));
     edit(j);

@@ -93,7 +93,8 @@ TEST_F(PreviewChainTest, TheContentAddressIsSchemeHostAndPortAndBadHostsFetchNot
     destroyImmediate(*host);
     host = nullptr;
 
-    for (const char* bad : {"", "http://h", "a b", "h:1", "a/b", "-h", "h-", "user@h", "目标ip地址", "a..b", "[::1"}) {
+    for (const char* bad :
+         {"", "http://h", "a b", "h:1", "a/b", "-h", "h-", "user@h", "目标ip地址", "a..b", "[::1"}) {
         M::AddressableUpdateAddress.clear();
         trace.clear();
         log.clear();
@@ -107,7 +108,8 @@ TEST_F(PreviewChainTest, TheContentAddressIsSchemeHostAndPortAndBadHostsFetchNot
         destroyImmediate(*host);
         host = nullptr;
     }
-    for (const char* good : {"127.0.0.1", "tool-pc", "tool.local", "[::1]"}) EXPECT_TRUE(M::IsToolHost(good)) << good;
+    for (const char* good : {"127.0.0.1", "tool-pc", "tool.local", "[::1]"})
+        EXPECT_TRUE(M::IsToolHost(good)) << good;
 }
 
 TEST_F(PreviewChainTest, UnansweredClientIdsTimeOutWithTheBuiltInIds) {
@@ -137,9 +139,10 @@ TEST_F(PreviewChainTest, ABadPackagedStartUpFileOrCatalogCopyIs1161AndNoStoredIn
 
     trace.clear();
     const std::string hash = readText(pkg() / "catalog_1.hash");
-    writeText(pkg() / "Ini.txt", "{\"appVersion\": \"1\", \"catalogHash\": \"" + hash +
-                                     "\", \"greenMode\": 1, \"logConsole\": 1, \"logFile\": 0, \"platformType\": 2, "
-                                     "\"channelId\": \"p\"}");
+    writeText(pkg() / "Ini.txt",
+              "{\"appVersion\": \"1\", \"catalogHash\": \"" + hash +
+                  "\", \"greenMode\": 1, \"logConsole\": 1, \"logFile\": 0, \"platformType\": 2, "
+                  "\"channelId\": \"p\"}");
     fs::remove(pkg() / "aa" / "catalog.json");
     start();
     ASSERT_TRUE(runUntil([&] { return saw("1161"); }, 200));
@@ -157,11 +160,13 @@ TEST_F(PreviewChainTest, CompareVersionValuesTheFirstTwoParts) {
     for (const Case& c : {Case{"1.10", "1.9", 1}, Case{"1.2.3", "1.2.9", 0}, Case{"2.0", "1.99999", 1},
                           Case{"1.2", "1.2", 0}, Case{std::nullopt, "1.0", -1}, Case{"0.9", "1.0", -1}})
         EXPECT_EQ(M::CompareVersion(c.a, c.b), c.want) << c.a.value_or("none") << " " << c.b;
-    for (const char* bad : {"7", "a.b", "1.", ""}) EXPECT_THROW(M::CompareVersion(std::string(bad), "1.0"), VersionFormatError) << bad;
+    for (const char* bad : {"7", "a.b", "1.", ""})
+        EXPECT_THROW(M::CompareVersion(std::string(bad), "1.0"), VersionFormatError) << bad;
 }
 
 TEST_F(PreviewChainTest, TheBundleCopyCountsEveryNameRoundingUpAndTakesPlainNamesOnce) {
-    writeText(pkg() / "StreamingBundleNames.json", R"(["base", "missing", "../up", "a/b", "base", 5, "base2"])");
+    writeText(pkg() / "StreamingBundleNames.json",
+              R"(["base", "missing", "../up", "a/b", "base", 5, "base2"])");
     fs::copy_file(pkg() / "Bundles" / "base", pkg() / "Bundles" / "base2");
     auto& m = startIdle();
     M::StreamAssetsPath = "jar:file://" + pkg().string() + "!/assets/";
@@ -195,7 +200,8 @@ TEST_F(PreviewChainTest, WithoutGroupCTheEndComesAtOnceAndTheListKeepsItsValue) 
     EXPECT_EQ(M::CBundleList, std::vector<std::string>{"earlier"});
     const auto end = std::find(trace.begin(), trace.end(), "1154");
     ASSERT_NE(end, trace.end());
-    EXPECT_EQ(std::vector<std::string>(end + 1, trace.end()), (std::vector<std::string>{"1164:Ready", "9002", "9004"}));
+    EXPECT_EQ(std::vector<std::string>(end + 1, trace.end()),
+              (std::vector<std::string>{"1164:Ready", "9002", "9004"}));
 }
 
 TEST_F(PreviewChainTest, TwentyFiveLuaFilesReportAfterTheFirstAndEveryTenthThenTheList) {
@@ -206,7 +212,8 @@ TEST_F(PreviewChainTest, TwentyFiveLuaFilesReportAfterTheFirstAndEveryTenthThenT
     const auto texts = withPrefix("1168:");
     auto at = std::find(texts.begin(), texts.end(), "1168:60%");
     ASSERT_NE(at, texts.end());
-    EXPECT_EQ(std::vector<std::string>(at + 1, at + 4), (std::vector<std::string>{"1168:62%", "1168:78%", "1168:94%"}));
+    EXPECT_EQ(std::vector<std::string>(at + 1, at + 4),
+              (std::vector<std::string>{"1168:62%", "1168:78%", "1168:94%"}));
     const auto listTime = fs::last_write_time(persist() / "Lua" / "AllLuaFileNames");
     for (auto& e : fs::recursive_directory_iterator(persist() / "Lua"))
         if (e.is_regular_file()) {
@@ -263,7 +270,8 @@ TEST_F(PreviewChainTest, RefusedListKeysRefuseTheUpdateAndKeepTheStoredFiles) {
         serve();
         start();
         ASSERT_TRUE(runUntil([&] { return saw("1161"); })) << bad;
-        EXPECT_TRUE(log.contains("the Lua list is refused: line 2 is not a plain path under \"Lua/\"")) << bad;
+        EXPECT_TRUE(log.contains("the Lua list is refused: line 2 is not a plain path under \"Lua/\""))
+            << bad;
         EXPECT_FALSE(saw("9002")) << bad;
         EXPECT_EQ(readText(hello), before) << "stored files untouched for " << bad;
     }
@@ -271,7 +279,8 @@ TEST_F(PreviewChainTest, RefusedListKeysRefuseTheUpdateAndKeepTheStoredFiles) {
     for (int i = 0; i <= 10000; ++i) many += "Lua/f" + std::to_string(i) + "\n";
     EXPECT_THROW(LuaFileList::Parse(many), std::invalid_argument);
     auto ok = LuaFileList::Parse("Lua/a/Main\r\n\nLua/b/Main\nLua/a/Main\n");
-    EXPECT_EQ(ok.keys, (std::vector<std::string>{"Lua/a/Main", "Lua/b/Main"})) << "blank lines, \\r and repeats";
+    EXPECT_EQ(ok.keys, (std::vector<std::string>{"Lua/a/Main", "Lua/b/Main"}))
+        << "blank lines, \\r and repeats";
 }
 
 TEST_F(PreviewChainTest, EntriesLandByTheirAddressSoTwoFilesOfOneNameBothLand) {
@@ -313,7 +322,8 @@ TEST_F(PreviewChainTest, AForeignBundleLocationFailsWithOneLine) {
     });
     start();
     ASSERT_TRUE(runUntil([&] { return saw("1161"); }));
-    EXPECT_TRUE(log.contains("not under the content address")) << ::testing::PrintToString(log.texts(LogLevel::Error));
+    EXPECT_TRUE(log.contains("not under the content address"))
+        << ::testing::PrintToString(log.texts(LogLevel::Error));
     EXPECT_FALSE(saw("9002"));
 }
 

@@ -40,7 +40,8 @@ protected:
         engine.application().streamingAssetsPath = (dir.path() / "pkg").string();
         engine.application().persistentDataPath = (dir.path() / "persist").string();
         fs::create_directories(dir.path() / "pkg" / "Resources" / "Preview");
-        fs::copy_file(std::string(ZQ_SOURCE_DIR) + "/content/Preview/Resources/Preview/LoadingView_PrefabSys.prefab.json",
+        fs::copy_file(std::string(ZQ_SOURCE_DIR) +
+                          "/content/Preview/Resources/Preview/LoadingView_PrefabSys.prefab.json",
                       dir.path() / "pkg" / "Resources" / "Preview" / "LoadingView_PrefabSys.prefab.json");
         test_support::writeText(dir.path() / "pkg" / "Ini.txt", R"({"appVersion": "3", "channelId": "p"})");
         registerUikitContent(content::TemplateComponentReaders::Instance());
@@ -48,7 +49,8 @@ protected:
             ZqEventMgr::Instance().Register(id, EventLuaHandler::from([this, id](const Value& v) {
                                                 std::string t = v.toString();
                                                 if (auto j = v.unbox<nlohmann::json>()) t = j->dump();
-                                                sent.push_back(std::to_string(id) + (v.isNull() ? "" : ":" + t));
+                                                sent.push_back(std::to_string(id) +
+                                                               (v.isNull() ? "" : ":" + t));
                                             }));
     }
     void TearDown() override {
@@ -116,7 +118,8 @@ TEST_F(PreviewScreenTest, DialogsAndProgressFollowTheChainsEvents) {
     auto& bus = ZqEventMgr::Instance();
     bus.SendEvent(ZqEventType::RG_CORE_RESOURCE_NOT_REACH);
     EXPECT_TRUE(v.panelShown("NetworkPanel"));
-    EXPECT_EQ(v.textAt("NetworkPanel/BgInfo/_TextContent"), LanguageConfig::Text(LanguageConfig::NetWorkFail));
+    EXPECT_EQ(v.textAt("NetworkPanel/BgInfo/_TextContent"),
+              LanguageConfig::Text(LanguageConfig::NetWorkFail));
     bus.SendEvent(ZqEventType::RG_CORE_SPACE_NOT_ENOUGH, 0);
     EXPECT_FALSE(v.panelShown("NetworkPanel")) << "1162 with 0 hides the dialog";
     bus.SendEvent(ZqEventType::RG_CORE_SPACE_NOT_ENOUGH, 5);
@@ -149,7 +152,8 @@ TEST_F(PreviewScreenTest, DialogsAndProgressFollowTheChainsEvents) {
 
     bus.SendEvent(ZqEventType::RG_CORE_APP_VERSION_NOT_SAME, Value(std::string("1.0#2.0")));
     EXPECT_EQ(v.textAt("UpdatePanel/Title/_TextTitle"), LanguageConfig::Text(LanguageConfig::TitleHint));
-    EXPECT_EQ(v.textAt("UpdatePanel/BgInfo/_TextContent"), LanguageConfig::Text(LanguageConfig::ForceUpdateContent));
+    EXPECT_EQ(v.textAt("UpdatePanel/BgInfo/_TextContent"),
+              LanguageConfig::Text(LanguageConfig::ForceUpdateContent));
     EXPECT_EQ(v.textAt("UpdatePanel/GrpAction/_BtnGo/_TextGo"), LanguageConfig::Text(LanguageConfig::BtnGo));
     click(v, "UpdatePanel/GrpAction/_BtnGo");
     EXPECT_EQ(sent.back(), "1151");
@@ -159,7 +163,8 @@ TEST_F(PreviewScreenTest, DialogsAndProgressFollowTheChainsEvents) {
     ZqUpdateMgrNew::DCUrl = "javascript:alert(1)";
     bus.SendEvent(ZqEventType::RG_CORE_SERVER_MAINTENANCE);
     EXPECT_TRUE(v.panelShown("ServerMaintenancePanel"));
-    EXPECT_EQ(v.textAt("ServerMaintenancePanel/Title/_TextTitle"), LanguageConfig::Text(LanguageConfig::MaintenanceTitle));
+    EXPECT_EQ(v.textAt("ServerMaintenancePanel/Title/_TextTitle"),
+              LanguageConfig::Text(LanguageConfig::MaintenanceTitle));
     EXPECT_FALSE(v.panelShown("ServerMaintenancePanel/GrpAction/_BtnFB"));
     EXPECT_TRUE(v.panelShown("ServerMaintenancePanel/GrpAction/_BtnDC"));
     click(v, "ServerMaintenancePanel/GrpAction/_BtnDC");

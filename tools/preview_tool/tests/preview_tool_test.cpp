@@ -16,8 +16,8 @@ namespace zq::tools {
 namespace {
 
 namespace fs = std::filesystem;
-using test_support::TempDir;
 using test_support::readText;
+using test_support::TempDir;
 
 TEST(PreviewToolPacker, PacksEachVersionWithItsLuaListAndGroups) {
     TempDir out("preview-tool");
@@ -32,7 +32,8 @@ TEST(PreviewToolPacker, PacksEachVersionWithItsLuaListAndGroups) {
         EXPECT_EQ(catalog.id, "preview");
         ASSERT_TRUE(catalog.find("Lua/AllLuaFileNames"));
         ASSERT_TRUE(catalog.find("Lua/preview/Hello"));
-        for (const char* group : {"A1", "A2", "B", "C"}) EXPECT_FALSE(catalog.withLabel(group).empty()) << group;
+        for (const char* group : {"A1", "A2", "B", "C"})
+            EXPECT_FALSE(catalog.withLabel(group).empty()) << group;
         for (const auto& b : catalog.bundles) {
             EXPECT_EQ(b.file.rfind(p.version + "/", 0), 0u) << b.file;
             EXPECT_TRUE(fs::is_regular_file(out.path() / b.file)) << b.file;
@@ -54,9 +55,11 @@ TEST(PreviewToolCommands, LinesBecomeDatagramsWithTheToken) {
     EXPECT_EQ(nlohmann::json::parse(commandDatagram("search", token)->bytes).at("cmd"), 1);
     auto wrong = nlohmann::json::parse(commandDatagram("wrong-token update 2", token)->bytes);
     EXPECT_NE(wrong.at("token"), token);
-    EXPECT_FALSE(nlohmann::json::parse(commandDatagram("no-token lua return 1", token)->bytes).contains("token"));
+    EXPECT_FALSE(
+        nlohmann::json::parse(commandDatagram("no-token lua return 1", token)->bytes).contains("token"));
     EXPECT_GT(commandDatagram("oversized", token)->bytes.size(), 61u * 1024);
-    EXPECT_TRUE(nlohmann::json::parse(commandDatagram("malformed", token)->bytes, nullptr, false).is_discarded());
+    EXPECT_TRUE(
+        nlohmann::json::parse(commandDatagram("malformed", token)->bytes, nullptr, false).is_discarded());
     EXPECT_FALSE(commandDatagram("  # a comment", token));
     EXPECT_FALSE(commandDatagram("", token));
     EXPECT_THROW(commandDatagram("jump 3", token), std::invalid_argument);
