@@ -10,7 +10,7 @@ std::span<const LuaModule> previewLuaModules() {
     static const ModuleTable<LuaModule> table = [] {
         ModuleTable<LuaModule> t(clientLuaModules());
         t.remove("tcp");
-        t.add({"preview", &registerPreviewClientLua, {"controller", "update"}});
+        t.add({"preview", &registerPreviewClientLua, {"controller", "update", "content"}});
         return t;
     }();
     return table.rows();

@@ -1,6 +1,7 @@
 #include "core/controller/zq_base_controller.h"
 #include "devtools/preview/lua/preview_client_lua_classes.h"
 #include "devtools/preview/zq_prefab_sys_update_mgr.h"
+#include "platform/content/download_operation.h"
 #include "platform/lua/lua_bind.h"
 
 namespace zq {
@@ -30,6 +31,10 @@ void bindZqPrefabSysUpdateMgr(lua::LuaState& state) {
                     m.startRoutine(m.DownloadDependenciesByConfigCor(
                         startIndex, std::move(originalList), std::move(splitedList), needUpdateLoadingView,
                         needUpdateCBundleInfo));
+                })
+        .method("ObserveDownloadStatusCor",
+                [](M& m, std::shared_ptr<content::DownloadOperation> download) {
+                    m.startRoutine(m.ObserveDownloadStatusCor(std::move(download)));
                 })
         .method("ProcessDownloadFail", [](M& m) { m.ProcessDownloadFail(); })
         .staticProperty(

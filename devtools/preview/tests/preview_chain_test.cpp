@@ -90,6 +90,11 @@ TEST_F(PreviewChainTest, TheContentAddressIsSchemeHostAndPortAndBadHostsFetchNot
     (void)m;
     runUntil([&] { return !M::AddressableUpdateAddress.empty(); }, 100);
     EXPECT_EQ(M::AddressableUpdateAddress, "http://127.0.0.1:59477");
+    // The catalog's file name goes after it with one "/"; nothing the test
+    // serves listens there, so the load fails and its line names the address.
+    ASSERT_TRUE(runUntil([&] { return saw("1161"); }));
+    EXPECT_TRUE(log.contains("http://127.0.0.1:59477/catalog_1.json"))
+        << ::testing::PrintToString(log.texts(LogLevel::Error));
     destroyImmediate(*host);
     host = nullptr;
 
@@ -188,6 +193,18 @@ TEST_F(PreviewChainTest, TheBundleCopyCountsEveryNameRoundingUpAndTakesPlainName
         warnings += w.find("StreamingBundleNames.json names") != std::string::npos ||
                     w.find("the packaged bundle missing could not be read") != std::string::npos;
     EXPECT_EQ(warnings, 4u) << "three refused names and the missing file";
+}
+
+TEST_F(PreviewChainTest, NothingInTheStartUpGroupsSendsNoDownloadEventsAndGoesOnToGroupC) {
+    groups(R"({"C": ["C"]})");
+    toolVersion("1");
+    serve();
+    start();
+    ASSERT_TRUE(runToEnd());
+    for (const char* event : {"1150", "1154", "1156"}) EXPECT_EQ(count(event), 0u) << event;
+    EXPECT_EQ(M::CBundleList, std::vector<std::string>{"C"});
+    EXPECT_GT(M::TotalSize, 0) << "group C's size";
+    EXPECT_EQ(M::splitCBundleDownloadList().size(), 1u);
 }
 
 TEST_F(PreviewChainTest, WithoutGroupCTheEndComesAtOnceAndTheListKeepsItsValue) {

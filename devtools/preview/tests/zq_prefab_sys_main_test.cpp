@@ -5,12 +5,14 @@
 #include "core/lua/lua_module_list.h"
 #include "core/lua/testing/lua_host_fixture.h"
 #include "devtools/preview/prefab_sys_udp_client.h"
+#include "devtools/preview/preview_settings.h"
 #include "devtools/preview/zq_prefab_sys_lua.h"
 #include "devtools/preview/zq_prefab_sys_main.h"
 #include "devtools/preview/zq_prefab_sys_update_mgr.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
+#include "platform/net/udp_socket.h"
 #include "resources/prefabs/zq_prefab_mgr.h"
 #include "world/zq_actor_mgr.h"
 #include "world/zq_fx_mgr.h"
@@ -18,6 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <thread>
 
 namespace zq {
 namespace {
@@ -155,11 +160,39 @@ TYPED_TEST(EntryTest, SnippetsRunInTheHostsStateAndFailuresAreOneLine) {
     EXPECT_NE(errors[1].find("the Lua snippet failed"), std::string::npos);
 }
 
-TYPED_TEST(EntryTest, DestroyingTheEntryReleasesTheTransport) {
+// The tool's commands over a real socket on loopback: the entry opens the
+// transport when paired, its frames run what arrives, and its end closes it.
+TYPED_TEST(EntryTest, PairedCommandsArriveOverLoopbackAndTheEntrysEndClosesTheTransport) {
+    PreviewSettings paired;
+    paired.pairingToken = "an-entry-test-pairing-token";
+    paired.listenPort = 0;
+    PreviewSettings::SetCurrent(paired);
     auto& entry = this->build();
+    auto& channel = PrefabSysUdpClient::Instance();
+    ASSERT_TRUE(channel.transportOpen());
+    this->events.clear();
+    UdpSocket tool;
+    auto send = [&](const nlohmann::json& j) {
+        const std::string bytes = j.dump();
+        ASSERT_TRUE(tool.SendTo("127.0.0.1", channel.transportPort(),
+                                {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}));
+    };
+    send({{"cmd", 4}, {"code", "return 7"}, {"token", "not-the-entry-test-token"}});
+    send({{"cmd", 4}, {"code", "return 5"}, {"token", paired.pairingToken}});
+    const auto arrived = [&] {
+        return !this->events.empty() && this->log.contains("refused a command from 127.0.0.1:");
+    };
+    for (int i = 0; i < 400 && !arrived(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        this->engine.step(0.1);
+    }
+    EXPECT_EQ(this->events, std::vector<std::string>{"notice 5"}) << "the wrong token's command did nothing";
+    EXPECT_TRUE(this->log.contains("refused a command from 127.0.0.1:"));
+    EXPECT_TRUE(this->log.contains("wrong token"));
     destroyImmediate(entry);
-    EXPECT_FALSE(PrefabSysUdpClient::Instance().transportOpen());
-    PrefabSysUdpClient::Instance().Dispose(); // a second release does nothing
+    EXPECT_FALSE(channel.transportOpen());
+    channel.Dispose(); // a second release does nothing
+    EXPECT_FALSE(channel.transportOpen());
 }
 
 // The game's own host preloads no socket module.
