@@ -98,11 +98,22 @@ brief() {
     /^\[[a-z]+\] \.\.\. repeated / { if (shown) { print; fflush() } next }
     {
       shown = 0
-      if ($0 ~ /SDKAdapter Call Success|start-up: 11(68|69|70) /) next
+      # The screen shows the hints, the bar and the download: its lines say it once.
+      if ($0 ~ /SDKAdapter Call Success|start-up: 11(50|54|56|64|68|69|70|73) /) next
+      # One screen line a hint, its last (a hint that only counts on is the
+      # same hint); it comes out when anything else does.
+      if ($0 ~ /^\[[a-z]+\] preview screen: hint /) {
+        h = $0; sub(/ bar .*/, "", h); gsub(/[0-9]+/, "#", h)
+        if (h != last_hint) flush_screen()
+        pending = $0; last_hint = h
+        next
+      }
       if ($0 ~ /^(run-client|zq_[a-z_]+):/ ||
           $0 ~ /^\[[a-z]+\] (zq_preview|start-up|preview screen|PrefabSys[A-Za-z]*|Hello\.lua|ZqPrefabSys[A-Za-z]*):/ ||
-          $0 ~ /^\[(warning|error)\]/) { shown = 1; print; fflush() }
-    }'
+          $0 ~ /^\[(warning|error)\]/) { flush_screen(); shown = 1; print; fflush() }
+    }
+    function flush_screen() { if (pending != "") { print pending; fflush(); pending = "" } }
+    END { flush_screen() }'
 }
 "$client" --tool-port "$port" --pairing-token "$token" --listen 127.0.0.1:0 --listen-port-file "$work/client.port" \
   --status-every 0 ${args[@]+"${args[@]}"} 2>&1 | tee "$log_dir/preview.log" | brief
