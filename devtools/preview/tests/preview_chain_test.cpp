@@ -207,6 +207,17 @@ TEST_F(PreviewChainTest, NothingInTheStartUpGroupsSendsNoDownloadEventsAndGoesOn
     EXPECT_EQ(M::splitCBundleDownloadList().size(), 1u);
 }
 
+TEST_F(PreviewChainTest, WithoutTheBundleListNoPackagedBundleIsCopiedAndTheChainGoesOn) {
+    fs::remove(pkg() / "StreamingBundleNames.json");
+    toolVersion("1");
+    serve();
+    start();
+    ASSERT_TRUE(runToEnd()) << ::testing::PrintToString(log.texts(LogLevel::Error));
+    EXPECT_TRUE(log.contains("no StreamingBundleNames.json; no packaged bundles"));
+    EXPECT_FALSE(fs::exists(persist() / "Bundles" / "base"));
+    EXPECT_TRUE(fs::is_regular_file(persist() / "Ini.txt"));
+}
+
 TEST_F(PreviewChainTest, WithoutGroupCTheEndComesAtOnceAndTheListKeepsItsValue) {
     groups(R"({"A1": ["A1"]})");
     toolVersion("1");
