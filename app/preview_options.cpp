@@ -1,6 +1,7 @@
 #include "app/preview_options.h"
 
 #include "devtools/preview/preview_settings.h"
+#include "devtools/preview/zq_prefab_sys_update_mgr.h"
 
 #include <arpa/inet.h>
 
@@ -51,8 +52,8 @@ std::optional<PreviewOptions> parsePreviewOptions(const std::vector<std::string>
             if (v != "prefab_sys" && v != "battle_edit") return bad("must be prefab_sys or battle_edit");
             o.scene = v;
         } else if (a == "--tool-host") {
-            if (v.empty() || v.find_first_of(":/@ ") != std::string::npos)
-                return bad("must be a host name or an IPv4 address");
+            // The same rule as the update's own check, so that a host given here is never refused there.
+            if (!ZqPrefabSysUpdateMgr::IsToolHost(v)) return bad("must be a host name or an IP address");
             o.toolHost = v;
         } else if (a == "--tool-port") {
             std::int32_t p = 0;
