@@ -429,6 +429,33 @@ TEST_F(PreviewObserverTest, TenSecondsWithoutProgressGive1161AndProgressRestarts
     EXPECT_TRUE(log.contains("download abandoned (no progress for 10 s)"));
 }
 
+// A start-up group that stalls: the observer gives the download back with
+// 1161, the chain halts, and the screen's retry (1171) runs it from the start.
+TEST_F(PreviewObserverTest, AStalledStartUpGroupHaltsWith1161AndTheRetryRunsTheChainAgain) {
+    toolVersion("1");
+    serve();
+    tools::PathRule stall;
+    stall.stallAfterHeaders = true;
+    server->setRule("/1/a1.bundle", stall);
+    start();
+    ASSERT_TRUE(runUntil([&] { return count("1150") > 0; })) << ::testing::PrintToString(trace);
+    for (int i = 0; i < 12 && !saw("1161"); ++i) {
+        clock->advance(1.0);
+        runUntil([] { return false; }, 2);
+    }
+    ASSERT_TRUE(saw("1161"));
+    EXPECT_TRUE(log.contains("download abandoned (no progress for 10 s)"));
+    runUntil([] { return false; }, 20);
+    EXPECT_FALSE(saw("9002")) << "the chain halts at the stalled group";
+
+    server->clearRules();
+    trace.clear();
+    ZqEventMgr::Instance().SendEvent(ZqEventType::RG_CORE_RESTART_LOADING);
+    ASSERT_TRUE(runToEnd()) << ::testing::PrintToString(trace);
+    EXPECT_TRUE(saw("1173")) << "from the start of the chain";
+    EXPECT_TRUE(saw("1154"));
+}
+
 TEST_F(PreviewChainTest, Event1165StartsGroupCAndAgainDuringItResumesTheInterruptedGroupAnd1166Pauses) {
     toolVersion("1");
     serve();
