@@ -174,6 +174,22 @@ TEST_F(PreviewScreenTest, DialogsAndProgressFollowTheChainsEvents) {
     EXPECT_EQ(engine.application().quitRequests, 1);
 }
 
+TEST_F(PreviewScreenTest, TheScenesOwnOperationsShowTheNotesAndTheNetworkState) {
+    V& v = build();
+    v.OnShowNoticeDetail();
+    EXPECT_TRUE(v.panelShown("UpdateDetailPanel"));
+    click(v, "UpdateDetailPanel/BtnClose");
+    EXPECT_FALSE(v.panelShown("UpdateDetailPanel"));
+
+    engine.device().internetReachability = NetworkReachability::NotReachable;
+    v.CheckNetwork();
+    EXPECT_TRUE(v.panelShown("NetworkPanel"));
+    EXPECT_EQ(v.textAt("NetworkPanel/BgInfo/_TextContent"), "连接失败, 请检查网络连接!");
+    engine.device().internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    v.CheckNetwork();
+    EXPECT_FALSE(v.panelShown("NetworkPanel"));
+}
+
 TEST_F(PreviewScreenTest, TheCreateWindowPanelOutlivesTheHiddenScreenAndSendsTheTypedName) {
     V& v = build();
     auto& bus = ZqEventMgr::Instance();
