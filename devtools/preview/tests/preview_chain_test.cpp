@@ -74,10 +74,14 @@ TEST_F(PreviewChainTest, AStoredIniSkipsExtractionAndADifferingHashDeletesItAndT
     // A package with another catalog makes the stored content stale.
     restart();
     writeText(persist() / "Ini.txt", R"({"catalogHash": "another"})");
+    const fs::path hello = persist() / "Lua" / "preview" / "Hello.lua";
+    writeText(hello, "edited on the device");
     start();
     ASSERT_TRUE(runUntil([&] { return saw("1164:Extracting"); }, 400)) << "extracted again";
+    EXPECT_FALSE(fs::exists(persist() / "Lua" / "AllLuaFileNames")) << "the stored list went with it";
     ASSERT_TRUE(runToEnd());
     EXPECT_EQ(readText(persist() / "Lua" / "AllLuaFileNames"), "Lua/preview/Hello\n") << "written again";
+    EXPECT_EQ(stored(hello), "return 'Hello 1'\n") << "without the list every Lua file is written again";
 }
 
 TEST_F(PreviewChainTest, TheContentAddressIsSchemeHostAndPortAndBadHostsFetchNothing) {
