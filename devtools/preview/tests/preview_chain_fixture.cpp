@@ -185,6 +185,13 @@ bool PreviewChainTest::runUntil(const std::function<bool()>& done, int frames) {
     return done();
 }
 
+void PreviewChainTest::deliverFirstVersion() {
+    toolVersion("1");
+    serve();
+    start();
+    ASSERT_TRUE(runToEnd()) << ::testing::PrintToString(trace);
+}
+
 bool PreviewChainTest::runToEnd(int frames) {
     return runUntil([this] { return saw("9004") || saw("1161"); }, frames) && saw("9004");
 }

@@ -50,6 +50,9 @@ protected:
     void groups(const std::string& fetchInfoJson);
 
     ZqPrefabSysUpdateMgr& start();
+    // Version 1 served and delivered by one whole update.
+    void deliverFirstVersion();
+    std::filesystem::path storedHello() const { return persist() / "Lua" / "preview" / "Hello.lua"; }
     // The controller goes; the trace and the log start again.
     void restart();
     // A controller whose own chain stops at once (no tool host), for the steps run alone.

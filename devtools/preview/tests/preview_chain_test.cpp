@@ -43,7 +43,7 @@ TEST_F(PreviewChainTest, FirstRunExtractsWritesTheLuaFilesDownloadsAndEndsWith90
     EXPECT_EQ(M::CurrentResVersion, "7");
     EXPECT_TRUE(fs::is_regular_file(persist() / "Ini.txt")) << "the first run's mark";
     EXPECT_TRUE(fs::is_regular_file(persist() / "Bundles" / "base")) << "the packaged bundle copied";
-    EXPECT_EQ(stored(persist() / "Lua" / "preview" / "Hello.lua"), "return 'Hello 1'\n");
+    EXPECT_EQ(stored(storedHello()), "return 'Hello 1'\n");
     EXPECT_EQ(readText(persist() / "Lua" / "AllLuaFileNames"), "Lua/preview/Hello\n");
     // The groups: the download of A1, A2 and B, then C prepared for later.
     EXPECT_EQ(count("1150:"), 1u);
@@ -74,7 +74,7 @@ TEST_F(PreviewChainTest, AStoredIniSkipsExtractionAndADifferingHashDeletesItAndT
     // A package with another catalog makes the stored content stale.
     restart();
     writeText(persist() / "Ini.txt", R"({"catalogHash": "another"})");
-    const fs::path hello = persist() / "Lua" / "preview" / "Hello.lua";
+    const fs::path hello = storedHello();
     writeText(hello, "edited on the device");
     start();
     ASSERT_TRUE(runUntil([&] { return saw("1164:Extracting"); }, 400)) << "extracted again";
@@ -255,11 +255,8 @@ TEST_F(PreviewChainTest, TwentyFiveLuaFilesReportAfterTheFirstAndEveryTenthThenT
 }
 
 TEST_F(PreviewChainTest, AnUnchangedListLeavesTheStoredFilesUnlessTheStoredListIsGone) {
-    toolVersion("1");
-    serve();
-    start();
-    ASSERT_TRUE(runToEnd());
-    const fs::path hello = persist() / "Lua" / "preview" / "Hello.lua";
+    deliverFirstVersion();
+    const fs::path hello = storedHello();
     writeText(hello, "edited on the device");
     for (bool listThere : {true, false}) {
         restart();
@@ -284,15 +281,12 @@ TEST_F(PreviewChainTest, ANewerVersionBringsItsScripts) {
     ZqPrefabSysData::Instance().Set(ZqPrefabSysData::CODE_targetCatalogVersion, "2");
     start();
     ASSERT_TRUE(runToEnd());
-    EXPECT_EQ(stored(persist() / "Lua" / "preview" / "Hello.lua"), "return 'Hello 2 changed'\n");
+    EXPECT_EQ(stored(storedHello()), "return 'Hello 2 changed'\n");
 }
 
 TEST_F(PreviewChainTest, RefusedListKeysRefuseTheUpdateAndKeepTheStoredFiles) {
-    toolVersion("1");
-    serve();
-    start();
-    ASSERT_TRUE(runToEnd());
-    const fs::path hello = persist() / "Lua" / "preview" / "Hello.lua";
+    deliverFirstVersion();
+    const fs::path hello = storedHello();
     const std::string before = readText(hello);
     for (const char* bad : {"../outside", "Other/x", "Lua/../x", "/Lua/x", "Lua//x", "Lua/a\\b"}) {
         restart();
@@ -327,11 +321,8 @@ TEST_F(PreviewChainTest, EntriesLandByTheirAddressSoTwoFilesOfOneNameBothLand) {
 }
 
 TEST_F(PreviewChainTest, AFileOverEightMebibytesRefusesTheUpdate) {
-    toolVersion("1");
-    serve();
-    start();
-    ASSERT_TRUE(runToEnd());
-    const fs::path hello = persist() / "Lua" / "preview" / "Hello.lua";
+    deliverFirstVersion();
+    const fs::path hello = storedHello();
     const std::string before = readText(hello);
     restart();
     writeText(dir.path() / "tool" / "1" / "Lua" / "preview" / "Big.lua",
@@ -382,7 +373,7 @@ TEST_F(PreviewChainTest, EmptyingTheStoredLuaFolderNeverFollowsALink) {
     ASSERT_TRUE(runToEnd());
     EXPECT_EQ(readText(outside / "keep.lua"), "not the client's");
     EXPECT_FALSE(fs::is_symlink(persist() / "Lua"));
-    EXPECT_TRUE(fs::is_regular_file(persist() / "Lua" / "preview" / "Hello.lua"));
+    EXPECT_TRUE(fs::is_regular_file(storedHello()));
 }
 
 TEST_F(PreviewChainTest, AGroupOverTwoGibibytesIsCountedWhole) {
@@ -443,7 +434,8 @@ TEST_F(PreviewObserverTest, AStalledStartUpGroupHaltsWith1161AndTheRetryRunsTheC
     server->setRule("/1/a1.bundle", stall);
     start();
     ASSERT_TRUE(runUntil([&] { return count("1150") > 0; })) << ::testing::PrintToString(trace);
-    for (int i = 0; i < 12 && !saw("1161"); ++i) {
+    // The other groups' bytes may still come in at first, and each restarts the ten seconds.
+    for (int i = 0; i < 60 && !saw("1161"); ++i) {
         clock->advance(1.0);
         runUntil([] { return false; }, 2);
     }
