@@ -22,8 +22,6 @@
 # The peers, the chain's tree and the package come from the build folder
 # ZQ_BUILD_DIR (default build), so that a test of another build uses its own.
 set -euo pipefail
-# --preview: the preview client against the desktop preview tool instead (scripts/run-preview.sh).
-for a in "$@"; do [ "$a" = --preview ] && exec bash "$(dirname "$0")/run-preview.sh" "$@"; done
 caller_dir=$PWD
 args=()
 own_package=
@@ -49,6 +47,11 @@ done
 case " ${args[*]-} " in
   *" --seconds "*|*" --frames "*) ;;
   *) args=(--seconds "${ZQ_RUN_SECONDS:-20}" ${args[@]+"${args[@]}"}) ;;
+esac
+# --preview: the preview client against the desktop preview tool instead,
+# with the folders and the run time settled above (scripts/run-preview.sh).
+case " ${args[*]} " in
+  *" --preview "*) exec bash "$(dirname "$0")/run-preview.sh" "${args[@]}" ;;
 esac
 
 cd "$(dirname "$0")/.."

@@ -6,7 +6,8 @@
 # commands the client must refuse (wrong token, no token, oversized,
 # malformed). The client starts from a fresh persistent folder unless
 # --persistent names one; its loading screen asks for the packaged version
-# (1) by itself. Extra arguments go to zq_preview (see zq_preview --help).
+# (1) by itself. Extra arguments go to zq_preview (see zq_preview --help);
+# run it through run-client.sh, which settles the caller's folders.
 # The console shows the screen, the tool's requests and commands, the
 # update's events and the scripts' lines; the whole logs go to the folder
 # named at the end (ZQ_CONSOLE=full shows everything). Without --seconds or
@@ -14,29 +15,9 @@
 # ZQ_PREVIEW_TOOL name binaries to use instead of building them;
 # ZQ_BUILD_DIR the build folder (default build).
 set -euo pipefail
-caller_dir=$PWD
+# run-client.sh has made the caller's relative folders absolute and added the run time.
 args=()
-while [ $# -gt 0 ]; do
-  case $1 in
-    --preview) ;;
-    --package|--persistent)
-      args+=("$1")
-      if [ $# -gt 1 ]; then
-        shift
-        case $1 in
-          /*|"") args+=("$1") ;;
-          *) args+=("$caller_dir/$1") ;;
-        esac
-      fi
-      ;;
-    *) args+=("$1") ;;
-  esac
-  shift
-done
-case " ${args[*]-} " in
-  *" --seconds "*|*" --frames "*) ;;
-  *) args=(--seconds "${ZQ_RUN_SECONDS:-20}" ${args[@]+"${args[@]}"}) ;;
-esac
+for a in "$@"; do [ "$a" = --preview ] || args+=("$a"); done
 
 cd "$(dirname "$0")/.."
 build=${ZQ_BUILD_DIR:-build}
