@@ -70,8 +70,9 @@ case " ${args[*]} " in
   *" --persistent "*) ;;
   *) args+=(--persistent "$work/persistent") ;;
 esac
-# The tool's lines on the console as they come (the token only in its log).
-tail -n +1 -f "$log_dir/tool.log" > >(grep --line-buffered -v "pairing token") &
+# The tool's requests and commands on the console as they come (the token,
+# the packing and the address, told above, only in its log).
+tail -n +1 -f "$log_dir/tool.log" > >(grep --line-buffered -v -e "pairing token" -e "^zq_preview_tool: packed " -e "^zq_preview_tool: serving ") &
 echo_pid=$!
 brief() {
   awk -v full="${ZQ_CONSOLE:-brief}" '
