@@ -48,6 +48,9 @@ The client's options below pass through as they stand; the run command adds
 (removed afterwards) and --seconds 20, unless you give your own. Relative
 --package and --persistent folders are taken from where you call it.
 
+  --preview                the preview client against the desktop preview tool
+                           instead (scripts/run-preview.sh)
+
 Environment:
   ZQ_CONSOLE=full          show every line of the log on the console
   ZQ_RUN_SECONDS=S         length of a run without --seconds or --frames (20)
@@ -64,10 +67,11 @@ EOF
 # The client's options all take a value, except --help; the script looks at
 # the few it has to know about and passes every argument on as it stands.
 args=()
-own_package= own_persistent= own_log_file= run_length= help=
+own_package= own_persistent= own_log_file= run_length= help= preview=
 while [ $# -gt 0 ]; do
   case $1 in
     -h|--help) help=1; args+=("$1"); shift; continue ;;
+    --preview) preview=1; args+=("$1"); shift; continue ;;
   esac
   opt=$1
   args+=("$opt")
@@ -78,7 +82,7 @@ while [ $# -gt 0 ]; do
   esac
   [ $# -gt 0 ] || break
   case $1 in
-    -h|--help|--*) continue ;; # the option lacks its value: the client says so
+    -h|--help|--preview|--*) continue ;; # the option lacks its value: the client says so
   esac
   value=$1
   shift
@@ -111,6 +115,14 @@ if [ -n "$help" ]; then
     echo "The client's options: $build/app/zq_client --help, once it is built."
   fi
   exit 0
+fi
+
+# --preview: the preview client against the desktop preview tool instead,
+# with the caller's folders settled above and the run's length
+# (scripts/run-preview.sh).
+if [ -n "$preview" ]; then
+  [ -n "$run_length" ] || args=(--seconds "${ZQ_RUN_SECONDS:-20}" "${args[@]}")
+  exec bash scripts/run-preview.sh "${args[@]}"
 fi
 
 if [ -z "$client" ]; then
