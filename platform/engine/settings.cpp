@@ -61,6 +61,12 @@ void applyDeviceSettingsJson(DeviceSettings& d, std::string_view jsonText) {
             throw std::invalid_argument("device settings: supportsMipStreaming is not true or false");
         d.supportsMipStreaming = j["supportsMipStreaming"].get<bool>();
     }
+    if (j.contains("touchScreenKeyboard")) {
+        if (!j["touchScreenKeyboard"].is_boolean())
+            throw std::invalid_argument("device settings: touchScreenKeyboard is not true or false");
+        d.touchScreenKeyboard = j["touchScreenKeyboard"].get<bool>();
+    }
+    integer("touchScreenKeyboardHeight", d.touchScreenKeyboardHeight);
     if (j.contains("internetReachability")) {
         std::string name;
         text("internetReachability", name);

@@ -47,14 +47,23 @@ void InputField::setText(std::string t) {
     changed();
 }
 
+void InputField::SetTextWithoutNotify(std::string t) {
+    std::u32string u = utf8::decode(t);
+    if (characterLimit > 0 && static_cast<int>(u.size()) > characterLimit)
+        u.resize(static_cast<std::size_t>(characterLimit));
+    text_ = utf8::encode(u);
+    caret_ = std::min(caret_, static_cast<int>(u.size()));
+    changed(false);
+}
+
 void InputField::setCaretPosition(int c) {
     caret_ = std::clamp(c, 0, static_cast<int>(utf8::decode(text_).size()));
 }
 
-void InputField::changed() {
+void InputField::changed(bool notify) {
     if (Text* t = textComponent.get()) t->text = text_;
     if (Graphic* p = placeholder.get()) p->setEnabled(text_.empty());
-    onValueChanged.Invoke(text_);
+    if (notify) onValueChanged.Invoke(text_);
 }
 
 void InputField::OnPointerClick(PointerEventData&) {

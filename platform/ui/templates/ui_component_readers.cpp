@@ -7,6 +7,9 @@
 #include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/rich_input_field.h"
+#include "platform/ui/rich_text.h"
+#include "platform/engine/rich_text_sprite_asset.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/raw_image.h"
@@ -80,6 +83,47 @@ LayoutGroup& layoutGroup(GameObject& go, LayoutAxis axis) {
     auto& g = go.addComponent<LayoutGroup>();
     g.axis = axis;
     return g;
+}
+
+void readText(const json& e, Text& t) {
+    readGraphic(e, t);
+    readString(e, "text", t.text);
+    readFloat(e, "fontSize", t.fontSize);
+    readFloat(e, "lineSpacing", t.lineSpacing);
+    readBool(e, "supportRichText", t.supportRichText);
+    readString(e, "font", t.font);
+    readEnum(e, "alignment", t.alignment,
+             {{"UpperLeft", TextAnchor::UpperLeft},
+              {"UpperCenter", TextAnchor::UpperCenter},
+              {"UpperRight", TextAnchor::UpperRight},
+              {"MiddleLeft", TextAnchor::MiddleLeft},
+              {"MiddleCenter", TextAnchor::MiddleCenter},
+              {"MiddleRight", TextAnchor::MiddleRight},
+              {"LowerLeft", TextAnchor::LowerLeft},
+              {"LowerCenter", TextAnchor::LowerCenter},
+              {"LowerRight", TextAnchor::LowerRight}});
+    readEnum(e, "horizontalOverflow", t.horizontalOverflow,
+             {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
+}
+
+void readInputField(const json& e, InputField& f, TemplateLinks& l) {
+    readSelectable(e, f, l);
+    readEnum(e, "characterValidation", f.characterValidation,
+             {{"None", CharacterValidation::None},
+              {"Integer", CharacterValidation::Integer},
+              {"Decimal", CharacterValidation::Decimal},
+              {"Alphanumeric", CharacterValidation::Alphanumeric},
+              {"Name", CharacterValidation::Name},
+              {"EmailAddress", CharacterValidation::EmailAddress}});
+    readInt(e, "characterLimit", f.characterLimit);
+    if (f.characterLimit < 0) throw Bad("characterLimit is negative");
+    readBool(e, "multiLine", f.multiLine);
+    readBool(e, "readOnly", f.readOnly);
+    readRef(e, "textComponent", f.textComponent, l, "Text");
+    readRef(e, "placeholder", f.placeholder, l, "graphic");
+    std::string text = f.text();
+    readString(e, "text", text);
+    afterLinks(l, [&f, text] { f.setText(text); });
 }
 
 } // namespace
@@ -161,27 +205,24 @@ void UiComponentReaders::registerAll(content::TemplateComponentReaders& readers)
                         number((*v)[3], "uvRect")};
         }
     });
-    readers.add("Text", [](GameObject& go, const json& e) {
-        auto& t = ensure<Text>(go);
-        readGraphic(e, t);
-        readString(e, "text", t.text);
-        readFloat(e, "fontSize", t.fontSize);
-        readFloat(e, "lineSpacing", t.lineSpacing);
-        readBool(e, "supportRichText", t.supportRichText);
-        readString(e, "font", t.font);
-        readEnum(e, "alignment", t.alignment,
-                 {{"UpperLeft", TextAnchor::UpperLeft},
-                  {"UpperCenter", TextAnchor::UpperCenter},
-                  {"UpperRight", TextAnchor::UpperRight},
-                  {"MiddleLeft", TextAnchor::MiddleLeft},
-                  {"MiddleCenter", TextAnchor::MiddleCenter},
-                  {"MiddleRight", TextAnchor::MiddleRight},
-                  {"LowerLeft", TextAnchor::LowerLeft},
-                  {"LowerCenter", TextAnchor::LowerCenter},
-                  {"LowerRight", TextAnchor::LowerRight}});
-        readEnum(e, "horizontalOverflow", t.horizontalOverflow,
-                 {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
-    });
+    readers.add("Text", [](GameObject& go, const json& e) { readText(e, ensure<Text>(go)); });
+    readers.add("RichText", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
+                    auto& t = ensure<RichText>(go);
+                    readText(e, t);
+                    readAsset(e, "spriteAsset", AssetKind::RichTextSpriteAsset, l, [&t](std::shared_ptr<Asset> a) {
+                        t.spriteAsset = kindAs<RichTextSpriteAsset>(std::move(a));
+                    });
+                    if (field(e, "outlineColor")) {
+                        Color c = t.outlineColor();
+                        readColor(e, "outlineColor", c);
+                        t.setOutlineColor(c);
+                    }
+                    if (field(e, "outlineWidth")) {
+                        float w = t.outlineWidth();
+                        readFloat(e, "outlineWidth", w);
+                        t.setOutlineWidth(w);
+                    }
+                }));
     readers.add("Button", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
                     readSelectable(e, ensure<Button>(go), l);
                 }));
@@ -243,24 +284,10 @@ void UiComponentReaders::registerAll(content::TemplateComponentReaders& readers)
                     readRef(e, "verticalScrollbar", s.verticalScrollbar, l, "Scrollbar");
                 }));
     readers.add("InputField", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
-                    auto& f = ensure<InputField>(go);
-                    readSelectable(e, f, l);
-                    readEnum(e, "characterValidation", f.characterValidation,
-                             {{"None", CharacterValidation::None},
-                              {"Integer", CharacterValidation::Integer},
-                              {"Decimal", CharacterValidation::Decimal},
-                              {"Alphanumeric", CharacterValidation::Alphanumeric},
-                              {"Name", CharacterValidation::Name},
-                              {"EmailAddress", CharacterValidation::EmailAddress}});
-                    readInt(e, "characterLimit", f.characterLimit);
-                    if (f.characterLimit < 0) throw Bad("characterLimit is negative");
-                    readBool(e, "multiLine", f.multiLine);
-                    readBool(e, "readOnly", f.readOnly);
-                    readRef(e, "textComponent", f.textComponent, l, "Text");
-                    readRef(e, "placeholder", f.placeholder, l, "graphic");
-                    std::string text = f.text();
-                    readString(e, "text", text);
-                    afterLinks(l, [&f, text] { f.setText(text); });
+                    readInputField(e, ensure<InputField>(go), l);
+                }));
+    readers.add("RichInputField", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
+                    readInputField(e, ensure<RichInputField>(go), l);
                 }));
     readers.add("Dropdown", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
                     auto& d = ensure<Dropdown>(go);
