@@ -58,6 +58,9 @@ float rectWidth(Text* t) {
     return r ? r->rect().width : 0;
 }
 
+// The device's clock, as the row reads it for titles and separators.
+std::int64_t nowMs() { return Engine::current().wallClock().unixMillis(); }
+
 // "MM/dd/yyyy HH:mm:ss" in the device's time zone.
 std::string separatorText(std::int64_t timeStamp) {
     DateTime d = CUtil::TimeStampMsToDateTime(timeStamp, Engine::current().wallClock());
@@ -287,13 +290,13 @@ void MessageItemShow::SetNameLabel() {
     Text* name = g.name.get();
     if (!name || !currentUserInfo_) return;
     name->text = CommonUIHandle::EscapeRichText(currentUserInfo_->userName) +
-                 CommonUIHandle::EscapeRichText(currentUserInfo_->title.ToString());
+                 CommonUIHandle::EscapeRichText(currentUserInfo_->title.ToString(nowMs()));
 }
 
 void MessageItemShow::SetUserInfo(Group& g, const CUserInfo& userInfo) {
     currentUserInfo_ = userInfo;
     userId_ = userInfo.userId;
-    float left = userInfo.title.GetLeftTimeM();
+    float left = userInfo.title.GetLeftTimeM(nowMs());
     if (left > 0) {
         Ref<MessageItemShow> self(this);
         std::uint64_t gen = generation_;
@@ -306,7 +309,7 @@ void MessageItemShow::SetUserInfo(Group& g, const CUserInfo& userInfo) {
     }
     if (Text* name = g.name.get())
         name->text = CommonUIHandle::EscapeRichText(userInfo.userName) +
-                     CommonUIHandle::EscapeRichText(userInfo.title.ToString());
+                     CommonUIHandle::EscapeRichText(userInfo.title.ToString(nowMs()));
 
     Ref<MessageItemShow> self(this);
     const std::uint64_t gen = generation_;
