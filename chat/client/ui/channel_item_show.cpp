@@ -17,6 +17,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/utf8.h"
 
 #include <algorithm>
 
@@ -221,6 +222,23 @@ void ChannelItemShow::HorizontalDragEnd() {
 
 void ChannelItemShow::DeleteClick() {
     if (hasInit_) DataController::ExitChannel(selfChannel_);
+}
+
+std::string ChannelItemShow::Summary() const {
+    auto plain = [](const Ref<Text>& t) {
+        if (!t) return std::string();
+        std::string out;
+        for (const auto& g : t->Lay(-1).glyphs) {
+            if (g.isSprite) out += "[emoji]";
+            else if (g.cp != 0x200B) utf8::append(g.cp, out);
+        }
+        return out;
+    };
+    std::string line = plain(channelName_) + " | " + plain(lastMessage_) + " | " + plain(lastMessageTime_);
+    if (GameObject* r = redDot_.get(); r && r->activeSelf()) line += " | red " + dotText();
+    else if (GameObject* g = greenDot_.get(); g && g->activeSelf()) line += " | green " + dotText();
+    if (GameObject* a = atMe_.get(); a && a->activeSelf()) line += " | @me";
+    return line;
 }
 
 std::string ChannelItemShow::dotText() const {

@@ -49,6 +49,9 @@ public:
     GameObject* redDot() const { return redDot_.get(); }
     GameObject* greenDot() const { return greenDot_.get(); }
     GameObject* atMe() const { return atMe_.get(); }
+    // One line of what the row shows: "<name> | <last line> | <time>", then
+    // "red <n>" or "green <n>" while a dot shows and "@me" when mentioned.
+    std::string Summary() const;
     // The shown dot's count text; empty while neither dot shows.
     std::string dotText() const;
     CircleImage* channelIcon() const { return channelIcon_.get(); }

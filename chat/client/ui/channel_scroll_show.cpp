@@ -165,7 +165,6 @@ void ChannelScrollShow::AddChannel(const AddNewChannelEvent& e) {
 }
 
 void ChannelScrollShow::RefreshChannel(const UpdateChannelEvent& e) {
-    if (e.channel.type_ == ChannelType::PRIVATE_CHAT) searching_.erase(e.channel.userId);
     ChannelItemShow* row = rowOf(e.channel);
     if (row) {
         row->UpdateView(e.channelInfo);

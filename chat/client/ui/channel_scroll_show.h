@@ -32,7 +32,8 @@ class ChannelItemShow;
 // thread and are applied in its frame step, deletions first.
 //
 // Deleting a one-per-type row clears its type's flag (and count), so a later
-// channel of that type gets a row again.
+// channel of that type gets a row again. An unknown private partner is
+// searched for once while the panel lives: its answer refreshes the row.
 class ChannelScrollShow : public Component {
 public:
     const char* typeName() const override { return "ChannelScrollShow"; }

@@ -23,6 +23,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/rich_text.h"
+#include "platform/ui/utf8.h"
 
 #include <cmath>
 #include <cstdio>
@@ -90,7 +91,54 @@ std::vector<std::string> split(const std::string& s, char sep) {
     }
 }
 
+// What a label shows, its tags gone and its inline sprites named.
+std::string shown(const Text* t) {
+    if (!t) return "";
+    std::string out;
+    for (const auto& g : t->Lay(-1).glyphs) {
+        if (g.isSprite) out += "[emoji]";
+        else if (g.cp == '\n') out += ' ';
+        else if (g.cp != 0x200B) utf8::append(g.cp, out);
+    }
+    return out;
+}
+
 } // namespace
+
+std::string MessageItemShow::Summary() const {
+    if (currentTimestamp_ >= 0) return "separator " + (timeLabel_ ? timeLabel_->text : std::string());
+    if (!currentMsg_) return "";
+    const CMessage& m = *currentMsg_;
+    if (!currentUserInfo_) return "broadcast: " + shown(broadcastText1_.get());
+    const Group& g = m.isSendByMe ? right_ : left_;
+    std::string what;
+    switch (m.messageType) {
+    case MessageType::Emoji:
+        what = "[emoji " + m.message + "]";
+        break;
+    case MessageType::Gif:
+        what = "[animated " + m.message + "]";
+        break;
+    case MessageType::GuildInvite: {
+        GameObject* card = g.guildInviteNew && g.guildInviteNew->activeSelf() ? g.guildInviteNew.get()
+                                                                               : g.guildInvite.get();
+        what = "[invitation] " + (card ? shown(at<Text>(&card->transform(), "GuildInfo")) : std::string());
+        break;
+    }
+    case MessageType::GuildRedPacket:
+        what = "[red packet]";
+        break;
+    case MessageType::LandRescue:
+        what = shown(g.content.get()) + " [land rescue]";
+        break;
+    default:
+        what = shown(g.content.get());
+        break;
+    }
+    std::string line = currentUserInfo_->userName + ": " + what;
+    if (m.isSendByMe && m.isQuasiMessage) line += m.sendFailed ? " (failed)" : " (pending)";
+    return line;
+}
 
 void MessageItemShow::findGroup(Group& g, const char* name) {
     Transform* root = transform().find(name);

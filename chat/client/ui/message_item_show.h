@@ -95,6 +95,11 @@ public:
     std::uint64_t drawGeneration() const { return generation_; }
     const std::map<std::string, Ref<GameObject>>& itemExtraObjs() const { return itemExtraObjs_; }
 
+    // One line of what the row shows, for consoles and tests: "separator
+    // <time>", "broadcast: <text>", or "<name>: <text>" with "(pending)" or
+    // "(failed)" for an own message on its way; inline emoji read "[emoji]".
+    std::string Summary() const;
+
     // Chooses the row's extra-view entry for a message type, or none.
     const MessageContentItem* ContentItemFor(MessageType type) const;
 

@@ -6,6 +6,7 @@
 // sprite asset set one.
 #include "chat/client/common_ui_handle.h"
 #include "chat/client/data/data_controller.h"
+#include "chat/client/data/data_wrap_interface.h"
 #include "chat/client/data/event_manage.h"
 #include "chat/client/data/message_data.h"
 #include "chat/client/data/setting_data.h"
@@ -66,6 +67,40 @@ public:
             if (l.find(part) != std::string::npos) return true;
         return false;
     }
+};
+
+// The message layer as a record of what the data layer asked of it.
+class RecordingDataWrap : public DataWrapInterface {
+public:
+    std::mutex mu;
+    std::vector<std::string> calls;
+    void add(std::string c) {
+        std::lock_guard lk(mu);
+        calls.push_back(std::move(c));
+    }
+    int count(const std::string& prefix) {
+        std::lock_guard lk(mu);
+        int n = 0;
+        for (const auto& c : calls) n += c.rfind(prefix, 0) == 0;
+        return n;
+    }
+    void Init() override {}
+    void SendUserConfig() override {}
+    bool CheckState() override { return true; }
+    void SendChatMessage(const ChannelKey&, const std::string& message, std::int32_t id, MessageType,
+                         std::shared_ptr<const MessageExtra> extra) override {
+        std::string mentions;
+        if (extra && extra->atInfos)
+            for (const auto& a : *extra->atInfos) mentions += " @" + std::to_string(a.userId);
+        add("send " + std::to_string(id) + " " + message + mentions);
+    }
+    void PullHistoryMessage(const ChannelKey&) override { add("pull"); }
+    void SetChannelReadMark(const ChannelKey&, std::int64_t mark) override { add("read " + std::to_string(mark)); }
+    void ExitChannel(const ChannelKey&) override { add("exit"); }
+    void Exit() override {}
+    void JoinChannel(const ChannelKey&) override { add("join"); }
+    void ModifyChannelInfo(const ChannelBaseInfo&) override {}
+    void SearchUserInfo(std::int64_t userId) override { add("search " + std::to_string(userId)); }
 };
 
 inline void stripAssets(nlohmann::json& j) {
