@@ -109,9 +109,8 @@ void MainWindowController::awake() {
     if (GameObject* pool = defaultObjPool_.get()) {
         pool->setActive(false);
         auto config = SettingInfo::GetGameConfigInfo();
-        // The host names its holder of pooled views, which may outlive the window.
-        GameObject* hostPool = config && !config->objPool.empty() ? GameObject::find(config->objPool) : nullptr;
-        Transform* host = hostPool ? &hostPool->transform() : nullptr;
+        // The host's holder of pooled views may outlive the window.
+        Transform* host = config ? config->objPool.get() : nullptr;
         CommonUIHandle::InitObjPollParent(host, &pool->transform());
     }
     if (GameObject* list = chatScrollView.get())
