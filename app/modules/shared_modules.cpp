@@ -1,6 +1,7 @@
 #include "app/modules/shared_modules.h"
 
 #include "chat/client/lua/chat_lua.h"
+#include "chat/client/ui/chat_ui_content.h"
 #include "core/behavior/lua/behavior_lua.h"
 #include "core/behavior/zq_lua_behavior_reader.h"
 #include "core/config/lua/cfgmgr_lua.h"
@@ -84,6 +85,7 @@ constexpr content::ContentModule kSharedContentModules[] = {
     {"behavior", &registerBehaviorContent},
     {"announcement", &registerAnnouncementContent},
     {"physics2d", &registerPhysics2dContent, &registerPhysics2dDecoders},
+    {"chat ui", &parlo::registerChatUiContent},
 };
 
 } // namespace

@@ -32,7 +32,7 @@ TEST(SharedModules, TheContentRowsRegisterTheReadersOfEveryTemplateComponent) {
     content::TemplateComponentReaders readers;
     content::AssetDecoders decoders;
     content::applyContentModules(sharedContentModules(), readers, decoders);
-    for (const char* type : {"RectTransform", "Image", "Button", "OmbrelMeta", "ZqLuaBehavior"})
+    for (const char* type : {"RectTransform", "Image", "Button", "OmbrelMeta", "ZqLuaBehavior", "MainWindowController"})
         EXPECT_TRUE(readers.has(type)) << type;
 }
 
@@ -53,7 +53,7 @@ TEST(ModuleTable, ContentRowsAreEditedTheSameWay) {
     ModuleTable<content::ContentModule> t(sharedContentModules());
     t.remove("ombrel");
     EXPECT_EQ(names(t.rows()),
-              (std::vector<std::string>{"uikit", "util", "behavior", "announcement", "physics2d"}));
+              (std::vector<std::string>{"uikit", "util", "behavior", "announcement", "physics2d", "chat ui"}));
 }
 
 } // namespace
