@@ -106,7 +106,7 @@ void InputArea::start() {
     }
     if (f) {
         f->onTouchScreenKeyboardStatusChanged.AddListener([](TouchScreenKeyboardStatus) {
-            ChatLog::Info("Parlo keyboard height " + std::to_string(ExtendHook::ExtendGetKeyboardHeight()));
+            ChatLog::Debug("Parlo keyboard height " + std::to_string(ExtendHook::ExtendGetKeyboardHeight()));
         });
         f->onSelect.AddListener([self](std::string) {
             InputArea* a = self.get();
@@ -349,7 +349,7 @@ Routine InputArea::ChangeInputLayout() {
         ++frames;
         if (!TouchScreenKeyboard::visible()) continue;
         float h = ExtendHook::ExtendGetKeyboardHeight();
-        ChatLog::Info("Parlo keyboard height " + std::to_string(h));
+        ChatLog::Debug("Parlo keyboard height " + std::to_string(h));
         const float screenHeight = static_cast<float>(Engine::current().screen().height);
         bool accepted = (h > 0 && h < screenHeight) ||
                         (historyKeyboardHeight_ != -1 && frames > 2 * historyFreameCount_);
@@ -362,7 +362,7 @@ Routine InputArea::ChangeInputLayout() {
         } else {
             historyKeyboardHeight_ = h;
         }
-        ChatLog::Info("Parlo keyboard height taken " + std::to_string(h));
+        ChatLog::Debug("Parlo keyboard height taken " + std::to_string(h));
         if (h != oldHeight) {
             oldHeight = h;
             unchanged = 0;
