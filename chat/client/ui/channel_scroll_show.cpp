@@ -10,6 +10,8 @@
 #include "platform/engine/object_remap.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/transform.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/rect_transform.h"
 
 namespace zq::parlo {
 
@@ -93,6 +95,9 @@ void ChannelScrollShow::update() {
         if (GameObject* g = r.get()) destroy(*g);
     waitDestroyObjs_.clear();
     if (work.switchChannel) SwitchChannel();
+    // The rows moved, came or went: the column is laid out again.
+    if (Transform* content = channelContent_.get())
+        if (auto* r = content->gameObject().getComponent<RectTransform>()) RebuildLayouts(*r);
 }
 
 void ChannelScrollShow::DestroyAll() {
