@@ -212,9 +212,27 @@ TEST_F(ChatStores, PagingFromMemory) {
         }
         start = e.nextPullStart;
     }
+    // Newer pages from the oldest: the marker is the first message past the page.
+    start = CloneMessage(msg(1, 10));
+    for (const auto& p : {Page{20, 21}, Page{20, 41}, Page{5, 0}}) {
+        ASSERT_TRUE(MessageData::CheckAndUpdateMessage(kWorld, false, start, false));
+        const auto& e = r.events.back();
+        ASSERT_EQ(e.messages.size(), p.size);
+        EXPECT_EQ((*e.messages.begin())->messageId, start->messageId);
+        EXPECT_FALSE(e.isHistoryMsg);
+        if (p.marker) {
+            ASSERT_TRUE(e.nextPullStart);
+            EXPECT_EQ(e.nextPullStart->messageId, p.marker);
+        } else {
+            EXPECT_FALSE(e.nextPullStart);
+        }
+        start = e.nextPullStart;
+    }
     EXPECT_FALSE(MessageData::CheckAndUpdateMessage(kWorld, true, nullptr, false));
     ASSERT_TRUE(MessageData::CheckAndUpdateMessage(kWorld, true, CloneMessage(msg(45, 450)), true));
     EXPECT_EQ(r.events.back().messages.size(), 45u);
+    ASSERT_TRUE(MessageData::CheckAndUpdateMessage(kWorld, false, CloneMessage(msg(3, 30)), true));
+    EXPECT_EQ(r.events.back().messages.size(), 43u);
 }
 
 TEST_F(ChatStores, UnreadCountsAndAtMeRules) {
