@@ -3,6 +3,7 @@
 #include "app/announcement_board.h"
 #include "app/announcement_console.h"
 #include "app/chat_window_console.h"
+#include "app/game_cameras.h"
 #include "app/loading_screen_console.h"
 #include "app/lua_modules.h"
 #include "app/startup_chain_console.h"
@@ -58,6 +59,8 @@ void registerGameScene(Engine& engine) {
         GameObject& root = GameObject::create("main");
         GameObject& uiRoot = GameObject::create("ui_root", &root.transform());
         GameObject::create("pool", &root.transform());
+        // Before the window manager wakes on the UI root: it takes the UI camera then.
+        addGameCameras(uiRoot.transform());
         // Its wake-up tests and initialises the SDK bridge before anything asks it.
         root.addComponent<SDKFramework::SDKInterface>();
         // Before the entry component, whose start adds the Lua host here.

@@ -13,6 +13,7 @@ class Transform;
 class Canvas;
 class CanvasGroup;
 class ZqUIInstance;
+class ZqUIBlurTexture;
 using ZqUIInstancePtr = std::shared_ptr<ZqUIInstance>;
 
 // The window manager's record of one open or loading window (or sub-window).
@@ -47,6 +48,9 @@ public:
     // Whether this record holds a reference to its template (taken when the
     // load delivered it); the one release is made by whoever clears it.
     bool holdsTemplate = false;
+    // The blurred background picture a window opened with needBlurBg holds
+    // until its background takes it.
+    std::shared_ptr<ZqUIBlurTexture> blurTexture;
     LoadDone loadSuccessCallback;
     PathCallback notReadyCallback;
     PathCallback loadFailCallback;

@@ -2,17 +2,29 @@
 
 #include "core/events/zq_event_mgr.h"
 #include "core/events/zq_event_type.h"
+#include "core/extensions/zq_eng_extension.h"
 #include "platform/base/log.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/render/render_texture.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/raw_image.h"
+#include "platform/ui/rect_transform.h"
 #include "resources/assets/zq_res_mgr.h"
 #include "sdk/ga_names.h"
 #include "sdk/params_builder.h"
 #include "sdk/sdk_agent.h"
 #include "ui/zq_ui_base.h"
+#include "ui/zq_ui_blur_effect.h"
+#include "ui/zq_ui_blur_texture.h"
+#include "ui/zq_ui_render_texture_ctrl.h"
 #include "ui/zq_ui_types.h"
+#include "world/quality/gfx_effect_type.h"
+#include "world/quality/zq_game_const.h"
+#include "world/quality/zq_gfx_mgr.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zq {
 
@@ -35,6 +47,15 @@ void ZqUIMgr::awake() {
 void ZqUIMgr::setTransUIRoot(Transform* t) {
     transUIRoot_ = t;
     ZqResMgr::SetUIRoot(t);
+}
+
+Vector2 ZqUIMgr::GetFitSize() {
+    const auto& s = Engine::current().screen();
+    const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    constexpr auto kWidth = static_cast<float>(ZqGameConst::StandardWidth);
+    constexpr auto kHeight = static_cast<float>(ZqGameConst::StandardHeight);
+    if (h / w < 1.6f) return {std::ceil(kHeight / h * w), kHeight};
+    return {kWidth, std::ceil(kWidth / w * h)};
 }
 
 void ZqUIMgr::Track(const std::string& uiName) {
@@ -71,14 +92,64 @@ void ZqUIMgr::CreateUI(const std::string& uiName, const Value& param, ZqUIInstan
     Track(uiName);
 }
 
+ZqUIBlurEffect* ZqUIMgr::blurTool() {
+    if (!blurTool_.get())
+        if (Transform* cam = uiCamera_.get()) blurTool_ = cam->gameObject().getComponent<ZqUIBlurEffect>();
+    return blurTool_.get();
+}
+
+std::shared_ptr<ZqUIBlurTexture> ZqUIMgr::TakeScreenShot(const std::string& uiName) {
+    ZqUIBlurEffect* blur = blurTool();
+    if (!blur) {
+        EngineLog::instance().warning("ZqUIMgr: no blur component on the UI camera; \"" + uiName +
+                                      "\" opens without its blurred background");
+        return nullptr;
+    }
+    ZqGfxMgr* gfx = ZqGfxMgr::Instance();
+    blur->useBlur = gfx && gfx->isEffectOpened(UIGaussBlur);
+    // A second window before the capture shares the picture that awaits it.
+    auto waiting = awaitingCapture_.lock();
+    if (!(waiting && blur->enabled() && blur->destRT == waiting->rt())) {
+        const auto& s = Engine::current().screen();
+        auto rt = RenderTexture::GetTemporary(s.width >> 3, s.height >> 3, 0);
+        rt->name = "BlurBg";
+        blur->destRT = rt;
+        waiting = std::make_shared<ZqUIBlurTexture>(rt, blur);
+        awaitingCapture_ = waiting;
+    }
+    blur->setEnabled(true);
+    return waiting;
+}
+
 Routine ZqUIMgr::DoScreenShot(ZqUIInstancePtr uiInstance, Value param) {
-    // The capture itself (the blur component on the UI camera) is the render
-    // work's; the window already waits for it here, so a second CreateUI of
-    // the name in this frame finds it pending and opens nothing more.
     (void)param; // the record carries it
+    uiInstance->blurTexture = TakeScreenShot(uiInstance->uiName);
+    // The frame's rendering, and with it the capture, has happened by then; a
+    // second CreateUI of the name meanwhile finds it pending and opens nothing.
     co_await endOfFrame();
+    if (uiInstance->isDestroying) {
+        // Removed while pending: it never opens.
+        std::erase(listTempUIInstance_, uiInstance);
+        uiInstance->blurTexture.reset();
+        co_return;
+    }
     StackUI(uiInstance);
     DoCreateUIAsync(uiInstance, true);
+}
+
+void ZqUIMgr::CreateBlurBg(Transform* transUI, std::shared_ptr<ZqUIBlurTexture> picture) {
+    if (!transUI || !picture) return;
+    GameObject& bg = GameObject::create("BlurBg");
+    bg.addComponent<RectTransform>();
+    auto& image = bg.addComponent<RawImage>();
+    bg.addComponent<ZqUIRenderTextureCtrl>().rt = picture;
+    ZqFw::ZqEngExtension::ChangeLayer(&bg.transform(), ZqGameConst::Layer_UI());
+    image.texture = picture->rt();
+    bg.transform().setParent(transUI, true);
+    ZqFw::ZqEngExtension::LocalNormalize(&bg.transform());
+    // Behind the window's other content.
+    bg.transform().setAsFirstSibling();
+    bg.getComponent<RectTransform>()->sizeDelta = GetFitSize();
 }
 
 void ZqUIMgr::StackUI(const ZqUIInstancePtr& r) {
@@ -196,11 +267,13 @@ GameObject* ZqUIMgr::TakeTemplate(const ZqUIInstancePtr& r, const GameObject* tm
 
 void ZqUIMgr::OnTemplate(const ZqUIInstancePtr& r, const GameObject* tmpl, bool needBlurBg) {
     GameObject* made = TakeTemplate(r, tmpl);
+    // A window that never gets its background gives its picture back.
+    auto picture = std::move(r->blurTexture);
     if (!made) return;
     GameObject& root = *made;
     r->OnLoadDone(root.transform(), true);
     OnFinishedCreateUI(r);
-    (void)needBlurBg; // the request is in blurRequests(); the blur comes with the render work
+    if (needBlurBg) CreateBlurBg(&root.transform(), std::move(picture));
 }
 
 void ZqUIMgr::OnFinishedCreateUI(const ZqUIInstancePtr& r) {
@@ -257,7 +330,15 @@ void ZqUIMgr::RemoveSubUI(const std::string& uiName, GameObject* object) {
 
 void ZqUIMgr::RemoveUI(const std::string& uiName, bool forceImmediately, bool updateStack) {
     auto r = GetUIByName(uiName);
-    if (!r) return;
+    if (!r) {
+        // A blurred window still pending is called off before it opens.
+        for (auto& p : listTempUIInstance_)
+            if (p->uiName == uiName) {
+                p->isDestroying = true;
+                p->blurTexture.reset();
+            }
+        return;
+    }
     ZqEventMgr::Instance().SendEvent(ZqEventType::CORE_START_REMOVE_UI, Value(uiName));
     r->isDestroying = true;
     if (forceImmediately) {
@@ -277,6 +358,7 @@ void ZqUIMgr::OnFinishedRemoveUI(const ZqUIInstancePtr& r, bool updateStack) {
     auto it = std::find(listCachedUI_.begin(), listCachedUI_.end(), r);
     if (it == listCachedUI_.end()) return;
     listCachedUI_.erase(it);
+    r->blurTexture.reset();
     if (Transform* t = r->transRoot.get()) destroy(t->gameObject());
     // A record still loading holds nothing yet: its completion releases the
     // template it receives, so releasing here too would release twice.

@@ -15,6 +15,9 @@
 
 namespace zq {
 
+class ZqUIBlurEffect;
+class ZqUIBlurTexture;
+
 // The window manager, on the UI root: opens, stacks, hides, sleeps, wakes
 // and closes windows by name on behalf of the scripts.
 //
@@ -41,6 +44,10 @@ public:
     void setClickFx(Transform* t) { clickFx_ = t; }
     bool isOpenUIAdaptive = false;
     static int Get_TOP_SORTING_ORDER() { return TOP_SORTING_ORDER; }
+    // The size, in UI units, of a picture covering the screen: the reference
+    // height (1334) and the width to match on screens wider than 1.6, else
+    // the reference width (750) and the height to match; rounded up.
+    static Vector2 GetFitSize();
 
     // Where templates come from; without one every load fails.
     void SetTemplateSource(std::shared_ptr<UITemplateSource> source) { source_ = std::move(source); }
@@ -82,8 +89,14 @@ public:
     // A window with a blurred background stays pending until the end of the
     // frame, when the screen has been captured; then it is stacked and loaded.
     Routine DoScreenShot(ZqUIInstancePtr uiInstance, Value param);
+    // Puts the background object "BlurBg" showing the picture behind a bound window's content.
+    void CreateBlurBg(Transform* transUI, std::shared_ptr<ZqUIBlurTexture> picture);
+    // The blur component on the UI camera, when it has one.
+    ZqUIBlurEffect* blurTool();
 
 private:
+    // Switches the capture on and takes the picture the window will show.
+    std::shared_ptr<ZqUIBlurTexture> TakeScreenShot(const std::string& uiName);
     void StackUI(const ZqUIInstancePtr& r);
     void PostAddUI2Stack(const ZqUIInstancePtr& r, int index);
     int GetLatestFloatOrTopUI() const;
@@ -107,6 +120,9 @@ private:
     std::vector<ZqUIInstancePtr> listCachedUI_;
     std::vector<ZqUIInstancePtr> listTempUIInstance_;
     std::vector<std::string> blurRequests_;
+    Ref<ZqUIBlurEffect> blurTool_;
+    // The picture the next capture fills, while a window holds it.
+    std::weak_ptr<ZqUIBlurTexture> awaitingCapture_;
 };
 
 } // namespace zq

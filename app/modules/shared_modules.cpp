@@ -1,5 +1,6 @@
 #include "app/modules/shared_modules.h"
 
+#include "battle/util/lua/battle_util_lua.h"
 #include "chat/client/lua/chat_lua.h"
 #include "chat/client/ui/chat_ui_content.h"
 #include "core/behavior/lua/behavior_lua.h"
@@ -20,12 +21,15 @@
 #include "platform/android/lua/android_lua.h"
 #include "platform/content/lua/content_lua.h"
 #include "platform/engine/lua/engine_lua.h"
+#include "platform/render/lua/render_lua.h"
+#include "platform/render/templates/render_component_readers.h"
 #include "platform/media/lua/media_lua.h"
 #include "platform/physics2d/templates/physics2d_component_readers.h"
 #include "platform/ui/lua/uikit_lua.h"
 #include "resources/announcement/announcement_panel_reader.h"
 #include "resources/announcement/lua/announcement_lua.h"
 #include "platform/ui/templates/ui_component_readers.h"
+#include "render/util/lua/render_util_lua.h"
 #include "resources/assets/lua/assets_lua.h"
 #include "resources/cache/lua/cache_lua.h"
 #include "resources/codec/lua/codec_lua.h"
@@ -36,6 +40,8 @@
 #include "sdk/lua/sdk_lua.h"
 #include "ui/lua/ui_lua.h"
 #include "ui/util/lua/ui_util_lua.h"
+#include "world/camera/camera_component_readers.h"
+#include "world/quality/lua/quality_lua.h"
 
 namespace zq::app {
 
@@ -46,6 +52,7 @@ namespace {
 // the rows whose classes it takes, returns or derives from.
 constexpr LuaModule kSharedLuaModules[] = {
     {"engine", &registerEngineLua},
+    {"render", &registerRenderLua, {"engine"}},
     {"android", &registerAndroidLua},
     {"content", &registerContentLua, {"engine"}},
     {"uikit", &registerUikitLua, {"engine"}},
@@ -63,23 +70,29 @@ constexpr LuaModule kSharedLuaModules[] = {
     {"util", &registerUtilLua, {"engine"}},
     {"language", &registerLanguageLua},
     {"cfgmgr", &registerCfgmgrLua},
-    {"assets", &registerAssetsLua, {"engine", "uikit", "events"}},
+    {"assets", &registerAssetsLua, {"engine", "render", "uikit", "events"}},
     {"ui", &registerUiLua, {"engine", "uikit", "assets"}},
     // Its rows join the ZqUtil table.
     {"ui util", &registerUiUtilLua, {"util", "engine", "uikit"}},
     {"behavior", &registerBehaviorLua, {"engine", "ui"}},
-    {"http", &registerHttpLua, {"engine"}},
+    {"http", &registerHttpLua, {"engine", "render"}},
     {"chat", &registerChatLua, {"engine"}},
-    {"cache", &registerCacheLua, {"engine"}},
+    {"cache", &registerCacheLua, {"engine", "render"}},
     {"luahost", &registerLuahostLua},
     {"main", &registerMainLua},
     {"extensions", &registerExtensionsLua, {"engine", "uikit", "media"}},
     {"prefabs", &registerPrefabsLua, {"engine"}},
+    // Its ZqUtil row joins the ZqUtil table.
+    {"quality", &registerQualityLua, {"engine", "util"}},
+    {"render util", &registerRenderUtilLua, {"util", "engine", "render"}},
+    {"battle util", &registerBattleUtilLua, {"util"}},
 };
 
 // One row per library with template components or asset kinds of its own.
 constexpr content::ContentModule kSharedContentModules[] = {
     {"uikit", &registerUikitContent},
+    {"render", &registerRenderContent},
+    {"camera", &registerCameraContent},
     {"ombrel", &registerOmbrelContent},
     {"util", &registerUtilContent},
     {"behavior", &registerBehaviorContent},

@@ -8,9 +8,9 @@
 #include "chat/client/resource_manage.h"
 #include "core/common/zq_singleton.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/renderer.h"
+#include "platform/render/renderer.h"
 #include "platform/engine/transform.h"
-#include "platform/ui/camera.h"
+#include "platform/render/camera.h"
 
 #include <atomic>
 #include <charconv>

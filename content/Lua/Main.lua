@@ -8,6 +8,7 @@ require("game/chat_demo")
 require("game/lang_demo")
 require("game/sdk_demo")
 require("game/content_demo")
+require("game/gfx_demo")
 require("game/window_demo")
 require("game/board_demo")
 

@@ -1,7 +1,7 @@
 #include "core/extensions/zq_transform_util.h"
 
 #include "platform/engine/game_object.h"
-#include "platform/engine/renderer.h"
+#include "platform/render/renderer.h"
 
 namespace zq {
 

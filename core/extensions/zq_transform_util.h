@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/engine/component.h"
-#include "platform/engine/material.h"
+#include "platform/render/material.h"
 #include "platform/engine/math.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/base/delegate.h"
-#include "platform/engine/texture_2d.h"
+#include "platform/render/texture_2d.h"
 
 #include <cstdint>
 #include <memory>

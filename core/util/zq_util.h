@@ -12,6 +12,8 @@
 
 namespace zq {
 
+class Transform;
+
 // The static utilities the scripts and the client's classes share. One class,
 // grown by family: each family is declared here in its own block and defined
 // in its own source file (zq_util.cpp holds paths, files, text and time);
@@ -114,6 +116,10 @@ public:
     static void OpenWebUrl(std::string_view url);
     static void QuitApplication();
     static void KillApplication();
+
+    // --- rendering: the rows that need only the render stand-in -------------
+    // Forces the level of detail of the object's LOD group; nothing without one.
+    static void SetLODGroupIndex(Transform* transRoot, std::int32_t index);
 
     // --- images: photos from the device ------------------------------------
 

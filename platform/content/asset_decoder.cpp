@@ -4,15 +4,17 @@
 #include "platform/content/data_asset.h"
 #include "platform/content/template_component_readers.h"
 #include "platform/engine/audio_clip.h"
-#include "platform/engine/cubemap.h"
-#include "platform/engine/material.h"
 #include "platform/engine/object_template.h"
-#include "platform/engine/rich_text_sprite_asset.h"
-#include "platform/engine/sprite_atlas.h"
 #include "platform/engine/text_asset.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/video_clip.h"
 #include "platform/engine/wav_decoder.h"
+#include "platform/render/cubemap.h"
+#include "platform/render/material.h"
+#include "platform/render/rich_text_sprite_asset.h"
+#include "platform/render/shader.h"
+#include "platform/render/sprite_atlas.h"
+#include "platform/render/texture.h"
 
 #include <nlohmann/json.hpp>
 
@@ -150,17 +152,23 @@ std::shared_ptr<Asset> videoClip(const AssetDecoders::Input& in) {
 }
 
 std::shared_ptr<Asset> material(const AssetDecoders::Input& in) {
-    json j = parseJson(in.bytes);
-    if (!j.is_object()) throw Fail("material is not an object");
-    auto m = std::make_shared<Material>();
-    m->shader = j.value("shader", std::string());
-    if (auto it = j.find("floats"); it != j.end() && it->is_object())
-        for (auto& [k, v] : it->items())
-            if (v.is_number()) m->floats[k] = v.get<double>();
-    if (auto it = j.find("texts"); it != j.end() && it->is_object())
-        for (auto& [k, v] : it->items())
-            if (v.is_string()) m->texts[k] = v.get<std::string>();
+    // Textures are named by content address, found in the bundles the load holds.
+    Material::TextureResolver textures = [&in](const std::string& address, std::string& why) {
+        return in.assets ? kindAs<Texture>(in.assets(address, AssetKind::Texture, why)) : nullptr;
+    };
+    std::string error;
+    auto m = Material::FromJson(in.bytes, textures, error);
+    if (!m) throw Fail(error);
     return m;
+}
+
+std::shared_ptr<Asset> shader(const AssetDecoders::Input& in) {
+    std::string error;
+    auto s = Shader::FromJson(in.bytes, error);
+    if (!s) throw Fail(error);
+    // Found by name from now on, while something holds it.
+    Shader::Register(s);
+    return s;
 }
 
 } // namespace
@@ -190,6 +198,7 @@ void AssetDecoder::addBuiltInForms(AssetDecoders& decoders) {
     decoders.add("AudioClip", audioClip);
     decoders.add("VideoClip", videoClip);
     decoders.add("Material", material);
+    decoders.add("Shader", shader);
     decoders.add("TextAsset", [](const In& in) {
         auto t = std::make_shared<TextAsset>();
         t->text = std::string(in.bytes);

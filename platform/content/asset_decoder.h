@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/content/asset_decoders.h"
 #include "platform/engine/asset.h"
-#include "platform/engine/image_decoder.h"
+#include "platform/render/image_decoder.h"
 
 #include <memory>
 #include <string>

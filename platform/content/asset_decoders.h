@@ -2,7 +2,7 @@
 #include "platform/base/process_instance.h"
 #include "platform/content/template_component_readers.h"
 #include "platform/engine/asset.h"
-#include "platform/engine/image_decoder.h"
+#include "platform/render/image_decoder.h"
 
 #include <functional>
 #include <map>

@@ -7,8 +7,8 @@
 #include "platform/base/log.h"
 #include "platform/base/relative_path.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/sprite_atlas.h"
-#include "platform/engine/rich_text_sprite_asset.h"
+#include "platform/render/sprite_atlas.h"
+#include "platform/render/rich_text_sprite_asset.h"
 
 #include <chrono>
 #include <filesystem>

@@ -8,7 +8,7 @@
 #include "platform/content/download_operation.h"
 #include "platform/content/download_size_operation.h"
 #include "platform/content/resource_location.h"
-#include "platform/engine/image_decoder.h"
+#include "platform/render/image_decoder.h"
 
 #include <functional>
 #include <map>

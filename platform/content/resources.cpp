@@ -34,9 +34,13 @@ std::vector<const char*> extensionsOf(AssetKind k) {
         return {".video.json"};
     case AssetKind::Material:
         return {".mat.json"};
+    case AssetKind::Shader:
+        return {".shader.json"};
     case AssetKind::TextAsset:
         return {".txt", ".json", ".bytes", ""};
     case AssetKind::Any:
+    case AssetKind::RenderTexture:
+    case AssetKind::Mesh:
         break;
     }
     return {};

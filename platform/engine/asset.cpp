@@ -9,7 +9,7 @@
 namespace zq {
 
 namespace {
-constexpr std::array<std::pair<AssetKind, const char*>, 12> kNames{{
+constexpr std::array<std::pair<AssetKind, const char*>, 15> kNames{{
     {AssetKind::Any, "Any"},
     {AssetKind::ObjectTemplate, "ObjectTemplate"},
     {AssetKind::Texture, "Texture"},
@@ -22,6 +22,9 @@ constexpr std::array<std::pair<AssetKind, const char*>, 12> kNames{{
     {AssetKind::Material, "Material"},
     {AssetKind::TextAsset, "TextAsset"},
     {AssetKind::RichTextSpriteAsset, "RichTextSpriteAsset"},
+    {AssetKind::Shader, "Shader"},
+    {AssetKind::RenderTexture, "RenderTexture"},
+    {AssetKind::Mesh, "Mesh"},
 }};
 
 // The kinds toolkits add, after the built-in values, in the order they came.
@@ -35,7 +38,7 @@ RegisteredKinds& registered() {
     static RegisteredKinds r;
     return r;
 }
-constexpr int kFirstRegistered = static_cast<int>(AssetKind::RichTextSpriteAsset) + 1;
+constexpr int kFirstRegistered = static_cast<int>(AssetKind::Mesh) + 1;
 
 } // namespace
 
@@ -79,7 +82,8 @@ AssetKind registerAssetKind(const std::string& name) {
 bool Asset::isKindOf(AssetKind k) const {
     AssetKind own = kind();
     if (k == AssetKind::Any || k == own) return true;
-    return k == AssetKind::Texture && (own == AssetKind::Texture2D || own == AssetKind::Cubemap);
+    return k == AssetKind::Texture &&
+           (own == AssetKind::Texture2D || own == AssetKind::Cubemap || own == AssetKind::RenderTexture);
 }
 
 } // namespace zq

@@ -6,8 +6,8 @@
 namespace zq {
 
 // The kinds of loaded content. Each kind is a class deriving from Asset;
-// Texture is the base of Texture2D and Cubemap. Beyond the built-in values,
-// a toolkit adds kinds by name (registerAssetKind).
+// Texture is the base of Texture2D, Cubemap and RenderTexture. Beyond the
+// built-in values, a toolkit adds kinds by name (registerAssetKind).
 enum class AssetKind {
     Any,
     ObjectTemplate,
@@ -21,6 +21,9 @@ enum class AssetKind {
     Material,
     TextAsset,
     RichTextSpriteAsset,
+    Shader,
+    RenderTexture,
+    Mesh,
 };
 // "ObjectTemplate", "Texture2D", ...; the same names the content catalog uses.
 const char* assetKindName(AssetKind k);

@@ -112,6 +112,7 @@ void Engine::runPhase(Phase p) {
         break;
     case Phase::Sequences:
     case Phase::Tweens:
+    case Phase::Render:
         break;
     }
     loop_.runSystems(p);

@@ -24,6 +24,8 @@ const char* phaseName(Phase p) {
         return "LateUpdate";
     case Phase::Routines:
         return "Routines";
+    case Phase::Render:
+        return "Render";
     case Phase::EndOfFrame:
         return "EndOfFrame";
     case Phase::Destroys:

@@ -17,10 +17,11 @@ enum class Phase {
     Tweens,      // systems only
     LateUpdate,  // lateUpdate() of components, then systems
     Routines,    // routines whose waits ended, then systems
+    Render,      // systems only (the render stand-in draws the frame's cameras)
     EndOfFrame,  // routines waiting for the end of the frame, then systems
     Destroys,    // destroy() requests of this frame carried out, then systems
 };
-inline constexpr int kPhaseCount = 10;
+inline constexpr int kPhaseCount = 11;
 const char* phaseName(Phase p);
 
 // Per-phase callbacks that later subsystems plug in without editing the

@@ -23,6 +23,17 @@ const char* orientationName(ScreenOrientation o) {
     return "?";
 }
 
+void ScreenSettings::SetResolution(int w, int h, bool full) {
+    resolutionRequests.push_back({w, h, full});
+    if (w < 1 || h < 1) return;
+    const float sx = width > 0 ? static_cast<float>(w) / static_cast<float>(width) : 1.0f;
+    const float sy = height > 0 ? static_cast<float>(h) / static_cast<float>(height) : 1.0f;
+    safeArea = Rect{safeArea.x * sx, safeArea.y * sy, safeArea.width * sx, safeArea.height * sy};
+    width = w;
+    height = h;
+    fullScreen = full;
+}
+
 bool DeviceSettings::SupportsTextureFormat(const std::string& format) {
     textureFormatQueries.push_back(format);
     return std::find(supportedTextureFormats.begin(), supportedTextureFormats.end(), format) !=
@@ -47,6 +58,12 @@ void applyDeviceSettingsJson(DeviceSettings& d, std::string_view jsonText) {
                                         " is not a 32-bit whole number");
         out = static_cast<int>(v.get<long long>());
     };
+    auto flag = [&](const char* key, bool& out) {
+        if (!j.contains(key)) return;
+        if (!j[key].is_boolean())
+            throw std::invalid_argument(std::string("device settings: ") + key + " is not true or false");
+        out = j[key].get<bool>();
+    };
     text("deviceModel", d.deviceModel);
     text("deviceName", d.deviceName);
     text("operatingSystem", d.operatingSystem);
@@ -56,16 +73,10 @@ void applyDeviceSettingsJson(DeviceSettings& d, std::string_view jsonText) {
     text("graphicsDeviceName", d.graphicsDeviceName);
     text("graphicsDeviceType", d.graphicsDeviceType);
     integer("graphicsMemorySize", d.graphicsMemorySize);
-    if (j.contains("supportsMipStreaming")) {
-        if (!j["supportsMipStreaming"].is_boolean())
-            throw std::invalid_argument("device settings: supportsMipStreaming is not true or false");
-        d.supportsMipStreaming = j["supportsMipStreaming"].get<bool>();
-    }
-    if (j.contains("touchScreenKeyboard")) {
-        if (!j["touchScreenKeyboard"].is_boolean())
-            throw std::invalid_argument("device settings: touchScreenKeyboard is not true or false");
-        d.touchScreenKeyboard = j["touchScreenKeyboard"].get<bool>();
-    }
+    integer("graphicsShaderLevel", d.graphicsShaderLevel);
+    flag("supportsInstancing", d.supportsInstancing);
+    flag("supportsMipStreaming", d.supportsMipStreaming);
+    flag("touchScreenKeyboard", d.touchScreenKeyboard);
     integer("touchScreenKeyboardHeight", d.touchScreenKeyboardHeight);
     if (j.contains("internetReachability")) {
         std::string name;

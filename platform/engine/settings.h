@@ -16,6 +16,14 @@ enum class ScreenOrientation {
 };
 const char* orientationName(ScreenOrientation o);
 
+// A request to render at another resolution, as made.
+struct ResolutionRequest {
+    int width = 0;
+    int height = 0;
+    bool fullScreen = true;
+    bool operator==(const ResolutionRequest&) const = default;
+};
+
 // Screen and display facts; what a device would report, settable by tests.
 struct ScreenSettings {
     static constexpr int NeverSleep = -1;
@@ -40,6 +48,14 @@ struct ScreenSettings {
     // The height in screen pixels that the on-screen keyboard covers (0 while
     // it is hidden), as an iPhone would report it.
     float keyboardAreaHeight = 0;
+    bool fullScreen = true;
+    // Every SetResolution, in order.
+    std::vector<ResolutionRequest> resolutionRequests;
+
+    // Renders at width x height from now on: the screen and its safe area
+    // scale with it; the display's native size stays. Sizes below 1 are
+    // recorded and refused.
+    void SetResolution(int w, int h, bool full);
 };
 
 // One finger on the screen in this frame; began is true in the frame it touched down.
@@ -75,6 +91,9 @@ struct DeviceSettings {
     // The graphics interface in use ("OpenGLES3", "Vulkan", ...).
     std::string graphicsDeviceType = "Vulkan";
     int graphicsMemorySize = 2048;
+    // The shader model the graphics device runs, times ten (50: 5.0).
+    int graphicsShaderLevel = 50;
+    bool supportsInstancing = true;
     NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     // Texture formats the graphics device can sample, by engine name
     // ("ASTC_4x4" .. "ASTC_12x12", "ETC2_RGBA8", "RGBA32").

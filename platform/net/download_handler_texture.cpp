@@ -1,6 +1,6 @@
 #include "platform/net/download_handler_texture.h"
 
-#include "platform/engine/image_decoder.h"
+#include "platform/render/image_decoder.h"
 
 #include <limits>
 

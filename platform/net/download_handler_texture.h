@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/texture_2d.h"
+#include "platform/render/texture_2d.h"
 #include "platform/net/download_handler.h"
 
 #include <memory>

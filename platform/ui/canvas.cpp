@@ -1,6 +1,6 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/exact_component.h"
-#include "platform/ui/camera.h"
+#include "platform/render/camera.h"
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"

@@ -2,7 +2,7 @@
 #include "platform/ui/exact_component.h"
 
 #include "platform/engine/game_object.h"
-#include "platform/engine/material.h"
+#include "platform/render/material.h"
 #include "platform/engine/transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -18,7 +18,7 @@ const std::shared_ptr<Material>& Graphic::defaultMaterial() {
     static const std::shared_ptr<Material> m = [] {
         auto d = std::make_shared<Material>();
         d->name = "Default UI Material";
-        d->shader = "UI/Default";
+        d->shader = Shader::Named("UI/Default");
         return d;
     }();
     return m;

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/ui/graphic.h"
-#include "platform/engine/sprite.h"
+#include "platform/render/sprite.h"
 
 namespace zq {
 

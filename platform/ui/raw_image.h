@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/render/texture.h"
 #include "platform/ui/graphic.h"
 
 #include <memory>
@@ -10,6 +11,8 @@ namespace zq {
 class RawImage : public Graphic {
 public:
     const char* typeName() const override { return "RawImage"; }
+    // What it shows (a render target, say); textureName names one from content.
+    std::shared_ptr<Texture> texture;
     std::string textureName;
     Vector2 textureSize;
     Rect uvRect{0, 0, 1, 1};

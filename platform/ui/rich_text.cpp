@@ -1,6 +1,6 @@
 #include "platform/ui/rich_text.h"
 
-#include "platform/engine/rich_text_sprite_asset.h"
+#include "platform/render/rich_text_sprite_asset.h"
 
 #include <algorithm>
 #include <cmath>

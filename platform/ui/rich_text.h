@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/engine/color.h"
-#include "platform/engine/material.h"
+#include "platform/render/material.h"
 #include "platform/ui/text.h"
 
 #include <memory>

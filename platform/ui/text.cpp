@@ -3,7 +3,7 @@
 
 #include "platform/ui/font_metrics.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/engine/sprite.h"
+#include "platform/render/sprite.h"
 
 #include <algorithm>
 #include <cstdlib>

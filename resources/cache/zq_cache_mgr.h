@@ -3,8 +3,8 @@
 #include "platform/engine/audio_clip.h"
 #include "platform/engine/component.h"
 #include "platform/engine/routine.h"
-#include "platform/engine/sprite.h"
-#include "platform/engine/texture_2d.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture_2d.h"
 
 #include <functional>
 #include <memory>

@@ -10,7 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_template.h"
-#include "platform/engine/texture_2d.h"
+#include "platform/render/texture_2d.h"
 #include "platform/engine/transform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"

@@ -51,6 +51,7 @@ bool ContentPacker::kindOf(const std::string& name, AssetKind& kind, std::string
         {".prefab.json", AssetKind::ObjectTemplate},
         {".atlas.json", AssetKind::SpriteAtlas},
         {".mat.json", AssetKind::Material},
+        {".shader.json", AssetKind::Shader},
         {".video.json", AssetKind::VideoClip},
         {".richsprites.json", AssetKind::RichTextSpriteAsset},
         {".cubemap.png", AssetKind::Cubemap},

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the content packer's test sources: two versions of a small game's
 assets (templates, an atlas, a texture, a sound), with real PNG and WAV bytes
-made here rather than by the client's own code."""
+made here rather than by the client's own code, and loose pictures (cube
+maps) for tests that pack sources of their own."""
 import json, os, struct, sys, zlib, wave
 
 def png(path, w, h, seed):
@@ -71,3 +72,8 @@ if __name__ == "__main__":
     version(f"{out}/v1", 1)
     version(f"{out}/v2", 2)
     legacy(f"{out}/legacy")
+    # Loose pictures for tests that pack their own sources: cube maps are
+    # strips of six squares.
+    os.makedirs(f"{out}/loose", exist_ok=True)
+    png(f"{out}/loose/sky_day.cubemap.png", 12, 2, 7)
+    png(f"{out}/loose/sky_night.cubemap.png", 24, 4, 9)

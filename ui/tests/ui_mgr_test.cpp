@@ -19,6 +19,7 @@
 #include "ui/zq_safe_area_adapter.h"
 #include "ui/zq_ui_base.h"
 #include "ui/zq_ui_mgr.h"
+#include "ui/tests/ui_test_support.h"
 #include "ui/zq_ui_types.h"
 
 #include <gtest/gtest.h>
@@ -30,77 +31,7 @@
 namespace zq {
 namespace {
 
-// Window templates by name; each load either delivers at once, waits until
-// Deliver(), or fails. Counts releases per name.
-class FakeSource : public UITemplateSource {
-public:
-    enum class Mode { Immediate, Deferred, Fail };
-    std::map<std::string, std::shared_ptr<GameObject>> templates;
-    std::map<std::string, Mode> modes;
-    std::map<std::string, int> unloads, atlasUnloads, loads;
-    std::vector<std::pair<std::string, Done>> waiting;
-
-    void LoadPrefabAsync(int, const std::string& name, PathCallback notReady, Done done, PathCallback fail,
-                         bool) override {
-        ++loads[name];
-        Mode m = modes.count(name) ? modes[name] : Mode::Immediate;
-        if (m == Mode::Fail || !templates.count(name)) {
-            if (fail) fail(name);
-            done(nullptr);
-        } else if (m == Mode::Deferred) {
-            if (notReady) notReady(name);
-            waiting.push_back({name, std::move(done)});
-        } else {
-            done(templates[name].get());
-        }
-    }
-    void Unload(int, const std::string& name) override { ++unloads[name]; }
-    void UnloadAtlasByUI(const std::string& name) override { ++atlasUnloads[name]; }
-    void Deliver(const std::string& name) {
-        for (std::size_t i = 0; i < waiting.size(); ++i)
-            if (waiting[i].first == name) {
-                auto d = std::move(waiting[i].second);
-                waiting.erase(waiting.begin() + static_cast<long>(i));
-                d(templates[name].get());
-                return;
-            }
-    }
-};
-
-// Records what the stack does to a window.
-class RecordingBase : public ZqUIBase {
-public:
-    std::vector<std::string>* log = nullptr;
-    RecordingBase() = default;
-    RecordingBase(const RecordingBase&) = default;
-    void DoSleepUI() override { say("sleep"); }
-    void DoAwakeUI() override { say("awake"); }
-    void ReceiveParam(const Value& v) override { say("param " + v.toString()); }
-
-private:
-    void say(const std::string& what) {
-        if (log) log->push_back(gameObject().name() + " " + what);
-    }
-};
-
-std::shared_ptr<GameObject> makeTemplate(const std::string& name, std::vector<std::string>* log) {
-    auto t = GameObject::createTemplate(name);
-    t->addComponent<RectTransform>();
-    t->addComponent<Canvas>();
-    auto& main = GameObject::create("Main", &t->transform());
-    main.addComponent<RectTransform>().stretchToParent();
-    main.addComponent<CanvasGroup>().blocksRaycasts = false;
-    t->addComponent<RecordingBase>().log = log;
-    return t;
-}
-
-ZqUIConfigEntry entry(const std::string& name, int layer, bool hideOther = false) {
-    ZqUIConfigEntry e;
-    e.name = name;
-    e.layer = {true, static_cast<double>(layer)};
-    e.hideOtherWhenOpen = {true, hideOther};
-    return e;
-}
+using namespace zq::test;
 
 struct UiMgrTest : ::testing::Test {
     Engine engine;

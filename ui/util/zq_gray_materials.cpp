@@ -1,7 +1,7 @@
 #include "ui/util/zq_gray_materials.h"
 
 #include "platform/base/log.h"
-#include "platform/engine/material.h"
+#include "platform/render/material.h"
 #include "resources/assets/addressable_asset_manager.h"
 
 namespace zq {

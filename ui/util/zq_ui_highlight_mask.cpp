@@ -1,7 +1,7 @@
 #include "ui/util/zq_ui_highlight_mask.h"
 
 #include "platform/engine/game_object.h"
-#include "platform/engine/material.h"
+#include "platform/render/material.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 

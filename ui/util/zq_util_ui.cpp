@@ -2,11 +2,11 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/material.h"
+#include "platform/render/material.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/transform.h"
-#include "platform/ui/camera.h"
+#include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
@@ -89,7 +89,7 @@ void setGrayOffset(Image& image, float amount) {
 }
 
 void grayCtrlImage(Image& image, float amount, const std::shared_ptr<Material>& grayMat) {
-    if (grayMat && image.materialForRendering().shader != grayMat->shader)
+    if (grayMat && image.materialForRendering().shaderName() != grayMat->shaderName())
         image.material = std::make_shared<Material>(*grayMat);
     setGrayOffset(image, amount);
 }

@@ -12,13 +12,13 @@
 #include "platform/content/resources.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/material.h"
-#include "platform/engine/sprite.h"
-#include "platform/engine/sprite_renderer.h"
+#include "platform/render/material.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/engine/transform.h"
+#include "platform/render/camera.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/testing/test_files.h"
-#include "platform/ui/camera.h"
 
 #include <gtest/gtest.h>
 

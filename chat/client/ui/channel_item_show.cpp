@@ -12,7 +12,7 @@
 #include "platform/engine/color_utility.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/sprite.h"
+#include "platform/render/sprite.h"
 #include "platform/engine/transform.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"

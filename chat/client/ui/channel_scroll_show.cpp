@@ -8,7 +8,7 @@
 #include "chat/client/ui/event_trigger_listener.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_remap.h"
-#include "platform/engine/sprite.h"
+#include "platform/render/sprite.h"
 #include "platform/engine/transform.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"

@@ -1,6 +1,6 @@
 #include "chat/client/ui/circle_image.h"
 
-#include "platform/engine/texture_2d.h"
+#include "platform/render/texture_2d.h"
 #include "platform/ui/rect_transform.h"
 
 #include <algorithm>

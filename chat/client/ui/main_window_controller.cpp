@@ -32,7 +32,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_remap.h"
 #include "platform/engine/transform.h"
-#include "platform/ui/camera.h"
+#include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_scaler.h"

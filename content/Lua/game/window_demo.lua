@@ -1,5 +1,6 @@
--- The window part of the demo: opens the demo window through the window
--- manager, and once it is up clicks its button through the event system,
+-- The window part of the demo: opens the demo window, over a blurred
+-- background, through the window manager, and once it is up clicks its
+-- button through the event system,
 -- as a finger would; the window's own class answers and closes it.
 local WindowDemo = {}
 
@@ -11,7 +12,8 @@ function WindowDemo:Init()
         print("[demo] no window manager in this host")
         return
     end
-    mgr:InitConfig({{name = NAME}})
+    -- Over a blurred picture of the screen (the graphics demo shows the capture).
+    mgr:InitConfig({{name = NAME, needBlurBg = true}})
     mgr:CreateUI(NAME, nil, nil, function(instance)
         local button = instance.transRoot:Find("btn_ok")
         if not EventSystem.current:ClickObject(button.gameObject) then

@@ -2,7 +2,7 @@
 #include "core/extensions/zq_optimize_mgr.h"
 #include "core/extensions/zq_transform_util.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/renderer.h"
+#include "platform/render/renderer.h"
 #include "platform/media/legacy_animation.h"
 #include "platform/media/tween_manager.h"
 #include "platform/ui/sliced_filled_image.h"

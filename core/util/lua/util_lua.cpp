@@ -10,6 +10,7 @@ void registerUtilLua(lua::LuaState& state) {
     bindZqUtilPaths(state, b);
     bindZqUtilImages(state, b);
     bindZqUtilDevice(state, b);
+    bindZqUtilRendering(state, b);
 }
 
 } // namespace zq

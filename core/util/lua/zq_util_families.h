@@ -18,5 +18,7 @@ void bindZqUtilPaths(lua::LuaState& state, ZqUtilBuilder& b);
 void bindZqUtilImages(lua::LuaState& state, ZqUtilBuilder& b);
 // Device, platform, network and channel checks.
 void bindZqUtilDevice(lua::LuaState& state, ZqUtilBuilder& b);
+// The rendering rows that need only the render stand-in.
+void bindZqUtilRendering(lua::LuaState& state, ZqUtilBuilder& b);
 
 } // namespace zq

@@ -6,7 +6,7 @@
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
-#include "world/zq_gfx_mgr.h"
+#include "world/quality/zq_gfx_mgr.h"
 
 #include <gtest/gtest.h>
 

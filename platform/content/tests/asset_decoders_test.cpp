@@ -3,7 +3,7 @@
 #include "platform/content/catalog.h"
 #include "platform/content/content_module.h"
 #include "platform/content/template_component_readers.h"
-#include "platform/engine/rich_text_sprite_asset.h"
+#include "platform/render/rich_text_sprite_asset.h"
 #include "platform/engine/text_asset.h"
 
 #include <gtest/gtest.h>

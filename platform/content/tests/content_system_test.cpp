@@ -8,7 +8,7 @@
 #include "platform/engine/audio_clip.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/object_template.h"
-#include "platform/engine/sprite.h"
+#include "platform/render/sprite.h"
 #include "platform/engine/transform.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/testing/test_files.h"

@@ -1,10 +1,7 @@
 #include "platform/engine/asset.h"
 #include "platform/engine/audio_clip.h"
-#include "platform/engine/cubemap.h"
 #include "platform/engine/lua/engine_lua_classes.h"
-#include "platform/engine/sprite.h"
 #include "platform/engine/routine.h"
-#include "platform/engine/texture_2d.h"
 #include "platform/engine/video_clip.h"
 #include "platform/lua/lua_bind.h"
 
@@ -15,24 +12,10 @@ void bindAssetKinds(lua::LuaState& state) {
     ClassBuilder<Asset>(state, "Asset")
         .property("name", [](Asset& a) { return a.name; })
         .property("kind", [](Asset& a) { return std::string(assetKindName(a.kind())); });
-    ClassBuilder<Texture2D>(state, "Texture2D")
-        .base<Asset>()
-        .property("width", [](Texture2D& t) { return t.width; })
-        .property("height", [](Texture2D& t) { return t.height; })
-        .property(
-            "name", [](Texture2D& t) { return t.name; },
-            [](Texture2D& t, const std::string& v) { t.name = v; });
-    ClassBuilder<Sprite>(state, "Sprite").base<Asset>().property("texture", [](Sprite& s) {
-        return s.texture;
-    });
     ClassBuilder<AudioClip>(state, "AudioClip")
         .base<Asset>()
         .property("length", [](AudioClip& c) { return c.length; })
         .property("frequency", [](AudioClip& c) { return c.frequency; });
-    ClassBuilder<Cubemap>(state, "Cubemap")
-        .base<Asset>()
-        .property("width", [](Cubemap& c) { return c.width; })
-        .property("height", [](Cubemap& c) { return c.height; });
     ClassBuilder<VideoClip>(state, "VideoClip")
         .base<Asset>()
         .property("length", [](VideoClip& c) { return c.length; })

@@ -10,8 +10,8 @@ class LuaState;
 void bindMath(lua::LuaState& state);
 // GameObject, Component and Transform.
 void bindSceneObjects(lua::LuaState& state);
-// Asset and the asset kinds the scripts are handed (Texture2D, Sprite,
-// AudioClip, Cubemap, VideoClip); AsyncOperation.
+// Asset and the engine's asset kinds the scripts are handed (AudioClip,
+// VideoClip); AsyncOperation. The image kinds are the render face's.
 void bindAssetKinds(lua::LuaState& state);
 
 } // namespace zq

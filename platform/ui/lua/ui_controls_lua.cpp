@@ -8,6 +8,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/lua/uikit_lua_classes.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/sliced_filled_image.h"
@@ -87,6 +88,10 @@ void bindUiControls(lua::LuaState& state) {
         .field("alpha", &CanvasGroup::alpha)
         .field("interactable", &CanvasGroup::interactable)
         .field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    ClassBuilder<RectTransform>(state, "RectTransform")
+        .base<Component>()
+        .field("sizeDelta", &RectTransform::sizeDelta)
+        .field("anchoredPosition", &RectTransform::anchoredPosition);
 }
 
 } // namespace zq

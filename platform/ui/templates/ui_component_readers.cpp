@@ -9,7 +9,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/rich_input_field.h"
 #include "platform/ui/rich_text.h"
-#include "platform/engine/rich_text_sprite_asset.h"
+#include "platform/render/rich_text_sprite_asset.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/raw_image.h"

@@ -1,6 +1,6 @@
 #include "platform/engine/engine.h"
-#include "platform/engine/rich_text_sprite_asset.h"
-#include "platform/engine/texture_2d.h"
+#include "platform/render/rich_text_sprite_asset.h"
+#include "platform/render/texture_2d.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rich_input_field.h"

@@ -1,7 +1,7 @@
 #include "ui/util/zq_util_text.h"
 
 #include "platform/engine/engine.h"
-#include "platform/engine/material.h"
+#include "platform/render/material.h"
 #include "platform/media/tween_manager.h"
 #include "platform/ui/rich_text.h"
 #include "platform/ui/tests/ui_builder.h"

@@ -2,10 +2,10 @@
 
 #include "core/common/singleton_registry.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/material.h"
+#include "platform/render/material.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/transform.h"
-#include "platform/ui/camera.h"
+#include "platform/render/camera.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
@@ -47,7 +47,7 @@ protected:
         for (auto& p : now) {
             auto m = std::make_shared<Material>();
             m->name = p.address;
-            m->shader = p.address == ZqUtilUI::kCtrlGrayMaterial ? "UI/CtrlGray" : "UI/Gray";
+            m->shader = Shader::Named(p.address == ZqUtilUI::kCtrlGrayMaterial ? "UI/CtrlGray" : "UI/Gray");
             p.ready(m);
         }
     }
@@ -87,7 +87,7 @@ TEST_F(ZqUtilUITest, GrayOverActiveAndInactiveTrees) {
     EXPECT_EQ(t.icon.material, nullptr) << "nothing before the material arrives";
     arrive();
     ASSERT_TRUE(t.icon.material);
-    EXPECT_EQ(t.icon.material->shader, "UI/Gray");
+    EXPECT_EQ(t.icon.material->shaderName(), "UI/Gray");
     EXPECT_EQ(t.rootImage.material, t.icon.material) << "the one held material";
     EXPECT_EQ(t.hiddenImage.material, nullptr) << "inactive branches are not visited";
     ASSERT_TRUE(t.label.gameObject().getComponent<ZqTextFontGray>());
@@ -137,7 +137,7 @@ TEST_F(ZqUtilUITest, GrayOffsetValues) {
         ZqUtilUI::SetColorToGrayCtrl(&t.root.transform(), r.isGray, r.value);
         arrive();
         ASSERT_TRUE(t.icon.material);
-        EXPECT_EQ(t.icon.material->shader, "UI/CtrlGray");
+        EXPECT_EQ(t.icon.material->shaderName(), "UI/CtrlGray");
         EXPECT_EQ(t.icon.material->floats["_GrayOffset"], r.offset) << r.isGray << " " << r.value;
         EXPECT_EQ(t.rootImage.material->floats["_GrayOffset"], r.offset);
         EXPECT_NE(t.icon.material, t.rootImage.material) << "each image its own copy";

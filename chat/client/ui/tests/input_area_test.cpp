@@ -2,9 +2,9 @@
 #include "chat/client/ui/input_area.h"
 #include "chat/client/ui/k_input_field.h"
 #include "chat/client/ui/tests/chat_window_fixture.h"
-#include "platform/engine/rich_text_sprite_asset.h"
-#include "platform/engine/sprite_atlas.h"
-#include "platform/engine/texture_2d.h"
+#include "platform/render/rich_text_sprite_asset.h"
+#include "platform/render/sprite_atlas.h"
+#include "platform/render/texture_2d.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rich_text.h"
 

@@ -3,7 +3,7 @@
 #include "chat/client/ui/message_item_show.h"
 #include "chat/client/ui/message_press_event.h"
 #include "chat/client/ui/tests/chat_window_fixture.h"
-#include "platform/engine/sprite.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rich_text.h"
 

@@ -7,7 +7,7 @@
 #include "chat/client/ui/link_open.h"
 #include "chat/client/ui/no_draw_ray_cast.h"
 #include "chat/client/ui/tests/chat_window_fixture.h"
-#include "platform/engine/texture_2d.h"
+#include "platform/render/texture_2d.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rich_text.h"
 

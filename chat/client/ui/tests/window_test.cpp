@@ -350,6 +350,21 @@ TEST_F(ChatPanels, TheChooserStaysOnTheSameLanguageAndSwitchesOnAnother) {
     frames(1);
     EXPECT_FALSE(panel.destroyed()) << "the current language keeps it open";
     EXPECT_EQ(wrap->count("join"), 0);
+    // With no toggle on there is nothing to choose.
+    Transform* langs = panel.transform().find("Main/LangPanel");
+    auto* group = langs->gameObject().getComponent<ToggleGroup>();
+    ASSERT_TRUE(group);
+    group->allowSwitchOff = true;
+    panel.transform().find("Main/LangPanel/EN")->gameObject().getComponent<Toggle>()->setIsOn(false);
+    for (std::size_t i = 0; i < langs->childCount(); ++i) {
+        auto* t = langs->getChild(i).gameObject().getComponent<Toggle>();
+        ASSERT_FALSE(t && t->isOn()) << i;
+    }
+    chooser->Submit();
+    frames(1);
+    EXPECT_FALSE(panel.destroyed());
+    EXPECT_EQ(wrap->count("join"), 0);
+    group->allowSwitchOff = false;
     panel.transform().find("Main/LangPanel/FR")->gameObject().getComponent<Toggle>()->setIsOn(true);
     ASSERT_TRUE(es->ClickObject(panel.transform().find("Main/Submit")->gameObject()));
     frames(1);

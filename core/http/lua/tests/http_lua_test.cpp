@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/lua/engine_lua.h"
+#include "platform/render/lua/render_lua.h"
 #include "platform/lua/lua_state.h"
 #include "tools/content_server/content_server.h"
 
@@ -24,6 +25,7 @@ protected:
         server.start();
         GameObject::create("main").addComponent<ZqHttpMgr>();
         registerEngineLua(lua);
+        registerRenderLua(lua);
         registerHttpLua(lua);
         lua.doString("BASE = '" + server.url("") + "'");
     }

@@ -2,8 +2,6 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/lua/engine_lua.h"
-#include "platform/engine/sprite.h"
-#include "platform/engine/texture_2d.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/video_clip.h"
@@ -17,23 +15,16 @@ namespace {
 
 // The engine's classes as the face binds them, reached from the main chunk
 // and from inside a coroutine.
-TEST(EngineClassesLua, ScenesMathsAndAssetKindsFromTheScriptsAndFromACoroutine) {
+TEST(EngineClassesLua, ScenesMathsAndAudioClipsFromTheScriptsAndFromACoroutine) {
     Engine engine;
     GameObject& root = GameObject::create("root");
     GameObject& child = GameObject::create("child", &root.transform());
-    auto texture = std::make_shared<Texture2D>();
-    texture->name = "icon";
-    texture->width = 8;
-    texture->height = 4;
-    auto sprite = Sprite::whole(texture);
     auto clip = std::make_shared<AudioClip>();
     clip->length = 1.5f;
     clip->frequency = 22050;
 
     lua::LuaState s;
     registerEngineLua(s);
-    lua::Stack<std::shared_ptr<Sprite>>::push(s.L(), sprite);
-    lua_setglobal(s.L(), "sprite");
     lua::Stack<std::shared_ptr<AudioClip>>::push(s.L(), clip);
     lua_setglobal(s.L(), "clip");
     auto r = s.doString(R"(
@@ -42,27 +33,22 @@ TEST(EngineClassesLua, ScenesMathsAndAssetKindsFromTheScriptsAndFromACoroutine) 
         local child = root.transform:Find("child")
         local copy = GameObject.Instantiate(child.gameObject, root.transform)
         child.gameObject:SetActive(false)
-        local tex = sprite.texture
-        tex.name = tex.name .. "!"
-        held = {v3 = v3, root = root, child = child.gameObject, tex = tex}
+        held = {v3 = v3, root = root, child = child.gameObject}
         return v2.x + v2.y, v3.x + v3.y + v3.z, root.transform.childCount, child.parent.gameObject.name,
-               child.gameObject.activeSelf, copy.name, tex.width * tex.height, tex.name, tex.kind,
-               sprite.kind, clip.length, clip.frequency, root.transform:GetChild(1).gameObject.name
+               child.gameObject.activeSelf, copy.name, clip.kind, clip.length, clip.frequency,
+               root.transform:GetChild(1).gameObject.name
     )");
-    ASSERT_EQ(r.size(), 13u);
+    ASSERT_EQ(r.size(), 10u);
     EXPECT_EQ(r[0].asNumber(), 3);
     EXPECT_EQ(r[1].asNumber(), 12);
     EXPECT_EQ(r[2].asNumber(), 2);
     EXPECT_EQ(*r[3].asText(), "root");
     EXPECT_FALSE(r[4].asFlag(true));
     EXPECT_EQ(*r[5].asText(), "child(Clone)");
-    EXPECT_EQ(r[6].asNumber(), 32);
-    EXPECT_EQ(*r[7].asText(), "icon!");
-    EXPECT_EQ(*r[8].asText(), "Texture2D");
-    EXPECT_EQ(*r[9].asText(), "Sprite");
-    EXPECT_EQ(r[10].asNumber(), 1.5);
-    EXPECT_EQ(r[11].asNumber(), 22050);
-    EXPECT_EQ(*r[12].asText(), "child(Clone)");
+    EXPECT_EQ(*r[6].asText(), "AudioClip");
+    EXPECT_EQ(r[7].asNumber(), 1.5);
+    EXPECT_EQ(r[8].asNumber(), 22050);
+    EXPECT_EQ(*r[9].asText(), "child(Clone)");
 
     // Inside a coroutine: the members that hand back values, on objects the
     // main chunk made, and the calls that change them.
@@ -70,24 +56,19 @@ TEST(EngineClassesLua, ScenesMathsAndAssetKindsFromTheScriptsAndFromACoroutine) 
         local co = coroutine.create(function()
             held.v3.y = 40
             held.child:SetActive(true)
-            held.tex.name = "icon!!"
             coroutine.yield(held.v3.x + held.v3.y, held.child.activeSelf, held.root.activeInHierarchy,
-                            held.tex.width, held.tex.name, sprite.kind, clip.length, held.root.name)
+                            clip.length, held.root.name)
         end)
         return coroutine.resume(co)
     )");
-    ASSERT_EQ(c.size(), 9u);
+    ASSERT_EQ(c.size(), 6u);
     EXPECT_TRUE(c[0].asFlag()) << c[1].toString();
     EXPECT_EQ(c[1].asNumber(), 43);
     EXPECT_TRUE(c[2].asFlag());
     EXPECT_TRUE(c[3].asFlag());
-    EXPECT_EQ(c[4].asNumber(), 8);
-    EXPECT_EQ(*c[5].asText(), "icon!!");
-    EXPECT_EQ(*c[6].asText(), "Sprite");
-    EXPECT_EQ(c[7].asNumber(), 1.5);
-    EXPECT_EQ(*c[8].asText(), "root");
+    EXPECT_EQ(c[4].asNumber(), 1.5);
+    EXPECT_EQ(*c[5].asText(), "root");
     EXPECT_TRUE(child.activeSelf());
-    EXPECT_EQ(texture->name, "icon!!") << "the texture's name is written through";
 }
 
 // The colour types, the video clip and the finished-later operation, on the

@@ -77,5 +77,28 @@ TEST(UikitLua, WrongArgumentsAreScriptErrors) {
     EXPECT_THROW(s.doString("EventSystem.current:Click('x', 1)"), lua::LuaError);
 }
 
+// A rectangle's size and position, read and set from the main chunk and a coroutine.
+TEST(UikitLua, RectTransformSizeAndPosition) {
+    Engine engine;
+    RectTransform& root = canvasRoot("Root");
+    RectTransform& panel = node("Panel", &root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {5, 6});
+    lua::LuaState s;
+    registerEngineLua(s);
+    registerUikitLua(s);
+    auto r = s.doString(R"(
+        local rt = GameObject.Find('Root/Panel'):GetComponent('RectTransform')
+        local co = coroutine.wrap(function()
+            local size = rt.sizeDelta
+            rt.sizeDelta = Vector2(size.x * 2, size.y)
+            return rt.anchoredPosition.x + rt.anchoredPosition.y
+        end)
+        return co(), rt.sizeDelta.x
+    )");
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].asNumber(), 11);
+    EXPECT_EQ(r[1].asNumber(), 400);
+    EXPECT_EQ(panel.sizeDelta, (Vector2{400, 100}));
+}
+
 } // namespace
 } // namespace zq

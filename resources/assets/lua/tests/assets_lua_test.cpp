@@ -5,7 +5,8 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/lua/engine_lua.h"
-#include "platform/engine/sprite_renderer.h"
+#include "platform/render/lua/render_lua.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/scene.h"
 #include "platform/lua/lua_state.h"
@@ -70,6 +71,7 @@ struct LuaWorld {
         uiRoot = &GameObject::create("ui_root", &main.transform()).transform();
         ZqResMgr::SetUIRoot(uiRoot);
         registerEngineLua(lua);
+        registerRenderLua(lua);
         registerUikitLua(lua);
         registerEventsLua(lua);
         registerAssetsLua(lua);
@@ -263,6 +265,7 @@ TEST(AssetsLua, TheOlderBundlePathsThreeCalls) {
     auto& mgr = GameObject::create("main").addComponent<ZqResMgr>();
     lua::LuaState lua;
     registerEngineLua(lua);
+    registerRenderLua(lua);
     registerAssetsLua(lua);
     const char* script = R"(
         local out = {}

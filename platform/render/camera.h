@@ -1,0 +1,78 @@
+#pragma once
+#include "platform/base/delegate.h"
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+#include "platform/engine/physics.h"
+
+#include <memory>
+#include <vector>
+
+namespace zq {
+
+class CommandBuffer;
+class RenderTargetIdentifier;
+class RenderTexture;
+class UniversalAdditionalCameraData;
+
+// What kind of view a camera renders, by the engine's numbering.
+enum class CameraType { Game = 1, SceneView = 2, Preview = 4 };
+
+// A view of the scene. The camera looks along its transform's forward (+z)
+// over its target (the screen, or targetTexture); nothing is drawn: each
+// frame the render pipeline records what it would draw (RenderPipeline).
+// Enabled cameras on active objects take part in the frame, in enabling order.
+class Camera : public Component {
+public:
+    const char* typeName() const override { return "Camera"; }
+    Camera() = default;
+    // A copy takes the settings, not the capture actions.
+    Camera(const Camera& o);
+
+    float depth = 0;
+    bool orthographic = true;
+    // Half the view's height in world units (orthographic).
+    float orthographicSize = 5;
+    // The vertical view angle in degrees (perspective).
+    float fieldOfView = 60;
+    // The layers drawn: bit n for layer n.
+    int cullingMask = -1;
+    CameraType cameraType = CameraType::Game;
+    // Null: the screen.
+    std::shared_ptr<RenderTexture> targetTexture;
+
+    // The size of what the camera renders into.
+    int pixelWidth() const;
+    int pixelHeight() const;
+
+    // The render pipeline's data on the same object, when it has them.
+    UniversalAdditionalCameraData* additionalData() const;
+
+    // A world point as (screen x, screen y, distance along forward), screen in
+    // pixels from the lower left. A point at or behind the camera keeps
+    // its depth of 0 or less and a meaningless position, as engines do.
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+    // The ray from the camera through a screen point (z ignored).
+    Ray ScreenPointToRay(Vector3 screen) const;
+
+    // Called with the camera's final image once the camera has rendered,
+    // to copy it with the frame's command buffer.
+    using CaptureAction = Delegate<void(const RenderTargetIdentifier& source, CommandBuffer& cmd)>;
+    void AddCaptureAction(CaptureAction action);
+    // Removes every action equal to this one.
+    void RemoveCaptureAction(const CaptureAction& action);
+    const std::vector<CaptureAction>& captureActions() const { return captureActions_; }
+
+    // The first enabled camera on an active object tagged "MainCamera" in the
+    // loaded scenes; null when there is none.
+    static Camera* main();
+    // The enabled cameras on active objects, in enabling order.
+    static const std::vector<Camera*>& allCameras();
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    std::vector<CaptureAction> captureActions_;
+};
+
+} // namespace zq

@@ -1,0 +1,77 @@
+#pragma once
+#include "platform/engine/math.h"
+#include "platform/render/frame_record.h"
+#include "platform/render/render_target_identifier.h"
+#include "platform/render/render_texture.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zq {
+
+class Material;
+class Mesh;
+class Renderer;
+
+// A list of rendering commands, recorded now and run later by a render
+// context (ScriptableRenderContext::ExecuteCommandBuffer) or at once
+// (Graphics::ExecuteCommandBuffer). Running them records them in the frame.
+class CommandBuffer {
+public:
+    // One recorded step; its kind is the one it is recorded as when it runs.
+    struct Command {
+        RenderCommandKind op = RenderCommandKind::Blit;
+        RenderTargetIdentifier source;
+        RenderTargetIdentifier destination;
+        std::shared_ptr<Material> material;
+        int pass = -1;
+        std::string name;
+        Vector4 value;
+        RenderTextureDescriptor descriptor;
+        const Renderer* renderer = nullptr;
+        std::shared_ptr<Mesh> mesh;
+        int count = 0;
+    };
+
+    CommandBuffer() = default;
+    explicit CommandBuffer(std::string n) : name(std::move(n)) {}
+
+    std::string name;
+
+    void Blit(RenderTargetIdentifier source, RenderTargetIdentifier destination,
+              std::shared_ptr<Material> material = nullptr, int pass = -1);
+    // The renderer is taken when the buffer runs.
+    void DrawRenderer(const Renderer& renderer, std::shared_ptr<Material> material, int subMesh = 0,
+                      int pass = -1);
+    void DrawMesh(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, int subMesh = 0,
+                  int pass = -1);
+    void DrawMeshInstanced(std::shared_ptr<Mesh> mesh, int subMesh, std::shared_ptr<Material> material,
+                           int pass, int count);
+    // A temporary target of that name from the engine's pool, until released
+    // or the end of the camera that ran the buffer.
+    void GetTemporaryRT(const std::string& temporaryName, const RenderTextureDescriptor& descriptor);
+    void GetTemporaryRT(const std::string& temporaryName, int width, int height, int depthBuffer = 0,
+                        RenderTextureFormat format = RenderTextureFormat::Default);
+    void ReleaseTemporaryRT(const std::string& temporaryName);
+    void SetRenderTarget(RenderTargetIdentifier target);
+    void ClearRenderTarget(bool clearDepth, bool clearColor, Vector4 color);
+    void SetGlobalFloat(const std::string& property, float v);
+    void SetGlobalVector(const std::string& property, Vector4 v);
+    void SetGlobalTexture(const std::string& property, RenderTargetIdentifier texture);
+    void EnableShaderKeyword(const std::string& keyword);
+    void DisableShaderKeyword(const std::string& keyword);
+
+    void Clear() { commands_.clear(); }
+    const std::vector<Command>& commands() const { return commands_; }
+
+private:
+    Command& add(RenderCommandKind op) {
+        Command& c = commands_.emplace_back();
+        c.op = op;
+        return c;
+    }
+    std::vector<Command> commands_;
+};
+
+} // namespace zq

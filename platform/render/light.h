@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/engine/color.h"
+#include "platform/engine/component.h"
+
+namespace zq {
+
+enum class LightType { Spot = 0, Directional = 1, Point = 2 };
+enum class LightShadows { None = 0, Hard = 1, Soft = 2 };
+
+// A light's settings as lighting code sets them; nothing is lit.
+class Light : public Component {
+public:
+    const char* typeName() const override { return "Light"; }
+    LightType type = LightType::Directional;
+    LightShadows shadows = LightShadows::None;
+    float intensity = 1;
+    Color color{1, 1, 1, 1};
+    float shadowStrength = 1;
+    // The soft-shadow filter over this light's shadow map.
+    bool softShadowFilter = false;
+};
+
+} // namespace zq

@@ -1,0 +1,78 @@
+#pragma once
+#include "platform/render/texture.h"
+
+#include <memory>
+#include <string>
+
+namespace zq {
+
+// Colour formats of render targets, by the engine's numbering.
+enum class RenderTextureFormat {
+    ARGB32 = 0, // 8 bits a channel
+    Depth = 1,
+    ARGBHalf = 2,
+    Default = 7,
+    DefaultHDR = 9,
+    R8 = 16,
+};
+const char* renderTextureFormatName(RenderTextureFormat f);
+
+// What a render target is made as; two targets of equal descriptions are
+// interchangeable, which is what the temporary pool relies on.
+struct RenderTextureDescriptor {
+    int width = 0;
+    int height = 0;
+    int depthBufferBits = 0;
+    RenderTextureFormat colorFormat = RenderTextureFormat::Default;
+    bool useMipMap = false;
+    bool autoGenerateMips = true;
+    int msaaSamples = 1;
+    bool operator==(const RenderTextureDescriptor&) const = default;
+};
+
+// A texture that cameras and blits draw into. Nothing is drawn: what would
+// be drawn into it is in the frame record (RenderPipeline::lastFrame).
+class RenderTexture : public Texture {
+public:
+    static constexpr AssetKind kKind = AssetKind::RenderTexture;
+    AssetKind kind() const override { return kKind; }
+
+    RenderTexture() = default;
+    explicit RenderTexture(const RenderTextureDescriptor& d) { setDescriptor(d); }
+
+    const RenderTextureDescriptor& descriptor() const { return descriptor_; }
+    void setDescriptor(const RenderTextureDescriptor& d) {
+        descriptor_ = d;
+        width = d.width;
+        height = d.height;
+    }
+    int depth() const { return descriptor_.depthBufferBits; }
+    RenderTextureFormat format() const { return descriptor_.colorFormat; }
+    // Handed out by the temporary pool (and not yet dropped by it).
+    bool isTemporary() const { return temporary_; }
+
+    // Tells the device the contents need not be kept; counted.
+    void DiscardContents() { ++discards_; }
+    int discardCount() const { return discards_; }
+
+    // A target from the engine's temporary pool: a free one of an equal
+    // description when there is one, else a new one (RenderTextures::pool).
+    static std::shared_ptr<RenderTexture> GetTemporary(const RenderTextureDescriptor& d);
+    static std::shared_ptr<RenderTexture>
+    GetTemporary(int width, int height, int depthBuffer = 0,
+                 RenderTextureFormat format = RenderTextureFormat::Default);
+    // Gives a temporary back; one that is not out is ignored with a warning.
+    static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& rt);
+
+    // The target drawing goes to outside a camera; null is the screen.
+    static std::shared_ptr<RenderTexture> active();
+    static void setActive(std::shared_ptr<RenderTexture> rt);
+
+private:
+    friend class TemporaryTexturePool;
+    RenderTextureDescriptor descriptor_;
+    bool temporary_ = false;
+    int discards_ = 0;
+};
+
+} // namespace zq

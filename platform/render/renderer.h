@@ -1,0 +1,51 @@
+#pragma once
+#include "platform/engine/component.h"
+#include "platform/render/material.h"
+
+#include <memory>
+
+namespace zq {
+
+// What every drawing component shares: the order it draws in within its
+// sorting layer and its material. Enabled renderers on active objects are
+// known to the render pipeline, which culls them by layer for each camera
+// and records the draws; nothing is drawn.
+class Renderer : public Component {
+public:
+    const char* typeName() const override { return "Renderer"; }
+    Renderer() = default;
+    // A copy is a renderer of its own (not yet known to the pipeline).
+    Renderer(const Renderer& o)
+        : Component(o), sortingLayerID(o.sortingLayerID), sortingOrder(o.sortingOrder),
+          sharedMaterial(o.sharedMaterial), instance_(o.instance_) {}
+
+    int sortingLayerID = 0;
+    int sortingOrder = 0;
+
+    // The material shared with every renderer that uses it.
+    std::shared_ptr<Material> sharedMaterial;
+    // This renderer's own copy of the shared material, made on first use
+    // (named after it with " (Instance)"); null without a shared material.
+    std::shared_ptr<Material> material() {
+        if (!instance_ && sharedMaterial) {
+            instance_ = std::make_shared<Material>(*sharedMaterial);
+            instance_->name = sharedMaterial->name + " (Instance)";
+        }
+        return instance_;
+    }
+    // Drops the own copy (the next material() makes a new one).
+    void destroyMaterialInstance() { instance_.reset(); }
+    // What the renderer draws with: its own copy once made, else the shared one.
+    Material* drawnMaterial() const { return instance_ ? instance_.get() : sharedMaterial.get(); }
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class RenderPipeline;
+    std::shared_ptr<Material> instance_;
+    // Where the render pipeline keeps it while it is enabled.
+    int slot_ = -1;
+};
+
+} // namespace zq

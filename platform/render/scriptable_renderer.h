@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+namespace zq {
+
+class ScriptableRenderContext;
+class ScriptableRenderPass;
+class ScriptableRendererFeature;
+struct RenderingData;
+
+// Draws one camera: its own passes (opaque objects, transparent objects and,
+// when the camera asks for it, post-processing) and those its active features
+// enqueue, ordered by event. Features own their passes.
+class ScriptableRenderer {
+public:
+    ScriptableRenderer();
+    virtual ~ScriptableRenderer();
+    ScriptableRenderer(const ScriptableRenderer&) = delete;
+    ScriptableRenderer& operator=(const ScriptableRenderer&) = delete;
+
+    // Adds a feature at the end of the list and creates it.
+    void AddRendererFeature(std::shared_ptr<ScriptableRendererFeature> feature);
+    const std::vector<std::shared_ptr<ScriptableRendererFeature>>& rendererFeatures() const {
+        return features_;
+    }
+
+    // For features, while they add their passes.
+    void EnqueuePass(ScriptableRenderPass* pass);
+
+    // Runs the camera's passes (the render pipeline calls it).
+    void Render(ScriptableRenderContext& context, RenderingData& renderingData);
+
+protected:
+    std::vector<std::shared_ptr<ScriptableRendererFeature>>& features() { return features_; }
+
+private:
+    std::vector<std::shared_ptr<ScriptableRendererFeature>> features_;
+    std::vector<std::unique_ptr<ScriptableRenderPass>> own_;
+    std::vector<ScriptableRenderPass*> queue_;
+};
+
+} // namespace zq

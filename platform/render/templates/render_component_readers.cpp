@@ -1,0 +1,139 @@
+#include "platform/render/templates/render_component_readers.h"
+
+#include "platform/content/template_fields.h"
+#include "platform/render/camera.h"
+#include "platform/render/layer_mask.h"
+#include "platform/render/light.h"
+#include "platform/render/lod_group.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/post_process_layer.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/universal_additional_camera_data.h"
+
+#include <string>
+
+namespace zq {
+
+using content::TemplateLinks;
+using nlohmann::json;
+using namespace content::fields;
+
+namespace {
+
+// A culling mask: the bits as a number, or a list of layer names.
+void readMask(const json& e, const char* key, int& out) {
+    auto* v = field(e, key);
+    if (!v) return;
+    if (v->is_number_integer()) {
+        readInt(e, key, out);
+        return;
+    }
+    if (!v->is_array()) throw Bad(std::string(key) + " is not a mask or a list of layer names");
+    int mask = 0;
+    for (const json& n : *v) {
+        if (!n.is_string()) throw Bad(std::string(key) + " is not a list of layer names");
+        const int layer = LayerMask::NameToLayer(n.get<std::string>());
+        if (layer < 0) throw Bad(std::string(key) + " names no layer " + n.get<std::string>());
+        mask |= 1 << layer;
+    }
+    out = mask;
+}
+
+template <class R>
+void readRenderer(const json& e, R& r, TemplateLinks& links) {
+    readInt(e, "sortingOrder", r.sortingOrder);
+    readInt(e, "sortingLayerID", r.sortingLayerID);
+    Ref<R> target(r);
+    readAsset(e, "sharedMaterial", AssetKind::Material, links, [target](std::shared_ptr<Asset> a) {
+        auto m = exactAs<Material>(a);
+        if (a && !m) throw Bad("sharedMaterial is not a Material");
+        if (R* t = target.get()) t->sharedMaterial = std::move(m);
+    });
+}
+
+void camera(GameObject& go, const json& e) {
+    auto& c = ensure<Camera>(go);
+    readFloat(e, "depth", c.depth);
+    readBool(e, "orthographic", c.orthographic);
+    readFloat(e, "orthographicSize", c.orthographicSize);
+    readFloat(e, "fieldOfView", c.fieldOfView);
+    readMask(e, "cullingMask", c.cullingMask);
+    readEnum(
+        e, "cameraType", c.cameraType,
+        {{"Game", CameraType::Game}, {"SceneView", CameraType::SceneView}, {"Preview", CameraType::Preview}});
+}
+
+void cameraData(GameObject& go, const json& e) {
+    auto& d = ensure<UniversalAdditionalCameraData>(go);
+    readEnum(e, "renderType", d.renderType,
+             {{"Base", CameraRenderType::Base}, {"Overlay", CameraRenderType::Overlay}});
+    readBool(e, "renderPostProcessing", d.renderPostProcessing);
+    readEnum(e, "antialiasing", d.antialiasing,
+             {{"None", AntialiasingMode::None},
+              {"FastApproximateAntialiasing", AntialiasingMode::FastApproximateAntialiasing},
+              {"SubpixelMorphologicalAntiAliasing", AntialiasingMode::SubpixelMorphologicalAntiAliasing}});
+    readBool(e, "stopNaN", d.stopNaN);
+    readBool(e, "renderShadows", d.renderShadows);
+    readInt(e, "rendererIndex", d.rendererIndex);
+}
+
+void light(GameObject& go, const json& e) {
+    auto& l = ensure<Light>(go);
+    readEnum(
+        e, "lightType", l.type,
+        {{"Spot", LightType::Spot}, {"Directional", LightType::Directional}, {"Point", LightType::Point}});
+    readEnum(e, "shadows", l.shadows,
+             {{"None", LightShadows::None}, {"Hard", LightShadows::Hard}, {"Soft", LightShadows::Soft}});
+    readFloat(e, "intensity", l.intensity);
+    readFloat(e, "shadowStrength", l.shadowStrength);
+    readColor(e, "color", l.color);
+}
+
+void postProcessLayer(GameObject& go, const json& e) {
+    auto& l = ensure<PostProcessLayer>(go);
+    using A = PostProcessLayer::Antialiasing;
+    readEnum(e, "antialiasingMode", l.antialiasingMode,
+             {{"None", A::None},
+              {"FastApproximateAntialiasing", A::FastApproximateAntialiasing},
+              {"SubpixelMorphologicalAntialiasing", A::SubpixelMorphologicalAntialiasing},
+              {"TemporalAntialiasing", A::TemporalAntialiasing}});
+    readBool(e, "stopNaNPropagation", l.stopNaNPropagation);
+}
+
+void lodGroup(GameObject& go, const json& e) {
+    auto& g = ensure<LODGroup>(go);
+    readInt(e, "lodCount", g.lodCount);
+    if (g.lodCount < 1) throw Bad("lodCount is below 1");
+}
+
+} // namespace
+
+void RenderComponentReaders::registerAll(content::TemplateComponentReaders& readers) {
+    readers.add("Camera", camera);
+    readers.add("UniversalAdditionalCameraData", cameraData);
+    readers.add("MeshRenderer", [](GameObject& go, const json& e, TemplateLinks& links) {
+        auto& r = ensure<MeshRenderer>(go);
+        readRenderer(e, r, links);
+        readInt(e, "lightmapIndex", r.lightmapIndex);
+    });
+    readers.add("SpriteRenderer", [](GameObject& go, const json& e, TemplateLinks& links) {
+        auto& r = ensure<SpriteRenderer>(go);
+        readRenderer(e, r, links);
+        Ref<SpriteRenderer> target(r);
+        readAsset(e, "sprite", AssetKind::Sprite, links, [target](std::shared_ptr<Asset> a) {
+            auto s = exactAs<Sprite>(a);
+            if (a && !s) throw Bad("sprite is not a Sprite");
+            if (SpriteRenderer* t = target.get()) t->sprite = std::move(s);
+        });
+    });
+    readers.add("Light", light);
+    readers.add("PostProcessLayer", postProcessLayer);
+    readers.add("LODGroup", lodGroup);
+}
+
+void registerRenderContent(content::TemplateComponentReaders& readers) {
+    RenderComponentReaders::registerAll(readers);
+}
+
+} // namespace zq

@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/render/texture.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace zq {
+
+// A 2D image in RGBA, 8 bits a channel, rows from the top: what a device
+// would upload, kept for callers and tests.
+class Texture2D : public Texture {
+public:
+    static constexpr AssetKind kKind = AssetKind::Texture2D;
+    AssetKind kind() const override { return kKind; }
+
+    std::vector<std::uint8_t> pixels; // width * height * 4 bytes
+
+    // The pixel at (x, y) as 0xRRGGBBAA.
+    std::uint32_t pixel(int x, int y) const {
+        const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                         static_cast<std::size_t>(x)) *
+                                        4];
+        return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+    }
+};
+
+} // namespace zq

@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/render/scriptable_renderer.h"
+
+#include <memory>
+#include <vector>
+
+namespace zq {
+
+// The render pipeline's settings: HDR, shadow distance and the renderers
+// cameras can use (the first by default).
+class UniversalRenderPipelineAsset {
+public:
+    bool supportsHDR = true;
+    float shadowDistance = 50;
+    std::vector<std::shared_ptr<ScriptableRenderer>> renderers;
+    int defaultRendererIndex = 0;
+
+    // The renderer at index; the default one for -1 or an index out of range;
+    // null without renderers.
+    ScriptableRenderer* GetRenderer(int index) const;
+};
+
+} // namespace zq

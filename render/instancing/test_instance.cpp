@@ -1,0 +1,27 @@
+#include "render/instancing/test_instance.h"
+
+#include "core/common/zq_singleton.h"
+#include "platform/engine/engine.h"
+
+namespace zq {
+
+namespace {
+struct Current : ZqSingleton<Current> {
+    TestInstance* instance = nullptr;
+};
+} // namespace
+
+TestInstance* TestInstance::instance() { return Current::Instance().instance; }
+
+void TestInstance::onEnable() { Current::Instance().instance = this; }
+
+void TestInstance::onDisable() {
+    if (Current::Instance().instance == this) Current::Instance().instance = nullptr;
+}
+
+Rect TestInstance::buttonRect() const {
+    const auto& s = Engine::current().screen();
+    return {static_cast<float>(s.width) / 2 - 50, static_cast<float>(s.height) / 2, 150, 150};
+}
+
+} // namespace zq
