@@ -1,8 +1,9 @@
 -- The chat part: when the run command names a chat service (ZQ_CHAT_SERVER),
 -- start the chat, print each message pushed to us and the red-dot totals.
--- At the first red dot it opens the chat window and uses it as a finger
--- would: it taps the guild's row, closes the channel panel, types a line and
--- taps the send button. The client's console shows the window's rows.
+-- At its first red dot, once the start-up's loading screen is gone, it opens
+-- the chat window and uses it as a finger would: it taps the guild's row,
+-- closes the channel panel, types a line and taps the send button. The
+-- client's console shows the window's rows.
 local ChatDemo = {}
 
 local WINDOW = "chat_window"
@@ -20,21 +21,33 @@ function ChatDemo.OnMessage(message)
     print(string.format("ChatDemo: %s says \"%s\"", message.sendName, message.content))
 end
 
+-- The start-up's loading screen, while it is up, keeps its buttons: the
+-- chat window waits for it to go.
+local LOADING_SCREEN = "main/ui_root/LoadingView2(Clone)"
+
+local function loadingScreenUp()
+    local screen = GameObject.Find(LOADING_SCREEN)
+    return screen ~= nil and screen.activeInHierarchy
+end
+
 function ChatDemo:OpenWindow()
     local mgr = ZqUIMgr and ZqUIMgr.Instance
     if not mgr or not EventSystem or not EventSystem.current then
         print("ChatDemo: no window manager in this host")
         return
     end
-    print("ChatDemo: opens the chat window")
-    -- Over the other windows (the announcement board may open meanwhile).
-    mgr:InitConfig({{name = WINDOW, overrideSortingOrder = 300}})
-    mgr:CreateUI(WINDOW, nil, nil, nil, function(path)
-        print("ChatDemo: the chat window failed to load: " .. tostring(path))
-    end)
-    -- The chat window has no script class of its own: its instance is there
-    -- once the window manager has made it.
     coroutine.start(function()
+        while loadingScreenUp() do coroutine.step() end
+        if not self.active then return end
+        print("ChatDemo: opens the chat window")
+        -- A window of the stack like the others, not over them all: windows
+        -- that open later (the demo window) come above it and take their taps.
+        mgr:InitConfig({{name = WINDOW}})
+        mgr:CreateUI(WINDOW, nil, nil, nil, function(path)
+            print("ChatDemo: the chat window failed to load: " .. tostring(path))
+        end)
+        -- The chat window has no script class of its own: its instance is
+        -- there once the window manager has made it.
         for _ = 1, 300 do
             local instance = mgr:GetUIByName(WINDOW)
             if instance and instance.transRoot then
