@@ -18,6 +18,7 @@
 #include "chat/client/ui/chat_scroll_show.h"
 #include "chat/client/ui/chat_ui_content.h"
 #include "chat/client/ui/main_window_controller.h"
+#include "chat/client/ui/tests/packaged_layout.h"
 #include "core/common/singleton_registry.h"
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
@@ -39,12 +40,10 @@
 #include "bench/common/paired.h"
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,21 +53,9 @@ namespace {
 
 using namespace zq;
 using namespace zq::parlo;
-namespace fs = std::filesystem;
 
 const ChannelKey kGuild(ChannelType::GUILD, "7");
 constexpr std::int64_t kNow = 1714557600000;
-
-void stripAssets(nlohmann::json& j) {
-    if (j.is_object()) {
-        j.erase("sprite");
-        j.erase("spriteAsset");
-        j.erase("dependencies");
-        for (auto& [k, v] : j.items()) stripAssets(v);
-    } else if (j.is_array()) {
-        for (auto& v : j) stripAssets(v);
-    }
-}
 
 // The packaged window over a store of `messages` guild messages of one to
 // four lines, opened and showing its newest rows, the channel panel away.
@@ -95,10 +82,7 @@ struct OpenWindow {
         EngineLog::instance().setConsole(false);
         UiComponentReaders::registerAll();
         registerChatUiContent(content::TemplateComponentReaders::Instance());
-        std::ifstream in(fs::path(ZQ_SOURCE_CONTENT) / "Assets/UI/chat_window.prefab.json");
-        nlohmann::json j = nlohmann::json::parse(in);
-        stripAssets(j);
-        test_support::writeText(pkg / "Resources/UI/chat_window.prefab.json", j.dump());
+        parlo::testing::writePackagedLayout(ZQ_SOURCE_CONTENT, pkg.path());
         content::Resources::setPackagedFolder(pkg.path().string());
         es = &GameObject::create("EventSystem").addComponent<EventSystem>();
 

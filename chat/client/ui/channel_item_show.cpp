@@ -1,4 +1,5 @@
 #include "chat/client/ui/channel_item_show.h"
+#include "chat/client/ui/node_path.h"
 
 #include "chat/client/common_ui_handle.h"
 #include "chat/client/data/chat_log.h"
@@ -24,15 +25,6 @@
 namespace zq::parlo {
 
 namespace {
-template <class T>
-T* at(Transform& base, const char* path) {
-    Transform* t = base.find(path);
-    return t ? t->gameObject().getComponent<T>() : nullptr;
-}
-GameObject* objAt(Transform& base, const char* path) {
-    Transform* t = base.find(path);
-    return t ? &t->gameObject() : nullptr;
-}
 void setActive(const Ref<GameObject>& g, bool on) {
     if (GameObject* o = g.get()) o->setActive(on);
 }
@@ -50,26 +42,26 @@ void setSprite(Image* img, const ChatAssetPtr& a) {
 
 void ChannelItemShow::awake() {
     Transform& t = transform();
-    mainView_ = objAt(t, "Main");
-    optionView_ = objAt(t, "Option");
-    mainViewRect_ = at<RectTransform>(t, "Main");
-    optionViewRect_ = at<RectTransform>(t, "Option");
-    mainImage_ = at<Image>(t, "Main");
-    channelName_ = at<Text>(t, "Main/ChannelInfo/Name");
-    lastMessage_ = at<Text>(t, "Main/ChannelInfo/LastMessage");
-    lastMessageTime_ = at<Text>(t, "Main/ChannelInfo/Time");
-    redDot_ = objAt(t, "Main/RedDot");
-    greenDot_ = objAt(t, "Main/GreenDot");
-    redCount_ = at<Text>(t, "Main/RedDot/Count");
-    greenCount_ = at<Text>(t, "Main/GreenDot/Count");
-    atMe_ = objAt(t, "Main/AtMe");
-    atMeText_ = at<Text>(t, "Main/AtMe/AtMeText");
-    channelIcon_ = at<CircleImage>(t, "Main/ChannelIcon");
-    switchButton_ = objAt(t, "Main/ChannelIcon/Switch");
-    guildIconObj_ = objAt(t, "Main/GuildIcon");
-    guildIcon_ = at<Image>(t, "Main/GuildIcon");
-    guildSubIcon_ = at<Image>(t, "Main/GuildIcon/SubIcon");
-    deleteIcon_ = objAt(t, "Option/Delete");
+    mainView_ = objectAt(t, "Main");
+    optionView_ = objectAt(t, "Option");
+    mainViewRect_ = componentAt<RectTransform>(t, "Main");
+    optionViewRect_ = componentAt<RectTransform>(t, "Option");
+    mainImage_ = componentAt<Image>(t, "Main");
+    channelName_ = componentAt<Text>(t, "Main/ChannelInfo/Name");
+    lastMessage_ = componentAt<Text>(t, "Main/ChannelInfo/LastMessage");
+    lastMessageTime_ = componentAt<Text>(t, "Main/ChannelInfo/Time");
+    redDot_ = objectAt(t, "Main/RedDot");
+    greenDot_ = objectAt(t, "Main/GreenDot");
+    redCount_ = componentAt<Text>(t, "Main/RedDot/Count");
+    greenCount_ = componentAt<Text>(t, "Main/GreenDot/Count");
+    atMe_ = objectAt(t, "Main/AtMe");
+    atMeText_ = componentAt<Text>(t, "Main/AtMe/AtMeText");
+    channelIcon_ = componentAt<CircleImage>(t, "Main/ChannelIcon");
+    switchButton_ = objectAt(t, "Main/ChannelIcon/Switch");
+    guildIconObj_ = objectAt(t, "Main/GuildIcon");
+    guildIcon_ = componentAt<Image>(t, "Main/GuildIcon");
+    guildSubIcon_ = componentAt<Image>(t, "Main/GuildIcon/SubIcon");
+    deleteIcon_ = objectAt(t, "Option/Delete");
     if (GameObject* d = deleteIcon_.get())
         EventTriggerListener::GetListener(*d).onPointClickWithoutParams.add(
             Delegate<void()>::of(this, &ChannelItemShow::DeleteClick));

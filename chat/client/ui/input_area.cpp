@@ -1,4 +1,5 @@
 #include "chat/client/ui/input_area.h"
+#include "chat/client/ui/node_path.h"
 
 #include "chat/client/common_ui_handle.h"
 #include "chat/client/data/chat_log.h"
@@ -29,10 +30,6 @@
 namespace zq::parlo {
 
 namespace {
-GameObject* objAt(Transform& base, const char* path) {
-    Transform* t = base.find(path);
-    return t ? &t->gameObject() : nullptr;
-}
 RectTransform* rectOf(const Ref<GameObject>& g) {
     GameObject* o = g.get();
     return o ? o->getComponent<RectTransform>() : nullptr;
@@ -57,13 +54,13 @@ void InputArea::remapReferences(const ObjectRemap& copies) {
 
 void InputArea::start() {
     Transform& t = transform();
-    inputAreaBg_ = objAt(t, "Bg");
-    inputField_ = objAt(t, "InputField");
-    textArea_ = objAt(t, "InputField/TextArea");
-    textAreaText_ = objAt(t, "InputField/TextArea/Text");
-    textAreaCaret_ = objAt(t, "InputField/TextArea/Caret");
-    sendBtn_ = objAt(t, "SendBtn");
-    emojiIcon_ = objAt(t, "EmojiIcon");
+    inputAreaBg_ = objectAt(t, "Bg");
+    inputField_ = objectAt(t, "InputField");
+    textArea_ = objectAt(t, "InputField/TextArea");
+    textAreaText_ = objectAt(t, "InputField/TextArea/Text");
+    textAreaCaret_ = objectAt(t, "InputField/TextArea/Caret");
+    sendBtn_ = objectAt(t, "SendBtn");
+    emojiIcon_ = objectAt(t, "EmojiIcon");
     if (GameObject* f = inputField_.get()) field_ = f->getComponent<KInputField>();
     emojiTypeCheckedBg_ = builtInSprite("SpritesNew/chat_emojichecked");
     emojiTypeDefaultBg_ = builtInSprite("SpritesNew/chat_emojidefault");

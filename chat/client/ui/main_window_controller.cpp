@@ -1,4 +1,5 @@
 #include "chat/client/ui/main_window_controller.h"
+#include "chat/client/ui/node_path.h"
 
 #include "chat/client/c_command.h"
 #include "chat/client/common_ui_handle.h"
@@ -47,15 +48,6 @@
 namespace zq::parlo {
 
 namespace {
-template <class T>
-T* at(Transform& base, const char* path) {
-    Transform* t = base.find(path);
-    return t ? t->gameObject().getComponent<T>() : nullptr;
-}
-GameObject* objAt(Transform& base, const char* path) {
-    Transform* t = base.find(path);
-    return t ? &t->gameObject() : nullptr;
-}
 std::string number(float v) { return std::to_string(v); }
 
 template <class E>
@@ -92,18 +84,18 @@ void MainWindowController::awake() {
     Transform& t = transform();
     if (GameObject* g = chatScrollView.get()) chatScrollShow_ = g->getComponent<ChatScrollShow>();
     if (GameObject* g = channelScrollView.get()) channelScrollShow_ = g->getComponent<ChannelScrollShow>();
-    chatModel_ = at<RectTransform>(t, "Main/Chat");
-    channelModel_ = at<RectTransform>(t, "Main/Channel");
-    titleArea_ = at<TitleArea>(t, "Main/Chat/Title");
-    inputAreaObj_ = objAt(t, "Main/Chat/InputArea");
-    inputAreaRect_ = at<RectTransform>(t, "Main/Chat/InputArea");
-    inputArea_ = at<InputArea>(t, "Main/Chat/InputArea");
-    contentAreaObj_ = objAt(t, "Main/Chat/ContentArea");
-    contentAreaRect_ = at<RectTransform>(t, "Main/Chat/ContentArea");
-    if (GameObject* c = contentAreaObj_.get()) backBottom_ = objAt(c->transform(), "MessagePanel/BackDown");
-    floatLayer_ = objAt(t, "Main/Float");
-    floatRayCast_ = at<NoDrawRayCast>(t, "Main/Float");
-    defaultObjPool_ = objAt(t, "Main/ObjPool");
+    chatModel_ = componentAt<RectTransform>(t, "Main/Chat");
+    channelModel_ = componentAt<RectTransform>(t, "Main/Channel");
+    titleArea_ = componentAt<TitleArea>(t, "Main/Chat/Title");
+    inputAreaObj_ = objectAt(t, "Main/Chat/InputArea");
+    inputAreaRect_ = componentAt<RectTransform>(t, "Main/Chat/InputArea");
+    inputArea_ = componentAt<InputArea>(t, "Main/Chat/InputArea");
+    contentAreaObj_ = objectAt(t, "Main/Chat/ContentArea");
+    contentAreaRect_ = componentAt<RectTransform>(t, "Main/Chat/ContentArea");
+    if (GameObject* c = contentAreaObj_.get()) backBottom_ = objectAt(c->transform(), "MessagePanel/BackDown");
+    floatLayer_ = objectAt(t, "Main/Float");
+    floatRayCast_ = componentAt<NoDrawRayCast>(t, "Main/Float");
+    defaultObjPool_ = objectAt(t, "Main/ObjPool");
 
     setFloatCatching(false);
     if (GameObject* pool = defaultObjPool_.get()) {
@@ -181,7 +173,7 @@ void MainWindowController::awake() {
         if (InputArea* input = inputArea_.get()) input->inputAreaWidth = size.width + in->sizeDelta.x;
         inputAreaDefaultAnchoredPosY_ = in->anchoredPosition.y;
         inputFieldToBottom_ = in->anchoredPosition.y;
-        if (auto* field = at<RectTransform>(in->transform(), "InputField"))
+        if (auto* field = componentAt<RectTransform>(in->transform(), "InputField"))
             inputFieldToBottom_ += field->anchoredPosition.y;
     }
     screenScall_ = transform().localScale().x;
@@ -196,8 +188,8 @@ void MainWindowController::awake() {
     if (RectTransform* ch = channelModel_.get()) maxOffset_ = ch->rect().width;
     if (RectTransform* in = inputAreaRect_.get()) {
         emojiPanelHeight_ = 0;
-        if (auto* p = at<RectTransform>(in->transform(), "EmojiPanel")) emojiPanelHeight_ += p->rect().height;
-        if (auto* p = at<RectTransform>(in->transform(), "EmojiPanel/EmojiTypeList"))
+        if (auto* p = componentAt<RectTransform>(in->transform(), "EmojiPanel")) emojiPanelHeight_ += p->rect().height;
+        if (auto* p = componentAt<RectTransform>(in->transform(), "EmojiPanel/EmojiTypeList"))
             emojiPanelHeight_ += p->rect().height;
     }
     CommonUIHandle::InitMaterialsPool();
@@ -462,8 +454,8 @@ void MainWindowController::HandleMessagePressEvent(const MessagePressEvent& e) {
         cy = c->anchoredPosition.y;
         ch = c->sizeDelta.y;
     }
-    auto* message = at<RectTransform>(*rowT, "Left/Message");
-    auto* bubble = at<RectTransform>(*rowT, "Left/Message/BubbleFrame");
+    auto* message = componentAt<RectTransform>(*rowT, "Left/Message");
+    auto* bubble = componentAt<RectTransform>(*rowT, "Left/Message/BubbleFrame");
     Vector2 m = message ? message->anchoredPosition : Vector2{};
     float bh = bubble ? bubble->rect().height : 0;
     if (bubble) {
@@ -486,8 +478,8 @@ void MainWindowController::HandleMessagePressEvent(const MessagePressEvent& e) {
     }
     auto* pr = panel->getComponent<RectTransform>();
     float width = pr ? pr->rect().width : 0;
-    GameObject* down = objAt(panel->transform(), "BgDown");
-    GameObject* up = objAt(panel->transform(), "BgUp");
+    GameObject* down = objectAt(panel->transform(), "BgDown");
+    GameObject* up = objectAt(panel->transform(), "BgUp");
     const bool below = Y - bh < V - posLimitDown;
     if (down) down->setActive(!below);
     if (up) up->setActive(below);
@@ -570,10 +562,10 @@ void MainWindowController::OpenPaste() {
     if (auto* r = panel->getComponent<RectTransform>()) r->anchoredPosition = {72, 244};
     std::string label = CommonUIHandle::GetLangCustom("CHAT_PASTE");
     if (!label.empty())
-        if (auto* t = at<Text>(panel->transform(), "Paste/Text")) t->text = label;
+        if (auto* t = componentAt<Text>(panel->transform(), "Paste/Text")) t->text = label;
     Ref<MainWindowController> self(this);
     Ref<GameObject> panelRef(panel);
-    if (GameObject* paste = objAt(panel->transform(), "Paste"))
+    if (GameObject* paste = objectAt(panel->transform(), "Paste"))
         EventTriggerListener::GetListener(*paste).onPointClickWithoutParams.add(
             Delegate<void()>::from([self, panelRef] {
                 MainWindowController* w = self.get();

@@ -77,19 +77,6 @@ void setSprite(const Ref<Image>& target, const ChatAssetPtr& a) {
         if (auto s = a->as<Sprite>()) img->sprite = std::const_pointer_cast<Sprite>(s);
 }
 
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (;;) {
-        auto p = s.find(sep, start);
-        if (p == std::string::npos) {
-            out.push_back(s.substr(start));
-            return out;
-        }
-        out.push_back(s.substr(start, p - start));
-        start = p + 1;
-    }
-}
 
 // What a label shows, its tags gone and its inline sprites named.
 std::string shown(const Text* t) {
@@ -581,7 +568,7 @@ float MessageItemShow::UpdateGuildInviteMessage(Group& g, const CMessage& msg) {
     Transform* c = card ? &card->transform() : nullptr;
     ReplaceInviteClick(objAt(c, "Bg"), info.backgroundImage.clickParam.value_or(""));
     if (info.content.size() >= 5) {
-        auto parts = split(info.content[4].text.value_or(""), '_');
+        auto parts = CommonUIHandle::SplitText(info.content[4].text.value_or(""), "_");
         if (parts.size() >= 2) {
             outlineColor_ = parts[0];
             char* end = nullptr;
@@ -596,7 +583,7 @@ float MessageItemShow::UpdateGuildInviteMessage(Group& g, const CMessage& msg) {
     SetTextWithOutline(at<Text>(c, "GuildInfo"), infoText);
     if (Text* t = at<Text>(c, "RecruitContent")) t->text = wordText(info.content[1]);
     if (info.content.size() >= 3) {
-        auto parts = split(info.content[2].text.value_or(""), '|');
+        auto parts = CommonUIHandle::SplitText(info.content[2].text.value_or(""), "|");
         Ref<Image> icon = at<Image>(c, "GuildIcon");
         Ref<Image> sub = at<Image>(c, "GuildIcon/SubIcon");
         auto failed = [](std::string name) {

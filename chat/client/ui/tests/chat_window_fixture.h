@@ -1,9 +1,7 @@
 #pragma once
 // The chat window's packaged layout (content/Assets/UI/chat_window.prefab.json)
-// loaded as a built-in template, for the tests of its parts. Built-in
-// templates have no content system behind them, so the copy leaves out the
-// asset fields (sprites, the labels' sprite asset); the tests that need a
-// sprite asset set one.
+// loaded as a built-in template, for the tests of its parts; the tests that
+// need a sprite asset set one.
 #include "chat/client/common_ui_handle.h"
 #include "chat/client/data/data_controller.h"
 #include "chat/client/data/data_wrap_interface.h"
@@ -18,6 +16,7 @@
 #include "chat/client/extend_interface.h"
 #include "chat/client/resource_manage.h"
 #include "chat/client/ui/chat_ui_content.h"
+#include "chat/client/ui/tests/packaged_layout.h"
 #include "core/common/singleton_registry.h"
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
@@ -103,17 +102,6 @@ public:
     void SearchUserInfo(std::int64_t userId) override { add("search " + std::to_string(userId)); }
 };
 
-inline void stripAssets(nlohmann::json& j) {
-    if (j.is_object()) {
-        j.erase("sprite");
-        j.erase("spriteAsset");
-        j.erase("dependencies");
-        for (auto& [k, v] : j.items()) stripAssets(v);
-    } else if (j.is_array()) {
-        for (auto& v : j) stripAssets(v);
-    }
-}
-
 // An engine on a manual clock with an event system, the toolkit's and the
 // chat window's readers, and the window's layout under the packaged folder.
 class ChatWindowFixture : public ::testing::Test {
@@ -156,11 +144,7 @@ protected:
     }
 
     void writeLayout() {
-        std::ifstream in(fs::path(ZQ_SOURCE_CONTENT) / "Assets/UI/chat_window.prefab.json");
-        ASSERT_TRUE(in) << "the packaged chat window layout is missing";
-        nlohmann::json j = nlohmann::json::parse(in);
-        stripAssets(j);
-        test_support::writeText(pkg / "Resources/UI/chat_window.prefab.json", j.dump());
+        ASSERT_NO_THROW(writePackagedLayout(ZQ_SOURCE_CONTENT, pkg.path()));
         for (auto& f : fs::directory_iterator(fs::path(ZQ_SOURCE_CONTENT) / "Resources/SpritesNew")) {
             fs::create_directories(pkg.path() / "Resources/SpritesNew");
             fs::copy_file(f.path(), pkg.path() / "Resources/SpritesNew" / f.path().filename(),
