@@ -440,45 +440,26 @@ void InputArea::SwitchEmojiPanel(int emojiType, bool isInit) {
     currentEmojiType_ = static_cast<EmojiType>(emojiType);
 }
 
-GameObject* InputArea::GetEmojiItem() {
-    if (hiddenEmojiStartIndex_ != -1 && hiddenEmojiStartIndex_ < static_cast<int>(emojiItems_.size())) {
-        GameObject* g = emojiItems_[static_cast<std::size_t>(hiddenEmojiStartIndex_++)].get();
-        if (g) g->setActive(true);
-        return g;
-    }
-    GameObject* tmp = emojiTmp.get();
-    Transform* content = emojiContent.get();
-    if (!tmp || !content) return nullptr;
-    GameObject& cell = instantiate(*tmp, content);
-    cell.setActive(true);
-    Ref<InputArea> self(this);
-    Ref<GameObject> cellRef(cell);
-    EventTriggerListener::GetListener(cell).onPointClickWithoutParams.add(Delegate<void()>::from([self, cellRef] {
-        InputArea* a = self.get();
-        GameObject* c = cellRef.get();
-        if (a && c) a->EmojiClickHandle(*c);
-    }));
-    emojiItems_.push_back(cellRef);
-    // The first hidden cell stays past the cells in use.
-    if (hiddenEmojiStartIndex_ != -1) hiddenEmojiStartIndex_ = static_cast<int>(emojiItems_.size());
-    return &cell;
-}
+GameObject* InputArea::GetEmojiItem() { return GetCell(emojiTmp, emojiItems_, hiddenEmojiStartIndex_, nullptr); }
 
-GameObject* InputArea::GetSpineItem() {
-    if (hiddenSpineStartIndex_ != -1 && hiddenSpineStartIndex_ < static_cast<int>(spineItems_.size())) {
-        GameObject* g = spineItems_[static_cast<std::size_t>(hiddenSpineStartIndex_++)].get();
+// An animated emoji takes its taps on its "RayCheck" child when it has one.
+GameObject* InputArea::GetSpineItem() { return GetCell(spineTmp, spineItems_, hiddenSpineStartIndex_, "RayCheck"); }
+
+GameObject* InputArea::GetCell(const Ref<GameObject>& tmpl, std::vector<Ref<GameObject>>& items, int& hiddenStart,
+                               const char* tapChild) {
+    if (hiddenStart != -1 && hiddenStart < static_cast<int>(items.size())) {
+        GameObject* g = items[static_cast<std::size_t>(hiddenStart++)].get();
         if (g) g->setActive(true);
         return g;
     }
-    GameObject* tmp = spineTmp.get();
+    GameObject* tmp = tmpl.get();
     Transform* content = emojiContent.get();
     if (!tmp || !content) return nullptr;
     GameObject& cell = instantiate(*tmp, content);
     cell.setActive(true);
     Ref<InputArea> self(this);
-    Ref<GameObject> cellRef(cell);
-    Transform* ray = cell.transform().find("RayCheck");
-    GameObject& target = ray ? ray->gameObject() : cell;
+    Transform* tap = tapChild ? cell.transform().find(tapChild) : nullptr;
+    GameObject& target = tap ? tap->gameObject() : cell;
     Ref<GameObject> targetRef(target);
     EventTriggerListener::GetListener(target).onPointClickWithoutParams.add(
         Delegate<void()>::from([self, targetRef] {
@@ -486,8 +467,9 @@ GameObject* InputArea::GetSpineItem() {
             GameObject* t = targetRef.get();
             if (a && t) a->EmojiClickHandle(*t);
         }));
-    spineItems_.push_back(cellRef);
-    if (hiddenSpineStartIndex_ != -1) hiddenSpineStartIndex_ = static_cast<int>(spineItems_.size());
+    items.push_back(Ref<GameObject>(cell));
+    // The first hidden cell stays past the cells in use.
+    if (hiddenStart != -1) hiddenStart = static_cast<int>(items.size());
     return &cell;
 }
 

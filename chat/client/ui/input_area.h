@@ -106,6 +106,9 @@ private:
     void SetPlaceholder(const std::string& text);
     GameObject* GetEmojiItem();
     GameObject* GetSpineItem();
+    // A hidden cell of items shown again, else a new one made from tmpl.
+    GameObject* GetCell(const Ref<GameObject>& tmpl, std::vector<Ref<GameObject>>& items, int& hiddenStart,
+                        const char* tapChild);
     void ShowTip(const std::string& text);
     Routine LimitSendRate();
     Routine ChangeTextAreaHeight();
