@@ -152,7 +152,7 @@ void ChatScrollShow::DestroyAll() {
     showEleCount_ = hiddenEleCount_ = 0;
 }
 
-std::shared_ptr<const UpdateMessageEvent> ChatScrollShow::RebuildEvent() const {
+std::shared_ptr<UpdateMessageEvent> ChatScrollShow::RebuildEvent() {
     // One read under the stores' lock: the channel and its messages agree.
     ChatDataGuard g(ChatDataLock::Mutex());
     auto e = std::make_shared<UpdateMessageEvent>();

@@ -67,6 +67,9 @@ public:
     float GetBottomOffset() const;
     void MoveScrollBarToBottom();
     void SetContentAreaHeight(float h) { contentAreaHeight = h; }
+    // A clearing event of the selected channel's stored messages, read in one
+    // go under the stores' lock (recursive: callers may hold it already).
+    static std::shared_ptr<UpdateMessageEvent> RebuildEvent();
     void SetDestroyAllChild() { isDestroyed_ = true; }
 
     // What the list holds, for the window and for tests.
@@ -97,7 +100,6 @@ private:
     void SetContentHeight(float h);
     void SetPadding(int top, int bottom);
     void RecomputeThresholds();
-    std::shared_ptr<const UpdateMessageEvent> RebuildEvent() const;
     void DestroyAll();
 
     Ref<Scrollbar> bar_;

@@ -220,13 +220,7 @@ void MainWindowController::start() {
         SetSwitchChannel(sw);
         if (ChatScrollShow* list = chatScrollShow_.get()) {
             list->TrySetUpdateBarValue();
-            auto e = std::make_shared<UpdateMessageEvent>();
-            e->channel = SettingData::SelectChannel();
-            e->messages = MessageData::GetMessageData();
-            e->newMessageCount = static_cast<int>(e->messages.size());
-            e->userInfos = UserData::GetUserInfo(e->messages);
-            e->shouldClearOld = true;
-            list->SetUpdateView(e);
+            list->SetUpdateView(ChatScrollShow::RebuildEvent());
         }
     }
     ToggleChannel();
