@@ -91,15 +91,16 @@ void InputField::OnSubmit(BaseEventData&) {
     }
 }
 
-void InputField::OnTextInput(std::string_view utf8) {
+void InputField::OnTextInput(std::string_view typed) {
     if (!focused_ || readOnly || !IsInteractable()) return;
-    std::u32string t = utf8::decode(text_);
-    for (char32_t c : utf8::decode(utf8)) {
+    for (char32_t c : utf8::decode(typed)) {
+        std::u32string t = utf8::decode(text_);
+        int at = stringPositionOf(caret_);
         if (c == '\b') {
-            if (caret_ > 0) {
-                t.erase(static_cast<std::size_t>(caret_) - 1, 1);
-                --caret_;
+            if (at > 0) {
+                t.erase(static_cast<std::size_t>(at) - 1, 1);
                 text_ = utf8::encode(t);
+                caret_ = caretPositionOf(at - 1);
                 changed();
             }
             continue;
@@ -110,12 +111,12 @@ void InputField::OnTextInput(std::string_view utf8) {
             return;
         }
         if (characterLimit > 0 && static_cast<int>(t.size()) >= characterLimit) continue;
-        if (!validates(characterValidation, t, caret_, c)) continue;
-        if (onValidateInput) c = onValidateInput(text_, caret_, c);
+        if (!validates(characterValidation, t, at, c)) continue;
+        if (onValidateInput) c = onValidateInput(text_, at, c);
         if (c == 0) continue;
-        t.insert(static_cast<std::size_t>(caret_), 1, c);
-        ++caret_;
+        t.insert(static_cast<std::size_t>(at), 1, c);
         text_ = utf8::encode(t);
+        caret_ = caretPositionOf(at + 1);
         changed();
     }
 }

@@ -62,6 +62,11 @@ public:
 
     static bool validates(CharacterValidation v, const std::u32string& text, int pos, char32_t c);
 
+    // The text's index (in code points) of a caret position, and back: one
+    // caret place per code point here, per shown glyph in a rich field.
+    virtual int stringPositionOf(int caret) const { return caret; }
+    virtual int caretPositionOf(int stringPosition) const { return stringPosition; }
+
 protected:
     // Shows the text in the text component and the placeholder; notifies when asked.
     void changed(bool notify = true);

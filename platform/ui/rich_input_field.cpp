@@ -65,34 +65,4 @@ void RichInputField::OnDeselect(BaseEventData& e) {
     onDeselect.Invoke(text_);
 }
 
-void RichInputField::OnTextInput(std::string_view typed) {
-    if (!focused_ || readOnly || !IsInteractable()) return;
-    for (char32_t c : utf8::decode(typed)) {
-        std::u32string t = utf8::decode(text_);
-        int at = stringPositionOf(caret_);
-        if (c == '\b') {
-            if (at > 0) {
-                t.erase(static_cast<std::size_t>(at) - 1, 1);
-                text_ = utf8::encode(t);
-                caret_ = caretPositionOf(at - 1);
-                changed();
-            }
-            continue;
-        }
-        if (c == '\n' && !multiLine) {
-            focused_ = false;
-            onEndEdit.Invoke(text_);
-            return;
-        }
-        if (characterLimit > 0 && static_cast<int>(t.size()) >= characterLimit) continue;
-        if (!validates(characterValidation, t, at, c)) continue;
-        if (onValidateInput) c = onValidateInput(text_, at, c);
-        if (c == 0) continue;
-        t.insert(static_cast<std::size_t>(at), 1, c);
-        text_ = utf8::encode(t);
-        caret_ = caretPositionOf(at + 1);
-        changed();
-    }
-}
-
 } // namespace zq

@@ -21,10 +21,9 @@ public:
     UIEvent<std::string> onDeselect;
     UIEvent<TouchScreenKeyboardStatus> onTouchScreenKeyboardStatusChanged;
 
-    // The text's index (in code points) of a caret position.
-    int stringPositionOf(int caret) const;
-    // The caret position of a text index.
-    int caretPositionOf(int stringPosition) const;
+    // One caret place per shown glyph.
+    int stringPositionOf(int caret) const override;
+    int caretPositionOf(int stringPosition) const override;
     // Caret positions the text has: one after every shown glyph.
     int caretCount() const;
 
@@ -34,7 +33,6 @@ public:
 
     void OnSelect(BaseEventData& e) override;
     void OnDeselect(BaseEventData& e) override;
-    void OnTextInput(std::string_view utf8) override;
 };
 
 } // namespace zq
