@@ -72,6 +72,17 @@ protected:
         return out;
     }
     void settle() { seconds(1.5); }
+    // The window open on one stored message, the channel panel away, and a
+    // long press on its row.
+    void pressOnlyMessage(const std::string& text) {
+        store(kWorld, 1, kNow, text);
+        open();
+        window->HiddenChannel();
+        settle();
+        MessagePressEvent press;
+        press.messageItem = &window->chatScrollShow()->row(0)->transform();
+        EventManage::SendEvent(press);
+    }
 
     std::shared_ptr<RecordingDataWrap> wrap;
     MainWindowController* window = nullptr;
@@ -280,13 +291,7 @@ TEST_F(ChatWindow, ATranslationGoesToTheRowThatShowsItsMessageWhenItIsBack) {
 }
 
 TEST_F(ChatWindow, CopyTakesThePressedMessageAndTheFloatingLayerClosesPopUps) {
-    store(kWorld, 1, kNow, "copy me");
-    open();
-    window->HiddenChannel();
-    settle();
-    MessagePressEvent press;
-    press.messageItem = &window->chatScrollShow()->row(0)->transform();
-    EventManage::SendEvent(press);
+    pressOnlyMessage("copy me");
     window->CopyAction();
     EXPECT_EQ(Clipboard::text(), "copy me");
     frames(1);
@@ -373,13 +378,7 @@ TEST_F(ChatPanels, TheChooserStaysOnTheSameLanguageAndSwitchesOnAnother) {
 }
 
 TEST_F(ChatPanels, OptionButtonsUse22ForANonChineseUser) {
-    store(kWorld, 1, kNow, "hi");
-    open();
-    window->HiddenChannel();
-    settle();
-    MessagePressEvent press;
-    press.messageItem = &window->chatScrollShow()->row(0)->transform();
-    EventManage::SendEvent(press);
+    pressOnlyMessage("hi");
     GameObject* panel = window->pressPanel();
     ASSERT_TRUE(panel);
     for (const char* path : {"BgDown/Translate/Text", "BgUp/Translate/Text", "BgDown/Copy/Text", "BgUp/Copy/Text"})
