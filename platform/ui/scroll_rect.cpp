@@ -24,10 +24,21 @@ void ScrollRect::moveBy(Vector2 d) {
     c->anchoredPosition = c->anchoredPosition + Vector2{s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0};
     if (movementType != MovementType::Unrestricted) clamp();
     syncBars();
-    Vector2 n = normalizedPosition();
-    lastReported_ = n;
-    onValueChanged.Invoke(n);
+    remember();
+    onValueChanged.Invoke(normalizedPosition());
 }
+
+ScrollRect::Sent ScrollRect::now() const {
+    Sent s;
+    if (RectTransform* c = content.get()) {
+        s.position = c->anchoredPosition;
+        s.content = c->screenRect();
+    }
+    if (RectTransform* v = view()) s.view = v->screenRect();
+    return s;
+}
+
+void ScrollRect::remember() { sent_ = now(); }
 
 void ScrollRect::clamp() {
     RectTransform* c = content.get();
@@ -73,11 +84,14 @@ void ScrollRect::OnBeginDrag(PointerEventData&) {
     if (Scrollbar* vs = verticalScrollbar.get()) vs->unpin();
 }
 
-void ScrollRect::OnDrag(PointerEventData& e) { moveBy(e.delta); }
+void ScrollRect::OnDrag(PointerEventData& e) {
+    if (isActiveAndEnabled()) moveBy(e.delta);
+}
 
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
 
 void ScrollRect::OnScroll(PointerEventData& e) {
+    if (!isActiveAndEnabled()) return;
     Vector2 d = e.scrollDelta * scrollSensitivity;
     // Wheel up shows what is above: the content moves down.
     moveBy({-d.x, -d.y});
@@ -129,7 +143,10 @@ void ScrollRect::unlinkBars() {
     linkH_ = linkV_ = 0;
 }
 
-void ScrollRect::onEnable() { linkBars(); }
+void ScrollRect::onEnable() {
+    linkBars();
+    remember();
+}
 
 void ScrollRect::onDisable() { unlinkBars(); }
 
@@ -148,10 +165,12 @@ void ScrollRect::lateUpdate() {
         n = normalizedPosition();
     }
     syncBars();
-    if (n.x != lastReported_.x || n.y != lastReported_.y) {
-        lastReported_ = n;
-        onValueChanged.Invoke(n);
-    }
+    // Moves by other means (code setting the content's place, a tween, a
+    // change of size) are sent once, as the view's own are.
+    Sent now_ = now();
+    if (now_ == sent_) return;
+    sent_ = now_;
+    onValueChanged.Invoke(n);
 }
 
 void ScrollRect::remapReferences(const ObjectRemap& copies) {
