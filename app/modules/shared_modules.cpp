@@ -40,6 +40,9 @@
 #include "ui/lua/ui_lua.h"
 #include "ui/util/lua/ui_util_lua.h"
 #include "world/camera/camera_component_readers.h"
+#include "world/scene/lua/scene_lua.h"
+#include "world/scene/scene_component_readers.h"
+#include "world/util/lua/world_util_lua.h"
 #include "world/quality/lua/quality_lua.h"
 
 namespace zq::app {
@@ -84,6 +87,9 @@ constexpr LuaModule kSharedLuaModules[] = {
     // Its ZqUtil row joins the ZqUtil table.
     {"quality", &registerQualityLua, {"engine", "util"}},
     {"render util", &registerRenderUtilLua, {"util", "engine", "render"}},
+    {"scene", &registerSceneLua, {"engine"}},
+    // Its rows join the ZqUtil table.
+    {"world util", &registerWorldUtilLua, {"util", "engine"}},
     {"battle util", &registerBattleUtilLua, {"util"}},
 };
 
@@ -97,6 +103,7 @@ constexpr content::ContentModule kSharedContentModules[] = {
     {"behavior", &registerBehaviorContent},
     {"announcement", &registerAnnouncementContent},
     {"physics2d", &registerPhysics2dContent, &registerPhysics2dDecoders},
+    {"scene", &registerSceneContent},
 };
 
 } // namespace

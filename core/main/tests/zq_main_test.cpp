@@ -16,7 +16,7 @@
 #include "world/zq_actor_mgr.h"
 #include "world/zq_fx_mgr.h"
 #include "world/quality/zq_gfx_mgr.h"
-#include "world/zq_scene_mgr.h"
+#include "world/scene/zq_scene_mgr.h"
 #include "world/zq_sound_mgr.h"
 
 #include <gtest/gtest.h>
