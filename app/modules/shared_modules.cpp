@@ -39,6 +39,7 @@
 #include "sdk/lua/sdk_lua.h"
 #include "ui/lua/ui_lua.h"
 #include "ui/util/lua/ui_util_lua.h"
+#include "world/actors/lua/actors_lua.h"
 #include "world/camera/camera_component_readers.h"
 #include "world/scene/lua/scene_lua.h"
 #include "world/scene/scene_component_readers.h"
@@ -87,6 +88,7 @@ constexpr LuaModule kSharedLuaModules[] = {
     // Its ZqUtil row joins the ZqUtil table.
     {"quality", &registerQualityLua, {"engine", "util"}},
     {"render util", &registerRenderUtilLua, {"util", "engine", "render"}},
+    {"actors", &registerActorsLua, {"engine", "sequence", "cfgmgr"}},
     {"scene", &registerSceneLua, {"engine"}},
     // Its rows join the ZqUtil table.
     {"world util", &registerWorldUtilLua, {"util", "engine"}},
