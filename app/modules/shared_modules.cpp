@@ -39,6 +39,7 @@
 #include "sdk/lua/sdk_lua.h"
 #include "ui/lua/ui_lua.h"
 #include "ui/util/lua/ui_util_lua.h"
+#include "world/actors/actor_component_readers.h"
 #include "world/actors/lua/actors_lua.h"
 #include "world/camera/camera_component_readers.h"
 #include "world/scene/lua/scene_lua.h"
@@ -105,6 +106,7 @@ constexpr content::ContentModule kSharedContentModules[] = {
     {"behavior", &registerBehaviorContent},
     {"announcement", &registerAnnouncementContent},
     {"physics2d", &registerPhysics2dContent, &registerPhysics2dDecoders},
+    {"actors", &registerActorsContent},
     {"scene", &registerSceneContent},
 };
 

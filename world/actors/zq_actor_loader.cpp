@@ -1,5 +1,6 @@
 #include "world/actors/zq_actor_loader.h"
 
+#include "battle/objects/eng_bt_obj_mgr.h"
 #include "config/model_cfg.h"
 #include "core/extensions/zq_eng_extension.h"
 #include "core/sequence/zq_sequence.h"
@@ -7,12 +8,15 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/level_time.h"
 #include "platform/engine/transform.h"
+#include "platform/media/tween_manager.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "resources/prefabs/zq_pool_mgr.h"
 #include "world/actors/zq_actor_behaviour.h"
 #include "world/actors/zq_actor_mgr.h"
 #include "world/quality/zq_game_const.h"
+
+#include <algorithm>
 
 namespace zq {
 
@@ -36,6 +40,25 @@ void ZqActorLoader::SetParent(Transform* parent, bool forceUpdate, Vector3 offse
     _rot = rot;
     _scale = scale;
     DoSetParent(forceUpdate);
+}
+
+void ZqActorLoader::SetParentById(std::uint32_t virId, int type, bool forceUpdate, Vector3 offset, Vector3 rot,
+                                  float scale) {
+    GameObject* parent = EngBTObjMgr::Instance().GetGameObject(virId, type);
+    if (!parent)
+        EngineLog::instance().warning("ZqActorLoader.SetParentById " + resName + ": no object " +
+                                      std::to_string(virId) + " of type " + std::to_string(type));
+    SetParent(parent ? &parent->transform() : nullptr, forceUpdate, offset, rot, scale);
+}
+
+void ZqActorLoader::RegisterTRootToGameObj(std::uint32_t virId) {
+    Transform* root = transRoot.get();
+    if (!root) {
+        EngineLog::instance().warning("ZqActorLoader.RegisterTRootToGameObj " + resName + ": not loaded");
+        return;
+    }
+    constexpr int kInstanceNode = 2;
+    EngBTObjMgr::Instance().RegisterGameObject(root->gameObject(), virId, kInstanceNode);
 }
 
 void ZqActorLoader::DoSetParent(bool force) {
@@ -204,6 +227,27 @@ void ZqActorLoader::UnregistScaleValue(int id) {
     if (it == m_scaleList.end()) return;
     m_wantToScaleValue -= it->second;
     m_scaleList.erase(it);
+}
+
+void ZqActorLoader::DoScale(float time) {
+    Transform* root = transRoot.get();
+    TweenManager* tweens = TweenManager::current();
+    if (!root || !tweens) {
+        EngineLog::instance().warning("ZqActorLoader.DoScale " + resName + ": not loaded");
+        return;
+    }
+    const float to = std::clamp(m_wantToScaleValue, kSmallestScale, kLargestScale);
+    // Marked with its root, so that stopping the actor's tweens finds it.
+    tweens->DOScale(*root, {to, to, to}, time)->SetTarget(root);
+}
+
+void ZqActorLoader::StopScale() {
+    Transform* root = transRoot.get();
+    if (!root) {
+        EngineLog::instance().warning("ZqActorLoader.StopScale " + resName + ": not loaded");
+        return;
+    }
+    if (TweenManager* tweens = TweenManager::current()) tweens->KillTarget(root, false);
 }
 
 void ZqActorLoader::RecoveryScale() {

@@ -4,6 +4,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +33,8 @@ public:
     static constexpr const char* strSpeedPara = "speed";
     // Parked when reset with more than this; forgotten otherwise.
     static constexpr float kParkThreshold = 0.001f;
+    static constexpr float kSmallestScale = 0.05f;
+    static constexpr float kLargestScale = 2.0f;
 
     int modelId = 0;
     std::shared_ptr<const ModelCfg> modelCfg;
@@ -54,6 +57,11 @@ public:
 
     void Init(std::shared_ptr<const ModelCfg> cfg, bool battle);
     void SetParent(Transform* parent, bool forceUpdate, Vector3 offset, Vector3 rot, float scale);
+    // The parent is the battle core's object (virId, type); an id it does not
+    // hold leaves the placement waiting, with a warning.
+    void SetParentById(std::uint32_t virId, int type, bool forceUpdate, Vector3 offset, Vector3 rot, float scale);
+    // Registers the root's object in the battle core's map as an instance node.
+    void RegisterTRootToGameObj(std::uint32_t virId);
     void SetCallback(ActorLoadFinishDelegate handler, const Value& param);
     void SetLayer(int layer);
     void SetOrderInLayer(int order);
@@ -65,6 +73,10 @@ public:
     void HideActorMesh(const std::vector<std::string>& names, bool hide);
     int RegistNewScaleList(float scaleValue);
     void UnregistScaleValue(int id);
+    // Tweens the root's scale to the wanted scale (clamped to 0.05..2).
+    void DoScale(float time);
+    // Kills the root's tweens where they are.
+    void StopScale();
     void RecoveryScale();
     float wantToScaleValue() const { return m_wantToScaleValue; }
     void Recovery(float recoveryTime);

@@ -54,7 +54,7 @@ TEST(ModuleTable, ContentRowsAreEditedTheSameWay) {
     t.remove("ombrel");
     EXPECT_EQ(names(t.rows()),
               (std::vector<std::string>{"uikit", "render", "camera", "util", "behavior", "announcement",
-                                        "physics2d", "scene"}));
+                                        "physics2d", "actors", "scene"}));
 }
 
 } // namespace

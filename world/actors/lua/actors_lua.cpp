@@ -18,7 +18,7 @@ void bindLoader(lua::LuaState& state) {
     bindDelegateType<void(const std::shared_ptr<L>&, const Value&)>(state, "ActorLoadFinishDelegate");
     ClassBuilder<L>(state, "ZqActorLoader")
         .constructor<>()
-        .field("modelId", &L::modelId)
+        .field<&L::modelId>("modelId")
         .property(
             "modelCfg", [](L& l) { return std::const_pointer_cast<ModelCfg>(l.modelCfg); },
             [](L& l, std::shared_ptr<ModelCfg> cfg) { l.modelCfg = std::move(cfg); })
@@ -26,21 +26,26 @@ void bindLoader(lua::LuaState& state) {
             "transRoot", [](L& l) { return l.transRoot.get(); }, [](L& l, Transform* t) { l.transRoot = t; })
         .property(
             "transParent", [](L& l) { return l.transParent.get(); }, [](L& l, Transform* t) { l.transParent = t; })
-        .field("resName", &L::resName)
+        .field<&L::resName>("resName")
         .property("destroyToClearSequence",
                   [](L& l) {
                       return l.destroyToClearSequence.empty() ? std::shared_ptr<ZqSequence>()
                                                               : l.destroyToClearSequence.back();
                   })
-        .field("isInCardUI", &L::isInCardUI)
-        .field("usePostprocess", &L::usePostprocess)
-        .field("lifeTime", &L::lifeTime)
-        .field("markAsDestroyed", &L::markAsDestroyed)
+        .field<&L::isInCardUI>("isInCardUI")
+        .field<&L::usePostprocess>("usePostprocess")
+        .field<&L::lifeTime>("lifeTime")
+        .field<&L::markAsDestroyed>("markAsDestroyed")
         .method("Init", [](L& l, std::shared_ptr<ModelCfg> cfg, bool battle) { l.Init(std::move(cfg), battle); })
         .method("SetParent",
                 [](L& l, Transform* parent, bool force, Vector3 offset, Vector3 rot, float scale) {
                     l.SetParent(parent, force, offset, rot, scale);
                 })
+        .method("SetParentById",
+                [](L& l, std::uint32_t virId, int type, bool force, Vector3 offset, Vector3 rot, float scale) {
+                    l.SetParentById(virId, type, force, offset, rot, scale);
+                })
+        .method("RegisterTRootToGameObj", [](L& l, std::uint32_t virId) { l.RegisterTRootToGameObj(virId); })
         .method("SetCallback", [](L& l, L::ActorLoadFinishDelegate h,
                                   const Value& param) { l.SetCallback(std::move(h), param); },
                 defaults(Value()))
@@ -53,6 +58,8 @@ void bindLoader(lua::LuaState& state) {
         .method("HideAllMesh", [](L& l, bool hide) { l.HideAllMesh(hide); })
         .method("RegistNewScaleList", [](L& l, float v) { return l.RegistNewScaleList(v); })
         .method("UnregistScaleValue", [](L& l, int id) { l.UnregistScaleValue(id); })
+        .method("DoScale", [](L& l, float time) { l.DoScale(time); })
+        .method("StopScale", [](L& l) { l.StopScale(); })
         .method("RecoveryScale", [](L& l) { l.RecoveryScale(); })
         .method("Recovery", [](L& l, float t) { l.Recovery(t); })
         .method("AttachMatToMesh", [](L& l, const std::string& mat, int count,

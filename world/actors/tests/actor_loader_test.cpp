@@ -1,10 +1,12 @@
 #include "core/common/singleton_registry.h"
+#include "battle/objects/eng_bt_obj_mgr.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/media/tween_manager.h"
 #include "platform/render/shader.h"
 #include "resources/prefabs/zq_pool_mgr.h"
 #include "world/actors/zq_actor_behaviour.h"
@@ -105,6 +107,40 @@ TEST_F(ActorLoaderTest, ScaleContributionsAddUpAndAResetAtTheThresholdForgetsThe
     loader->OnLoadDone(&actor->transform());
     loader->Recovery(0.001f);
     EXPECT_EQ(loader->transRoot.get(), nullptr) << "0.001 forgets it";
+}
+
+TEST_F(ActorLoaderTest, ContributionsOfHalfAndOneTweenTheScaleToTwoAndStopHoldsIt) {
+    TweenManager tweens(engine);
+    loader->OnLoadDone(&actor->transform());
+    loader->RegistNewScaleList(0.5f);
+    loader->RegistNewScaleList(1.0f);
+    loader->DoScale(1);
+    for (int i = 0; i < 60; ++i) engine.step(1.0 / 30);
+    EXPECT_NEAR(actor->transform().localScale().x, 2, 1e-4) << "2.5 is clamped to 2";
+    loader->RecoveryScale();
+    EXPECT_EQ(actor->transform().localScale(), (Vector3{1, 1, 1}));
+    loader->DoScale(1);
+    engine.step(0.25);
+    engine.step(0.25);
+    loader->StopScale();
+    float held = actor->transform().localScale().x;
+    for (int i = 0; i < 10; ++i) engine.step(0.1);
+    EXPECT_FLOAT_EQ(actor->transform().localScale().x, held);
+    EXPECT_GT(held, 1);
+    EXPECT_LT(held, 2);
+}
+
+TEST_F(ActorLoaderTest, APlacementByBattleIdWaitsForAnUnknownIdAndTheRootRegisters) {
+    loader->OnLoadDone(&actor->transform());
+    loader->SetParentById(77, 0, false, {1, 0, 0}, {}, 1);
+    EXPECT_TRUE(log.contains("no object 77 of type 0"));
+    EXPECT_FALSE(loader->placementApplied());
+    GameObject& node = GameObject::create("node77");
+    EngBTObjMgr::Instance().RegisterGameObject(node, 77, 0);
+    loader->SetParentById(77, 0, false, {1, 0, 0}, {}, 1);
+    EXPECT_EQ(actor->transform().parent(), &node.transform());
+    loader->RegisterTRootToGameObj(5);
+    EXPECT_EQ(EngBTObjMgr::Instance().GetGameObject(5, 2), actor);
 }
 
 TEST_F(ActorLoaderTest, WithoutALoadedActorTheObjectAndMaterialOperationsWarn) {

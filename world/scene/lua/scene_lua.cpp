@@ -33,7 +33,7 @@ void registerSceneLua(lua::LuaState& state) {
         .method("UpdateUICamera", [](M& m, GameObject* root, bool isAdd) { m.UpdateUICamera(root, isAdd); });
     ClassBuilder<ZqSceneLightmapCtrl>(state, "ZqSceneLightmapCtrl")
         .base<Component>()
-        .field("lightmapCount", &ZqSceneLightmapCtrl::lightmapCount);
+        .field<&ZqSceneLightmapCtrl::lightmapCount>("lightmapCount");
 }
 
 } // namespace zq
