@@ -114,14 +114,15 @@ void ZqActorMgr::DoLoadActor(const std::shared_ptr<ZqActorLoader>& loader, const
     std::weak_ptr<ZqActorLoader> weak = loader;
     res->LoadPrefabAsync(
         kCharacterType, resName, {},
-        [this, weak, resName](const std::shared_ptr<GameObject>& tpl) {
+        [weak, resName](const std::shared_ptr<GameObject>& tpl) {
             auto l = weak.lock();
-            if (!l) {
-                // Nobody holds the record any more: the template goes back at once.
+            ZqActorMgr* self = TryInstance();
+            if (!l || !self) {
+                // Nobody holds the record (or the manager) any more: the template goes back at once.
                 if (ZqResMgr* r = ZqResMgr::Instance()) r->Unload(kCharacterType, resName);
                 return;
             }
-            OnActorLoadDone(tpl, l, resName);
+            self->OnActorLoadDone(tpl, l, resName);
         },
         [weak, resName](const std::string& why) {
             EngineLog::instance().warning("ZqActorMgr: " + resName + " did not load: " + why);

@@ -70,8 +70,10 @@ Routine ZqSceneMgr::LoadSceneRoutine(std::string sceneName, SceneLoadDoneDelegat
     _loadSceneHandlerDic()[sceneName] = handle;
     // The root stays inactive from the moment the scene exists, so that
     // nothing of it runs before the scripts activate it.
-    handle->onCompleted([handle](AsyncOperation&) {
-        if (Scene* s = handle->scene())
+    std::weak_ptr<content::SceneLoadHandle> weak = handle;
+    handle->onCompleted([weak](AsyncOperation&) {
+        auto h = weak.lock();
+        if (Scene* s = h ? h->scene() : nullptr)
             if (GameObject* root = GetRootGo(*s)) root->setActive(false);
     });
     co_await waitFor(handle);
