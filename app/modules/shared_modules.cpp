@@ -39,6 +39,8 @@
 #include "sdk/lua/sdk_lua.h"
 #include "ui/lua/ui_lua.h"
 #include "ui/util/lua/ui_util_lua.h"
+#include "ui/widgets/lua/widgets_lua.h"
+#include "ui/widgets/zq_widget_readers.h"
 #include "world/actors/actor_component_readers.h"
 #include "world/actors/lua/actors_lua.h"
 #include "world/camera/camera_component_readers.h"
@@ -76,6 +78,8 @@ constexpr LuaModule kSharedLuaModules[] = {
     {"cfgmgr", &registerCfgmgrLua},
     {"assets", &registerAssetsLua, {"engine", "render", "uikit", "events"}},
     {"ui", &registerUiLua, {"engine", "uikit", "assets"}},
+    // The widgets' floor is below ZqUtil's UI family's, so their row comes first.
+    {"widgets", &registerWidgetsLua, {"engine", "uikit"}},
     // Its rows join the ZqUtil table.
     {"ui util", &registerUiUtilLua, {"util", "engine", "uikit"}},
     {"behavior", &registerBehaviorLua, {"engine", "ui"}},
@@ -105,6 +109,7 @@ constexpr content::ContentModule kSharedContentModules[] = {
     {"util", &registerUtilContent},
     {"behavior", &registerBehaviorContent},
     {"announcement", &registerAnnouncementContent},
+    {"widgets", &registerWidgetsContent},
     {"physics2d", &registerPhysics2dContent, &registerPhysics2dDecoders},
     {"actors", &registerActorsContent},
     {"scene", &registerSceneContent},

@@ -97,9 +97,10 @@ inline void readColor(const json& e, const char* key, Color& out) {
     }
 }
 
-template <class E>
-void readEnum(const json& e, const char* key, E& out,
-              std::initializer_list<std::pair<const char*, E>> names) {
+// An enumeration by one of its names (or its number), from a table of
+// (name, value) pairs.
+template <class E, class Names>
+void readEnumFrom(const json& e, const char* key, E& out, const Names& names) {
     auto* v = field(e, key);
     if (!v) return;
     if (v->is_string()) {
@@ -119,6 +120,12 @@ void readEnum(const json& e, const char* key, E& out,
             }
     }
     throw Bad(std::string(key) + " is not one of its names");
+}
+
+template <class E>
+void readEnum(const json& e, const char* key, E& out,
+              std::initializer_list<std::pair<const char*, E>> names) {
+    readEnumFrom(e, key, out, names);
 }
 
 // One component of each type per object: a second entry fills the first.
