@@ -55,7 +55,8 @@ TEST(ModuleTable, ContentRowsAreEditedTheSameWay) {
     t.remove("ombrel");
     EXPECT_EQ(names(t.rows()),
               (std::vector<std::string>{"uikit", "render", "camera", "util", "behavior", "announcement",
-                                        "widgets", "physics2d", "chat ui"}));
+                                        "widgets", "physics2d", "actors", "scene",
+                                        "chat ui"}));
 }
 
 } // namespace
