@@ -19,11 +19,12 @@
 # folder unless --persistent names one.
 # Without --seconds or --frames the run ends after 20 s (ZQ_RUN_SECONDS).
 # The client itself writes the brief console (the runner's, the chain's, the
-# loading screen's, the board's and the scripts' lines and every warning and
-# error; ZQ_CONSOLE=full: every line) and the whole log of each run into the
-# folder named on the last line, also after a failure. SIGINT, SIGTERM and SIGHUP go to the client, which stops
-# cleanly; the servers stop after it. The client and the servers also end when
-# this script is killed outright (they watch it: ZQ_PARENT_PID).
+# loading screen's, the board's, the chat window's and the scripts' lines and
+# every warning and error; ZQ_CONSOLE=full: every line) and the whole log of
+# each run into the folder named on the last line, also after a failure.
+# SIGINT, SIGTERM and SIGHUP go to the client, which stops cleanly; the
+# servers stop after it. The client and the servers also end when this script
+# is killed outright (they watch it: ZQ_PARENT_PID).
 # The peers, the chain's tree and the package come from the build folder
 # ZQ_BUILD_DIR (default build), so that a test of another build uses its own.
 set -euo pipefail

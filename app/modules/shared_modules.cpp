@@ -2,6 +2,7 @@
 
 #include "battle/util/lua/battle_util_lua.h"
 #include "chat/client/lua/chat_lua.h"
+#include "chat/client/ui/chat_ui_content.h"
 #include "core/behavior/lua/behavior_lua.h"
 #include "core/behavior/zq_lua_behavior_reader.h"
 #include "core/config/lua/cfgmgr_lua.h"
@@ -41,7 +42,12 @@
 #include "ui/util/lua/ui_util_lua.h"
 #include "ui/widgets/lua/widgets_lua.h"
 #include "ui/widgets/zq_widget_readers.h"
+#include "world/actors/actor_component_readers.h"
+#include "world/actors/lua/actors_lua.h"
 #include "world/camera/camera_component_readers.h"
+#include "world/scene/lua/scene_lua.h"
+#include "world/scene/scene_component_readers.h"
+#include "world/util/lua/world_util_lua.h"
 #include "world/quality/lua/quality_lua.h"
 
 namespace zq::app {
@@ -88,6 +94,10 @@ constexpr LuaModule kSharedLuaModules[] = {
     // Its ZqUtil row joins the ZqUtil table.
     {"quality", &registerQualityLua, {"engine", "util"}},
     {"render util", &registerRenderUtilLua, {"util", "engine", "render"}},
+    {"actors", &registerActorsLua, {"engine", "sequence", "cfgmgr"}},
+    {"scene", &registerSceneLua, {"engine"}},
+    // Its rows join the ZqUtil table.
+    {"world util", &registerWorldUtilLua, {"util", "engine"}},
     {"battle util", &registerBattleUtilLua, {"util"}},
 };
 
@@ -102,6 +112,9 @@ constexpr content::ContentModule kSharedContentModules[] = {
     {"announcement", &registerAnnouncementContent},
     {"widgets", &registerWidgetsContent},
     {"physics2d", &registerPhysics2dContent, &registerPhysics2dDecoders},
+    {"actors", &registerActorsContent},
+    {"scene", &registerSceneContent},
+    {"chat ui", &parlo::registerChatUiContent},
 };
 
 } // namespace

@@ -22,6 +22,7 @@ TEST(BriefConsole, ShowsTheRunsStoryAndEveryScriptLine) {
              {{LogLevel::Info, "start-up: 1156 download [####----] 1 KiB of 2 KiB"}, true},
              {{LogLevel::Info, "loading screen: shows PrivacyPanel"}, true},
              {{LogLevel::Info, "announcement: window shows tab 2 of 2 \"Events\""}, true},
+             {{LogLevel::Info, "chat window: opened"}, true},
              // Progress figures: the loading screen's line says them.
              {{LogLevel::Info, "start-up: 1169 progress 0.30"}, false},
              {{LogLevel::Info, "start-up: 1168 progress text \"30%\""}, false},

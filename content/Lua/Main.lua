@@ -12,5 +12,6 @@ require("game/gfx_demo")
 require("game/window_demo")
 require("game/board_demo")
 require("game/list_demo")
+require("game/actor_demo")
 
 MGameMgr:Init()

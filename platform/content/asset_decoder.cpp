@@ -2,6 +2,7 @@
 
 #include "platform/content/asset_decoders.h"
 #include "platform/content/data_asset.h"
+#include "platform/content/scene_asset.h"
 #include "platform/content/template_component_readers.h"
 #include "platform/engine/audio_clip.h"
 #include "platform/engine/object_template.h"
@@ -183,7 +184,16 @@ void AssetDecoder::addBuiltInForms(AssetDecoders& decoders) {
     decoders.add("SpriteAtlas", [](const In& in) { return atlas(parseJson(in.bytes), in.sibling, in.caps); });
     decoders.add("RichTextSpriteAsset", [](const In& in) {
         auto r = std::make_shared<RichTextSpriteAsset>();
-        r->sprites = atlas(parseJson(in.bytes), in.sibling, in.caps);
+        json j = parseJson(in.bytes);
+        r->sprites = atlas(j, in.sibling, in.caps);
+        if (auto it = j.find("table"); it != j.end()) {
+            if (!it->is_array()) throw Fail("sprite table is not a list of names");
+            for (auto& n : *it) {
+                if (!n.is_string() || !r->sprites->GetSprite(n.get<std::string>()))
+                    throw Fail("sprite table names a sprite the asset does not have");
+                r->table.push_back(n.get<std::string>());
+            }
+        }
         return r;
     });
     decoders.add("AudioClip", audioClip);
@@ -196,6 +206,11 @@ void AssetDecoder::addBuiltInForms(AssetDecoders& decoders) {
         return t;
     });
     decoders.add(DataAsset::kKindName, [](const In& in) { return DataAsset::parse(in.bytes); });
+    decoders.add(SceneAsset::kKindName, [](const In& in) {
+        auto s = std::make_shared<SceneAsset>();
+        s->layout = std::static_pointer_cast<ObjectTemplate>(objectTemplate(in));
+        return s;
+    });
 }
 
 std::shared_ptr<Asset> AssetDecoder::decode(AssetKind kind, std::string_view bytes,

@@ -72,6 +72,22 @@ inline void readVector2(const json& e, const char* key, Vector2& out) {
     }
 }
 
+inline void readVector3(const json& e, const char* key, Vector3& out) {
+    if (auto* v = field(e, key)) {
+        if (!v->is_array() || v->size() != 3) throw Bad(std::string(key) + " is not [x, y, z]");
+        out = {number((*v)[0], key), number((*v)[1], key), number((*v)[2], key)};
+    }
+}
+
+inline Vector4 vector4(const json& v, const char* key) {
+    if (!v.is_array() || v.size() != 4) throw Bad(std::string(key) + " is not [x, y, z, w]");
+    return {number(v[0], key), number(v[1], key), number(v[2], key), number(v[3], key)};
+}
+
+inline void readVector4(const json& e, const char* key, Vector4& out) {
+    if (auto* v = field(e, key)) out = vector4(*v, key);
+}
+
 inline void readColor(const json& e, const char* key, Color& out) {
     if (auto* v = field(e, key)) {
         if (!v->is_array() || (v->size() != 3 && v->size() != 4))

@@ -103,6 +103,10 @@ struct DeviceSettings {
     std::vector<std::string> textureFormatQueries;
     // The graphics device can stream texture mip levels.
     bool supportsMipStreaming = true;
+    // A touch device brings up its on-screen keyboard while a text field has
+    // the focus; the keyboard then covers this many screen pixels.
+    bool touchScreenKeyboard = false;
+    int touchScreenKeyboardHeight = 0;
 
     bool SupportsTextureFormat(const std::string& format);
 };

@@ -49,6 +49,7 @@ bool ContentPacker::kindOf(const std::string& name, AssetKind& kind, std::string
         {".data.json", registerAssetKind("DataAsset")},
         {".physmat2d.json", registerAssetKind("PhysicsMaterial2D")},
         {".prefab.json", AssetKind::ObjectTemplate},
+        {".scene.json", registerAssetKind("Scene")},
         {".atlas.json", AssetKind::SpriteAtlas},
         {".mat.json", AssetKind::Material},
         {".shader.json", AssetKind::Shader},
@@ -187,7 +188,7 @@ PackResult ContentPacker::pack(const std::string& sourceFolder, const std::strin
             e.bundle = bundleName;
             e.entry = rel;
             e.labels = labels;
-            if (k == AssetKind::ObjectTemplate) {
+            if (k == AssetKind::ObjectTemplate || k == registerAssetKind("Scene")) {
                 json j = json::parse(bytes, nullptr, false);
                 if (j.is_discarded()) throw std::runtime_error(f.string() + " is not JSON");
                 std::vector<std::string> deps;
