@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -50,7 +51,12 @@ const std::map<std::string, std::string>& acceptedByDesign() {
 
 TEST(JsonConformance, Corpus) {
     const fs::path dir = ZQ_JSON_TEST_SUITE_DIR;
-    if (!fs::is_directory(dir)) GTEST_SKIP() << "corpus not present at " << dir;
+    if (!fs::is_directory(dir)) {
+        // CI always has the corpus beside the checkout: missing there is a fault, not a skip.
+        const char* ci = std::getenv("ZQ_CI");
+        if (ci && std::string(ci) == "1") FAIL() << "corpus not present at " << dir;
+        GTEST_SKIP() << "corpus not present at " << dir;
+    }
     std::set<std::string> acceptedN;
     int y = 0, n = 0, i = 0;
     for (const auto& entry : fs::directory_iterator(dir)) {
