@@ -103,6 +103,8 @@ struct DeviceSettings {
     std::vector<std::string> textureFormatQueries;
     // The graphics device can stream texture mip levels.
     bool supportsMipStreaming = true;
+    // The microphones' names, in the order the device lists them.
+    std::vector<std::string> microphoneDevices;
 
     bool SupportsTextureFormat(const std::string& format);
 };

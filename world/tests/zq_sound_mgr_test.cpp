@@ -11,7 +11,7 @@ namespace {
 TEST(ZqSoundMgr, CreationAddsTheListenerAndTwoQuietLooping2DSourcesAndReadsTheMicrophones) {
     Engine engine;
     engine.scenes().createScene("main");
-    Microphone::setDevices({"Built-in microphone", "Headset"});
+    engine.device().microphoneDevices = {"Built-in microphone", "Headset"};
     GameObject& root = GameObject::create("main");
     auto& mgr = root.addComponent<ZqSoundMgr>();
 
@@ -28,7 +28,6 @@ TEST(ZqSoundMgr, CreationAddsTheListenerAndTwoQuietLooping2DSourcesAndReadsTheMi
         EXPECT_EQ(s->panStereo, 0.f);
     }
     EXPECT_EQ(mgr.micArray(), (std::vector<std::string>{"Built-in microphone", "Headset"}));
-    Microphone::setDevices({});
 
     destroyImmediate(mgr);
     EXPECT_EQ(ZqSoundMgr::Instance(), nullptr) << "the instance reads as null once the component is gone";
