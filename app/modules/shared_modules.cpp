@@ -23,6 +23,7 @@
 #include "platform/render/lua/render_lua.h"
 #include "platform/render/templates/render_component_readers.h"
 #include "platform/media/lua/media_lua.h"
+#include "platform/media/templates/media_component_readers.h"
 #include "platform/physics2d/templates/physics2d_component_readers.h"
 #include "platform/ui/lua/uikit_lua.h"
 #include "resources/announcement/announcement_panel_reader.h"
@@ -40,6 +41,8 @@
 #include "ui/lua/ui_lua.h"
 #include "ui/util/lua/ui_util_lua.h"
 #include "world/camera/camera_component_readers.h"
+#include "world/fx/fx_component_readers.h"
+#include "world/fx/lua/fx_lua.h"
 #include "world/quality/lua/quality_lua.h"
 
 namespace zq::app {
@@ -83,6 +86,7 @@ constexpr LuaModule kSharedLuaModules[] = {
     {"prefabs", &registerPrefabsLua, {"engine"}},
     // Its ZqUtil row joins the ZqUtil table.
     {"quality", &registerQualityLua, {"engine", "util"}},
+    {"fx", &registerFxLua, {"engine"}},
     {"render util", &registerRenderUtilLua, {"util", "engine", "render"}},
     {"battle util", &registerBattleUtilLua, {"util"}},
 };
@@ -91,7 +95,9 @@ constexpr LuaModule kSharedLuaModules[] = {
 constexpr content::ContentModule kSharedContentModules[] = {
     {"uikit", &registerUikitContent},
     {"render", &registerRenderContent},
+    {"media", &registerMediaContent, &registerMediaDecoders},
     {"camera", &registerCameraContent},
+    {"fx", &registerFxContent},
     {"ombrel", &registerOmbrelContent},
     {"util", &registerUtilContent},
     {"behavior", &registerBehaviorContent},

@@ -40,22 +40,22 @@ void SkeletonAnimationState::begin(int t, std::shared_ptr<TrackEntry> e) {
     track(t).current = std::move(e);
 }
 
-TrackEntry* SkeletonAnimationState::SetAnimation(int t, std::string_view name, bool loop) {
+SkeletonAnimationState::Entry SkeletonAnimationState::SetAnimation(int t, std::string_view name, bool loop) {
     auto e = make(name, loop);
     if (!e) return nullptr;
     track(t).queue.clear();
     begin(t, e);
-    return e.get();
+    return e;
 }
 
-TrackEntry* SkeletonAnimationState::AddAnimation(int t, std::string_view name, bool loop, float delay) {
+SkeletonAnimationState::Entry SkeletonAnimationState::AddAnimation(int t, std::string_view name, bool loop, float delay) {
     auto e = make(name, loop);
     if (!e) return nullptr;
     e->delay = delay;
     Track& tr = track(t);
     if (!tr.current) {
         begin(t, e);
-        return e.get();
+        return e;
     }
     const TrackEntry& before = tr.queue.empty() ? *tr.current : *tr.queue.back();
     if (delay > 0) {
@@ -67,17 +67,17 @@ TrackEntry* SkeletonAnimationState::AddAnimation(int t, std::string_view name, b
         e->startsAt = end + delay;
     }
     tr.queue.push_back(e);
-    return e.get();
+    return e;
 }
 
-TrackEntry* SkeletonAnimationState::SetEmptyAnimation(int t, float mix) {
-    TrackEntry* e = SetAnimation(t, kEmpty, false);
+SkeletonAnimationState::Entry SkeletonAnimationState::SetEmptyAnimation(int t, float mix) {
+    Entry e = SetAnimation(t, kEmpty, false);
     e->mixDuration = mix;
     return e;
 }
 
-TrackEntry* SkeletonAnimationState::AddEmptyAnimation(int t, float mix, float delay) {
-    TrackEntry* e = AddAnimation(t, kEmpty, false, delay);
+SkeletonAnimationState::Entry SkeletonAnimationState::AddEmptyAnimation(int t, float mix, float delay) {
+    Entry e = AddAnimation(t, kEmpty, false, delay);
     e->mixDuration = mix;
     return e;
 }
@@ -88,9 +88,9 @@ void SkeletonAnimationState::ClearTrack(int t) {
     if (t >= 0 && static_cast<std::size_t>(t) < tracks_.size()) tracks_[static_cast<std::size_t>(t)] = Track{};
 }
 
-TrackEntry* SkeletonAnimationState::GetCurrent(int t) {
+SkeletonAnimationState::Entry SkeletonAnimationState::GetCurrent(int t) {
     if (t < 0 || static_cast<std::size_t>(t) >= tracks_.size()) return nullptr;
-    return tracks_[static_cast<std::size_t>(t)].current.get();
+    return tracks_[static_cast<std::size_t>(t)].current;
 }
 
 void SkeletonAnimationState::Update(float dt) {
@@ -122,17 +122,17 @@ void SkeletonAnimationState::Update(float dt) {
 
 SkeletonGraphic::SkeletonGraphic(const SkeletonGraphic& o)
     : Component(o), startingAnimation(o.startingAnimation), startingLoop(o.startingLoop), freeze(o.freeze) {
-    setSkeletonData(o.skeleton_.data);
+    setSkeletonData(o.skeleton_->data);
 }
 
 void SkeletonGraphic::setSkeletonData(std::shared_ptr<SkeletonData> d) {
-    skeleton_.data = d;
-    state_.data = std::move(d);
+    skeleton_->data = d;
+    state_->data = std::move(d);
 }
 
 void SkeletonGraphic::onEnable() {
     MediaTicker<SkeletonGraphic>::join(this);
-    if (!startedOnce_ && !startingAnimation.empty()) state_.SetAnimation(0, startingAnimation, startingLoop);
+    if (!startedOnce_ && !startingAnimation.empty()) state_->SetAnimation(0, startingAnimation, startingLoop);
     startedOnce_ = true;
 }
 
@@ -140,7 +140,7 @@ void SkeletonGraphic::onDisable() { MediaTicker<SkeletonGraphic>::leave(this); }
 void SkeletonGraphic::onDestroy() { MediaTicker<SkeletonGraphic>::leave(this); }
 
 void SkeletonGraphic::tick(const GameTime& time) {
-    if (!freeze) state_.Update(time.deltaTime());
+    if (!freeze) state_->Update(time.deltaTime());
 }
 
 } // namespace zq

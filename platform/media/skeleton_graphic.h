@@ -39,7 +39,7 @@ private:
 };
 
 // An animation playing (or queued) on a track.
-struct TrackEntry {
+struct TrackEntry : std::enable_shared_from_this<TrackEntry> {
     std::string animation; // "<empty>" for an empty animation
     float duration = 0;
     bool loop = false;
@@ -65,13 +65,14 @@ public:
     std::function<void(TrackEntry&)> Complete;
 
     // Null when the data has no animation of that name.
-    TrackEntry* SetAnimation(int track, std::string_view name, bool loop);
-    TrackEntry* AddAnimation(int track, std::string_view name, bool loop, float delay);
-    TrackEntry* SetEmptyAnimation(int track, float mixDuration);
-    TrackEntry* AddEmptyAnimation(int track, float mixDuration, float delay);
+    using Entry = std::shared_ptr<TrackEntry>;
+    Entry SetAnimation(int track, std::string_view name, bool loop);
+    Entry AddAnimation(int track, std::string_view name, bool loop, float delay);
+    Entry SetEmptyAnimation(int track, float mixDuration);
+    Entry AddEmptyAnimation(int track, float mixDuration, float delay);
     void ClearTracks();
     void ClearTrack(int track);
-    TrackEntry* GetCurrent(int track);
+    Entry GetCurrent(int track);
     void Update(float dt);
     // "track:name[ loop]" for every entry that became current, in order.
     const std::vector<std::string>& started() const { return started_; }
@@ -102,13 +103,16 @@ public:
     const char* typeName() const override { return "SkeletonGraphic"; }
 
     void setSkeletonData(std::shared_ptr<SkeletonData> d);
-    const std::shared_ptr<SkeletonData>& skeletonDataAsset() const { return skeleton_.data; }
+    const std::shared_ptr<SkeletonData>& skeletonDataAsset() const { return skeleton_->data; }
     std::string startingAnimation;
     bool startingLoop = false;
     bool freeze = false;
 
-    Skeleton& skeleton() { return skeleton_; }
-    SkeletonAnimationState& AnimationState() { return state_; }
+    Skeleton& skeleton() { return *skeleton_; }
+    SkeletonAnimationState& AnimationState() { return *state_; }
+    // Shared, so that a script holding them outlives nothing it reads.
+    const std::shared_ptr<Skeleton>& skeletonShared() const { return skeleton_; }
+    const std::shared_ptr<SkeletonAnimationState>& animationStateShared() const { return state_; }
 
     void onEnable() override;
     void onDisable() override;
@@ -116,8 +120,8 @@ public:
     void tick(const GameTime& time);
 
 private:
-    Skeleton skeleton_;
-    SkeletonAnimationState state_;
+    std::shared_ptr<Skeleton> skeleton_ = std::make_shared<Skeleton>();
+    std::shared_ptr<SkeletonAnimationState> state_ = std::make_shared<SkeletonAnimationState>();
     bool startedOnce_ = false;
 };
 

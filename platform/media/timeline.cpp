@@ -2,6 +2,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/object_remap.h"
 #include "platform/media/media_ticker.h"
 
 #include <algorithm>
@@ -45,6 +46,10 @@ bool PlayableDirector::SetGenericBinding(const std::string& track, GameObject* o
         }
     bindings_.push_back({track, Ref<GameObject>(object)});
     return true;
+}
+
+void PlayableDirector::remapReferences(const ObjectRemap& copies) {
+    for (auto& b : bindings_) copies.apply(b.object);
 }
 
 GameObject* PlayableDirector::GetGenericBinding(const std::string& track) const {

@@ -111,6 +111,7 @@ public:
     // Binds a track (by name) to an object; false when the timeline has no such track.
     bool SetGenericBinding(const std::string& track, GameObject* object);
     GameObject* GetGenericBinding(const std::string& track) const;
+    void remapReferences(const ObjectRemap& copies) override;
 
     void onEnable() override;
     void onDisable() override;

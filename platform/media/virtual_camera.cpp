@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/object_remap.h"
 #include "platform/engine/transform.h"
 #include "platform/media/media_ticker.h"
 #include "platform/render/camera.h"
@@ -60,6 +61,11 @@ void VirtualCamera::onDisable() {
 }
 
 void VirtualCamera::onDestroy() { onDisable(); }
+
+void VirtualCamera::remapReferences(const ObjectRemap& copies) {
+    copies.apply(follow);
+    copies.apply(lookAt);
+}
 
 void CameraBrain::ManualUpdate() {
     VirtualCamera* best = nullptr;
@@ -130,6 +136,10 @@ float TargetGroup::Radius() const {
         if (Transform* t = m.target.get(); t && m.weight > 0)
             r = std::max(r, Vector3::distance(c, t->position()) + m.radius);
     return r;
+}
+
+void TargetGroup::remapReferences(const ObjectRemap& copies) {
+    for (auto& m : m_Targets) copies.apply(m.target);
 }
 
 void TargetGroup::lateUpdate() {

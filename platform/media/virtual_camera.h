@@ -39,6 +39,7 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
+    void remapReferences(const ObjectRemap& copies) override;
 
 private:
     std::uint64_t order_ = 0;
@@ -94,6 +95,7 @@ public:
     // The distance from the centre that takes in every counted member with its radius.
     float Radius() const;
     void lateUpdate() override;
+    void remapReferences(const ObjectRemap& copies) override;
 };
 
 } // namespace zq

@@ -53,8 +53,8 @@ TEST(ModuleTable, ContentRowsAreEditedTheSameWay) {
     ModuleTable<content::ContentModule> t(sharedContentModules());
     t.remove("ombrel");
     EXPECT_EQ(names(t.rows()),
-              (std::vector<std::string>{"uikit", "render", "camera", "util", "behavior", "announcement",
-                                        "physics2d"}));
+              (std::vector<std::string>{"uikit", "render", "media", "camera", "fx", "util", "behavior",
+                                        "announcement", "physics2d"}));
 }
 
 } // namespace

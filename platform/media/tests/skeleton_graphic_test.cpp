@@ -32,7 +32,7 @@ struct Skeletons : ::testing::Test {
 // current one's end; completion reaches the entry's and the state's hooks.
 TEST_F(Skeletons, LoopsCompletionsAndQueue) {
     auto& state = graphic->AnimationState();
-    TrackEntry* idle = state.GetCurrent(0);
+    auto idle = state.GetCurrent(0);
     ASSERT_NE(idle, nullptr);
     EXPECT_EQ(idle->animation, "idle");
     std::vector<std::string> completes;
@@ -40,7 +40,7 @@ TEST_F(Skeletons, LoopsCompletionsAndQueue) {
     engine.step(0.5);
     engine.step(0.75);
     EXPECT_EQ(idle->completions, 1);
-    TrackEntry* win = state.AddAnimation(0, "win", false, 0);
+    auto win = state.AddAnimation(0, "win", false, 0);
     ASSERT_NE(win, nullptr);
     EXPECT_EQ(state.GetCurrent(0), idle) << "queued until idle's end";
     engine.step(0.75);
@@ -60,10 +60,10 @@ TEST_F(Skeletons, EmptyAnimationsClearAndSetupPose) {
     EXPECT_EQ(state.SetAnimation(0, "dance", true), nullptr);
     EXPECT_EQ(data->FindAnimation("dance"), nullptr);
     EXPECT_FLOAT_EQ(data->FindAnimation("win")->duration, 0.5f);
-    TrackEntry* empty = state.SetEmptyAnimation(1, 0.2f);
+    auto empty = state.SetEmptyAnimation(1, 0.2f);
     EXPECT_EQ(empty->animation, SkeletonAnimationState::kEmpty);
     EXPECT_FLOAT_EQ(empty->mixDuration, 0.2f);
-    TrackEntry* next = state.AddEmptyAnimation(0, 0.3f, 0.25f);
+    auto next = state.AddEmptyAnimation(0, 0.3f, 0.25f);
     engine.step(0.3);
     EXPECT_EQ(state.GetCurrent(0), next) << "a positive delay counts from the current entry's start";
     graphic->skeleton().SetToSetupPose();
