@@ -43,6 +43,7 @@
 #include "world/camera/camera_component_readers.h"
 #include "world/fx/fx_component_readers.h"
 #include "world/fx/lua/fx_lua.h"
+#include "world/sound/lua/sound_lua.h"
 #include "world/quality/lua/quality_lua.h"
 
 namespace zq::app {
@@ -87,6 +88,8 @@ constexpr LuaModule kSharedLuaModules[] = {
     // Its ZqUtil row joins the ZqUtil table.
     {"quality", &registerQualityLua, {"engine", "util"}},
     {"fx", &registerFxLua, {"engine"}},
+    // Its ZqUtil row joins the ZqUtil table.
+    {"sound", &registerSoundLua, {"engine", "util"}},
     {"render util", &registerRenderUtilLua, {"util", "engine", "render"}},
     {"battle util", &registerBattleUtilLua, {"util"}},
 };

@@ -17,7 +17,7 @@
 #include "world/fx/zq_fx_mgr.h"
 #include "world/quality/zq_gfx_mgr.h"
 #include "world/zq_scene_mgr.h"
-#include "world/zq_sound_mgr.h"
+#include "world/sound/zq_sound_mgr.h"
 
 #include <gtest/gtest.h>
 
