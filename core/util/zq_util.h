@@ -12,6 +12,8 @@
 
 namespace zq {
 
+class SkeletonGraphic;
+
 class Transform;
 
 // The static utilities the scripts and the client's classes share. One class,
@@ -120,6 +122,18 @@ public:
     // --- rendering: the rows that need only the render stand-in -------------
     // Forces the level of detail of the object's LOD group; nothing without one.
     static void SetLODGroupIndex(Transform* transRoot, std::int32_t index);
+
+    // --- skeletal animation: the row that needs only the media stand-in ----
+    // Nothing for a missing graphic; a warning for an animation its skeleton
+    // lacks; else setup pose, every track cleared, the animation on track 0.
+    static void PlayRigAnim(SkeletonGraphic* graphic, const std::string& animName, bool isLoop);
+
+    // --- hashes and coding ---------------------------------------------------
+    // MD5 of the UTF-8 bytes as 32 lower-case hexadecimal digits.
+    static std::string GetMd5(const std::string& input);
+    // The text token of input (ZqFtDes), then its MD5 in 32 upper-case digits.
+    static std::string GenerateAccountDeletionSign(const std::string& input);
+    static std::string FtDesEncode(const std::string& source);
 
     // --- images: photos from the device ------------------------------------
 

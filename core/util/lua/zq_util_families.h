@@ -20,5 +20,7 @@ void bindZqUtilImages(lua::LuaState& state, ZqUtilBuilder& b);
 void bindZqUtilDevice(lua::LuaState& state, ZqUtilBuilder& b);
 // The rendering rows that need only the render stand-in.
 void bindZqUtilRendering(lua::LuaState& state, ZqUtilBuilder& b);
+// MD5 texts, the account-deletion signature, text tokens; PlayRigAnim.
+void bindZqUtilHashesAndMedia(lua::LuaState& state, ZqUtilBuilder& b);
 
 } // namespace zq
