@@ -37,7 +37,7 @@ ZqUILoadingView2* addLoadingScreen(Transform& uiRoot) {
     }
     GameObject& screen = instantiate(*tpl->root, &uiRoot);
     auto& view = screen.addComponent<ZqUILoadingView2>();
-    screen.addComponent<LoadingScreenConsole>().view = view;
+    screen.addComponent<LoadingScreenConsole>().readout = LoadingScreenConsole::Of(view);
     return &view;
 }
 

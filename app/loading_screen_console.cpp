@@ -2,6 +2,7 @@
 
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/ref.h"
 #include "resources/update/zq_ui_loading_view2.h"
 
 #include <cmath>
@@ -16,25 +17,44 @@ constexpr const char* kPanels[] = {"NetworkPanel",    "UpdatePanel",       "Serv
 
 } // namespace
 
+LoadingScreenConsole::Readout LoadingScreenConsole::Of(ZqUILoadingViewBase& view,
+                                                       std::function<std::vector<std::string>()> panels) {
+    Ref<ZqUILoadingViewBase> v(view);
+    Readout r;
+    r.alive = [v] { return static_cast<bool>(v); };
+    r.hint = [v] { return v->hintText(); };
+    r.bar = [v] { return v->barValue(); };
+    r.percentShown = [v] { return v->percentShown(); };
+    r.percent = [v] { return v->percentText(); };
+    r.panels = std::move(panels);
+    return r;
+}
+
+LoadingScreenConsole::Readout LoadingScreenConsole::Of(ZqUILoadingView2& view) {
+    Ref<ZqUILoadingView2> v(view);
+    return Of(view, [v] {
+        std::vector<std::string> shown;
+        for (const char* p : kPanels)
+            if (v->panelShown(p)) shown.emplace_back(p);
+        if (v->_privacyPanel && v->_privacyPanel->activeSelf()) shown.emplace_back("PrivacyPanel");
+        return shown;
+    });
+}
+
 void LoadingScreenConsole::lateUpdate() {
-    ZqUILoadingView2* v = view.get();
-    if (!v) return;
-    const long bar = std::lround(v->barValue() * 100.0f);
-    std::string line = "hint \"" + v->hintText() + "\" bar " + std::to_string(bar) + "%";
-    if (v->percentShown()) line += " text \"" + v->percentText() + "\"";
+    if (!readout.alive || !readout.alive()) return;
+    const long bar = std::lround(readout.bar() * 100.0f);
+    std::string line = "hint \"" + readout.hint() + "\" bar " + std::to_string(bar) + "%";
+    if (readout.percentShown()) line += " text \"" + readout.percent() + "\"";
     if (line != last_) {
         last_ = line;
-        EngineLog::instance().info("loading screen: " + line);
+        EngineLog::instance().info(label + ": " + line);
     }
     std::string panels;
-    for (const char* p : kPanels)
-        if (v->panelShown(p)) panels += std::string(panels.empty() ? "" : ", ") + p;
-    if (v->_privacyPanel && v->_privacyPanel->activeSelf())
-        panels += std::string(panels.empty() ? "" : ", ") + "PrivacyPanel";
+    for (const std::string& p : readout.panels()) panels += (panels.empty() ? "" : ", ") + p;
     if (panels != panels_) {
         panels_ = panels;
-        EngineLog::instance().info("loading screen: shows " +
-                                   (panels.empty() ? std::string("no panel") : panels));
+        EngineLog::instance().info(label + ": shows " + (panels.empty() ? std::string("no panel") : panels));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/battle_core_hooks.h"
 #include "app/client_content.h"
 #include "app/client_options.h"
+#include "app/client_run_loop.h"
 #include "app/folding_console.h"
 #include "app/game_scene.h"
 #include "app/lua_modules.h"
@@ -128,56 +129,8 @@ int main(int argc, char** argv) {
         app::registerGameScene(engine);
         if (!engine.scenes().loadScene("main")) return 1;
 
-        // A status line every so often shows the loop at work.
-        double nextReport = opts->statusEvery;
-        auto report = [&] {
-            if (opts->statusEvery <= 0 || engine.realtimeSinceStartup() < nextReport) return;
-            while (nextReport <= engine.realtimeSinceStartup()) nextReport += opts->statusEvery;
-            char line[128];
-            std::snprintf(line, sizeof line, "zq_client: frame %lld, game time %.2f s, real time %.2f s",
-                          static_cast<long long>(engine.time().frameCount()), engine.time().time(),
-                          engine.realtimeSinceStartup());
-            log.info(line);
-        };
-
-        // --until: the line may come from any thread; the loop stops after the frame.
-        struct UntilSink : LogSink {
-            explicit UntilSink(std::string text) : text(std::move(text)) {}
-            void write(const LogEntry& e) override {
-                if (e.text.find(text) != std::string::npos) seen.store(true);
-            }
-            std::string text;
-            std::atomic<bool> seen{false};
-        } until(opts->until);
-        if (!opts->until.empty()) log.addSink(&until);
-        struct RemoveSink {
-            EngineLog& log;
-            LogSink* sink;
-            ~RemoveSink() { log.removeSink(sink); }
-        } removeUntil{log, &until};
-        auto reached = [&] { return !opts->until.empty() && until.seen.load(); };
-        // The game's own quit (consent refused twice, the tester switch) ends the run.
+        app::runFrames(engine, *opts, "zq_client");
         auto quitAsked = [&engine] { return engine.application().quitRequests > 0; };
-
-        if (opts->frames < 0 && opts->seconds < 0) log.info("zq_client: running; Ctrl-C quits");
-        if (opts->fixedStep > 0) {
-            for (long long f = 0; app::stopSignal() == 0 && !quitAsked(); ++f) {
-                if (opts->frames >= 0 && f >= opts->frames) break;
-                if (opts->seconds >= 0 && engine.time().unscaledTime() + 1e-9 >= opts->seconds) break;
-                engine.step(opts->fixedStep);
-                report();
-                if (reached()) break;
-            }
-        } else {
-            RunLimits limits;
-            limits.frames = opts->frames;
-            limits.seconds = opts->seconds;
-            limits.stopWhen = [&] {
-                report();
-                return app::stopSignal() != 0 || quitAsked() || reached();
-            };
-            engine.run(limits);
-        }
         app::beginShutDown();
         if (int sig = app::stopSignal()) log.info(std::string("zq_client: stopping on ") + signalName(sig));
         else if (quitAsked()) log.info("zq_client: the application asked to quit");

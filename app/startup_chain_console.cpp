@@ -4,6 +4,8 @@
 #include "core/events/zq_event_type.h"
 #include "platform/base/log.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -39,6 +41,13 @@ constexpr Shown kShown[] = {
     {ZqEventType::RG_CORE_RESOURCE_DOWNLOAD_FILE, "download"},
     {ZqEventType::RG_CORE_RESOURCE_DOWNLOAD_DONE, "download done"},
     {ZqEventType::RG_CORE_UPDATE_ANNOUNCEMENT_DATA, "content is current; announcements may show"},
+    // The preview client's.
+    {ZqEventType::ConfirmUpdateAssetBundle, "preview update asked for"},
+    {ZqEventType::PREFAB_UPDATEADDRESSABLE_START, "preview update starts"},
+    {ZqEventType::RG_CORE_DOWNLOAD_C_BUNDLE_UPDATE, "group C download"},
+    {ZqEventType::PREFAB_UPDATEADDRESSABLE_END, "preview update ends"},
+    {ZqEventType::PREFAB_CLIENTREADY, "preview client ready"},
+    {ZqEventType::PREFAB_CREATESYSTEM, "window asked for"},
 };
 
 std::string sizeText(std::int64_t bytes) {
@@ -81,6 +90,10 @@ void StartupChainConsole::awake() {
                      EventObjectHandler::from([this, id, what](const Value& v) {
                          if (auto sizes = v.unbox<std::vector<std::int64_t>>()) {
                              downloadLine(*sizes);
+                             return;
+                         }
+                         if (auto j = v.unbox<nlohmann::json>()) {
+                             line(id, what + " " + j->dump());
                              return;
                          }
                          const std::string* t = v.asText();

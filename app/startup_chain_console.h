@@ -10,7 +10,8 @@
 namespace zq::app {
 
 // Stands in for the loading screen while the client has none: one short log
-// line per event of the start-up chain ("start-up: 1164 hint \"Connecting\""),
+// line per event of the start-up chain ("start-up: 1164 hint \"Connecting\"")
+// and of the preview client's update ("start-up: 9002 preview update ends"),
 // and, since nobody can press the consent panel's button, the consent asked
 // for with 1175 is given with 1176 in the next frame.
 class StartupChainConsole : public Component {

@@ -48,6 +48,11 @@ case " ${args[*]-} " in
   *" --seconds "*|*" --frames "*) ;;
   *) args=(--seconds "${ZQ_RUN_SECONDS:-20}" ${args[@]+"${args[@]}"}) ;;
 esac
+# --preview: the preview client against the desktop preview tool instead,
+# with the folders and the run time settled above (scripts/run-preview.sh).
+case " ${args[*]} " in
+  *" --preview "*) exec bash "$(dirname "$0")/run-preview.sh" "${args[@]}" ;;
+esac
 
 cd "$(dirname "$0")/.."
 build=${ZQ_BUILD_DIR:-build}

@@ -10,7 +10,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev python3
   libgtest-dev libgmock-dev libbenchmark-dev
-  libluajit-5.1-dev lua-cjson-dev lua-lpeg-dev
+  libluajit-5.1-dev lua-cjson-dev lua-lpeg-dev lua-socket-dev
   zlib1g-dev nettle-dev rapidjson-dev
   libzip-dev libprotobuf-dev protobuf-compiler libflatbuffers-dev flatbuffers-compiler
   libcurl4-openssl-dev libssl-dev libboost-dev libstb-dev libcpp-httplib-dev curl

@@ -182,17 +182,36 @@ bool ZqMain::replaceStep(std::string_view name, std::function<bool(ZqMain&)> run
     return false;
 }
 
+bool ZqMain::addStepAfter(std::string_view after, ZqMainStep step) {
+    auto at = steps_.end();
+    for (auto it = steps_.begin(); it != steps_.end(); ++it) {
+        if (it->name == step.name) return false;
+        if (it->name == after) at = it;
+    }
+    if (at == steps_.end()) return false;
+    steps_.insert(at + 1, std::move(step));
+    return true;
+}
+
 void ZqMain::start() {
     for (const ZqMainStep& step : steps_)
         if (step.run && !step.run(*this)) return;
 }
 
 void ZqMain::update() {
-    if (eventMgr_) ZqEventMgr::Instance().Update();
+    UpdateEventBus();
     if (tcpMgr_) ZqTcpMgr::Instance().Update();
 
     if (++frameCount_ < 5) return;
     frameCount_ = 0;
+    RunIdleExpiry();
+}
+
+void ZqMain::UpdateEventBus() {
+    if (eventMgr_) ZqEventMgr::Instance().Update();
+}
+
+void ZqMain::RunIdleExpiry() {
     if (fxMgr_) ZqFxMgr::Instance().FixedUpdate();
     if (actorMgr_) ZqActorMgr::Instance().FixedUpdate();
     if (prefabMgr_) ZqPrefabMgr::Instance().FixedUpdate();

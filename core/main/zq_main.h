@@ -38,6 +38,9 @@ public:
     // function leaves the step out); false, nothing changed, when no step has
     // that name.
     bool replaceStep(std::string_view name, std::function<bool(ZqMain&)> run);
+    // Puts a step of its own right after the step named after; false, nothing
+    // changed, when no step has that name or one already has the new name.
+    bool addStepAfter(std::string_view after, ZqMainStep step);
 
     void start() override;
     void update() override;
@@ -48,6 +51,13 @@ public:
     Routine ChangeOrientation(ScreenOrientation orientation);
 
     std::int32_t frameCount() const { return frameCount_; }
+
+protected:
+    // The parts of the frame another entry runs in its own order: the bus's
+    // timer events, and the pools' idle expiry (effects, actors, template
+    // instances, each only once its step made it).
+    void UpdateEventBus();
+    void RunIdleExpiry();
 
     // The tweens of the windows (made with the window manager's step).
     TweenManager* tweens() const { return tweens_.get(); }

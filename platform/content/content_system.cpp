@@ -710,9 +710,41 @@ std::shared_ptr<AssetLoadOperation> ContentSystem::loadAsset(const std::string& 
     return op;
 }
 
+std::shared_ptr<AssetsLoadOperation> ContentSystem::loadAssets(std::vector<std::string> addresses,
+                                                               AssetKind kind) {
+    auto op = std::make_shared<AssetsLoadOperation>();
+    op->kind = kind;
+    std::vector<std::shared_ptr<AssetLoadOperation>> loads;
+    loads.reserve(addresses.size());
+    for (const auto& a : addresses) loads.push_back(loadAsset(a, kind));
+    op->addresses = std::move(addresses);
+    multiLoads_[op.get()] = loads;
+    // The single loads were scheduled first, so a pass that ends the last of
+    // them ends this one too.
+    schedule(op, [op, loads] {
+        for (const auto& l : loads)
+            if (!l->isDone()) return false;
+        for (const auto& l : loads)
+            if (l->status() != OperationStatus::Succeeded) {
+                op->finish(OperationStatus::Failed, l->error().empty() ? "no content at " + l->address : l->error());
+                return true;
+            }
+        op->results.reserve(loads.size());
+        for (const auto& l : loads) op->results.push_back({l->address, l->result});
+        op->finish(OperationStatus::Succeeded);
+        return true;
+    });
+    return op;
+}
+
 void ContentSystem::release(const std::shared_ptr<ContentOperation>& op) {
     if (!op || op->released()) return;
     op->markReleased();
+    if (auto it = multiLoads_.find(op.get()); it != multiLoads_.end()) {
+        auto loads = std::move(it->second);
+        multiLoads_.erase(it);
+        for (auto& l : loads) release(l);
+    }
     if (auto it = loadBundles_.find(op.get()); it != loadBundles_.end()) {
         for (auto& k : it->second)
             if (auto b = bundles_.find(k); b != bundles_.end() && --b->second.holds <= 0) bundles_.erase(b);

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/content/asset_load_operation.h"
+#include "platform/content/assets_load_operation.h"
 #include "platform/content/bundle_cache.h"
 #include "platform/content/bundle_reader.h"
 #include "platform/content/catalog.h"
@@ -65,6 +66,8 @@ public:
     std::shared_ptr<DownloadOperation> downloadDependencies(const std::vector<std::string>& keys);
 
     std::shared_ptr<AssetLoadOperation> loadAsset(const std::string& address, AssetKind kind);
+    // Every address at once; the handle holds what its loads hold until it is released.
+    std::shared_ptr<AssetsLoadOperation> loadAssets(std::vector<std::string> addresses, AssetKind kind);
     // Gives a handle back; a load's bundles are dropped from memory with the last one.
     void release(const std::shared_ptr<ContentOperation>& op);
 
@@ -144,6 +147,8 @@ private:
     std::vector<LoadedCatalog> catalogs_;
     std::map<std::string, LoadedBundle> bundles_; // key: bundle name + "@" + hash
     std::map<const ContentOperation*, std::vector<std::string>> loadBundles_;
+    // The single loads a many-address load is made of, given back with it.
+    std::map<const ContentOperation*, std::vector<std::shared_ptr<AssetLoadOperation>>> multiLoads_;
     std::vector<std::pair<std::shared_ptr<ContentOperation>, Step>> pending_;
     bool initialized_ = false;
     std::uint64_t loopSystem_ = 0;

@@ -2,14 +2,24 @@
 // Declaring bound classes:
 //
 //   ClassBuilder<Foo>(state, "Foo")
-//       .base<Bar>()                         // Bar bound before Foo
-//       .constructor<int>()                  // Foo(1), Foo.New(1)
-//       .staticFunction("Make", &Foo::make, defaults(2.0f))
-//       .method<&Foo::add>("Add")            // foo:Add(...), called straight
-//       .method("Add", &Foo::addText)        // a second overload
-//       .property("Size", &Foo::size, &Foo::setSize)
-//       .field("name", &Foo::name)
-//       .staticProperty("Instance", &Foo::instance);
+//       .base<Bar>()                                   // Bar bound before Foo
+//       .constructor<int>()                            // Foo(1), Foo.New(1)
+//       .staticFunction<&Foo::make>("Make", defaults(2.0f))
+//       .method<&Foo::add>("Add")                      // foo:Add(...)
+//       .method("Add", [](Foo& f, std::string s) { f.addText(s); })  // a second overload
+//       .property<&Foo::size, &Foo::setSize>("Size")
+//       .property<&Foo::count>("Count", [](Foo& f, int n) { f.resize(n); })
+//       .field<&Foo::name>("name")
+//       .staticProperty<&Foo::instance>("Instance");
+//
+// Every callable is known at compile time, so that a call goes straight to
+// it: a function or member function is a template argument (so is a lambda
+// at namespace scope: method<+kAdd>), and a lambda without captures stands
+// in the call, its type being its function. A function pointer passed as a
+// value does not compile. Only a callable with state (a lambda with
+// captures) is kept as a value; its calls go through the binding to reach it.
+// Template arguments fill a property's accessors from the getter on: the rest
+// come as lambdas after the name.
 //
 // Overloads of one name are tried in the order they were declared: the first
 // whose parameter types accept the Lua arguments is called (a number fits any
@@ -46,20 +56,19 @@ Defaults<std::decay_t<D>...> defaults(D&&... d) {
     return {std::tuple<std::decay_t<D>...>(std::forward<D>(d)...)};
 }
 
-// One callable way of a bound function: a plain function pointer over the
-// callable it was made from, so a call goes through no std::function.
+// One callable way of a bound function.
 struct Overload {
     int minArgs = 0;
     int maxArgs = 0;
     bool method = false; // takes its object as the first argument
     bool (*matches)(lua_State* L, int nargs) = nullptr;
-    // self: a method's object when the caller has already resolved it, else
-    // null (it is then read from argument 1, with its checks and messages).
-    int (*call)(lua_State* L, int nargs, void* self, void* target) = nullptr;
-    std::shared_ptr<void> target; // the callable and its defaults
+    // The checked call: every argument read with its checks and messages
+    // (self, for a method, from argument 1).
+    int (*call)(lua_State* L, int nargs, void* target) = nullptr;
+    std::shared_ptr<void> target; // the callable, its defaults and its name
     // A C entry point made for this callable alone: the closure's function
     // while this is the first overload of its name. It calls straight
-    // through when it is the only one and the call is the common one, and
+    // through when the call is one this overload takes as it stands and
     // hands anything else to dispatchEntry.
     lua_CFunction entry = nullptr;
 };
@@ -90,7 +99,6 @@ template <class R, class... A>
 struct FnTraits<R (*)(A...)> {
     using Ret = R;
     using Args = std::tuple<A...>;
-    using Fn = std::function<R(A...)>;
 };
 template <class R, class... A>
 struct FnTraits<R (*)(A...) noexcept> : FnTraits<R (*)(A...)> {};
@@ -99,7 +107,6 @@ struct FnTraits<R (C::*)(A...)> {
     using Ret = R;
     using Args = std::tuple<A...>;
     using Class = C;
-    using Fn = std::function<R(A...)>;
 };
 template <class C, class R, class... A>
 struct FnTraits<R (C::*)(A...) const> : FnTraits<R (C::*)(A...)> {};
@@ -108,10 +115,40 @@ struct FnTraits<R (C::*)(A...) noexcept> : FnTraits<R (C::*)(A...)> {};
 template <class C, class R, class... A>
 struct FnTraits<R (C::*)(A...) const noexcept> : FnTraits<R (C::*)(A...)> {};
 
+// A function given as a template argument, as a callable type of its own:
+// like a lambda without captures, it is all in its type.
+template <auto Fn>
+struct FnConstant {
+    template <class... A>
+    [[gnu::always_inline]] decltype(auto) operator()(A&&... a) const {
+        return std::invoke(Fn, std::forward<A>(a)...);
+    }
+};
+template <auto Fn>
+struct FnTraits<FnConstant<Fn>> : FnTraits<std::remove_cv_t<decltype(Fn)>> {};
+
 namespace detail {
 
 template <class A>
 using Plain = std::remove_cv_t<std::remove_reference_t<A>>;
+
+// A member function takes its object implicitly; every other method
+// callable takes it as its first parameter.
+template <class F>
+struct IsMemberFunction : std::false_type {};
+template <auto Fn>
+struct IsMemberFunction<FnConstant<Fn>> : std::is_member_function_pointer<std::remove_cv_t<decltype(Fn)>> {};
+
+// A callable whose type is all there is to it: made where it is called,
+// nothing read from the binding.
+template <class F>
+inline constexpr bool kStateless = std::is_empty_v<F> && std::is_default_constructible_v<F>;
+
+template <class F>
+inline constexpr bool kFunctionValue = std::is_pointer_v<F> || std::is_member_pointer_v<F>;
+
+template <class D>
+inline constexpr int kDefaultCount = static_cast<int>(std::tuple_size_v<decltype(D::values)>);
 
 // How a parameter is read: by its plain type, except a non-const reference
 // to a bound class, which is read as a pointer and must not be nil.
@@ -150,30 +187,72 @@ struct Tail<std::tuple<H, R...>> {
     using type = std::tuple<R...>;
 };
 
-struct ArgContext {
-    int first; // stack index of the first parameter
-    int given; // Lua arguments given for the parameters
+// What the layer needs of a bound callable: its result, its Lua parameters
+// (a method's after its object) and how a method hands its object over.
+template <class F, bool Method>
+struct Shape {
+    using Traits = FnTraits<F>;
+    using Ret = typename Traits::Ret;
+    using All = typename Traits::Args;
+    static constexpr bool kImplicitSelf = IsMemberFunction<F>::value;
+    static constexpr bool kSelfFirst = Method && !kImplicitSelf;
+    using Params = typename std::conditional_t<kSelfFirst, Tail<All>, std::type_identity<All>>::type;
+    static constexpr int N = static_cast<int>(std::tuple_size_v<Params>);
 };
+
+// Calls a method callable on p (an object of the binding's class C).
+template <class S, class F, class C, class... A>
+[[gnu::always_inline]] inline decltype(auto) callOn(F& f, C* p, A&&... a) {
+    if constexpr (S::kImplicitSelf)
+        return f(static_cast<typename S::Traits::Class*>(p), std::forward<A>(a)...);
+    else if constexpr (std::is_pointer_v<std::tuple_element_t<0, typename S::All>>)
+        return f(p, std::forward<A>(a)...);
+    else return f(*p, std::forward<A>(a)...);
+}
 
 // "bad argument #<index> (<reason>)", out of line.
 [[noreturn, gnu::cold]] void throwBadArgument(int index, const LuaArgError& reason);
 
-template <class Tuple, std::size_t I, class D>
-decltype(auto) arg(lua_State* L, const ArgContext& c, const D& defs) {
-    using A = std::tuple_element_t<I, Tuple>;
-    constexpr std::size_t N = std::tuple_size_v<Tuple>;
-    constexpr std::size_t K = std::tuple_size_v<decltype(defs.values)>;
-    if constexpr (I + K >= N) {
-        if (static_cast<int>(I) >= c.given) {
-            return static_cast<Plain<A>>(std::get<I + K - N>(defs.values));
-        }
-        return static_cast<Plain<A>>(Param<A>::get(L, c.first + static_cast<int>(I)));
+// Parameter I of Params, at stack index first + I; one the caller left out
+// (I >= given) takes its default. Typed: the caller has checked the
+// argument types (Matcher), so numbers are read directly; everything else
+// is read as always, range checks and all.
+template <class Params, std::size_t I, bool Typed, class D>
+[[gnu::always_inline]] inline decltype(auto) argAt(lua_State* L, int first, [[maybe_unused]] int given,
+                                                   [[maybe_unused]] const D* defs) {
+    using A = std::tuple_element_t<I, Params>;
+    using P = Plain<A>;
+    constexpr int N = static_cast<int>(std::tuple_size_v<Params>);
+    constexpr int K = kDefaultCount<D>;
+    constexpr bool kMayDefault = static_cast<int>(I) + K >= N;
+    const int i = first + static_cast<int>(I);
+    if constexpr (kMayDefault) {
+        if (static_cast<int>(I) >= given) return static_cast<P>(std::get<I + K - N>(defs->values));
+    }
+    if constexpr (Typed && std::is_floating_point_v<P>) {
+        return static_cast<P>(lua_tonumber(L, i));
     } else {
         try {
-            return Param<A>::get(L, c.first + static_cast<int>(I));
+            // A parameter with a default is a value, as its default is.
+            if constexpr (kMayDefault) return static_cast<P>(Param<A>::get(L, i));
+            else return Param<A>::get(L, i);
         } catch (const LuaArgError& e) {
-            throwBadArgument(c.first + static_cast<int>(I), e);
+            throwBadArgument(i, e);
         }
+    }
+}
+
+// Reads the parameters and calls call with them; pushes the result.
+template <class S, bool Typed, class D, class Call, std::size_t... I>
+[[gnu::always_inline]] inline int invokeWith(lua_State* L, int first, int given, const D* defs, Call&& call,
+                                             std::index_sequence<I...>) {
+    using R = typename S::Ret;
+    using Params = typename S::Params;
+    if constexpr (std::is_void_v<R>) {
+        call(argAt<Params, I, Typed>(L, first, given, defs)...);
+        return 0;
+    } else {
+        return pushResult<R>(L, static_cast<R>(call(argAt<Params, I, Typed>(L, first, given, defs)...)));
     }
 }
 
@@ -185,20 +264,9 @@ bool matchAll([[maybe_unused]] lua_State* L, [[maybe_unused]] int first, [[maybe
             ...);
 }
 
-template <class R, class Tuple, class F, class D, std::size_t... I>
-int invoke(lua_State* L, [[maybe_unused]] const ArgContext& c, F& f, [[maybe_unused]] const D& defs,
-           std::index_sequence<I...>) {
-    if constexpr (std::is_void_v<R>) {
-        f(arg<Tuple, I>(L, c, defs)...);
-        return 0;
-    } else {
-        return pushResult<R>(L, static_cast<R>(f(arg<Tuple, I>(L, c, defs)...)));
-    }
-}
-
 template <class Tuple, int First>
 struct Matcher {
-    static bool run(lua_State* L, int nargs) {
+    [[gnu::always_inline]] static bool run(lua_State* L, int nargs) {
         constexpr std::size_t N = std::tuple_size_v<Tuple>;
         return matchAll<Tuple>(L, First, nargs - (First - 1), std::make_index_sequence<N>{});
     }
@@ -211,29 +279,23 @@ struct Bound {
     std::string name; // for the messages about self
 };
 
-// Inlined into the entry points; also taken as Overload::call.
-template <class F, class D, class R, class Args>
-[[gnu::always_inline]] inline int staticCall(lua_State* L, int nargs, void*, void* target) {
+// The checked calls (Overload::call).
+template <class F, class D>
+int staticCall(lua_State* L, int nargs, void* target) {
+    using S = Shape<F, false>;
     auto& b = *static_cast<Bound<F, D>*>(target);
-    ArgContext c{1, nargs};
-    return invoke<R, Args>(L, c, b.f, b.defs, std::make_index_sequence<std::tuple_size_v<Args>>{});
+    return invokeWith<S, false>(L, 1, nargs, &b.defs, b.f, std::make_index_sequence<S::N>{});
 }
 
-// Member: f is a member function pointer; else a callable taking the object
-// (by pointer when SelfArg is one) and then the parameters.
-template <class C, class F, class D, class R, class Args, bool Member, class SelfArg>
-[[gnu::always_inline]] inline int methodCall(lua_State* L, int nargs, void* resolved, void* target) {
+template <class C, class F, class D>
+int methodCall(lua_State* L, int nargs, void* target) {
+    using S = Shape<F, true>;
     auto& b = *static_cast<Bound<F, D>*>(target);
-    Self<C> self;
-    if (resolved) self.p = static_cast<C*>(resolved);
-    else self = getSelf<C>(L, 1, b.name.c_str());
-    ArgContext c{2, nargs - 1};
-    auto call = [&](auto&&... a) -> R {
-        if constexpr (Member) return (self.p->*b.f)(std::forward<decltype(a)>(a)...);
-        else if constexpr (std::is_pointer_v<SelfArg>) return b.f(self.p, std::forward<decltype(a)>(a)...);
-        else return b.f(*self.p, std::forward<decltype(a)>(a)...);
+    Self<C> self = getSelf<C>(L, 1, b.name.c_str());
+    auto call = [&](auto&&... a) -> typename S::Ret {
+        return callOn<S>(b.f, self.p, std::forward<decltype(a)>(a)...);
     };
-    return invoke<R, Args>(L, c, call, b.defs, std::make_index_sequence<std::tuple_size_v<Args>>{});
+    return invokeWith<S, false>(L, 2, nargs - 1, &b.defs, call, std::make_index_sequence<S::N>{});
 }
 
 // -2 from a call: not the common case, take the checked path.
@@ -245,235 +307,183 @@ inline int finishEntry(lua_State* L, int r) {
     return r;
 }
 
-// A parameter whose type the caller has already checked: numbers are read
-// directly; everything else as always (range checks and all).
-template <class A>
-decltype(auto) checkedParam(lua_State* L, int i) {
-    using P = Plain<A>;
-    if constexpr (std::is_floating_point_v<P>) {
-        return static_cast<P>(lua_tonumber(L, i));
-    } else {
-        try {
-            return Param<A>::get(L, i);
-        } catch (const LuaArgError& e) {
-            throwBadArgument(i, e);
+inline FunctionEntry& entryOf(lua_State* L) {
+    return *static_cast<FunctionEntry*>(lua_touserdata(L, lua_upvalueindex(1)));
+}
+
+// The object at argument 1 when it is one of exactly class C: one
+// luaL_testudata against the registry key of C's instance metatable (fewer
+// calls into LuaJIT than comparing the metatable by hand). Light userdata,
+// foreign userdata and objects of derived classes are not.
+template <class C>
+[[gnu::always_inline]] inline Handle* exactSelf(lua_State* L) {
+    return static_cast<Handle*>(luaL_testudata(L, 1, classKey<C>()));
+}
+
+// Runs run(callable, defaults): a stateless callable is made on the spot
+// and its defaults read only when some are needed; one with state is the
+// binding's. The binding is this entry's first overload, the one the
+// closure's function was made for.
+template <class F, class D, class Run>
+[[gnu::always_inline]] inline int withCallable(lua_State* L, [[maybe_unused]] bool needDefaults, Run&& run) {
+    if constexpr (kStateless<F>) {
+        F f{};
+        if constexpr (kDefaultCount<D> > 0) {
+            if (needDefaults)
+                return run(f, &static_cast<Bound<F, D>*>(entryOf(L).overloads.front().target.get())->defs);
         }
-    }
-}
-
-template <class R, class Args, auto Fn, std::size_t... I>
-[[gnu::always_inline]] inline int invokeChecked(lua_State* L, std::index_sequence<I...>) {
-    if constexpr (std::is_void_v<R>) {
-        Fn(checkedParam<std::tuple_element_t<I, Args>>(L, static_cast<int>(I) + 1)...);
-        return 0;
+        return run(f, static_cast<const D*>(nullptr));
     } else {
-        return pushResult<R>(
-            L,
-            static_cast<R>(Fn(checkedParam<std::tuple_element_t<I, Args>>(L, static_cast<int>(I) + 1)...)));
+        auto& b = *static_cast<Bound<F, D>*>(entryOf(L).overloads.front().target.get());
+        return run(b.f, &b.defs);
     }
 }
 
-// The entry point of a function bound with its pointer as a template
-// argument: it needs nothing from its closure on the common call. It checks
-// the argument count and types first, so whatever overloads the name has
-// (this one comes first), the call it makes is the one the overload choice
-// would make; anything else goes to dispatchEntry.
-template <auto Fn>
-int staticFnEntry(lua_State* L) {
-    using T = FnTraits<decltype(Fn)>;
-    using Args = typename T::Args;
-    constexpr int N = static_cast<int>(std::tuple_size_v<Args>);
+// The entry points. A call with an argument count the overload takes and
+// argument types it accepts (checked before anything is read; for a method,
+// on an object of exactly its class) reads the arguments once and calls
+// straight through. That is the call the overload choice would make, as the
+// overload comes first; any other call goes to dispatchEntry, which decides
+// and words the error.
+template <class F, class D>
+int staticEntry(lua_State* L) {
+    using S = Shape<F, false>;
+    constexpr int N = S::N;
+    constexpr int K = kDefaultCount<D>;
     const int n = lua_gettop(L);
-    if (n != N || !Matcher<Args, 1>::run(L, n)) return dispatchEntry(L);
+    if (n < N - K || n > N || !Matcher<typename S::Params, 1>::run(L, n)) return dispatchEntry(L);
     int r;
     try {
-        r = invokeChecked<typename T::Ret, Args, Fn>(L, std::make_index_sequence<N>{});
+        r = withCallable<F, D>(L, n < N, [L, n](F& f, const D* defs) {
+            return invokeWith<S, true>(L, 1, n, defs, f, std::make_index_sequence<N>{});
+        });
     } catch (...) {
-        r = pushCaught(L, *static_cast<FunctionEntry*>(lua_touserdata(L, lua_upvalueindex(1))));
+        r = pushCaught(L, entryOf(L));
     }
     return finishEntry(L, r);
 }
 
-template <class R, class Args, std::size_t... I, class Call>
-[[gnu::always_inline]] inline int invokeCheckedFrom(lua_State* L, int first, std::index_sequence<I...>,
-                                                    Call&& call) {
-    if constexpr (std::is_void_v<R>) {
-        call(checkedParam<std::tuple_element_t<I, Args>>(L, static_cast<int>(I) + first)...);
-        return 0;
-    } else {
-        return pushResult<R>(L, static_cast<R>(call(checkedParam<std::tuple_element_t<I, Args>>(
-                                    L, static_cast<int>(I) + first)...)));
-    }
-}
-
-// A method's Lua parameters after self: all of a member function's, all but
-// the first (the object) of a function's.
-template <bool Member, class All>
-struct MethodParams {
-    using type = All;
-};
-template <class All>
-struct MethodParams<false, All> {
-    using type = typename Tail<All>::type;
-};
-
-// The entry point of a method bound with its pointer as a template argument
-// (a member function of the class, or a function taking the object first).
-// The common call, on an object of exactly the class with arguments of the
-// first overload's types, resolves self once from the metatable's identity
-// and calls straight through; anything else goes to dispatchEntry.
-template <class C, auto Fn>
-int methodFnEntry(lua_State* L) {
-    using F = decltype(Fn);
-    using T = FnTraits<F>;
-    constexpr bool kMember = std::is_member_function_pointer_v<F>;
-    using All = typename T::Args;
-    using Args = typename MethodParams<kMember, All>::type;
-    constexpr int N = static_cast<int>(std::tuple_size_v<Args>);
-    if (lua_gettop(L) != N + 1) return dispatchEntry(L);
-    if (!Matcher<Args, 2>::run(L, N + 1)) return dispatchEntry(L);
-    auto* h = static_cast<Handle*>(luaL_testudata(L, 1, classKey<C>()));
+template <class C, class F, class D>
+int methodEntry(lua_State* L) {
+    using S = Shape<F, true>;
+    constexpr int N = S::N;
+    constexpr int K = kDefaultCount<D>;
+    const int n = lua_gettop(L);
+    if (n < N - K + 1 || n > N + 1 || !Matcher<typename S::Params, 2>::run(L, n)) return dispatchEntry(L);
+    Handle* h = exactSelf<C>(L);
     if (!h) return dispatchEntry(L);
     int r;
     try {
         std::shared_ptr<void> pin;
         auto* self = static_cast<C*>(h->get(pin));
         if (!self) {
-            r = kTakeCheckedPath;
+            r = kTakeCheckedPath; // destroyed: the checked path says so
         } else {
-            auto call = [self](auto&&... a) -> typename T::Ret {
-                if constexpr (kMember)
-                    return (static_cast<typename T::Class*>(self)->*Fn)(std::forward<decltype(a)>(a)...);
-                else if constexpr (std::is_pointer_v<std::tuple_element_t<0, All>>)
-                    return Fn(self, std::forward<decltype(a)>(a)...);
-                else return Fn(*self, std::forward<decltype(a)>(a)...);
-            };
-            r = invokeCheckedFrom<typename T::Ret, Args>(L, 2, std::make_index_sequence<N>{}, call);
-        }
-    } catch (...) {
-        r = pushCaught(L, *static_cast<FunctionEntry*>(lua_touserdata(L, lua_upvalueindex(1))));
-    }
-    return finishEntry(L, r);
-}
-
-// The entry points of callables bound by value. Without defaults, a call
-// whose argument types the first overload takes reads them as the
-// compile-time entry points do; anything else (defaults to fill in, types to
-// refuse) goes through the overload's own call, checks and messages.
-template <class F, class D, class R, class Args, int Min, int Max>
-int staticEntry(lua_State* L) {
-    auto* e = static_cast<FunctionEntry*>(lua_touserdata(L, lua_upvalueindex(1)));
-    const int n = lua_gettop(L);
-    if (e->overloads.size() != 1 || n < Min || n > Max) return dispatchEntry(L);
-    int r;
-    try {
-        void* target = e->overloads.front().target.get();
-        if constexpr (Min == Max) {
-            if (Matcher<Args, 1>::run(L, n)) {
-                auto& f = static_cast<Bound<F, D>*>(target)->f;
-                auto call = [&f](auto&&... a) -> R { return f(std::forward<decltype(a)>(a)...); };
-                r = invokeCheckedFrom<R, Args>(L, 1, std::make_index_sequence<Max>{}, call);
-            } else {
-                r = staticCall<F, D, R, Args>(L, n, nullptr, target);
-            }
-        } else {
-            r = staticCall<F, D, R, Args>(L, n, nullptr, target);
-        }
-    } catch (...) {
-        r = pushCaught(L, *e);
-    }
-    return finishEntry(L, r);
-}
-
-template <class C, class F, class D, class R, class Args, bool Member, class SelfArg, int Min, int Max>
-int methodEntry(lua_State* L) {
-    auto* e = static_cast<FunctionEntry*>(lua_touserdata(L, lua_upvalueindex(1)));
-    const int n = lua_gettop(L);
-    if (e->overloads.size() != 1 || n < Min || n > Max) return dispatchEntry(L);
-    // An object of exactly the entry's class, which is C.
-    auto* h = static_cast<Handle*>(luaL_testudata(L, 1, classKey<C>()));
-    if (!h) return dispatchEntry(L);
-    int r;
-    try {
-        std::shared_ptr<void> pin;
-        void* self = h->get(pin);
-        void* target = e->overloads.front().target.get();
-        if (!self) {
-            r = kTakeCheckedPath;
-        } else if constexpr (Min == Max) {
-            if (Matcher<Args, 2>::run(L, n)) {
-                auto& f = static_cast<Bound<F, D>*>(target)->f;
-                auto* p = static_cast<C*>(self);
-                auto call = [&f, p](auto&&... a) -> R {
-                    if constexpr (Member)
-                        return (static_cast<typename FnTraits<F>::Class*>(p)->*f)(
-                            std::forward<decltype(a)>(a)...);
-                    else if constexpr (std::is_pointer_v<SelfArg>)
-                        return f(p, std::forward<decltype(a)>(a)...);
-                    else return f(*p, std::forward<decltype(a)>(a)...);
+            r = withCallable<F, D>(L, n <= N, [L, n, self](F& f, const D* defs) {
+                auto call = [&f, self](auto&&... a) -> typename S::Ret {
+                    return callOn<S>(f, self, std::forward<decltype(a)>(a)...);
                 };
-                r = invokeCheckedFrom<R, Args>(L, 2, std::make_index_sequence<Max - 1>{}, call);
-            } else {
-                r = methodCall<C, F, D, R, Args, Member, SelfArg>(L, n, self, target);
-            }
-        } else {
-            r = methodCall<C, F, D, R, Args, Member, SelfArg>(L, n, self, target);
+                return invokeWith<S, true>(L, 2, n - 1, defs, call, std::make_index_sequence<N>{});
+            });
         }
     } catch (...) {
-        r = pushCaught(L, *e);
+        r = pushCaught(L, entryOf(L));
     }
     return finishEntry(L, r);
+}
+
+template <class Fd, class D>
+Overload staticOverload(Fd f, D defs) {
+    using S = Shape<Fd, false>;
+    constexpr int K = kDefaultCount<D>;
+    static_assert(K <= S::N, "more defaults than parameters");
+    Overload o;
+    o.minArgs = S::N - K;
+    o.maxArgs = S::N;
+    o.matches = &Matcher<typename S::Params, 1>::run;
+    o.call = &staticCall<Fd, D>;
+    o.entry = &staticEntry<Fd, D>;
+    o.target = std::make_shared<Bound<Fd, D>>(Bound<Fd, D>{std::move(f), std::move(defs), {}});
+    return o;
+}
+
+template <class C, class Fd, class D>
+Overload methodOverload(Fd f, D defs, std::string name) {
+    using S = Shape<Fd, true>;
+    constexpr int K = kDefaultCount<D>;
+    static_assert(K <= S::N, "more defaults than parameters");
+    Overload o;
+    o.method = true;
+    o.minArgs = S::N - K + 1;
+    o.maxArgs = S::N + 1;
+    o.matches = &Matcher<typename S::Params, 2>::run;
+    o.call = &methodCall<C, Fd, D>;
+    o.entry = &methodEntry<C, Fd, D>;
+    o.target = std::make_shared<Bound<Fd, D>>(Bound<Fd, D>{std::move(f), std::move(defs), std::move(name)});
+    return o;
 }
 
 // A free callable: parameters start at stack index 1.
 template <class F, class D>
 Overload makeStatic(F f, D defs) {
     using Fd = std::decay_t<F>;
-    using T = FnTraits<Fd>;
-    using Args = typename T::Args;
-    using R = typename T::Ret;
-    constexpr int N = static_cast<int>(std::tuple_size_v<Args>);
-    constexpr int K = static_cast<int>(std::tuple_size_v<decltype(defs.values)>);
-    static_assert(K <= N, "more defaults than parameters");
-    Overload o;
-    o.minArgs = N - K;
-    o.maxArgs = N;
-    o.matches = &Matcher<Args, 1>::run;
-    o.call = &staticCall<Fd, D, R, Args>;
-    o.entry = &staticEntry<Fd, D, R, Args, N - K, N>;
-    o.target = std::make_shared<Bound<Fd, D>>(Bound<Fd, D>{std::move(f), std::move(defs), {}});
-    return o;
+    static_assert(!kFunctionValue<Fd>,
+                  "bind a function known at compile time as a template argument: staticFunction<&f>(name), "
+                  "bindFunction<&f>(state, name), staticProperty<&get, &set>(name), staticField<&v>(name)");
+    if constexpr (kFunctionValue<Fd>) return {};
+    else return staticOverload<Fd>(std::move(f), std::move(defs));
 }
 
-// A member function (or a callable taking the object first): self at 1.
+// A member function (as FnConstant), or a callable taking the object first:
+// self at 1.
 template <class C, class F, class D>
 Overload makeMethod(F f, D defs, std::string name) {
     using Fd = std::decay_t<F>;
-    using T = FnTraits<Fd>;
-    constexpr int K = static_cast<int>(std::tuple_size_v<decltype(defs.values)>);
-    Overload o;
-    o.method = true;
-    if constexpr (std::is_member_function_pointer_v<Fd>) {
-        using Args = typename T::Args;
-        constexpr int N = static_cast<int>(std::tuple_size_v<Args>);
-        o.minArgs = N - K + 1;
-        o.maxArgs = N + 1;
-        o.matches = &Matcher<Args, 2>::run;
-        o.call = &methodCall<C, Fd, D, typename T::Ret, Args, true, void>;
-        o.entry = &methodEntry<C, Fd, D, typename T::Ret, Args, true, void, N - K + 1, N + 1>;
-    } else {
-        using All = typename T::Args;
-        using Args = typename Tail<All>::type;
-        constexpr int N = static_cast<int>(std::tuple_size_v<Args>);
-        o.minArgs = N - K + 1;
-        o.maxArgs = N + 1;
-        o.matches = &Matcher<Args, 2>::run;
-        o.call = &methodCall<C, Fd, D, typename T::Ret, Args, false, std::tuple_element_t<0, All>>;
-        o.entry = &methodEntry<C, Fd, D, typename T::Ret, Args, false, std::tuple_element_t<0, All>,
-                               N - K + 1, N + 1>;
-    }
-    o.target = std::make_shared<Bound<Fd, D>>(Bound<Fd, D>{std::move(f), std::move(defs), std::move(name)});
-    return o;
+    static_assert(!kFunctionValue<Fd>,
+                  "bind a function known at compile time as a template argument: method<&T::f>(name), "
+                  "property<&T::get, &T::set>(name), field<&T::m>(name)");
+    if constexpr (kFunctionValue<Fd>) return {};
+    else return methodOverload<C, Fd>(std::move(f), std::move(defs), std::move(name));
+}
+
+// The accessors of field<&T::m> and staticField<&v>, and the constructor of
+// constructor<A...>: stateless, as every compile-time callable.
+template <class M>
+struct MemberOf;
+template <class V, class C>
+struct MemberOf<V C::*> {
+    using Value = V;
+};
+template <class T, auto M>
+struct FieldGet {
+    using V = typename MemberOf<decltype(M)>::Value;
+    V operator()(T& t) const { return t.*M; }
+};
+template <class T, auto M>
+struct FieldSet {
+    using V = typename MemberOf<decltype(M)>::Value;
+    void operator()(T& t, V v) const { t.*M = std::move(v); }
+};
+template <auto P>
+struct StaticGet {
+    using V = std::remove_pointer_t<decltype(P)>;
+    V operator()() const { return *P; }
+};
+template <auto P>
+struct StaticSet {
+    using V = std::remove_pointer_t<decltype(P)>;
+    void operator()(V v) const { *P = std::move(v); }
+};
+template <class T, class... A>
+struct MakeShared {
+    std::shared_ptr<T> operator()(A... a) const { return std::make_shared<T>(std::move(a)...); }
+};
+
+// The callable of a template argument that may be nullptr (no accessor).
+template <auto Fn>
+constexpr auto constantOrNull() {
+    if constexpr (std::is_null_pointer_v<decltype(Fn)>) return nullptr;
+    else return FnConstant<Fn>{};
 }
 
 } // namespace detail
@@ -498,7 +508,7 @@ public:
     // The script-side constructor: ClassName(args) and ClassName.New(args).
     template <class... A>
     ClassBuilder& constructor() {
-        return constructorFn([](A... a) { return std::make_shared<T>(std::move(a)...); });
+        return constructorFn(detail::MakeShared<T, A...>{});
     }
     template <class F, class D = Defaults<>>
     ClassBuilder& constructorFn(F f, D defs = {}) {
@@ -506,35 +516,31 @@ public:
         add(ctor_, "New", detail::makeStatic(f, defs), kStatics);
         return *this;
     }
+    template <auto Fn, class D = Defaults<>>
+    ClassBuilder& constructorFn(D defs = {}) {
+        return constructorFn(FnConstant<Fn>{}, defs);
+    }
 
     template <class F, class D = Defaults<>>
     ClassBuilder& staticFunction(const std::string& name, F f, D defs = {}) {
         add(statics_[name], name, detail::makeStatic(f, defs), kStatics);
         return *this;
     }
-    // The same for a function known at compile time, staticFunction<&Foo::make>("Make"):
-    // its calls go straight to it.
-    template <auto Fn>
-    ClassBuilder& staticFunction(const std::string& name) {
-        Overload o = detail::makeStatic(Fn, Defaults<>{});
-        o.entry = &detail::staticFnEntry<Fn>;
-        add(statics_[name], name, std::move(o), kStatics);
-        return *this;
+    template <auto Fn, class D = Defaults<>>
+    ClassBuilder& staticFunction(const std::string& name, D defs = {}) {
+        return staticFunction(name, FnConstant<Fn>{}, defs);
     }
 
+    // f: a member function (template argument), or a callable taking the
+    // object (by reference or pointer) and then the parameters.
     template <class F, class D = Defaults<>>
     ClassBuilder& method(const std::string& name, F f, D defs = {}) {
         add(methods_[name], name, detail::makeMethod<T>(f, defs, entryName(name)), kMethods);
         return *this;
     }
-    // The same for a method known at compile time, method<&Foo::add>("Add"):
-    // a call on an object of exactly this class goes straight to it.
-    template <auto Fn>
-    ClassBuilder& method(const std::string& name) {
-        Overload o = detail::makeMethod<T>(Fn, Defaults<>{}, entryName(name));
-        o.entry = &detail::methodFnEntry<T, Fn>;
-        add(methods_[name], name, std::move(o), kMethods);
-        return *this;
+    template <auto Fn, class D = Defaults<>>
+    ClassBuilder& method(const std::string& name, D defs = {}) {
+        return method(name, FnConstant<Fn>{}, defs);
     }
 
     // get: a const member function, or a callable taking the object. set, when
@@ -550,11 +556,19 @@ public:
             entry(kSetters, name, detail::makeMethod<T>(set, Defaults<>{}, entryName(name)));
         return *this;
     }
+    template <auto Get, auto Set = nullptr>
+    ClassBuilder& property(const std::string& name) {
+        return property(name, FnConstant<Get>{}, detail::constantOrNull<Set>());
+    }
+    template <auto Get, class S>
+    ClassBuilder& property(const std::string& name, S set) {
+        return property(name, FnConstant<Get>{}, set);
+    }
 
-    template <class M>
-    ClassBuilder& field(const std::string& name, M T::*m) {
-        return property(
-            name, [m](T& t) -> M { return t.*m; }, [m](T& t, M v) { t.*m = std::move(v); });
+    // A data member, read and written as a property: field<&T::name>("name").
+    template <auto M>
+    ClassBuilder& field(const std::string& name) {
+        return property(name, detail::FieldGet<T, M>{}, detail::FieldSet<T, M>{});
     }
 
     // Read-only unless a setter is given.
@@ -569,11 +583,20 @@ public:
             entry(kStaticSetters, name, detail::makeStatic(set, Defaults<>{}));
         return *this;
     }
+    template <auto Get, auto Set = nullptr>
+    ClassBuilder& staticProperty(const std::string& name) {
+        return staticProperty(name, FnConstant<Get>{}, detail::constantOrNull<Set>());
+    }
+    template <auto Get, class S>
+    ClassBuilder& staticProperty(const std::string& name, S set) {
+        return staticProperty(name, FnConstant<Get>{}, set);
+    }
 
-    template <class V>
-    ClassBuilder& staticField(const std::string& name, V* p) {
-        return staticProperty(
-            name, [p]() -> V { return *p; }, [p](V v) { *p = std::move(v); });
+    // A variable of static storage, read and written as a static property:
+    // staticField<&Foo::sCount>("Count").
+    template <auto P>
+    ClassBuilder& staticField(const std::string& name) {
+        return staticProperty(name, detail::StaticGet<P>{}, detail::StaticSet<P>{});
     }
 
     // An operator of the class's objects: "__add", "__sub", "__eq", "__lt",
@@ -599,6 +622,10 @@ public:
         }
         e->overloads.push_back(std::move(o));
         return *this;
+    }
+    template <auto Fn, class D = Defaults<>>
+    ClassBuilder& metamethod(const std::string& event, D defs = {}) {
+        return metamethod(event, FnConstant<Fn>{}, defs);
     }
 
     // A value in the class table (ids, enumerations).
@@ -719,16 +746,10 @@ void bindFunction(LuaState& state, const std::string& name, F f, D defs = {}) {
     e->overloads.push_back(std::move(o));
     setGlobalPath(L, name);
 }
-// The same for a function known at compile time: bindFunction<&f>(state, "f").
-template <auto Fn>
-void bindFunction(LuaState& state, const std::string& name) {
-    lua_State* L = state.L();
-    Overload o = detail::makeStatic(Fn, Defaults<>{});
-    o.entry = &detail::staticFnEntry<Fn>;
-    state.claimGlobalPath(name, "function");
-    FunctionEntry* e = pushFunctionEntry(L, name, o.entry);
-    e->overloads.push_back(std::move(o));
-    setGlobalPath(L, name);
+// The same for a function known by name: bindFunction<&f>(state, "f").
+template <auto Fn, class D = Defaults<>>
+void bindFunction(LuaState& state, const std::string& name, D defs = {}) {
+    bindFunction(state, name, FnConstant<Fn>{}, defs);
 }
 
 } // namespace zq::lua

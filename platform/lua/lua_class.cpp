@@ -173,7 +173,7 @@ int guardedCall(lua_State* L, FunctionEntry& e) {
     int n = lua_gettop(L);
     try {
         const Overload& o = choose(L, e, n);
-        return o.call(L, n, nullptr, o.target.get());
+        return o.call(L, n, o.target.get());
     } catch (...) {
         return pushCaught(L, e);
     }
@@ -271,6 +271,12 @@ DestroyedCheck gDestroyedCheck = nullptr;
 }
 void setDestroyedCheck(DestroyedCheck check) { gDestroyedCheck = check; }
 DestroyedCheck destroyedCheck() { return gDestroyedCheck; }
+
+void* Handle::lockWeak(std::shared_ptr<void>& pin) const {
+    pin = weak.lock();
+    if (pin && object && destroyedCheck() && destroyedCheck()(*object)) pin.reset();
+    return pin.get();
+}
 
 std::string className(lua_State* L, std::type_index t) {
     if (LuaState* s = LuaState::from(L))

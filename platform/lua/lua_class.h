@@ -55,19 +55,13 @@ struct Handle {
     Object* object = nullptr;               // engine objects: valid while pinned
 
     // The object and, for weak holds, a pin that keeps it alive for a call.
+    // Inline for the holds that need no pin: every bound call asks.
     void* get(std::shared_ptr<void>& pin) const {
-        switch (hold) {
-        case Hold::Strong:
-            return strong.get();
-        case Hold::Weak:
-            pin = weak.lock();
-            if (pin && object && destroyedCheck() && destroyedCheck()(*object)) pin.reset();
-            return pin.get();
-        case Hold::Borrowed:
-            return raw;
-        }
-        return nullptr;
+        if (hold == Hold::Strong) return strong.get();
+        if (hold == Hold::Borrowed) return raw;
+        return lockWeak(pin);
     }
+    void* lockWeak(std::shared_ptr<void>& pin) const;
     bool expired() const {
         if (hold != Hold::Weak) return false;
         std::shared_ptr<void> pin;

@@ -1,6 +1,8 @@
 #include "resources/update/hint_info.h"
 
+#include "core/language/language_config.h"
 #include "platform/base/random.h"
+#include "platform/engine/engine.h"
 
 #include <stdexcept>
 
@@ -22,6 +24,22 @@ std::optional<std::string> HintInfo::GetRandomMainHint(std::int32_t languageInde
 }
 std::optional<std::string> HintInfo::GetRandomSubHin(std::int32_t languageIndex, Random& random) const {
     return pick(SubHint, languageIndex, random);
+}
+
+std::string HintInfo::MainHintOrEmpty() const {
+    try {
+        return GetRandomMainHint(LanguageConfig::langIndex(), Engine::current().random()).value_or("");
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::string HintInfo::SubHintOrEmpty() const {
+    try {
+        return GetRandomSubHin(LanguageConfig::langIndex(), Engine::current().random()).value_or("");
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 } // namespace zq

@@ -19,6 +19,12 @@ struct HintInfo {
     // std::out_of_range.
     std::optional<std::string> GetRandomMainHint(std::int32_t languageIndex, Random& random) const;
     std::optional<std::string> GetRandomSubHin(std::int32_t languageIndex, Random& random) const;
+
+    // What the update chains send as a hint: one picked with the engine's
+    // randomness in the current language, or the empty text when the list
+    // is empty or has no text in that language.
+    std::string MainHintOrEmpty() const;
+    std::string SubHintOrEmpty() const;
 };
 
 } // namespace zq

@@ -2,6 +2,7 @@
 
 #include "platform/base/log.h"
 #include "resources/files/file_utils.h"
+#include "resources/update/json_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,13 +17,7 @@ namespace {
 
 template <class T>
 void take(const nlohmann::json& j, const char* key, T& out) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    try {
-        out = it->get<T>();
-    } catch (const nlohmann::json::exception&) {
-        throw std::invalid_argument(std::string("update settings: \"") + key + "\" has the wrong kind");
-    }
+    readSetting(j, key, out, "update settings");
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "resources/update/url_policy.h"
 
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -43,6 +46,21 @@ bool UrlPolicy::IsContentAddress(std::string_view url) const {
 
 HttpSchemeRule UrlPolicy::ContentSchemes() const {
     return allowHttpContent_ ? HttpSchemeRule::NoDowngrade : HttpSchemeRule::HttpsOnly;
+}
+
+bool UrlPolicy::OpenPage(const std::string& url, std::string_view who, std::string_view what) const {
+    if (url.empty()) {
+        EngineLog::instance().error(std::string(who) + ": no " + std::string(what) + " to open");
+        return false;
+    }
+    // Addresses from the server configuration or the scripts: checked where they are opened.
+    if (!IsOpenable(url)) {
+        EngineLog::instance().error(std::string(who) + ": refused the " + std::string(what) + " (scheme \"" +
+                                    SchemeOf(url) + "\")");
+        return false;
+    }
+    Engine::current().application().openedUrls.push_back(url);
+    return true;
 }
 
 } // namespace zq

@@ -23,6 +23,9 @@ public:
     // redirects included: https only, or, where plain http is allowed, never
     // from https down to http.
     HttpSchemeRule ContentSchemes() const;
+    // Has the platform open the page when its scheme is allowed; otherwise
+    // (or for an empty address) one line naming who and what, and false.
+    bool OpenPage(const std::string& url, std::string_view who, std::string_view what) const;
 
 private:
     std::vector<std::string> openable_;

@@ -36,10 +36,6 @@ namespace {
 
 using Ev = ZqEventType;
 
-constexpr const char* kBar = "MainPanel/ImgProgressBg/ImgProgress";
-constexpr const char* kHint = "MainPanel/TextLoadingHint";
-constexpr const char* kSubHint = "MainPanel/TextLoadingSubHint";
-constexpr const char* kPercent = "MainPanel/TextLoadingProgress";
 constexpr const char* kAnnounceBtn = "MainPanel/_BtnAnnouncement";
 constexpr const char* kNetwork = "NetworkPanel";
 constexpr const char* kUpdate = "UpdatePanel";
@@ -53,32 +49,6 @@ constexpr const char* kGateVersion = "0.23.10.1";
 
 std::string L(const LanguageConfig::Six& t) { return LanguageConfig::Text(t); }
 std::string L(const LanguageConfig::Two& t) { return LanguageConfig::Text(t); }
-
-std::string textOf(const Value& v) {
-    if (const std::string* t = v.asText()) return *t;
-    return {};
-}
-
-// The chain sends (done, total) as a boxed list of 64-bit counts; scripts may
-// send a list of boxed values.
-bool countsOf(const Value& v, std::int64_t& done, std::int64_t& total) {
-    if (auto l = v.unbox<std::vector<std::int64_t>>(); l && l->size() >= 2) {
-        done = (*l)[0];
-        total = (*l)[1];
-        return true;
-    }
-    if (auto l = v.unbox<std::vector<Value>>(); l && l->size() >= 2) {
-        done = (*l)[0].asInteger();
-        total = (*l)[1].asInteger();
-        return true;
-    }
-    return false;
-}
-
-void replaceAll(std::string& s, std::string_view what, const std::string& with) {
-    for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + with.size()))
-        s.replace(at, what.size(), with);
-}
 
 std::string defaultFloat(float v) {
     char buf[32];
@@ -109,14 +79,6 @@ ZqUILoadingView2::AnnouncementBoard& ZqUILoadingView2::Board() {
     return board;
 }
 
-std::string ZqUILoadingView2::SizeText(std::int64_t bytes) { return ZqUtil::SizeText(bytes); }
-
-std::string ZqUILoadingView2::PercentText(float fraction) {
-    const float scaled = fraction * 100.0f;
-    if (!std::isfinite(scaled)) return "0%";
-    return std::to_string(static_cast<std::int64_t>(std::floor(scaled))) + "%";
-}
-
 std::optional<std::string> ZqUILoadingView2::ServerConfigName(std::string_view serverName) {
     for (char c : serverName) {
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -141,10 +103,7 @@ void ZqUILoadingView2::awake() {
     _touchX = 0.4f * static_cast<float>(screen.width);
     _touchY = 0.4f * static_cast<float>(screen.height);
 
-    if (GameObject* g = at(kBar)) progress_ = g->getComponent<Image>();
-    if (GameObject* g = at(kHint)) hint_ = g->getComponent<Text>();
-    if (GameObject* g = at(kSubHint)) subHint_ = g->getComponent<Text>();
-    if (GameObject* g = at(kPercent)) percent_ = g->getComponent<Text>();
+    FindProgressControls();
     Show("MainPanel/Logo1", false);
     Show("MainPanel/Logo2", true);
 
@@ -219,127 +178,28 @@ Ref<GameObject> ZqUILoadingView2::MakeConsentPanel(const char* resource, bool fi
 // ---- events ----
 
 void ZqUILoadingView2::RegisterEvent() {
-    auto none = [this](std::int32_t id, void (ZqUILoadingView2::*f)()) {
-        handlers_.push_back({id, EventNoneHandler::of(this, f), {}, {}, {}});
-    };
-    auto integer = [this](std::int32_t id, void (ZqUILoadingView2::*f)(std::int32_t)) {
-        handlers_.push_back({id, {}, EventIntHandler::of(this, f), {}, {}});
-    };
-    auto number = [this](std::int32_t id, void (ZqUILoadingView2::*f)(float)) {
-        handlers_.push_back({id, {}, {}, EventFloatHandler::of(this, f), {}});
-    };
-    auto object = [this](std::int32_t id, void (ZqUILoadingView2::*f)(const Value&)) {
-        handlers_.push_back({id, {}, {}, {}, EventObjectHandler::of(this, f)});
-    };
     using V = ZqUILoadingView2;
-    none(Ev::RG_CORE_LOADING_START, &V::LoadingStart_Handler);
-    integer(Ev::RG_CORE_RESOURCE_DECOMPRESS_START, &V::ResourceDecompressStart_Handler);
-    none(Ev::RG_CORE_RESOURCE_DECOMPRESS_ZIP, &V::ResourceDecompressZip_Handler);
-    none(Ev::RG_CORE_RESOURCE_DECOMPRESS_DONE, &V::ResourceDecompressDone_Handler);
-    integer(Ev::RG_CORE_RESOURCE_DOWNLOAD_START, &V::ResourceStartDownLoad_Handler);
-    object(Ev::RG_CORE_RESOURCE_DOWNLOAD_FILE, &V::ResourceDownLoadFile_Handler);
-    object(Ev::RG_CORE_RESOURCE_CURRENT_DOWNLOAD_FILE, &V::ResourceCurrentDownLoadFile_Handler);
-    none(Ev::RG_CORE_RESOURCE_DOWNLOAD_DONE, &V::ResourceDownloadDone_Handler);
-    none(Ev::RG_CORE_RESOURCE_INIT_DONE, &V::ResourceInitDone_Handler);
-    integer(Ev::RG_CORE_SHOW_DOWNLOAD_SIZE, &V::ShowDownloadSize_Handler);
-    object(Ev::RG_CORE_APP_VERSION_NOT_SAME, &V::AppVersionNotSame_Handler);
-    object(Ev::RG_CORE_NEW_VERSION_CAN_UPDATE, &V::AppCanUpdate_Handler);
-    number(Ev::RG_CORE_RESOURCE_NOT_REACH, &V::ResourceNotReach_Handler);
-    none(Ev::RG_CORE_SERVER_MAINTENANCE, &V::ServerMaintenance_Handler);
-    integer(Ev::RG_CORE_SPACE_NOT_ENOUGH, &V::SpaceNotEnough_Handler);
-    object(Ev::RG_CORE_UPDATE_LOADING_HINT, &V::UpdateLoadingHint_Handler);
-    object(Ev::RG_CORE_UPDATE_LOADING_PROGRESS_TEXT, &V::UpdateLoadingProgressText_Handler);
-    number(Ev::RG_CORE_UPDATE_LOADING_PROGRESS_BAR, &V::UpdateLoadingProgress_Handler);
-    object(Ev::RG_CORE_UPDATE_LOADING_SUB_HINT, &V::UpdateLoadingSubHint_Handler);
-    none(Ev::RG_CORE_SHOW_DOMESTIC_PRIVACY, &V::ShowPrivacy_Handler);
-    none(Ev::RG_CORE_DOMESTIC_PRIVACY_AGREE, &V::PrivacyAgree_Handler);
-    none(Ev::RG_CORE_DOMESTIC_PRIVACY_REFUSE_FIRST_TIME, &V::RefusePrivacyFirstTime_Handler);
-    none(Ev::RG_CORE_DOMESTIC_PRIVACY_REFUSE_SECOND_TIME, &V::RefusePrivacySecondTime_Handler);
-    none(Ev::RG_CORE_SHOW_ANNOUNCEMENT, &V::ShowAnnouncement_Handler);
-    none(Ev::RG_CORE_SHOW_ANNOUNCEMENT_BTN, &V::ShowAnnouncementBtn_Handler);
-    none(Ev::RG_CORE_HIDE_ANNOUNCEMENT, &V::HideAnnouncement_Handler);
-    none(Ev::RG_CORE_LB_PREDOWNLOAD_SUCCESS, &V::LBPreUpdateSuccess_Handler);
-    none(Ev::GET_CLIENT_ID_SUCCESS, &V::GetClientSuccess_Handler);
-    auto& bus = ZqEventMgr::Instance();
-    for (const Registered& r : handlers_) {
-        if (r.none) bus.Register(r.id, r.none);
-        if (r.integer) bus.Register(r.id, r.integer);
-        if (r.number) bus.Register(r.id, r.number);
-        if (r.object) bus.Register(r.id, r.object);
-    }
+    OnSharedProgressEvents();
+    OnInt(Ev::RG_CORE_SHOW_DOWNLOAD_SIZE, &V::ShowDownloadSize_Handler);
+    OnObject(Ev::RG_CORE_APP_VERSION_NOT_SAME, &V::AppVersionNotSame_Handler);
+    OnObject(Ev::RG_CORE_NEW_VERSION_CAN_UPDATE, &V::AppCanUpdate_Handler);
+    OnFloat(Ev::RG_CORE_RESOURCE_NOT_REACH, &V::ResourceNotReach_Handler);
+    OnNone(Ev::RG_CORE_SERVER_MAINTENANCE, &V::ServerMaintenance_Handler);
+    OnNone(Ev::RG_CORE_SHOW_DOMESTIC_PRIVACY, &V::ShowPrivacy_Handler);
+    OnNone(Ev::RG_CORE_DOMESTIC_PRIVACY_AGREE, &V::PrivacyAgree_Handler);
+    OnNone(Ev::RG_CORE_DOMESTIC_PRIVACY_REFUSE_FIRST_TIME, &V::RefusePrivacyFirstTime_Handler);
+    OnNone(Ev::RG_CORE_DOMESTIC_PRIVACY_REFUSE_SECOND_TIME, &V::RefusePrivacySecondTime_Handler);
+    OnNone(Ev::RG_CORE_SHOW_ANNOUNCEMENT, &V::ShowAnnouncement_Handler);
+    OnNone(Ev::RG_CORE_SHOW_ANNOUNCEMENT_BTN, &V::ShowAnnouncementBtn_Handler);
+    OnNone(Ev::RG_CORE_HIDE_ANNOUNCEMENT, &V::HideAnnouncement_Handler);
+    OnNone(Ev::RG_CORE_LB_PREDOWNLOAD_SUCCESS, &V::LBPreUpdateSuccess_Handler);
+    OnNone(Ev::GET_CLIENT_ID_SUCCESS, &V::GetClientSuccess_Handler);
+    RegisterHandlers();
 }
 
-void ZqUILoadingView2::UnregisterEvent() {
-    auto& bus = ZqEventMgr::Instance();
-    for (const Registered& r : handlers_) {
-        if (r.none) bus.Unregister(r.id, r.none);
-        if (r.integer) bus.Unregister(r.id, r.integer);
-        if (r.number) bus.Unregister(r.id, r.number);
-        if (r.object) bus.Unregister(r.id, r.object);
-    }
-    handlers_.clear();
-}
+void ZqUILoadingView2::UnregisterEvent() { UnregisterHandlers(); }
 
-void ZqUILoadingView2::LoadingStart_Handler() {
-    Show(kNetwork, false);
-    Show(kMaintenance, false);
-}
-
-void ZqUILoadingView2::ResourceDecompressStart_Handler(std::int32_t) {
-    if (hint_) hint_->text = "初始化游戏中...";
-}
-
-void ZqUILoadingView2::ResourceStartDownLoad_Handler(std::int32_t total) {
-    SetProgress(0);
-    if (hint_) hint_->text = "更新资源中... 0/" + SizeText(total);
-    if (percent_) percent_->text = "0%";
-}
-
-void ZqUILoadingView2::ResourceDownLoadFile_Handler(const Value& v) {
-    std::int64_t d = 0, t = 0;
-    if (!countsOf(v, d, t)) throw std::invalid_argument("1156 needs the list (bytes done, bytes total)");
-    Show(kNetwork, false);
-    float p = static_cast<float>(d) / static_cast<float>(t);
-    // A total of 0 (nothing to fetch) reads as no progress rather than a bar full of NaN.
-    if (!std::isfinite(p)) p = 0;
-    if (hint_) {
-        auto h = ZqUpdateMgrNew::LoadingTextInfo.DownloadResource.GetRandomMainHint(
-            LanguageConfig::langIndex(), Engine::current().random());
-        std::string text = h ? *h : std::string("更新资源中... {0}/{1}");
-        replaceAll(text, "{0}", SizeText(d));
-        replaceAll(text, "{1}", SizeText(t));
-        hint_->text = text;
-    }
-    SetProgress(p);
-    if (percent_) percent_->text = PercentText(p);
-}
-
-void ZqUILoadingView2::ResourceCurrentDownLoadFile_Handler(const Value& v) {
-    std::int64_t d = 0, t = 0;
-    if (!countsOf(v, d, t)) throw std::invalid_argument("1155 needs the list (bytes done, bytes total)");
-    Show(kNetwork, false);
-    float p = static_cast<float>(d) / static_cast<float>(t);
-    if (std::isnan(p)) p = 0;
-    SetProgress(p);
-    if (percent_) {
-        percent_->text = PercentText(p);
-        percent_->gameObject().setActive(p > 0);
-    }
-    if (hint_)
-        hint_->text = (p == 0 && t == 0) ? std::string("正在校验资源文件...")
-                                         : "更新资源中2... " + SizeText(d) + "/" + SizeText(t);
-}
-
-void ZqUILoadingView2::ResourceDownloadDone_Handler() {
-    if (hint_) hint_->text = "资源更新完毕,祝您游戏愉快!";
-    SetProgress(1);
-    if (percent_) percent_->text = "100%";
-}
-
-void ZqUILoadingView2::ResourceInitDone_Handler() {
-    SetProgress(0);
-    if (hint_) hint_->text = "加载游戏中...";
-}
+const HintInfo& ZqUILoadingView2::DownloadHints() const { return ZqUpdateMgrNew::LoadingTextInfo.DownloadResource; }
 
 void ZqUILoadingView2::ShowDownloadSize_Handler(std::int32_t bytes) {
     Show(kDownloadSize, true);
@@ -394,28 +254,6 @@ void ZqUILoadingView2::ServerMaintenance_Handler() {
     Show("ServerMaintenancePanel/GrpAction/_BtnFB", ZqUpdateMgrNew::ShowFBBtn);
     Show("ServerMaintenancePanel/GrpAction/_BtnDC", ZqUpdateMgrNew::ShowDCBtn);
     Show("ServerMaintenancePanel/GrpAction/_BtnJump", ZqUpdateMgrNew::ShowJumpBtn);
-}
-
-void ZqUILoadingView2::SpaceNotEnough_Handler(std::int32_t megabytes) {
-    if (megabytes <= 0) {
-        Show(kNetwork, false);
-        return;
-    }
-    Show(kNetwork, true);
-    std::string text = "存储空间不足，请清理出至少 {0}M 空间！";
-    replaceAll(text, "{0}", std::to_string(megabytes));
-    SetText("NetworkPanel/BgInfo/_TextContent", text);
-}
-
-void ZqUILoadingView2::UpdateLoadingHint_Handler(const Value& v) {
-    if (hint_) hint_->text = textOf(v);
-}
-void ZqUILoadingView2::UpdateLoadingProgressText_Handler(const Value& v) {
-    if (percent_) percent_->text = textOf(v);
-}
-void ZqUILoadingView2::UpdateLoadingProgress_Handler(float value) { SetProgress(value); }
-void ZqUILoadingView2::UpdateLoadingSubHint_Handler(const Value& v) {
-    if (subHint_) subHint_->text = textOf(v);
 }
 
 void ZqUILoadingView2::ShowPrivacy_Handler() {
@@ -499,33 +337,11 @@ void ZqUILoadingView2::OnClickBtnAnnouncementHandler() {
     if (Board().CreateAnnouncement) Board().CreateAnnouncement(parentOfRoot());
 }
 
-void ZqUILoadingView2::OnBreakLineReconnectionHandle() {
-    ZqEventMgr::Instance().SendEvent(Ev::RG_CORE_RESTART_LOADING);
-    Show(kNetwork, false);
-}
+void ZqUILoadingView2::OnBreakLineReconnectionHandle() { ReconnectAndHideNetworkPanel(); }
 
 void ZqUILoadingView2::OnClickServiceBtnHandler() { PXSDK::SDKAgent::AIHelpConversation(false, true); }
 
-void ZqUILoadingView2::OnUpdateVersion() {
-    if (updateType == UpdateType::APP_UPDATE) {
-        ZqEventMgr::Instance().SendEvent(Ev::RG_CORE_APP_UPDATE_START);
-        return;
-    }
-    Show(kUpdate, false);
-    ZqEventMgr::Instance().SendEvent(Ev::RG_CORE_RESOURCE_DOWNLOAD_START,
-                                     static_cast<std::int32_t>(ZqUpdateMgrNew::TotalSize));
-}
-
-void ZqUILoadingView2::OpenUrl(const std::string& url) {
-    // The addresses come from the server configuration; its reader already
-    // refuses other schemes, and a script may have written them since.
-    const auto& s = ZqUpdateMgrNew::Settings();
-    if (url.empty() || !UrlPolicy(s.openableSchemes, s.allowHttpContent).IsOpenable(url)) {
-        EngineLog::instance().error("ZqUILoadingView2: refused to open \"" + url + "\"");
-        return;
-    }
-    Engine::current().application().openedUrls.push_back(url);
-}
+void ZqUILoadingView2::OnUpdateVersion() { StartUpdateOfType(); }
 
 void ZqUILoadingView2::FBBtnClick() { OpenUrl(ZqUpdateMgrNew::FBUrl); }
 void ZqUILoadingView2::DCBtnClick() { OpenUrl(ZqUpdateMgrNew::DCUrl); }
@@ -574,7 +390,7 @@ void ZqUILoadingView2::WhitePanelConfirmBtnClick() {
     QuitGameBtnClick();
 }
 
-void ZqUILoadingView2::QuitGameBtnClick() { ++Engine::current().application().quitRequests; }
+void ZqUILoadingView2::QuitGameBtnClick() { QuitGame(); }
 
 // ---- the hidden switch's taps ----
 
@@ -612,50 +428,6 @@ void ZqUILoadingView2::update() {
 
 // ---- controls ----
 
-GameObject* ZqUILoadingView2::at(std::string_view path) const {
-    Transform* t = transform().find(path);
-    return t ? &t->gameObject() : nullptr;
-}
-
 Transform* ZqUILoadingView2::parentOfRoot() const { return transform().parent(); }
-
-void ZqUILoadingView2::SetText(std::string_view path, const std::string& text) {
-    if (GameObject* g = at(path))
-        if (auto* t = g->getComponent<Text>()) t->text = text;
-}
-
-void ZqUILoadingView2::Show(std::string_view path, bool on) {
-    if (GameObject* g = at(path)) g->setActive(on);
-}
-
-void ZqUILoadingView2::Bind(std::string_view path, void (ZqUILoadingView2::*fn)()) {
-    if (Button* b = buttonAt(path)) b->onClick.AddListener([this, fn] { (this->*fn)(); });
-}
-
-void ZqUILoadingView2::SetProgress(float p) {
-    if (progress_) progress_->fillAmount = p;
-}
-
-std::string ZqUILoadingView2::hintText() const { return hint_ ? hint_->text : std::string(); }
-std::string ZqUILoadingView2::subHintText() const { return subHint_ ? subHint_->text : std::string(); }
-std::string ZqUILoadingView2::percentText() const { return percent_ ? percent_->text : std::string(); }
-bool ZqUILoadingView2::percentShown() const { return percent_ && percent_->gameObject().activeSelf(); }
-float ZqUILoadingView2::barValue() const { return progress_ ? progress_->fillAmount : 0.0f; }
-
-bool ZqUILoadingView2::panelShown(std::string_view path) const {
-    GameObject* g = at(path);
-    return g && g->activeSelf();
-}
-
-std::string ZqUILoadingView2::textAt(std::string_view path) const {
-    GameObject* g = at(path);
-    Text* t = g ? g->getComponent<Text>() : nullptr;
-    return t ? t->text : std::string();
-}
-
-Button* ZqUILoadingView2::buttonAt(std::string_view path) const {
-    GameObject* g = at(path);
-    return g ? g->getComponent<Button>() : nullptr;
-}
 
 } // namespace zq

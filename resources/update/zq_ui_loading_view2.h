@@ -1,8 +1,7 @@
 #pragma once
-#include "core/events/zq_event_handlers.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ref.h"
-#include "ui/zq_ui_base.h"
+#include "resources/update/zq_ui_loading_view_base.h"
 
 #include <cstdint>
 #include <functional>
@@ -27,10 +26,9 @@ class Transform;
 // ZqUpdateMgrNew's class-wide fields. The controls are found by path under
 // the component's own object (content/Resources/Loading/LoadingView2); a
 // missing control leaves its part of the screen silent.
-class ZqUILoadingView2 : public ZqUIBase {
+class ZqUILoadingView2 : public ZqUILoadingViewBase {
 public:
     const char* typeName() const override { return "ZqUILoadingView2"; }
-    enum class UpdateType { RESOURCE_UPDATE = 0, APP_UPDATE = 1 };
 
     // What the screen asks of the announcement board, which lies above this
     // library; a build that has the board fills these. Left empty, the board
@@ -48,15 +46,11 @@ public:
     void awake() override;
     void update() override;
 
-    UpdateType updateType = UpdateType::RESOURCE_UPDATE;
     Ref<GameObject> _privacyPanel, _secondConfirmPrivacyPanel;
     std::int32_t _singleRoundClickTimes = 0, _totalSuccessTimes = 0;
     float _lastClickTime = 0;
     float _touchX = 0, _touchY = 0;
 
-    // The size text of a byte count and the percentage text of a fraction.
-    static std::string SizeText(std::int64_t bytes);
-    static std::string PercentText(float fraction);
     // The first line of the override file for the server name typed into the
     // switch; nullopt for a name with anything but letters, digits, "_" and "-".
     static std::optional<std::string> ServerConfigName(std::string_view serverName);
@@ -64,41 +58,20 @@ public:
     // exit on the first difference; an empty code never matches.
     static bool AccessCodeMatches(std::string_view typed, std::string_view code);
 
-    // What the screen shows, read back from its controls (the console and tests).
-    std::string hintText() const;
-    std::string subHintText() const;
-    std::string percentText() const;
-    bool percentShown() const;
-    float barValue() const;
-    bool panelShown(std::string_view path) const;
-    std::string textAt(std::string_view path) const;
-    Button* buttonAt(std::string_view path) const;
-
 protected:
     void RegisterEvent() override;
     void UnregisterEvent() override;
 
 private:
-    // Handlers, in registration order.
-    void LoadingStart_Handler();
-    void ResourceDecompressStart_Handler(std::int32_t count);
-    void ResourceDecompressZip_Handler() {}
-    void ResourceDecompressDone_Handler() {}
-    void ResourceStartDownLoad_Handler(std::int32_t total);
-    void ResourceDownLoadFile_Handler(const Value& v);
-    void ResourceCurrentDownLoadFile_Handler(const Value& v);
-    void ResourceDownloadDone_Handler();
-    void ResourceInitDone_Handler();
+    const HintInfo& DownloadHints() const override;
+    const char* ScreenName() const override { return "ZqUILoadingView2"; }
+
+    // Handlers of its own, in registration order (the shared ones are the base's).
     void ShowDownloadSize_Handler(std::int32_t bytes);
     void AppVersionNotSame_Handler(const Value& v);
     void AppCanUpdate_Handler(const Value& v);
     void ResourceNotReach_Handler(float seconds);
     void ServerMaintenance_Handler();
-    void SpaceNotEnough_Handler(std::int32_t megabytes);
-    void UpdateLoadingHint_Handler(const Value& v);
-    void UpdateLoadingProgressText_Handler(const Value& v);
-    void UpdateLoadingProgress_Handler(float value);
-    void UpdateLoadingSubHint_Handler(const Value& v);
     void ShowPrivacy_Handler();
     void PrivacyAgree_Handler();
     void RefusePrivacyFirstTime_Handler();
@@ -126,25 +99,8 @@ private:
     void QuitGameBtnClick();
 
     bool VersionGate(const char* name) const;
-    void SetText(std::string_view path, const std::string& text);
-    void Show(std::string_view path, bool on);
-    void Bind(std::string_view path, void (ZqUILoadingView2::*fn)());
-    void SetProgress(float p);
-    void OpenUrl(const std::string& url);
     Ref<GameObject> MakeConsentPanel(const char* resource, bool first);
-    GameObject* at(std::string_view path) const;
     Transform* parentOfRoot() const;
-
-    struct Registered {
-        std::int32_t id;
-        EventNoneHandler none;
-        EventIntHandler integer;
-        EventFloatHandler number;
-        EventObjectHandler object;
-    };
-    std::vector<Registered> handlers_;
-    Ref<Image> progress_;
-    Ref<Text> hint_, subHint_, percent_;
 };
 
 } // namespace zq

@@ -6,6 +6,7 @@
 #include "core/debug/zq_debug.h"
 #include "core/events/zq_event_mgr.h"
 #include "core/events/zq_event_type.h"
+#include "core/events/zq_none_handler_rows.h"
 #include "core/language/language_config.h"
 #include "core/util/json_util.h"
 #include "core/util/zq_util.h"
@@ -18,6 +19,8 @@
 #include "resources/storage/zq_storage_tool.h"
 #include "resources/update/app_version.h"
 #include "resources/update/json_text.h"
+#include "resources/update/loading_events.h"
+#include "resources/update/maintenance_link.h"
 #include "resources/update/server_config.h"
 #include "resources/update/server_setting_file.h"
 #include "resources/update/speed_test_choice.h"
@@ -88,25 +91,14 @@ int ZqUpdateMgrNew::CompareVersion(const std::string& versionA, const std::strin
 }
 
 void ZqUpdateMgrNew::UpdateServerMaintenanceInfo(const nlohmann::json& jsonData) {
-    UrlPolicy policy(Settings().openableSchemes, Settings().allowHttpContent);
-    auto link = [&](const char* key, std::string& url, bool& show) {
-        auto it = jsonData.find(key);
-        if (it == jsonData.end() || !it->is_object()) return false;
-        if (auto u = jsonTextAt(*it, "url")) {
-            if (u->empty() || policy.IsOpenable(*u)) url = *u;
-            else {
-                error(std::string("UpdateServerMaintenanceInfo: refused the \"") + key +
-                      "\" link (scheme \"" + UrlPolicy::SchemeOf(*u) + "\")");
-                url.clear();
-            }
-        }
-        if (auto o = it->find("open"); o != it->end() && o->is_boolean()) show = o->get<bool>();
-        return true;
-    };
+    const UrlPolicy policy(Settings().openableSchemes, Settings().allowHttpContent);
+    constexpr const char* who = "UpdateServerMaintenanceInfo";
     if (!jsonData.is_object()) return;
-    if (!link("fb", FBUrl, ShowFBBtn)) error("UpdateServerMaintenanceInfo: the channel entry lacks \"fb\"");
-    if (!link("dc", DCUrl, ShowDCBtn)) error("UpdateServerMaintenanceInfo: the channel entry lacks \"dc\"");
-    link("jump", JumpUrl, ShowJumpBtn);
+    if (!ReadMaintenanceLink(jsonData, "fb", policy, who, FBUrl, ShowFBBtn))
+        error("UpdateServerMaintenanceInfo: the channel entry lacks \"fb\"");
+    if (!ReadMaintenanceLink(jsonData, "dc", policy, who, DCUrl, ShowDCBtn))
+        error("UpdateServerMaintenanceInfo: the channel entry lacks \"dc\"");
+    ReadMaintenanceLink(jsonData, "jump", policy, who, JumpUrl, ShowJumpBtn);
     if (auto m = jsonTextAt(jsonData, "maintenance_content")) MaintenanceContent = *m;
 }
 
@@ -227,49 +219,26 @@ void ZqUpdateMgrNew::PostInit() {
     startRoutine(InitGame());
 }
 
-void ZqUpdateMgrNew::RegisterEvent() {
-    auto& b = bus();
-    b.Register(ZqEventType::RG_CORE_APP_UPDATE_START,
-               EventNoneHandler::of(this, &ZqUpdateMgrNew::AppStartUpdate_Handler));
-    b.Register(ZqEventType::RG_CORE_DOWNLOAD_C_BUNDLE_BEGIN,
-               EventNoneHandler::of(this, &ZqUpdateMgrNew::DownLoadCBundleBegin_Handler));
-    b.Register(ZqEventType::RG_CORE_DOWNLOAD_C_BUNDLE_PAUSE,
-               EventNoneHandler::of(this, &ZqUpdateMgrNew::DownLoadCBundlePause_Handler));
-    b.Register(ZqEventType::RG_CORE_RESTART_LOADING,
-               EventNoneHandler::of(this, &ZqUpdateMgrNew::RestartLoading_Handler));
-    b.Register(ZqEventType::RG_CORE_DOMESTIC_PRIVACY_AGREE,
-               EventNoneHandler::of(this, &ZqUpdateMgrNew::AgreeDomesticPrivacyHandler));
-}
+namespace {
+using U = ZqUpdateMgrNew;
+constexpr NoneHandlerRow<U> kHandlers[] = {
+    {ZqEventType::RG_CORE_APP_UPDATE_START, &U::AppStartUpdate_Handler},
+    {ZqEventType::RG_CORE_DOWNLOAD_C_BUNDLE_BEGIN, &U::DownLoadCBundleBegin_Handler},
+    {ZqEventType::RG_CORE_DOWNLOAD_C_BUNDLE_PAUSE, &U::DownLoadCBundlePause_Handler},
+    {ZqEventType::RG_CORE_RESTART_LOADING, &U::RestartLoading_Handler},
+    {ZqEventType::RG_CORE_DOMESTIC_PRIVACY_AGREE, &U::AgreeDomesticPrivacyHandler},
+};
+} // namespace
 
-void ZqUpdateMgrNew::UnregisterEvent() {
-    auto& b = bus();
-    b.Unregister(ZqEventType::RG_CORE_APP_UPDATE_START,
-                 EventNoneHandler::of(this, &ZqUpdateMgrNew::AppStartUpdate_Handler));
-    b.Unregister(ZqEventType::RG_CORE_DOWNLOAD_C_BUNDLE_BEGIN,
-                 EventNoneHandler::of(this, &ZqUpdateMgrNew::DownLoadCBundleBegin_Handler));
-    b.Unregister(ZqEventType::RG_CORE_DOWNLOAD_C_BUNDLE_PAUSE,
-                 EventNoneHandler::of(this, &ZqUpdateMgrNew::DownLoadCBundlePause_Handler));
-    b.Unregister(ZqEventType::RG_CORE_RESTART_LOADING,
-                 EventNoneHandler::of(this, &ZqUpdateMgrNew::RestartLoading_Handler));
-    b.Unregister(ZqEventType::RG_CORE_DOMESTIC_PRIVACY_AGREE,
-                 EventNoneHandler::of(this, &ZqUpdateMgrNew::AgreeDomesticPrivacyHandler));
-}
+void ZqUpdateMgrNew::RegisterEvent() { RegisterNoneHandlers<U>(this, kHandlers); }
+void ZqUpdateMgrNew::UnregisterEvent() { UnregisterNoneHandlers<U>(this, kHandlers); }
 
 // ---- handlers ----
 
 void ZqUpdateMgrNew::AppStartUpdate_Handler() {
     if (ChannelId == "GP") loadingStep(GAParamsType::FULL_UPDATE_GOOGLEPLAY_SUCCESS);
     else if (ChannelId == "AS") loadingStep(GAParamsType::FULL_UPDATE_APPSTORE_SUCCESS);
-    if (UpdateUrl.empty()) {
-        error("AppStartUpdate: no update page to open");
-        return;
-    }
-    // The scripts can write UpdateUrl, so the scheme is checked where it is opened.
-    if (!Policy().IsOpenable(UpdateUrl)) {
-        error("AppStartUpdate: refused the update page (scheme \"" + UrlPolicy::SchemeOf(UpdateUrl) + "\")");
-        return;
-    }
-    Engine::current().application().openedUrls.push_back(UpdateUrl);
+    Policy().OpenPage(UpdateUrl, "AppStartUpdate", "update page");
 }
 
 // The background group download: the scripts fill DownloadList, ask for its
@@ -329,30 +298,11 @@ Routine ZqUpdateMgrNew::InitGame() {
     const std::uint64_t run = ++run_;
     auto idArrived = std::make_shared<bool>(false);
     Ref<ZqUpdateMgrNew> self(this);
-    auto& b = bus();
 
     // 1-3: the start of loading with its first hint and an empty progress line.
     info("InitGame start !");
     loadingStep(GAParamsType::ENTER_GAME_UPDATE);
-    b.SendEvent(ZqEventType::RG_CORE_LOADING_START);
-    try {
-        LoadingTextInfo = LoadingText::Parse(JsonUtil::LoadTextResource("LoadingText"));
-    } catch (const std::exception& e) {
-        error(std::string("InitGame LoadingText: ") + e.what());
-        LoadingTextInfo = {};
-    }
-    std::string hint;
-    try {
-        hint = LoadingTextInfo.ConnectServer
-                   .GetRandomMainHint(LanguageConfig::langIndex(), Engine::current().random())
-                   .value_or("");
-    } catch (const std::exception& e) {
-        error(std::string("InitGame hint: ") + e.what());
-    }
-    b.SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_HINT, Value(hint));
-    b.SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_PROGRESS_BAR, std::int32_t{1});
-    b.SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_PROGRESS_TEXT, Value(std::string()));
-    b.SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_SUB_HINT, Value(std::string()));
+    LoadingEvents::Start(LoadingTextInfo, "InitGame");
 
     // 4-5: the packaged start-up file.
     StreamAssetsPath = ZqUtil::GetStreamAssetsPath();

@@ -7,6 +7,7 @@
 #include "resources/hotupdate/archive_commit.h"
 #include "resources/hotupdate/archive_unpacker.h"
 #include "resources/hotupdate/zip_update_step.h"
+#include "resources/update/content_wait.h"
 #include "resources/update/loading_text.h"
 #include "resources/update/update_settings.h"
 #include "resources/update/url_policy.h"
@@ -141,6 +142,11 @@ public:
     // one; done at creation and again before the hand-over, since the content
     // stage may make its system after this controller.
     static void InstallCatalogTextHook();
+    // Keeps the packaged catalog and its hash as the content system's cached
+    // copy of that catalog (the first run's extraction); the reason when it
+    // cannot (no system, a damaged catalog, a cache that cannot be written),
+    // else empty.
+    static std::string StorePackagedCatalog(const std::string& catalogText, const std::string& hashText);
 
     // The engine's frame step: at most one queued unzip progress action.
     void update() override;
@@ -161,6 +167,8 @@ public:
     Routine ExtractCatalogAndHash();
     Routine CopyBundleFromStreamingAssetToPersistent();
     bool CopyFileFromAsset(const std::string& fileName);
+    // The packaged file's bytes (FileUtils' read order) written whole to persistentPath + fileName.
+    static bool CopyPackagedFile(const std::string& fileName, const std::string& persistentPath);
     Routine AddressableInitCor();
     Routine ConfirmCatalogIsLatest();
     Routine WaitForAsyncOperation(std::shared_ptr<content::ContentOperation> asyncOperationHandle);
@@ -239,6 +247,8 @@ private:
     Routine awaitCdnFile(std::string url, const char* waitingLine, AwaitedText* out);
     Routine versionCheck(std::string channelEntryKey);
     Routine waitForever();
+    // The content waits' shared part: the clock, the failure lines.
+    ContentWait contentWait(const char* name);
     void handOver();
     // One log line and event 1161(-1): the stage cannot go on.
     void failStage(const std::string& why);

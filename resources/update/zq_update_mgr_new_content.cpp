@@ -12,6 +12,7 @@
 #include "resources/files/file_utils.h"
 #include "resources/hotupdate/atomic_file.h"
 #include "resources/update/json_text.h"
+#include "resources/update/loading_events.h"
 #include "sdk/ga_names.h"
 #include "sdk/params_builder.h"
 #include "sdk/sdk_agent.h"
@@ -37,31 +38,11 @@ void stepReport(std::int32_t step) {
                             ZqFw::GAEventPropType::LOADING_UPDATE_SUCCESS, step);
 }
 
-void bar(std::int32_t whole, const char* text) {
-    bus().SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_PROGRESS_BAR, whole);
-    bus().SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_PROGRESS_TEXT, Value(std::string(text)));
-}
+void bar(std::int32_t whole, const char* text) { LoadingEvents::Progress(whole, text); }
+void bar(float value, std::string text) { LoadingEvents::Progress(value, std::move(text)); }
 
-void bar(float value, std::string text) {
-    bus().SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_PROGRESS_BAR, value);
-    bus().SendEvent(ZqEventType::RG_CORE_UPDATE_LOADING_PROGRESS_TEXT, Value(std::move(text)));
-}
-
-std::string mainHint(const HintInfo& set) {
-    try {
-        return set.GetRandomMainHint(LanguageConfig::langIndex(), Engine::current().random()).value_or("");
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-std::string subHint(const HintInfo& set) {
-    try {
-        return set.GetRandomSubHin(LanguageConfig::langIndex(), Engine::current().random()).value_or("");
-    } catch (const std::exception&) {
-        return {};
-    }
-}
+std::string mainHint(const HintInfo& set) { return set.MainHintOrEmpty(); }
+std::string subHint(const HintInfo& set) { return set.SubHintOrEmpty(); }
 
 void catalogReport(double startedAt, double now) {
     std::ostringstream duration;
@@ -112,6 +93,27 @@ Routine ZqUpdateMgrNew::ExtractResourceCor() {
     startRoutine(AddressableInitCor());
 }
 
+std::string ZqUpdateMgrNew::StorePackagedCatalog(const std::string& catalogText, const std::string& hashText) {
+    ContentSystem* cs = ContentSystem::current();
+    if (!cs) return "no content system";
+    std::string id;
+    try {
+        const std::string json =
+            cs->catalogTextTransform ? cs->catalogTextTransform("catalog.json", catalogText) : catalogText;
+        id = content::Catalog::parse(json).id;
+    } catch (const std::exception& e) {
+        return std::string("the packaged catalog is damaged: ") + e.what();
+    }
+    // Stored as the cached copy of the remote catalog of this id, so the
+    // next check compares the content address with what the package carries.
+    const std::string base = cs->cachedCatalogPath(id);
+    std::error_code ec;
+    fs::create_directories(fs::path(base).parent_path(), ec);
+    if (!AtomicFile::Write(base + ".json", catalogText) || !AtomicFile::Write(base + ".hash", hashText))
+        return "the catalog cache cannot be written";
+    return {};
+}
+
 Routine ZqUpdateMgrNew::ExtractCatalogAndHash() {
     ContentSystem* cs = ContentSystem::current();
     if (!cs) {
@@ -123,28 +125,9 @@ Routine ZqUpdateMgrNew::ExtractCatalogAndHash() {
     auto hashOp = get(GetFileStreamingPath("catalog_" + CurrentAppVersion + ".hash"));
     co_await waitFor(hashOp);
     std::string why;
-    std::string id;
-    const std::string text = bytesText(catalogOp);
     if (!catalogOp->request()->isSuccess()) why = "the packaged catalog could not be read";
     else if (!hashOp->request()->isSuccess()) why = "the packaged catalog hash could not be read";
-    else {
-        try {
-            const std::string json =
-                cs->catalogTextTransform ? cs->catalogTextTransform("catalog.json", text) : text;
-            id = content::Catalog::parse(json).id;
-        } catch (const std::exception& e) {
-            why = std::string("the packaged catalog is damaged: ") + e.what();
-        }
-    }
-    if (why.empty()) {
-        // Stored as the cached copy of the remote catalog of this id, so the
-        // next check compares the content address with what the package carries.
-        const std::string base = cs->cachedCatalogPath(id);
-        std::error_code ec;
-        fs::create_directories(fs::path(base).parent_path(), ec);
-        if (!AtomicFile::Write(base + ".json", text) || !AtomicFile::Write(base + ".hash", bytesText(hashOp)))
-            why = "the catalog cache cannot be written";
-    }
+    else why = StorePackagedCatalog(bytesText(catalogOp), bytesText(hashOp));
     if (!why.empty()) {
         failStage("InitGame ExtractResource: " + why);
         co_await waitForever();
@@ -191,58 +174,45 @@ Routine ZqUpdateMgrNew::CopyBundleFromStreamingAssetToPersistent() {
     co_await seconds(1.0f);
 }
 
-bool ZqUpdateMgrNew::CopyFileFromAsset(const std::string& fileName) {
+bool ZqUpdateMgrNew::CopyFileFromAsset(const std::string& fileName) { return CopyPackagedFile(fileName, PersistentPath); }
+
+bool ZqUpdateMgrNew::CopyPackagedFile(const std::string& fileName, const std::string& persistentPath) {
     auto bytes = FileUtils::LoadBytesFromFileSync(fileName);
     if (!bytes) return false;
-    return AtomicFile::Write(GetFilePersistentPath(fileName),
+    return AtomicFile::Write(persistentPath + fileName,
                              std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
 // ---- catalog update ----
 
+ContentWait ZqUpdateMgrNew::contentWait(const char* name) {
+    ContentWait w;
+    w.now = [this] { return now(); };
+    w.done = [](const ContentOperation& h) { reportContentFailure(h, false); };
+    w.failed = [](const ContentOperation& h) { reportContentFailure(h, true); };
+    const std::string stuck = std::string("InitGame ") + name + " failed 1 !";
+    w.stuck = [stuck] { info(stuck); };
+    return w;
+}
+
 Routine ZqUpdateMgrNew::WaitForAsyncOperation(std::shared_ptr<ContentOperation> h) {
-    const double startedAt = now();
-    for (;;) {
-        if (h->isDone()) {
-            reportContentFailure(*h, false);
-            co_return;
-        }
-        if (now() - startedAt > 60 || h->status() == OperationStatus::Failed) {
-            reportContentFailure(*h, true);
-            if (auto* cs = ContentSystem::current()) cs->release(h);
-            bus().SendEvent(ZqEventType::RG_CORE_RESOURCE_NOT_REACH, std::int32_t{-1});
-            for (;;) {
-                info("InitGame WaitForAsyncOperation failed 1 !");
-                co_await nextFrame();
-            }
-        }
-        info("InitGame WaitForAsyncOperation failed 2 !");
-        co_await nextFrame();
-    }
+    ContentWait w = contentWait("WaitForAsyncOperation");
+    w.waiting = [](const ContentOperation&) { info("InitGame WaitForAsyncOperation failed 2 !"); };
+    w.halted = [](double) { bus().SendEvent(ZqEventType::RG_CORE_RESOURCE_NOT_REACH, std::int32_t{-1}); };
+    co_await w(std::move(h));
 }
 
 Routine ZqUpdateMgrNew::WaitForAsyncOperationAndUpdateProgress(std::shared_ptr<ContentOperation> h,
                                                                float finishedRate, float selfRate) {
-    const double startedAt = now();
-    for (;;) {
-        if (h->isDone()) {
-            reportContentFailure(*h, false);
-            co_return;
-        }
-        const double waited = now() - startedAt;
-        if (waited > 60 || h->status() == OperationStatus::Failed) {
-            reportContentFailure(*h, true);
-            if (auto* cs = ContentSystem::current()) cs->release(h);
-            bus().SendEvent(ZqEventType::RG_CORE_RESOURCE_NOT_REACH, static_cast<float>(waited));
-            for (;;) {
-                info("InitGame WaitForAsyncOperationAndUpdateProgress failed 1 !");
-                co_await nextFrame();
-            }
-        }
-        const float v = finishedRate + selfRate * h->progress();
+    ContentWait w = contentWait("WaitForAsyncOperationAndUpdateProgress");
+    w.waiting = [finishedRate, selfRate](const ContentOperation& op) {
+        const float v = finishedRate + selfRate * op.progress();
         bar(v, std::to_string(static_cast<int>(v * 100)) + "%");
-        co_await nextFrame();
-    }
+    };
+    w.halted = [](double waited) {
+        bus().SendEvent(ZqEventType::RG_CORE_RESOURCE_NOT_REACH, static_cast<float>(waited));
+    };
+    co_await w(std::move(h));
 }
 
 Routine ZqUpdateMgrNew::ConfirmCatalogIsLatest() {

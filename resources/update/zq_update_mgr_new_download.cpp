@@ -7,12 +7,13 @@
 #include "platform/content/content_system.h"
 #include "platform/engine/engine.h"
 #include "resources/assets/addressable_asset_manager.h"
+#include "resources/update/loading_events.h"
 #include "sdk/ga_names.h"
 #include "sdk/params_builder.h"
 #include "sdk/sdk_agent.h"
 
 #include <cmath>
-#include <limits>
+#include <algorithm>
 
 namespace zq {
 
@@ -24,12 +25,6 @@ namespace {
 
 ZqEventMgr& bus() { return ZqEventMgr::Instance(); }
 void info(std::string_view line) { EngineLog::instance().info(line); }
-
-std::int32_t clamp32(std::int64_t v) {
-    if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(v);
-}
 
 // The cache's compression switch off for the video part; put back however
 // the part ends, stopped routines included.
@@ -50,11 +45,8 @@ struct CompressionOff {
 
 void ZqUpdateMgrNew::UpdateTotalDownloadSize() {
     TotalSize = 0;
-    if (ContentSystem* cs = ContentSystem::current(); cs && !DownloadList.empty()) {
-        auto size = cs->getDownloadSize(DownloadList);
-        if (size->isDone() && size->status() == OperationStatus::Succeeded) TotalSize = size->bytes;
-        cs->release(size);
-    }
+    if (ContentSystem* cs = ContentSystem::current(); cs && !DownloadList.empty())
+        TotalSize = std::max<std::int64_t>(0, LoadingEvents::DownloadSizeNow(*cs, DownloadList));
     DownloadedSize = 0;
     DownloadIndex = 0;
 }
@@ -171,7 +163,7 @@ Routine ZqUpdateMgrNew::DownloadDependenciesNew(bool needUpdateBundleDownloadInf
     IsDownloading = true;
     _needUpdateBundleDownloadInfo = needUpdateBundleDownloadInfo;
     _needUpdateBundleDownloadInfoForLoadingView = needUpdateBundleDownloadInfoForLoadingView;
-    bus().SendEvent(ZqEventType::RG_CORE_RESOURCE_DOWNLOAD_START, clamp32(TotalSize));
+    bus().SendEvent(ZqEventType::RG_CORE_RESOURCE_DOWNLOAD_START, LoadingEvents::Clamp32(TotalSize));
     _splitDownloadList.clear();
     SplitDownloadList(DownloadList, _splitDownloadList);
     const auto batches = static_cast<std::int32_t>(_splitDownloadList.size());
@@ -181,10 +173,7 @@ Routine ZqUpdateMgrNew::DownloadDependenciesNew(bool needUpdateBundleDownloadInf
         ++DownloadIndex;
         const std::vector<std::string> batch = _splitDownloadList[static_cast<std::size_t>(i)];
         {
-            auto size = cs->getDownloadSize(batch);
-            const bool nothing =
-                size->isDone() && size->status() == OperationStatus::Succeeded && size->bytes == 0;
-            cs->release(size);
+            const bool nothing = LoadingEvents::DownloadSizeNow(*cs, batch) == 0;
             if (nothing) {
                 ++i;
                 failures = 0;

@@ -39,8 +39,8 @@ void bindSDKAgent(lua::LuaState& state) {
         .staticProperty(
             "UserID", [] { return SDKAgent::UserID; },
             [](std::optional<std::string> v) { SDKAgent::UserID = std::move(v); })
-        .staticField("afConversionData", &SDKAgent::afConversionData)
-        .staticField("afAttributionData", &SDKAgent::afAttributionData)
+        .staticField<&SDKAgent::afConversionData>("afConversionData")
+        .staticField<&SDKAgent::afAttributionData>("afAttributionData")
         .staticProperty("IsFirebaseAvailable", [] { return SDKAgent::IsFirebaseAvailable; })
         .staticFunction("SetSDKInfo", [] { SDKAgent::SetSDKInfo(); })
         .staticFunction("AgreePrivacy", [] { SDKAgent::AgreePrivacy(); })

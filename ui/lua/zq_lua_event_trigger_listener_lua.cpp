@@ -48,7 +48,7 @@ void bindZqLuaEventTriggerListener(lua::LuaState& state) {
         });
     // The delegate fields: read (nil when empty), assigned (a function, a
     // delegate object or nil), added to and removed from with + and -.
-#define ZQ_LISTENER_FIELD(name) b.field(#name, &L::name)
+#define ZQ_LISTENER_FIELD(name) b.field<&L::name>(#name)
     ZQ_LISTENER_FIELD(onBeginDrag);
     ZQ_LISTENER_FIELD(onDrag);
     ZQ_LISTENER_FIELD(onEndDrag);

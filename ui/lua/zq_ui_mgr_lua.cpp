@@ -69,11 +69,11 @@ void bindZqUIMgr(lua::LuaState& state) {
         .base<Component>()
         .staticProperty("instance", []() { return M::Instance(); })
         .staticProperty("Instance", []() { return M::Instance(); })
-        .staticProperty("Get_TOP_SORTING_ORDER", &M::Get_TOP_SORTING_ORDER)
-        .property("transUIRoot", &M::transUIRoot, &M::setTransUIRoot)
-        .property("uiCamera", &M::uiCamera, &M::setUICamera)
-        .property("clickFx", &M::clickFx, &M::setClickFx)
-        .field("isOpenUIAdaptive", &M::isOpenUIAdaptive)
+        .staticProperty<&M::Get_TOP_SORTING_ORDER>("Get_TOP_SORTING_ORDER")
+        .property<&M::transUIRoot, &M::setTransUIRoot>("transUIRoot")
+        .property<&M::uiCamera, &M::setUICamera>("uiCamera")
+        .property<&M::clickFx, &M::setClickFx>("clickFx")
+        .field<&M::isOpenUIAdaptive>("isOpenUIAdaptive")
         .method("InitConfig", [](M& m, TableArg table) { m.InitConfig(readConfig(table)); })
         .method(
             "CreateUI",
@@ -90,20 +90,20 @@ void bindZqUIMgr(lua::LuaState& state) {
             defaults(Value(), static_cast<Transform*>(nullptr), PathFn(), DoneFn(), PathFn()))
         .method("RemoveSubUI", [](M& m, ZqUIInstancePtr r) { m.RemoveSubUI(r); })
         .method("RemoveSubUI", [](M& m, const std::string& name, GameObject* go) { m.RemoveSubUI(name, go); })
-        .method("RemoveUI", &M::RemoveUI, defaults(false, true))
+        .method<&M::RemoveUI>("RemoveUI", defaults(false, true))
         .method(
             "RemoveAllUI",
             [](M& m, std::optional<std::vector<std::string>> exclude, bool alwaysHide, bool updateStack,
                bool force) { m.RemoveAllUI(exclude ? &*exclude : nullptr, alwaysHide, updateStack, force); },
             defaults(std::optional<std::vector<std::string>>(), false, true, false))
-        .method("ClearAlwaysHideSign", &M::ClearAlwaysHideSign)
-        .method("SetAllCacheUIClickState", &M::SetAllCacheUIClickState)
-        .method("GetUIByName", &M::GetUIByName)
-        .method("GetStackUICount", &M::GetStackUICount)
-        .method("IsUIActive", &M::IsUIActive)
-        .method("IsUISleep", &M::IsUISleep)
-        .method("GetTopUI", &M::GetTopUI)
-        .method("GetBottomUI", &M::GetBottomUI);
+        .method<&M::ClearAlwaysHideSign>("ClearAlwaysHideSign")
+        .method<&M::SetAllCacheUIClickState>("SetAllCacheUIClickState")
+        .method<&M::GetUIByName>("GetUIByName")
+        .method<&M::GetStackUICount>("GetStackUICount")
+        .method<&M::IsUIActive>("IsUIActive")
+        .method<&M::IsUISleep>("IsUISleep")
+        .method<&M::GetTopUI>("GetTopUI")
+        .method<&M::GetBottomUI>("GetBottomUI");
 }
 
 } // namespace zq

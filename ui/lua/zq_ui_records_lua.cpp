@@ -29,16 +29,16 @@ void bindZqUIRecords(lua::LuaState& state) {
     using P = ZqUIProperty;
     ClassBuilder<P>(state, "ZqUIProperty")
         .constructor<>()
-        .field("layer", &P::layer)
-        .field("effectIn", &P::effectIn)
-        .field("effectOut", &P::effectOut)
-        .field("hideOtherWhenOpen", &P::hideOtherWhenOpen)
-        .field("forbidOtherUITouch", &P::forbidOtherUITouch)
-        .field("uiSize", &P::uiSize)
-        .field("needBlurBg", &P::needBlurBg)
-        .field("openUIAdaptive", &P::openUIAdaptive)
-        .field("asyncLoad", &P::asyncLoad)
-        .field("overrideSortingOrder", &P::overrideSortingOrder);
+        .field<&P::layer>("layer")
+        .field<&P::effectIn>("effectIn")
+        .field<&P::effectOut>("effectOut")
+        .field<&P::hideOtherWhenOpen>("hideOtherWhenOpen")
+        .field<&P::forbidOtherUITouch>("forbidOtherUITouch")
+        .field<&P::uiSize>("uiSize")
+        .field<&P::needBlurBg>("needBlurBg")
+        .field<&P::openUIAdaptive>("openUIAdaptive")
+        .field<&P::asyncLoad>("asyncLoad")
+        .field<&P::overrideSortingOrder>("overrideSortingOrder");
 
     // A record made by the scripts is theirs: only the window manager puts
     // records on its list. Every field but the success callback is theirs to
@@ -51,8 +51,8 @@ void bindZqUIRecords(lua::LuaState& state) {
                                  path(fail));
             },
             defaults(Value(), false, PathFn(), DoneFn(), PathFn()))
-        .field("uiName", &I::uiName)
-        .field("uiParam", &I::uiParam)
+        .field<&I::uiName>("uiName")
+        .field<&I::uiParam>("uiParam")
         .property(
             "transRoot", [](I& r) { return r.transRoot.get(); }, [](I& r, Transform* t) { r.transRoot = t; })
         .property(
@@ -65,22 +65,22 @@ void bindZqUIRecords(lua::LuaState& state) {
         .property(
             "canvasGroupRoot", [](I& r) { return r.canvasGroupRoot.get(); },
             [](I& r, CanvasGroup* g) { r.canvasGroupRoot = g; })
-        .field("sortingOrder", &I::sortingOrder)
-        .field("isLoading", &I::isLoading)
-        .field("isDestroying", &I::isDestroying)
-        .field("isActive", &I::isActive)
-        .field("isSleep", &I::isSleep)
-        .field("markAsAlwaysHide", &I::markAsAlwaysHide)
-        .field("isSubUI", &I::isSubUI)
-        .field("triggerdResourceNotReadyWaiting", &I::triggerdResourceNotReadyWaiting)
-        .field("asyncLoad", &I::asyncLoad)
+        .field<&I::sortingOrder>("sortingOrder")
+        .field<&I::isLoading>("isLoading")
+        .field<&I::isDestroying>("isDestroying")
+        .field<&I::isActive>("isActive")
+        .field<&I::isSleep>("isSleep")
+        .field<&I::markAsAlwaysHide>("markAsAlwaysHide")
+        .field<&I::isSubUI>("isSubUI")
+        .field<&I::triggerdResourceNotReadyWaiting>("triggerdResourceNotReadyWaiting")
+        .field<&I::asyncLoad>("asyncLoad")
         .property(
             "notReadyCallback", [](I& r) { return readable(r.notReadyCallback); },
             [](I& r, PathFn f) { r.notReadyCallback = path(std::move(f)); })
         .property(
             "loadFailCallback", [](I& r) { return readable(r.loadFailCallback); },
             [](I& r, PathFn f) { r.loadFailCallback = path(std::move(f)); })
-        .method("SetActive", &I::SetActive);
+        .method<&I::SetActive>("SetActive");
 }
 
 } // namespace zq

@@ -86,9 +86,9 @@ void bindRecords(lua::LuaState& s) {
                 return std::make_shared<UserExtraInfo>(UserExtraInfo{headBox, bubble, redPacket});
             },
             lua::defaults(0, 0, false))
-        .field("headBoxImageId", &UserExtraInfo::headBoxImageId)
-        .field("messageBubbleId", &UserExtraInfo::messageBubbleId)
-        .field("hasGetGuildRedPacket", &UserExtraInfo::hasGetGuildRedPacket);
+        .field<&UserExtraInfo::headBoxImageId>("headBoxImageId")
+        .field<&UserExtraInfo::messageBubbleId>("messageBubbleId")
+        .field<&UserExtraInfo::hasGetGuildRedPacket>("hasGetGuildRedPacket");
 
     lua::ClassBuilder<UserInfo>(s, "UserInfo")
         .constructorFn(
@@ -110,18 +110,18 @@ void bindRecords(lua::LuaState& s) {
             },
             lua::defaults(std::string(), std::string(), 0, 0, std::string(), 0, std::string(), 0,
                           std::optional<UserExtraInfo>()))
-        .field("userId", &UserInfo::userId)
-        .field("userName", &UserInfo::userName)
-        .field("headPicUrl", &UserInfo::headPicUrl)
+        .field<&UserInfo::userId>("userId")
+        .field<&UserInfo::userName>("userName")
+        .field<&UserInfo::headPicUrl>("headPicUrl")
         .property(
             "language", [](UserInfo& u) { return static_cast<std::int32_t>(u.language); },
             [](UserInfo& u, std::int32_t v) { u.language = language(v); })
-        .field("serverId", &UserInfo::serverId)
-        .field("level", &UserInfo::level)
-        .field("allianceId", &UserInfo::allianceId)
-        .field("allianceName", &UserInfo::allianceName)
-        .field("allianceRank", &UserInfo::allianceRank)
-        .field("extraUserInfo", &UserInfo::extraUserInfo)
+        .field<&UserInfo::serverId>("serverId")
+        .field<&UserInfo::level>("level")
+        .field<&UserInfo::allianceId>("allianceId")
+        .field<&UserInfo::allianceName>("allianceName")
+        .field<&UserInfo::allianceRank>("allianceRank")
+        .field<&UserInfo::extraUserInfo>("extraUserInfo")
         .method("setAllianceId", [](UserInfo& u, std::string v) { u.allianceId = std::move(v); })
         .method("setAllianceName", [](UserInfo& u, std::string v) { u.allianceName = std::move(v); });
 
@@ -132,20 +132,20 @@ void bindRecords(lua::LuaState& s) {
                 return std::make_shared<GameConfigInfo>(GameConfigInfo{internalType, chatServerType, objPool});
             },
             lua::defaults(0, 0, static_cast<Transform*>(nullptr)))
-        .field("internalType", &GameConfigInfo::internalType)
-        .field("chatServerType", &GameConfigInfo::chatServerType)
+        .field<&GameConfigInfo::internalType>("internalType")
+        .field<&GameConfigInfo::chatServerType>("chatServerType")
         .property(
             "objPool", [](GameConfigInfo& g) { return g.objPool.get(); },
             [](GameConfigInfo& g, Transform* t) { g.objPool = t; });
 
     lua::ClassBuilder<DeviceInfo>(s, "DeviceInfo")
         .constructor<>()
-        .field("deviceName", &DeviceInfo::deviceName)
-        .field("deviceType", &DeviceInfo::deviceType)
-        .field("deviceId", &DeviceInfo::deviceId)
-        .field("deviceArea", &DeviceInfo::deviceArea)
-        .field("deviceLang", &DeviceInfo::deviceLang)
-        .field("deviceVersion", &DeviceInfo::deviceVersion);
+        .field<&DeviceInfo::deviceName>("deviceName")
+        .field<&DeviceInfo::deviceType>("deviceType")
+        .field<&DeviceInfo::deviceId>("deviceId")
+        .field<&DeviceInfo::deviceArea>("deviceArea")
+        .field<&DeviceInfo::deviceLang>("deviceLang")
+        .field<&DeviceInfo::deviceVersion>("deviceVersion");
 
     // A value: reading a record's key gives a copy.
     lua::ClassBuilder<ChannelKey>(s, "ChannelKey")
@@ -156,9 +156,9 @@ void bindRecords(lua::LuaState& s) {
         .property(
             "type_", [](ChannelKey& k) { return static_cast<std::int32_t>(k.type_); },
             [](ChannelKey& k, std::int32_t v) { k.type_ = channelType(v); })
-        .field("userId", &ChannelKey::userId)
-        .field("channelId", &ChannelKey::channelId)
-        .field("extraInfo", &ChannelKey::extraInfo)
+        .field<&ChannelKey::userId>("userId")
+        .field<&ChannelKey::channelId>("channelId")
+        .field<&ChannelKey::extraInfo>("extraInfo")
         .metamethod("__eq", [](const ChannelKey& a, const ChannelKey& b) { return a == b; });
 
     lua::ClassBuilder<ChannelBaseInfo>(s, "ChannelBaseInfo")
@@ -169,11 +169,11 @@ void bindRecords(lua::LuaState& s) {
                                                          std::move(icon), std::move(sub), std::move(color));
             },
             lua::defaults(std::string()))
-        .field("channel", &ChannelBaseInfo::channel)
-        .field("channelName", &ChannelBaseInfo::channelName)
-        .field("iconPic", &ChannelBaseInfo::iconPic)
-        .field("subIconPic", &ChannelBaseInfo::subIconPic)
-        .field("subIconColor", &ChannelBaseInfo::subIconColor);
+        .field<&ChannelBaseInfo::channel>("channel")
+        .field<&ChannelBaseInfo::channelName>("channelName")
+        .field<&ChannelBaseInfo::iconPic>("iconPic")
+        .field<&ChannelBaseInfo::subIconPic>("subIconPic")
+        .field<&ChannelBaseInfo::subIconColor>("subIconColor");
 
     lua::ClassBuilder<TextWord>(s, "TextWord")
         .constructorFn(
@@ -185,11 +185,11 @@ void bindRecords(lua::LuaState& s) {
             lua::defaults(std::optional<std::string>(), 1, std::optional<std::string>(), false,
                           std::optional<std::string>()))
         .constructorFn([](const TextWord& other) { return std::make_shared<TextWord>(other); })
-        .field("text", &TextWord::text)
-        .field("textType", &TextWord::textType)
-        .field("textColor", &TextWord::textColor)
-        .field("canClick", &TextWord::canClick)
-        .field("clickParam", &TextWord::clickParam)
+        .field<&TextWord::text>("text")
+        .field<&TextWord::textType>("textType")
+        .field<&TextWord::textColor>("textColor")
+        .field<&TextWord::canClick>("canClick")
+        .field<&TextWord::clickParam>("clickParam")
         .method("ToString", [](TextWord& w) { return w.ToString(); });
 
     lua::ClassBuilder<GameInvite>(s, "GameInvite")
@@ -197,15 +197,15 @@ void bindRecords(lua::LuaState& s) {
             return std::make_shared<GameInvite>(
                 GameInvite{std::move(bg), std::move(title), std::move(content), std::move(tip)});
         })
-        .field("backgroundImage", &GameInvite::backgroundImage)
-        .field("title", &GameInvite::title)
-        .field("content", &GameInvite::content)
-        .field("clickTip", &GameInvite::clickTip);
+        .field<&GameInvite::backgroundImage>("backgroundImage")
+        .field<&GameInvite::title>("title")
+        .field<&GameInvite::content>("content")
+        .field<&GameInvite::clickTip>("clickTip");
 
     lua::ClassBuilder<AtInfo>(s, "AtInfo")
         .constructor<>()
-        .field("userId", &AtInfo::userId)
-        .field("userName", &AtInfo::userName);
+        .field<&AtInfo::userId>("userId")
+        .field<&AtInfo::userName>("userName");
 
     lua::ClassBuilder<ImageInfo>(s, "ImageInfo")
         .constructorFn(
@@ -213,10 +213,10 @@ void bindRecords(lua::LuaState& s) {
                 return std::make_shared<ImageInfo>(ImageInfo{width, height, std::move(url), std::move(urlThumb)});
             },
             lua::defaults(0, 0, std::string(), std::string()))
-        .field("width", &ImageInfo::width)
-        .field("height", &ImageInfo::height)
-        .field("url", &ImageInfo::url)
-        .field("urlThumb", &ImageInfo::urlThumb);
+        .field<&ImageInfo::width>("width")
+        .field<&ImageInfo::height>("height")
+        .field<&ImageInfo::url>("url")
+        .field<&ImageInfo::urlThumb>("urlThumb");
 
     // Five forms: nothing, an invite, an image, a list of mentions, a list
     // of replace words.
@@ -228,14 +228,14 @@ void bindRecords(lua::LuaState& s) {
         .property(
             "type_", [](MessageExtra& e) { return static_cast<std::int32_t>(e.type_); },
             [](MessageExtra& e, std::int32_t v) { e.type_ = extraType(v); })
-        .field("inviteInfo", &MessageExtra::inviteInfo)
-        .field("atInfos", &MessageExtra::atInfos)
-        .field("imageInfo", &MessageExtra::imageInfo)
-        .field("commonReplaceWord", &MessageExtra::commonReplaceWord);
+        .field<&MessageExtra::inviteInfo>("inviteInfo")
+        .field<&MessageExtra::atInfos>("atInfos")
+        .field<&MessageExtra::imageInfo>("imageInfo")
+        .field<&MessageExtra::commonReplaceWord>("commonReplaceWord");
 
     lua::ClassBuilder<LightWeightMessage>(s, "LightWeightMessage")
-        .field("content", &LightWeightMessage::content)
-        .field("sendName", &LightWeightMessage::sendName)
+        .field<&LightWeightMessage::content>("content")
+        .field<&LightWeightMessage::sendName>("sendName")
         .property("messageType",
                   [](LightWeightMessage& m) { return static_cast<std::int32_t>(m.messageType); })
         .property("channelType",

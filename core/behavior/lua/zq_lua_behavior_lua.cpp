@@ -29,10 +29,10 @@ void bindZqLuaBehavior(lua::LuaState& state) {
     using B = ZqLuaBehavior;
     ClassBuilder<B>(state, "ZqLuaBehavior")
         .base<ZqUIBase>()
-        .field("luaFile", &B::luaFile)
-        .field("autoRun", &B::autoRun)
-        .field("tableName", &B::tableName)
-        .field("sceneName", &B::sceneName)
+        .field<&B::luaFile>("luaFile")
+        .field<&B::autoRun>("autoRun")
+        .field<&B::tableName>("tableName")
+        .field<&B::sceneName>("sceneName")
         .property("hasParsed", [](B& b) { return b.hasParsed; })
         .property("hasInit", [](B& b) { return b.hasInit; })
         .property("openSoundIdList", [](B& b) { return b.openSoundIdList; })
@@ -47,7 +47,7 @@ void bindZqLuaBehavior(lua::LuaState& state) {
                 })
         .method("CallLuaFunction",
                 [](B& b, const std::string& name, Value p0, Value p1) { b.CallLuaFunction(name, p0, p1); })
-        .method("GetLuaValueFromKey", &B::GetLuaValueFromKey, defaults(Value()))
+        .method<&B::GetLuaValueFromKey>("GetLuaValueFromKey", defaults(Value()))
         .staticFunction("AddTo", [](GameObject& g, const std::string& luaFile) -> B* {
             // Added with an empty file so that its creation loads nothing;
             // the file is then loaded here and started at the start.

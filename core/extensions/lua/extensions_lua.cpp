@@ -55,11 +55,11 @@ void bindZqOptimizeMgr(lua::LuaState& state) {
     ClassBuilder<O>(state, "ZqOptimizeMgr")
         .constructor()
         .staticProperty("instance", []() { return &O::Instance(); })
-        .field("openSceneShadow", &O::openSceneShadow)
-        .field("openMultiLit", &O::openMultiLit)
-        .field("openPostProcess", &O::openPostProcess)
-        .field("openFog", &O::openFog)
-        .field("openDebug", &O::openDebug);
+        .field<&O::openSceneShadow>("openSceneShadow")
+        .field<&O::openMultiLit>("openMultiLit")
+        .field<&O::openPostProcess>("openPostProcess")
+        .field<&O::openFog>("openFog")
+        .field<&O::openDebug>("openDebug");
 }
 
 } // namespace

@@ -14,10 +14,10 @@ void registerHttpLua(lua::LuaState& state) {
     using R = ZqHttpResponse;
     ClassBuilder<R>(state, "ZqHttpResponse")
         .constructor<>()
-        .field("msgType", &R::msgType)
-        .field("isSuccess", &R::isSuccess)
-        .field("content", &R::content)
-        .field("texture", &R::texture)
+        .field<&R::msgType>("msgType")
+        .field<&R::isSuccess>("isSuccess")
+        .field<&R::content>("content")
+        .field<&R::texture>("texture")
         // A byte array reads as a Lua string (binary-safe), not a table of numbers.
         .property(
             "bytes", [](R& r) { return std::string(r.bytes.begin(), r.bytes.end()); },

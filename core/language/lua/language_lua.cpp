@@ -8,7 +8,7 @@ namespace zq {
 void registerLanguageLua(lua::LuaState& state) {
     using lua::defaults;
     lua::ClassBuilder<ZqLanguage>(state, "ZqLanguage")
-        .staticField("langCode", &ZqLanguage::langCode)
+        .staticField<&ZqLanguage::langCode>("langCode")
         .staticFunction(
             "Init", [](std::optional<std::string> code) { ZqLanguage::Init(code.value_or("")); },
             defaults(std::optional<std::string>()))

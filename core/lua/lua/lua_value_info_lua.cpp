@@ -7,10 +7,10 @@ namespace zq {
 void bindLuaValueInfo(lua::LuaState& state) {
     lua::ClassBuilder<LuaValueInfo>(state, "LuaValueInfo")
         .constructor<>()
-        .field("name", &LuaValueInfo::name)
-        .field("valueType", &LuaValueInfo::valueType)
-        .field("valueStr", &LuaValueInfo::valueStr)
-        .field("isValue", &LuaValueInfo::isValue);
+        .field<&LuaValueInfo::name>("name")
+        .field<&LuaValueInfo::valueType>("valueType")
+        .field<&LuaValueInfo::valueStr>("valueStr")
+        .field<&LuaValueInfo::isValue>("isValue");
 }
 
 } // namespace zq

@@ -150,10 +150,15 @@ TEST_F(ZqMainTest, AnotherClientRunsTheSameTableWithItsOwnReplacements) {
     EXPECT_FALSE(entry.replaceStep("NoSuchStep", note("never", true)));
     ASSERT_EQ(entry.steps().size(), ZqMain::DefaultSteps().size()) << "replacing keeps every place";
     EXPECT_EQ(entry.steps()[20].name, "LuaManager");
+    EXPECT_TRUE(entry.addStepAfter("ZqCfgMgr", {"own tables", note("own tables", true)}));
+    EXPECT_FALSE(entry.addStepAfter("ZqCfgMgr", {"own tables", note("twice", true)})) << "one step a name";
+    EXPECT_FALSE(entry.addStepAfter("NoSuchStep", {"orphan", note("never", true)}));
+    ASSERT_EQ(entry.steps().size(), ZqMain::DefaultSteps().size() + 1);
+    EXPECT_EQ(entry.steps()[20].name, "own tables") << "right after the step it names";
 
     engine.step(kFrame);
 
-    EXPECT_EQ(ran, (std::vector<std::string>{"own config@main", "own host@main", "stop@main"}))
+    EXPECT_EQ(ran, (std::vector<std::string>{"own config@main", "own tables@main", "own host@main", "stop@main"}))
         << "the replacements run in their places, on the entry component";
     EXPECT_EQ(componentTypes(root),
               (std::vector<std::string>{"Transform", "ZqMain", "ZqResMgr", "ZqSoundMgr", "AudioListener",

@@ -19,7 +19,7 @@ void bindZqSequence(lua::LuaState& state) {
                 s.Add(delayTime, std::move(callback), std::move(params));
             },
             defaults(ZqSequenceParams()))
-        .method("Start", &S::Start, defaults(false, 0.0f, -1))
+        .method<&S::Start>("Start", defaults(false, 0.0f, -1))
         .method<&S::Stop>("Stop")
         .method<&S::Pause>("Pause")
         .method<&S::Continue>("Continue")

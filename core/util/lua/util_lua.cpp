@@ -6,7 +6,7 @@ namespace zq {
 
 void registerUtilLua(lua::LuaState& state) {
     ZqUtilBuilder b(state, "ZqUtil");
-    b.staticField("useSafeAreaAdaptive", &ZqUtil::useSafeAreaAdaptive);
+    b.staticField<&ZqUtil::useSafeAreaAdaptive>("useSafeAreaAdaptive");
     bindZqUtilPaths(state, b);
     bindZqUtilImages(state, b);
     bindZqUtilDevice(state, b);

@@ -36,7 +36,7 @@ void bindZqUtilPaths(lua::LuaState& state, ZqUtilBuilder& b) {
                 [](SharedStringBuilder& s, std::optional<std::string> v) { s.AppendLine(std::move(v)); })
         .method<&SharedStringBuilder::Clear>("Clear")
         .method<&SharedStringBuilder::ToString>("ToString")
-        .property("Length", &SharedStringBuilder::Length);
+        .property<&SharedStringBuilder::Length>("Length");
 
     b.staticFunction("GetStringBuilder",
                      [] {

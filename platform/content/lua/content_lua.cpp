@@ -29,9 +29,9 @@ void registerContentLua(lua::LuaState& state) {
         .base<AsyncOperation>()
         .property("downloadedBytes", [](const D& d) { return d.downloadedBytes; })
         .property("totalBytes", [](const D& d) { return d.totalBytes; })
-        .property("percent", &D::percent)
+        .property<&D::percent>("percent")
         .property("status", [](const D& d) { return statusName(d.status()); })
-        .property("released", &D::released);
+        .property<&D::released>("released");
 }
 
 } // namespace zq

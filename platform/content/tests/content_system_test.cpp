@@ -8,6 +8,7 @@
 #include "platform/engine/audio_clip.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/object_template.h"
+#include "platform/engine/text_asset.h"
 #include "platform/render/sprite.h"
 #include "platform/engine/transform.h"
 #include "platform/testing/temp_dir.h"
@@ -269,6 +270,40 @@ TEST(ContentSystem, ARoutineAwaitingAReleasedHandleEnds) {
     frames(engine, 2);
     EXPECT_TRUE(ended);
     EXPECT_EQ(op->status(), OperationStatus::Failed);
+}
+
+TEST(ContentSystem, ALoadOfManyAddressesGivesEachResultWithItsAddress) {
+    Packed p;
+    Engine engine;
+    ContentSystem cs({p.pkg.string(), p.cache.string(), {}});
+    runUntilDone(engine, cs.initialize());
+    auto all = cs.loadAssets({"Sound/click", "UI/login", "Others/AddressMap27160"}, AssetKind::Any);
+    runUntilDone(engine, all);
+    ASSERT_EQ(all->status(), OperationStatus::Succeeded) << all->error();
+    ASSERT_EQ(all->results.size(), 3u);
+    EXPECT_EQ(all->results[0].address, "Sound/click");
+    EXPECT_EQ(all->results[1].address, "UI/login");
+    EXPECT_EQ(all->results[2].address, "Others/AddressMap27160");
+    EXPECT_TRUE(exactAs<ObjectTemplate>(all->results[1].asset));
+    EXPECT_TRUE(exactAs<TextAsset>(all->results[2].asset));
+    EXPECT_GT(cs.loadedBundleCount(), 0u) << "the handle holds its loads' bundles";
+    cs.release(all);
+    cs.release(all); // given back once
+    EXPECT_EQ(cs.loadedBundleCount(), 0u);
+
+    // One address that names nothing fails the whole load, naming it; nothing is held.
+    auto bad = cs.loadAssets({"UI/login", "UI/none"}, AssetKind::Any);
+    runUntilDone(engine, bad);
+    EXPECT_EQ(bad->status(), OperationStatus::Failed);
+    EXPECT_NE(bad->error().find("UI/none"), std::string::npos) << bad->error();
+    EXPECT_TRUE(bad->results.empty());
+    cs.release(bad);
+    EXPECT_EQ(cs.loadedBundleCount(), 0u);
+
+    auto none = cs.loadAssets({}, AssetKind::TextAsset);
+    runUntilDone(engine, none);
+    EXPECT_EQ(none->status(), OperationStatus::Succeeded);
+    cs.release(none);
 }
 
 TEST(Catalog, RefusesDamagedCatalogsAndBundles) {

@@ -24,8 +24,8 @@ void bindAssetKinds(lua::LuaState& state) {
         .property("frameRate", [](VideoClip& c) { return c.frameRate; });
     // What a load that finishes later hands the scripts (a scene load, a download).
     ClassBuilder<AsyncOperation>(state, "AsyncOperation")
-        .property("isDone", &AsyncOperation::isDone)
-        .property("progress", &AsyncOperation::progress);
+        .property<&AsyncOperation::isDone>("isDone")
+        .property<&AsyncOperation::progress>("progress");
 }
 
 } // namespace zq

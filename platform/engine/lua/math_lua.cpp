@@ -13,35 +13,35 @@ void bindMath(lua::LuaState& state) {
                 return std::make_shared<Vector2>(Vector2{x, y});
             },
             defaults(0.0f, 0.0f))
-        .field("x", &Vector2::x)
-        .field("y", &Vector2::y);
+        .field<&Vector2::x>("x")
+        .field<&Vector2::y>("y");
     ClassBuilder<Vector3>(state, "Vector3")
         .constructorFn(
             [](float x, float y, float z) {
                 return Vector3{x, y, z};
             },
             defaults(0.0f, 0.0f, 0.0f))
-        .field("x", &Vector3::x)
-        .field("y", &Vector3::y)
-        .field("z", &Vector3::z);
+        .field<&Vector3::x>("x")
+        .field<&Vector3::y>("y")
+        .field<&Vector3::z>("z");
     // Color() is transparent black; Color(r, g, b) is opaque.
     ClassBuilder<Color>(state, "Color")
         .constructorFn([] { return Color{}; })
         .constructorFn([](float r, float g, float b, float a) { return Color{r, g, b, a}; }, defaults(1.0f))
-        .field("r", &Color::r)
-        .field("g", &Color::g)
-        .field("b", &Color::b)
-        .field("a", &Color::a)
+        .field<&Color::r>("r")
+        .field<&Color::g>("g")
+        .field<&Color::b>("b")
+        .field<&Color::a>("a")
         .metamethod("__eq", [](const Color& x, const Color& y) { return x == y; });
     // Channels of 0 to 255; a number outside that range is refused.
     ClassBuilder<Color32>(state, "Color32")
         .constructorFn(
             [](std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) { return Color32{r, g, b, a}; },
             defaults(std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{0}))
-        .field("r", &Color32::r)
-        .field("g", &Color32::g)
-        .field("b", &Color32::b)
-        .field("a", &Color32::a)
+        .field<&Color32::r>("r")
+        .field<&Color32::g>("g")
+        .field<&Color32::b>("b")
+        .field<&Color32::a>("a")
         .metamethod("__eq", [](const Color32& x, const Color32& y) { return x == y; });
 }
 

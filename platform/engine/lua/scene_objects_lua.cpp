@@ -34,7 +34,7 @@ void bindSceneObjects(lua::LuaState& state) {
                         [](GameObject* obj) {
                             if (obj) destroy(*obj);
                         })
-        .property("activeSelf", &GameObject::activeSelf)
+        .property<&GameObject::activeSelf>("activeSelf")
         .property("activeInHierarchy", [](GameObject& g) { return g.activeInHierarchy(); })
         .property("transform", [](GameObject& g) { return &g.transform(); })
         .method("SetActive", [](GameObject& g, bool on) { g.setActive(on); })
@@ -44,12 +44,12 @@ void bindSceneObjects(lua::LuaState& state) {
         .base<Object>()
         .property("gameObject", [](Component& c) { return &c.gameObject(); })
         .property("transform", [](Component& c) { return &c.transform(); })
-        .property("enabled", &Component::enabled, [](Component& c, bool on) { c.setEnabled(on); })
+        .property<&Component::enabled>("enabled", [](Component& c, bool on) { c.setEnabled(on); })
         .method("GetComponent",
                 [](Component& c, const std::string& type) { return componentByName(c.gameObject(), type); });
     ClassBuilder<Transform>(state, "Transform")
         .base<Component>()
-        .property("parent", &Transform::parent)
+        .property<&Transform::parent>("parent")
         .property("childCount", [](Transform& t) { return static_cast<int>(t.childCount()); })
         .method("GetChild",
                 [](Transform& t, int i) -> Transform* {

@@ -1,6 +1,6 @@
 // Functions bound with their pointer as a template argument behave exactly as
-// the same functions bound by value: results, overload choice and every
-// error message.
+// the same functions bound as callables with state (kept by the binding as a
+// value): results, overload choice and every error message.
 #include "platform/lua/lua_bind.h"
 #include "platform/lua/lua_state.h"
 
@@ -21,25 +21,40 @@ std::string word(std::string s) { return "word " + s; }
 
 struct Tools {};
 
+// The same function as a callable with state, which the binding keeps as a
+// value and reaches through it on every call.
+template <class R, class... A>
+auto held(R (*f)(A...)) {
+    return [f](A... a) -> R { return f(std::forward<A>(a)...); };
+}
+template <class C, class R, class... A>
+auto held(R (C::*f)(A...)) {
+    return [f](C& c, A... a) -> R { return (c.*f)(std::forward<A>(a)...); };
+}
+template <class C, class R, class... A>
+auto held(R (C::*f)(A...) const) {
+    return [f](const C& c, A... a) -> R { return (c.*f)(std::forward<A>(a)...); };
+}
+
 std::string str(const Value& v) { return v.asText() ? *v.asText() : v.toString(); }
 
-TEST(CompileTimeBinding, BehavesAsTheBindingByValue) {
+TEST(CompileTimeBinding, BehavesAsTheBindingHeldAsAValue) {
     LuaState s;
-    // "rt": bound by value; "ct": bound with the pointer as template argument.
-    bindFunction(s, "rt.twice", &twice);
+    // "rt": held as a value; "ct": bound with the pointer as template argument.
+    bindFunction(s, "rt.twice", held(&twice));
     bindFunction<&twice>(s, "ct.twice");
-    bindFunction(s, "rt.half", &half);
+    bindFunction(s, "rt.half", held(&half));
     bindFunction<&half>(s, "ct.half");
-    bindFunction(s, "rt.join", &join);
+    bindFunction(s, "rt.join", held(&join));
     bindFunction<&join>(s, "ct.join");
-    bindFunction(s, "rt.fails", &fails);
+    bindFunction(s, "rt.fails", held(&fails));
     bindFunction<&fails>(s, "ct.fails");
-    bindFunction(s, "rt.failsOdd", &failsOdd);
+    bindFunction(s, "rt.failsOdd", held(&failsOdd));
     bindFunction<&failsOdd>(s, "ct.failsOdd");
     // A name with two overloads, the compile-time one first.
-    ClassBuilder<Tools>(s, "Tools").staticFunction("Pick", &twice).staticFunction("Pick", &word);
+    ClassBuilder<Tools>(s, "Tools").staticFunction("Pick", held(&twice)).staticFunction("Pick", held(&word));
     struct Tools2 {};
-    ClassBuilder<Tools2>(s, "Tools2").staticFunction<&twice>("Pick").staticFunction("Pick", &word);
+    ClassBuilder<Tools2>(s, "Tools2").staticFunction<&twice>("Pick").staticFunction("Pick", held(&word));
 
     const char* calls[] = {
         "twice(2)",  "twice(-1.5)",    "twice('3')", "twice()",   "twice(1, 2)", "twice(nil)",   "twice({})",
@@ -53,11 +68,11 @@ TEST(CompileTimeBinding, BehavesAsTheBindingByValue) {
                                 "=calls");
             return str(r[0]);
         };
-        const std::string byValue = run("rt");
+        const std::string fromHeld = run("rt");
         std::string compileTime = run("ct");
         if (auto at = compileTime.find("ct."); at != std::string::npos) compileTime.replace(at, 2, "rt");
-        EXPECT_EQ(compileTime, byValue) << call;
-        EXPECT_FALSE(byValue.empty());
+        EXPECT_EQ(compileTime, fromHeld) << call;
+        EXPECT_FALSE(fromHeld.empty());
     }
     for (const char* args : {"(2)", "('two')", "()", "(true)", "(1, 2)"}) {
         auto run = [&](const std::string& cls) {
@@ -85,26 +100,26 @@ struct Account {
 };
 double scaled(const Account& a, int k) { return a.total * k; }
 void reset(Account* a) { a->total = 0; }
-// The same shape twice, bound by value and with pointers as template arguments.
+// The same shape twice, held as values and with pointers as template arguments.
 struct AccountRt : Account {};
 struct AccountCt : Account {};
 struct AccountCtChild : AccountCt {};
 struct Stranger {};
 
-TEST(CompileTimeBinding, MethodsBehaveAsTheBindingByValue) {
+TEST(CompileTimeBinding, MethodsBehaveAsTheBindingHeldAsAValue) {
     LuaState s;
     ClassBuilder<AccountRt>(s, "AccountRt")
         .constructor<>()
-        .method("Add", &Account::add)
-        .method("Add", &Account::label)
-        .method("Label", &Account::label)
-        .method("Fail", &Account::fail)
-        .method("Scaled", &scaled)
-        .method("Reset", &reset);
+        .method("Add", held(&Account::add))
+        .method("Add", held(&Account::label))
+        .method("Label", held(&Account::label))
+        .method("Fail", held(&Account::fail))
+        .method("Scaled", held(&scaled))
+        .method("Reset", held(&reset));
     ClassBuilder<AccountCt>(s, "AccountCt")
         .constructor<>()
         .method<&Account::add>("Add")
-        .method("Add", &Account::label)
+        .method("Add", held(&Account::label))
         .method<&Account::label>("Label")
         .method<&Account::fail>("Fail")
         .method<&scaled>("Scaled")
@@ -115,7 +130,7 @@ TEST(CompileTimeBinding, MethodsBehaveAsTheBindingByValue) {
     lua_setglobal(s.L(), "light");
     s.doString("rt, ct, child, other = AccountRt(), AccountCt(), AccountCtChild(), Stranger()");
 
-    // Each call on "o": the by-value side runs it on rt, the other on ct
+    // Each call on "o": the held side runs it on rt, the other on ct
     // (and on child, which takes the checked path as a derived object).
     const char* calls[] = {
         "o:Add(1, 2)",        "o:Add(0.5, -3)",
@@ -143,14 +158,71 @@ TEST(CompileTimeBinding, MethodsBehaveAsTheBindingByValue) {
         return text;
     };
     for (const char* call : calls) {
-        const std::string byValue = run("rt", call);
-        EXPECT_FALSE(byValue.empty());
-        EXPECT_EQ(renamed(run("ct", call), "AccountCt"), byValue) << call;
+        const std::string fromHeld = run("rt", call);
+        EXPECT_FALSE(fromHeld.empty());
+        EXPECT_EQ(renamed(run("ct", call), "AccountCt"), fromHeld) << call;
         std::string fromChild = renamed(run("child", call), "AccountCtChild");
-        EXPECT_EQ(renamed(fromChild, "AccountCt"), byValue) << call;
+        EXPECT_EQ(renamed(fromChild, "AccountCt"), fromHeld) << call;
     }
     EXPECT_EQ(s.doString("ct:Reset() ct:Add(1, 2) return ct:Add(3, 4)")[0].asNumber(), 10);
     EXPECT_EQ(str(s.doString("return ct:Add('sum')")[0]), "sum=10.000000");
+}
+
+// Lambdas at namespace scope, bound as template arguments through their
+// function pointers.
+constexpr auto kDeposit = [](Account& a, double amount, double bonus) { return a.add(amount, bonus); };
+constexpr auto kTriple = [](double x) { return 3 * x; };
+struct Bank {};
+
+TEST(CompileTimeBinding, NamespaceLambdasAreTemplateArguments) {
+    LuaState s;
+    ClassBuilder<AccountCt>(s, "AccountCt").constructor<>().method<+kDeposit>("Deposit", defaults(0.5));
+    ClassBuilder<Bank>(s, "Bank").staticFunction<+kTriple>("Triple");
+    struct Case {
+        const char* code;
+        double expected;
+    };
+    const Case cases[] = {
+        {"local a = AccountCt() a:Deposit(1, 2) return a:Deposit(3)", 6.5},
+        {"return Bank.Triple(4)", 12},
+        // The same calls from inside a routine.
+        {"local a = AccountCt() local co = coroutine.create(function() coroutine.yield(a:Deposit(2, 2)) "
+         "return a:Deposit(1) end) coroutine.resume(co) local _, v = coroutine.resume(co) return v",
+         5.5},
+        {"local co = coroutine.wrap(function() return Bank.Triple(0.5) end) return co()", 1.5},
+    };
+    for (const Case& c : cases) EXPECT_EQ(s.doString(c.code)[0].asNumber(), c.expected) << c.code;
+    const std::string wrong = str(s.doString("local ok, e = pcall(function() return AccountCt():Deposit('x') end) "
+                                             "return tostring(ok) .. ' ' .. e")[0]);
+    EXPECT_NE(wrong.find("false"), std::string::npos) << wrong;
+    EXPECT_NE(wrong.find("bad argument #2"), std::string::npos) << wrong;
+}
+
+// A constructor and an operator known at compile time, the constructor with
+// a default.
+struct Purse {
+    double coins = 0;
+};
+std::shared_ptr<Purse> makePurse(double coins) { return std::make_shared<Purse>(Purse{coins}); }
+double together(const Purse& a, const Purse& b) { return a.coins + b.coins; }
+
+TEST(CompileTimeBinding, ConstructorsAndOperatorsAreTemplateArguments) {
+    LuaState s;
+    ClassBuilder<Purse>(s, "Purse")
+        .constructorFn<&makePurse>(defaults(2.0))
+        .metamethod<&together>("__add")
+        .field<&Purse::coins>("coins");
+    struct Case {
+        const char* code;
+        double expected;
+    };
+    const Case cases[] = {
+        {"return Purse(3).coins", 3},
+        {"return Purse.New().coins", 2},
+        {"return Purse(1) + Purse()", 3},
+        {"return coroutine.wrap(function() return Purse(4) + Purse.New(5) end)()", 9},
+    };
+    for (const Case& c : cases) EXPECT_EQ(s.doString(c.code)[0].asNumber(), c.expected) << c.code;
 }
 
 } // namespace

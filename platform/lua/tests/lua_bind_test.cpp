@@ -77,28 +77,28 @@ protected:
     void SetUp() override {
         Bus::instance().calls.clear();
         ClassBuilder<Bus>(s, "Bus")
-            .staticProperty("Instance", &Bus::instance)
-            .method("SendEvent", &Bus::send)
-            .method("SendEvent", &Bus::sendFloat)
-            .method("SendEvent", &Bus::sendObject)
-            .method("SendTimerEvent", &Bus::timer, defaults(1.0f, 1))
-            .method("SendTimerEvent", &Bus::timerObject, defaults(1.0f, 1));
-        ClassBuilder<Shape>(s, "Shape").method("Kind", &Shape::kind).field("label", &Shape::label);
+            .staticProperty<&Bus::instance>("Instance")
+            .method<&Bus::send>("SendEvent")
+            .method<&Bus::sendFloat>("SendEvent")
+            .method<&Bus::sendObject>("SendEvent")
+            .method<&Bus::timer>("SendTimerEvent", defaults(1.0f, 1))
+            .method<&Bus::timerObject>("SendTimerEvent", defaults(1.0f, 1));
+        ClassBuilder<Shape>(s, "Shape").method<&Shape::kind>("Kind").field<&Shape::label>("label");
         ClassBuilder<Box>(s, "Box")
             .base<Shape>()
             .constructor<>()
             .constructorFn([](float w, float h) { return std::make_shared<Box>(w, h); })
-            .method("Area", &Box::area)
-            .method("Scale", &Box::scale, defaults(0.0f))
-            .method("Fail", &Box::fail)
-            .property("Width", &Box::width, &Box::setWidth)
+            .method<&Box::area>("Area")
+            .method<&Box::scale>("Scale", defaults(0.0f))
+            .method<&Box::fail>("Fail")
+            .property<&Box::width, &Box::setWidth>("Width")
             .property("Height", [](Box& b) { return b.h; })
             .staticFunction("Unit", [] { return Box(1, 1); })
             .staticFunction(
                 "Sum", [](float a, float b) { return a + b; }, defaults(10.0f))
             .constant("SIDES", 4);
-        ClassBuilder<Thing>(s, "Thing").method("Poke", &Thing::poke);
-        bindFunction(s, "zq.test.nameOf", &nameOf);
+        ClassBuilder<Thing>(s, "Thing").method<&Thing::poke>("Poke");
+        bindFunction<&nameOf>(s, "zq.test.nameOf");
         bindFunction(s, "keep", [this](std::shared_ptr<Thing> t) { kept = t; });
     }
     LuaState s;
@@ -253,7 +253,7 @@ TEST_F(BindTest, UnboundEngineClassesArriveAsTheirNearestBoundBase) {
     };
     for (const Case& c : cases) EXPECT_EQ(run(c.object), c.before) << c.name;
     // Binding a nearer class replaces what was found for the types below it.
-    ClassBuilder<NamedThing>(s, "NamedThing").base<Thing>().method("Title", &NamedThing::title);
+    ClassBuilder<NamedThing>(s, "NamedThing").base<Thing>().method<&NamedThing::title>("Title");
     for (const Case& c : cases) EXPECT_EQ(run(c.object), c.after) << c.name;
 }
 

@@ -83,7 +83,7 @@ TEST(LuaBindingNames, EveryBoundNameIsRecordedWithItsKindAndRow) {
     ClassBuilder<Meter>(s, "Meter")
         .constructor<>()
         .method<&Meter::read>("Read")
-        .field("value", &Meter::value)
+        .field<&Meter::value>("value")
         .property("doubled", [](Meter& m) { return 2 * m.value; })
         .staticProperty("count", [] { return 1; })
         .staticFunction("Make", [] { return Meter{}; })

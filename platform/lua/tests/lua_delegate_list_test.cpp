@@ -56,9 +56,9 @@ protected:
         bindDelegateListType<void(int)>(s, "Tap");
         ClassBuilder<Pad>(s, "Pad")
             .staticProperty("Instance", [this]() -> Pad& { return pad; })
-            .field("onTap", &Pad::onTap);
-        ClassBuilder<Shape>(s, "Shape").field("label", &Shape::label);
-        ClassBuilder<Circle>(s, "Circle").base<Shape>().field("radius", &Circle::radius);
+            .field<&Pad::onTap>("onTap");
+        ClassBuilder<Shape>(s, "Shape").field<&Shape::label>("label");
+        ClassBuilder<Circle>(s, "Circle").base<Shape>().field<&Circle::radius>("radius");
         lua::bindFunction(s, "MakeCircle", []() -> std::shared_ptr<Shape> { return std::make_shared<Circle>(); });
         lua::bindFunction(s, "MakeSquare", []() -> std::shared_ptr<Shape> { return std::make_shared<Square>(); });
         lua::bindFunction(s, "BorrowCircle", [this]() -> Shape* { return &circle; });

@@ -35,8 +35,8 @@ protected:
         bindDelegateType<void(const Value&)>(s, "ValueHandler");
         ClassBuilder<Registry>(s, "Registry")
             .staticProperty("Instance", [this]() -> Registry& { return reg; })
-            .method("Add", &Registry::add)
-            .method("Remove", &Registry::remove);
+            .method<&Registry::add>("Add")
+            .method<&Registry::remove>("Remove");
     }
     Registry reg;
     LuaState s;

@@ -60,17 +60,17 @@ protected:
         nodes["a"] = std::make_shared<Node>("a");
         ClassBuilder<Vec>(s, "Vec")
             .constructor<float, float, float>()
-            .staticFunction("Make", &Vec::Make)
+            .staticFunction<&Vec::Make>("Make")
             .staticFunction("Origin", [] { return Vec(); })
-            .method("Scaled", &Vec::Scaled)
+            .method<&Vec::Scaled>("Scaled")
             .method<&Vec::sum>("Sum")
-            .field("x", &Vec::x)
+            .field<&Vec::x>("x")
             .property("y", [](const Vec& v) { return v.y; }, [](Vec& v, float y) { v.y = y; })
             .constant("Red", Tint::Red);
         ClassBuilder<Registry>(s, "Registry")
             .staticProperty("Instance", [] { return &Registry::instance(); })
             .staticFunction("Get", [] { return &Registry::instance(); })
-            .field("label", &Registry::label);
+            .field<&Registry::label>("label");
         ClassBuilder<Node>(s, "Node")
             .staticFunction("Find", [this](const std::string& n) -> std::shared_ptr<Node> {
                 auto it = nodes.find(n);

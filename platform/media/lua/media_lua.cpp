@@ -14,12 +14,12 @@ void bindTweens(lua::LuaState& state) {
     ClassBuilder<Tween>(state, "Tween")
         .method(
             "Kill", [](Tween& t, bool complete) { t.Kill(complete); }, defaults(false))
-        .property("isActive", &Tween::isActive)
-        .property("duration", &Tween::duration);
+        .property<&Tween::isActive>("isActive")
+        .property<&Tween::duration>("duration");
     ClassBuilder<FloatTween>(state, "FloatTween")
         .base<Tween>()
-        .property("startValue", &FloatTween::startValue)
-        .property("endValue", &FloatTween::endValue);
+        .property<&FloatTween::startValue>("startValue")
+        .property<&FloatTween::endValue>("endValue");
     ClassBuilder<ColorTween>(state, "ColorTween").base<Tween>().info();
 }
 

@@ -13,11 +13,11 @@ void bindCameras(lua::LuaState& state) {
     ClassBuilder<Camera>(state, "Camera")
         .base<Component>()
         .staticProperty("main", [] { return Camera::main(); })
-        .field("depth", &Camera::depth)
-        .field("cullingMask", &Camera::cullingMask)
-        .field("fieldOfView", &Camera::fieldOfView)
-        .field("orthographic", &Camera::orthographic)
-        .field("orthographicSize", &Camera::orthographicSize)
+        .field<&Camera::depth>("depth")
+        .field<&Camera::cullingMask>("cullingMask")
+        .field<&Camera::fieldOfView>("fieldOfView")
+        .field<&Camera::orthographic>("orthographic")
+        .field<&Camera::orthographicSize>("orthographicSize")
         .property("cameraType", [](Camera& c) { return static_cast<int>(c.cameraType); })
         .property(
             "targetTexture", [](Camera& c) { return c.targetTexture; },
@@ -26,15 +26,15 @@ void bindCameras(lua::LuaState& state) {
         .property("pixelHeight", [](Camera& c) { return c.pixelHeight(); });
     ClassBuilder<Renderer>(state, "Renderer")
         .base<Component>()
-        .field("sortingOrder", &Renderer::sortingOrder)
-        .field("sortingLayerID", &Renderer::sortingLayerID)
+        .field<&Renderer::sortingOrder>("sortingOrder")
+        .field<&Renderer::sortingLayerID>("sortingLayerID")
         .property(
             "sharedMaterial", [](Renderer& r) { return r.sharedMaterial; },
             [](Renderer& r, std::shared_ptr<Material> m) { r.sharedMaterial = std::move(m); })
         .property("material", [](Renderer& r) { return r.material(); });
     ClassBuilder<MeshRenderer>(state, "MeshRenderer")
         .base<Renderer>()
-        .field("lightmapIndex", &MeshRenderer::lightmapIndex);
+        .field<&MeshRenderer::lightmapIndex>("lightmapIndex");
     ClassBuilder<SpriteRenderer>(state, "SpriteRenderer").base<Renderer>();
     ClassBuilder<Light>(state, "Light")
         .base<Component>()
@@ -43,8 +43,8 @@ void bindCameras(lua::LuaState& state) {
             [](Light& l, int v) {
                 l.shadows = static_cast<LightShadows>(v < 0 ? 0 : v > 2 ? 2 : v);
             })
-        .field("intensity", &Light::intensity)
-        .field("shadowStrength", &Light::shadowStrength);
+        .field<&Light::intensity>("intensity")
+        .field<&Light::shadowStrength>("shadowStrength");
 }
 
 } // namespace zq

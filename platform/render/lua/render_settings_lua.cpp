@@ -61,7 +61,7 @@ void bindRenderSettings(lua::LuaState& state) {
     ClassBuilder<RenderPipeline>(state, "RenderPipeline")
         .staticProperty("lastFrame",
                         [] { return static_cast<double>(RenderPipeline::current().lastFrame().frame); })
-        .staticFunction("LastFrameCommands", &lastFrameCommands, defaults(std::string()))
+        .staticFunction<&lastFrameCommands>("LastFrameCommands", defaults(std::string()))
         .staticFunction("LastFrameCameras", [] {
             std::vector<std::string> out;
             for (auto& c : RenderPipeline::current().lastFrame().cameras) out.push_back(c.camera);

@@ -12,7 +12,7 @@ void bindEventSystem(lua::LuaState& state) {
     ClassBuilder<E>(state, "EventSystem")
         .base<Component>()
         .staticProperty("current", []() { return E::current(); })
-        .field("pixelDragThreshold", &E::pixelDragThreshold)
+        .field<&E::pixelDragThreshold>("pixelDragThreshold")
         .method("Click",
                 [](E& e, float x, float y) {
                     e.Click({x, y});
@@ -45,16 +45,16 @@ void bindEventSystem(lua::LuaState& state) {
                     e.Scroll({x, y}, {dx, dy});
                 })
         .method("TypeText", [](E& e, const std::string& text) { e.TypeText(text); })
-        .method("Submit", &E::Submit)
-        .method("Cancel", &E::Cancel)
+        .method<&E::Submit>("Submit")
+        .method<&E::Cancel>("Cancel")
         .method("Move",
                 [](E& e, int dir) {
                     if (dir < 0 || dir > 4) throw LuaArgError("a move direction is 0 to 4");
                     e.Move(static_cast<MoveDirection>(dir));
                 })
         .method("SetSelectedGameObject", [](E& e, GameObject* go) { e.SetSelectedGameObject(go); })
-        .property("currentSelectedGameObject", &E::currentSelectedGameObject)
-        .method("IsPointerOverGameObject", &E::IsPointerOverGameObject);
+        .property<&E::currentSelectedGameObject>("currentSelectedGameObject")
+        .method<&E::IsPointerOverGameObject>("IsPointerOverGameObject");
 }
 
 } // namespace zq

@@ -23,23 +23,23 @@ void bindUiControls(lua::LuaState& state) {
     // Constructible, so that scripts can raise a listener's events with data of their own.
     ClassBuilder<BaseEventData>(state, "BaseEventData")
         .constructor<>()
-        .field("used", &BaseEventData::used)
+        .field<&BaseEventData::used>("used")
         .property("selectedObject", [](BaseEventData& e) { return e.selectedObject.get(); });
     ClassBuilder<PointerEventData>(state, "PointerEventData")
         .base<BaseEventData>()
         .constructor<>()
-        .field("position", &PointerEventData::position)
-        .field("pressPosition", &PointerEventData::pressPosition)
-        .field("delta", &PointerEventData::delta)
-        .field("scrollDelta", &PointerEventData::scrollDelta)
-        .field("clickCount", &PointerEventData::clickCount)
-        .field("dragging", &PointerEventData::dragging)
+        .field<&PointerEventData::position>("position")
+        .field<&PointerEventData::pressPosition>("pressPosition")
+        .field<&PointerEventData::delta>("delta")
+        .field<&PointerEventData::scrollDelta>("scrollDelta")
+        .field<&PointerEventData::clickCount>("clickCount")
+        .field<&PointerEventData::dragging>("dragging")
         .property("pointerEnter", [](PointerEventData& e) { return e.pointerEnter.get(); })
         .property("pointerPress", [](PointerEventData& e) { return e.pointerPress.get(); });
     ClassBuilder<AxisEventData>(state, "AxisEventData")
         .base<BaseEventData>()
         .constructor<>()
-        .field("moveVector", &AxisEventData::moveVector)
+        .field<&AxisEventData::moveVector>("moveVector")
         .property("moveDir", [](AxisEventData& e) { return static_cast<int>(e.moveDir); });
 
     ClassBuilder<Selectable>(state, "Selectable")
@@ -50,48 +50,47 @@ void bindUiControls(lua::LuaState& state) {
     ClassBuilder<Button>(state, "Button").base<Selectable>();
     ClassBuilder<Slider>(state, "Slider")
         .base<Selectable>()
-        .property("value", &Slider::value, [](Slider& s, float v) { s.setValue(v); })
+        .property<&Slider::value>("value", [](Slider& s, float v) { s.setValue(v); })
         .method("SetValueWithoutNotify", [](Slider& s, float v) { s.setValue(v, false); });
     ClassBuilder<Toggle>(state, "Toggle")
         .base<Selectable>()
-        .property("isOn", &Toggle::isOn, [](Toggle& t, bool on) { t.setIsOn(on); });
+        .property<&Toggle::isOn>("isOn", [](Toggle& t, bool on) { t.setIsOn(on); });
     ClassBuilder<InputField>(state, "InputField")
         .base<Selectable>()
         .property(
             "text", [](InputField& f) { return f.text(); },
             [](InputField& f, std::string t) { f.setText(std::move(t)); })
-        .property("caretPosition", &InputField::caretPosition,
-                  [](InputField& f, int c) { f.setCaretPosition(c); })
-        .property("isFocused", &InputField::isFocused);
+        .property<&InputField::caretPosition>("caretPosition", [](InputField& f, int c) { f.setCaretPosition(c); })
+        .property<&InputField::isFocused>("isFocused");
     ClassBuilder<Dropdown>(state, "Dropdown")
         .base<Selectable>()
-        .property("value", &Dropdown::value, [](Dropdown& d, int v) { d.setValue(v); })
+        .property<&Dropdown::value>("value", [](Dropdown& d, int v) { d.setValue(v); })
         .property("optionCount", [](Dropdown& d) { return static_cast<int>(d.options.size()); });
     ClassBuilder<Scrollbar>(state, "Scrollbar")
         .base<Selectable>()
-        .property("value", &Scrollbar::value, [](Scrollbar& s, float v) { s.setValue(v); });
+        .property<&Scrollbar::value>("value", [](Scrollbar& s, float v) { s.setValue(v); });
     ClassBuilder<ScrollRect>(state, "ScrollRect")
         .base<Component>()
-        .property("normalizedPosition", &ScrollRect::normalizedPosition)
-        .property("verticalNormalizedPosition", &ScrollRect::verticalNormalizedPosition)
-        .property("horizontalNormalizedPosition", &ScrollRect::horizontalNormalizedPosition);
-    ClassBuilder<Text>(state, "Text").base<Component>().field("text", &Text::text);
-    ClassBuilder<Image>(state, "Image").base<Component>().field("fillAmount", &Image::fillAmount);
+        .property<&ScrollRect::normalizedPosition>("normalizedPosition")
+        .property<&ScrollRect::verticalNormalizedPosition>("verticalNormalizedPosition")
+        .property<&ScrollRect::horizontalNormalizedPosition>("horizontalNormalizedPosition");
+    ClassBuilder<Text>(state, "Text").base<Component>().field<&Text::text>("text");
+    ClassBuilder<Image>(state, "Image").base<Component>().field<&Image::fillAmount>("fillAmount");
     ClassBuilder<SlicedFilledImage>(state, "SlicedFilledImage").base<Image>().info();
     ClassBuilder<Canvas>(state, "Canvas")
         .base<Component>()
-        .field("sortingOrder", &Canvas::sortingOrder)
-        .field("overrideSorting", &Canvas::overrideSorting)
-        .field("planeDistance", &Canvas::planeDistance);
+        .field<&Canvas::sortingOrder>("sortingOrder")
+        .field<&Canvas::overrideSorting>("overrideSorting")
+        .field<&Canvas::planeDistance>("planeDistance");
     ClassBuilder<CanvasGroup>(state, "CanvasGroup")
         .base<Component>()
-        .field("alpha", &CanvasGroup::alpha)
-        .field("interactable", &CanvasGroup::interactable)
-        .field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+        .field<&CanvasGroup::alpha>("alpha")
+        .field<&CanvasGroup::interactable>("interactable")
+        .field<&CanvasGroup::blocksRaycasts>("blocksRaycasts");
     ClassBuilder<RectTransform>(state, "RectTransform")
         .base<Component>()
-        .field("sizeDelta", &RectTransform::sizeDelta)
-        .field("anchoredPosition", &RectTransform::anchoredPosition);
+        .field<&RectTransform::sizeDelta>("sizeDelta")
+        .field<&RectTransform::anchoredPosition>("anchoredPosition");
 }
 
 } // namespace zq

@@ -11,30 +11,30 @@ void bindZqAnnouncementRecords(lua::LuaState& state) {
     using S = ZqAnnouncementSubContent;
     ClassBuilder<S>(state, "ZqAnnouncementSubContent")
         .constructor<std::string>()
-        .field("subTitle", &S::subTitle)
-        .field("subContentList", &S::subContentList)
+        .field<&S::subTitle>("subTitle")
+        .field<&S::subContentList>("subContentList")
         .method("AddContent", [](S& s, std::string text) { s.AddContent(std::move(text)); });
     using C = ZqAnnouncementContent;
     ClassBuilder<C>(state, "ZqAnnouncementContent")
         .constructor<std::string, std::string>()
-        .field("date", &C::date)
-        .field("dateTitle", &C::dateTitle)
-        .field("announcementSubContentList", &C::announcementSubContentList)
+        .field<&C::date>("date")
+        .field<&C::dateTitle>("dateTitle")
+        .field<&C::announcementSubContentList>("announcementSubContentList")
         .method("AddContent", [](C& c, std::shared_ptr<S> s) { c.AddContent(std::move(s)); });
     using D = ZqAnnouncementData;
     ClassBuilder<D>(state, "ZqAnnouncementData")
         .constructor<std::string, std::string, std::string>()
-        .field("type", &D::type)
-        .field("title", &D::title)
-        .field("description", &D::description)
-        .field("announcementContentList", &D::announcementContentList)
+        .field<&D::type>("type")
+        .field<&D::title>("title")
+        .field<&D::description>("description")
+        .field<&D::announcementContentList>("announcementContentList")
         .method("AddContent", [](D& d, std::shared_ptr<C> c) { d.AddContent(std::move(c)); });
     using I = ZqAnnouncementInfo;
     ClassBuilder<I>(state, "ZqAnnouncementInfo")
         .constructor<std::string, std::string>()
-        .field("mainTitle", &I::mainTitle)
-        .field("tips", &I::tips)
-        .field("announcementDataList", &I::announcementDataList)
+        .field<&I::mainTitle>("mainTitle")
+        .field<&I::tips>("tips")
+        .field<&I::announcementDataList>("announcementDataList")
         .method("AddContent", [](I& i, std::shared_ptr<D> d) { i.AddContent(std::move(d)); });
 }
 

@@ -9,10 +9,10 @@ void bindAddressableAssetManager(lua::LuaState& state) {
     lua::ClassBuilder<A>(state, "AddressableAssetManager")
         .staticFunction<&A::Release>("Release")
         .staticFunction<&A::CountOf>("CountOf")
-        .staticField("ResVersion", &A::ResVersion)
-        .staticField("MeanwhileDownloadCount", &A::MeanwhileDownloadCount)
-        .staticField("NeedReplaceAddressableUpdateAddress", &A::NeedReplaceAddressableUpdateAddress)
-        .staticField("AddressableUpdateAddress", &A::AddressableUpdateAddress);
+        .staticField<&A::ResVersion>("ResVersion")
+        .staticField<&A::MeanwhileDownloadCount>("MeanwhileDownloadCount")
+        .staticField<&A::NeedReplaceAddressableUpdateAddress>("NeedReplaceAddressableUpdateAddress")
+        .staticField<&A::AddressableUpdateAddress>("AddressableUpdateAddress");
 }
 
 } // namespace zq

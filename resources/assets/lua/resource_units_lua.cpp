@@ -38,8 +38,8 @@ void bindResourceUnits(lua::LuaState& state) {
                         [](std::int32_t type, const std::string& name, GameObject* owner) {
                             return U::Get(type, name, owner);
                         })
-        .field("ResType", &U::ResType)
-        .field("ResName", &U::ResName)
+        .field<&U::ResType>("ResType")
+        .field<&U::ResName>("ResName")
         .property(
             "LoadDoneCallBack", [](U& u) { return readable(u.LoadDoneCallBack); },
             [](U& u, Done d) { u.LoadDoneCallBack = plain(std::move(d)); })
@@ -55,9 +55,9 @@ void bindResourceUnits(lua::LuaState& state) {
     using L = Core::ResourceUnitList;
     ClassBuilder<L>(state, "ResourceUnitList")
         .constructor<>()
-        .field("ResourceUnits", &L::ResourceUnits)
-        .field("AllResourceCount", &L::AllResourceCount)
-        .field("LoadDoneResourceCount", &L::LoadDoneResourceCount)
+        .field<&L::ResourceUnits>("ResourceUnits")
+        .field<&L::AllResourceCount>("AllResourceCount")
+        .field<&L::LoadDoneResourceCount>("LoadDoneResourceCount")
         .property("AllResourcesLoadDone", [](L& l) { return l.AllResourcesLoadDone(); })
         .method("Add", [](L& l, std::shared_ptr<U> unit) { l.Add(std::move(unit)); })
         .method<&L::BeginLoad>("BeginLoad")

@@ -75,10 +75,10 @@ void bindZqResMgr(lua::LuaState& state) {
     ClassBuilder<M>(state, "ZqResMgr")
         .base<Component>()
         .staticProperty("Instance", [] { return M::Instance(); })
-        .staticField("streamingAssetsPath", &M::streamingAssetsPath)
-        .staticField("persistentPath", &M::persistentPath)
-        .staticField("temporaryPath", &M::temporaryPath)
-        .staticField("pcStreamingAssetsPath", &M::pcStreamingAssetsPath)
+        .staticField<&M::streamingAssetsPath>("streamingAssetsPath")
+        .staticField<&M::persistentPath>("persistentPath")
+        .staticField<&M::temporaryPath>("temporaryPath")
+        .staticField<&M::pcStreamingAssetsPath>("pcStreamingAssetsPath")
         .staticProperty("ResNotReadyWaitingUIName", [] { return std::string(M::ResNotReadyWaitingUIName); })
         .staticFunction<&M::GetResPathByTypeAndName>("GetResPathByTypeAndName")
         .method(
@@ -106,13 +106,12 @@ void bindZqResMgr(lua::LuaState& state) {
                 m.LoadSoundAsync(name, text(notReady), exact<AudioClip>(success), text(failure), forceAsync);
             },
             defaults(false))
-        .method("LoadTextureAsync", &optionalLoad<Texture, AssetFn, &M::LoadTextureAsync>,
-                defaults(TextFn(), AssetFn(), TextFn(), false))
-        .method("LoadVideoFromAddressableAsync",
-                &optionalLoad<VideoClip, VideoClipFn, &M::LoadVideoFromAddressableAsync>,
-                defaults(TextFn(), VideoClipFn(), TextFn(), false))
-        .method("LoadMaterialAsync", &optionalLoad<Material, AssetFn, &M::LoadMaterialAsync>,
-                defaults(TextFn(), AssetFn(), TextFn(), false))
+        .method<&optionalLoad<Texture, AssetFn, &M::LoadTextureAsync>>(
+            "LoadTextureAsync", defaults(TextFn(), AssetFn(), TextFn(), false))
+        .method<&optionalLoad<VideoClip, VideoClipFn, &M::LoadVideoFromAddressableAsync>>(
+            "LoadVideoFromAddressableAsync", defaults(TextFn(), VideoClipFn(), TextFn(), false))
+        .method<&optionalLoad<Material, AssetFn, &M::LoadMaterialAsync>>(
+            "LoadMaterialAsync", defaults(TextFn(), AssetFn(), TextFn(), false))
         .method(
             "LoadCubemap",
             [](M& m, std::string name, CubemapFn done, bool forceAsync) {

@@ -34,7 +34,7 @@ void bindFileUtils(lua::LuaState& state) {
         .method<&LoadedFileSet::Contains>("Contains")
         .method<&LoadedFileSet::Clear>("Clear")
         .method<&LoadedFileSet::ToTable>("ToTable")
-        .property("Count", &LoadedFileSet::Count);
+        .property<&LoadedFileSet::Count>("Count");
     ClassBuilder<FileUtils>(state, "FileUtils")
         .staticProperty(
             "luaLoadedFiles", [] { return LoadedFileSet{}; },
@@ -44,7 +44,7 @@ void bindFileUtils(lua::LuaState& state) {
         .staticProperty(
             "EncryptNum", [] { return toString(FileUtils::EncryptNum); },
             [](std::string key) { FileUtils::EncryptNum = toBytes(key); })
-        .staticField("EncryptLen", &FileUtils::EncryptLen)
+        .staticField<&FileUtils::EncryptLen>("EncryptLen")
         .staticFunction("LoadBytesFromFileSync",
                         [](std::string path) -> std::optional<std::string> {
                             auto b = FileUtils::LoadBytesFromFileSync(path);

@@ -21,6 +21,13 @@ ZqPrefabMgr::InfoCallback info(InfoFn f) {
     return [f](const ZqPrefabInfoPtr& i) { f(i); };
 }
 
+// LoadPrefab and LoadPrefabFromPool, which take the same callbacks.
+template <auto Pick>
+ZqPrefabInfoPtr load(ZqPrefabMgr& m, const std::string& name, TextFn notReady, InfoFn ok, TextFn fail,
+                     bool forceAsync) {
+    return (m.*Pick)(name, text(notReady), info(ok), text(fail), forceAsync);
+}
+
 template <Ref<Transform> ZqPoolMgr::*M>
 void bindRoot(lua::ClassBuilder<ZqPoolMgr>& b, const char* name) {
     b.property(
@@ -31,7 +38,7 @@ void bindZqPoolMgr(lua::LuaState& state) {
     using namespace lua;
     using P = ZqPoolMgr;
     ClassBuilder<P> b(state, "ZqPoolMgr");
-    b.constructor().staticProperty("instance", []() { return &P::Instance(); }).method("Init", &P::Init);
+    b.constructor().staticProperty("instance", []() { return &P::Instance(); }).method<&P::Init>("Init");
     bindRoot<&P::transPoolFx>(b, "transPoolFx");
     bindRoot<&P::transPoolSound>(b, "transPoolSound");
     bindRoot<&P::transPoolCharacter>(b, "transPoolCharacter");
@@ -45,17 +52,17 @@ void bindZqPrefabInfo(lua::LuaState& state) {
     using I = ZqPrefabInfo;
     ClassBuilder<I>(state, "ZqPrefabInfo")
         .constructor()
-        .method("SetParent", &I::SetParent)
-        .method("SetLayer", &I::SetLayer)
-        .method("Destroy", &I::Destroy)
-        .field("resName", &I::resName)
+        .method<&I::SetParent>("SetParent")
+        .method<&I::SetLayer>("SetLayer")
+        .method<&I::Destroy>("Destroy")
+        .field<&I::resName>("resName")
         .property(
             "transRoot", [](I& i) { return i.transRoot.get(); }, [](I& i, Transform* t) { i.transRoot = t; })
-        .field("markAsDestroyed", &I::markAsDestroyed)
+        .field<&I::markAsDestroyed>("markAsDestroyed")
         .property(
             "transParent", [](I& i) { return i.transParent.get(); },
             [](I& i, Transform* t) { i.transParent = t; })
-        .field("lifeTime", &I::lifeTime)
+        .field<&I::lifeTime>("lifeTime")
         .property(
             "releaseType", [](I& i) { return static_cast<std::int32_t>(i.releaseType); },
             [](I& i, std::int32_t v) { i.releaseType = static_cast<I::ReleaseType>(v); });
@@ -64,18 +71,11 @@ void bindZqPrefabInfo(lua::LuaState& state) {
 void bindZqPrefabMgr(lua::LuaState& state) {
     using namespace lua;
     using M = ZqPrefabMgr;
-    auto load = [](auto pick) {
-        return
-            [pick](M& m, const std::string& name, TextFn notReady, InfoFn ok, TextFn fail, bool forceAsync) {
-                return (m.*pick)(name, text(notReady), info(ok), text(fail), forceAsync);
-            };
-    };
     ClassBuilder<M>(state, "ZqPrefabMgr")
         .constructor()
         .staticProperty("Instance", []() { return &M::Instance(); })
-        .method("LoadPrefab", load(&M::LoadPrefab), defaults(TextFn(), InfoFn(), TextFn(), false))
-        .method("LoadPrefabFromPool", load(&M::LoadPrefabFromPool),
-                defaults(TextFn(), InfoFn(), TextFn(), false))
+        .method<&load<&M::LoadPrefab>>("LoadPrefab", defaults(TextFn(), InfoFn(), TextFn(), false))
+        .method<&load<&M::LoadPrefabFromPool>>("LoadPrefabFromPool", defaults(TextFn(), InfoFn(), TextFn(), false))
         .method(
             "DestroyPrefab", [](M& m, ZqPrefabInfoPtr i, bool force) { m.DestroyPrefab(i, force); },
             defaults(false));
