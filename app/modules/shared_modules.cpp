@@ -44,6 +44,7 @@
 #include "world/fx/fx_component_readers.h"
 #include "world/fx/lua/fx_lua.h"
 #include "world/sound/lua/sound_lua.h"
+#include "world/util/lua/world_util_lua.h"
 #include "world/quality/lua/quality_lua.h"
 
 namespace zq::app {
@@ -90,6 +91,8 @@ constexpr LuaModule kSharedLuaModules[] = {
     {"fx", &registerFxLua, {"engine"}},
     // Its ZqUtil row joins the ZqUtil table.
     {"sound", &registerSoundLua, {"engine", "util"}},
+    // Its ZqUtil rows join the ZqUtil table.
+    {"world util", &registerWorldUtilLua, {"util", "engine", "media"}},
     {"render util", &registerRenderUtilLua, {"util", "engine", "render"}},
     {"battle util", &registerBattleUtilLua, {"util"}},
 };

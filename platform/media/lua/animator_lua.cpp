@@ -7,12 +7,12 @@ namespace zq {
 void bindAnimatorsLua(lua::LuaState& state) {
     using namespace lua;
     ClassBuilder<AnimatorStateInfo>(state, "AnimatorStateInfo")
-        .field("fullPathHash", &AnimatorStateInfo::fullPathHash)
-        .field("shortNameHash", &AnimatorStateInfo::shortNameHash)
-        .field("normalizedTime", &AnimatorStateInfo::normalizedTime)
-        .field("length", &AnimatorStateInfo::length)
-        .field("speed", &AnimatorStateInfo::speed)
-        .field("loop", &AnimatorStateInfo::loop)
+        .field<&AnimatorStateInfo::fullPathHash>("fullPathHash")
+        .field<&AnimatorStateInfo::shortNameHash>("shortNameHash")
+        .field<&AnimatorStateInfo::normalizedTime>("normalizedTime")
+        .field<&AnimatorStateInfo::length>("length")
+        .field<&AnimatorStateInfo::speed>("speed")
+        .field<&AnimatorStateInfo::loop>("loop")
         .method("IsName", [](AnimatorStateInfo& i, const std::string& n) { return i.IsName(n); });
     ClassBuilder<AnimatorController>(state, "AnimatorController")
         .base<Asset>()
@@ -20,9 +20,9 @@ void bindAnimatorsLua(lua::LuaState& state) {
     ClassBuilder<Animator>(state, "Animator")
         .base<Component>()
         .staticFunction("StringToHash", [](const std::string& n) { return Animator::StringToHash(n); })
-        .field("speed", &Animator::speed)
-        .property("runtimeAnimatorController", &Animator::runtimeAnimatorController)
-        .property("layerCount", &Animator::layerCount)
+        .field<&Animator::speed>("speed")
+        .property<&Animator::runtimeAnimatorController>("runtimeAnimatorController")
+        .property<&Animator::layerCount>("layerCount")
         .method(
             "Play", [](Animator& a, const std::string& s, int layer, float t) { a.Play(s, layer, t); },
             defaults(-1, 0.f))

@@ -9,28 +9,28 @@ void bindAudioLua(lua::LuaState& state) {
     ClassBuilder<AudioListener>(state, "AudioListener").base<Component>().info();
     ClassBuilder<AudioSource>(state, "AudioSource")
         .base<Component>()
-        .method("Play", &AudioSource::Play)
-        .method("Stop", &AudioSource::Stop)
-        .method("Pause", &AudioSource::Pause)
-        .method("UnPause", &AudioSource::UnPause)
-        .method("PlayOneShot", &AudioSource::PlayOneShot, defaults(1.f))
-        .property("isPlaying", &AudioSource::isPlaying)
-        .property("time", &AudioSource::time, [](AudioSource& s, float t) { s.setTime(t); })
+        .method<&AudioSource::Play>("Play")
+        .method<&AudioSource::Stop>("Stop")
+        .method<&AudioSource::Pause>("Pause")
+        .method<&AudioSource::UnPause>("UnPause")
+        .method<&AudioSource::PlayOneShot>("PlayOneShot", defaults(1.f))
+        .property<&AudioSource::isPlaying>("isPlaying")
+        .property<&AudioSource::time>("time", [](AudioSource& s, float t) { s.setTime(t); })
         .property("clip", [](AudioSource& s) { return s.clip; },
                   [](AudioSource& s, std::shared_ptr<AudioClip> c) { s.clip = std::move(c); })
-        .field("loop", &AudioSource::loop)
-        .field("playOnAwake", &AudioSource::playOnAwake)
-        .field("volume", &AudioSource::volume)
-        .field("pitch", &AudioSource::pitch)
-        .field("spatialBlend", &AudioSource::spatialBlend)
-        .field("panStereo", &AudioSource::panStereo)
-        .field("mute", &AudioSource::mute);
+        .field<&AudioSource::loop>("loop")
+        .field<&AudioSource::playOnAwake>("playOnAwake")
+        .field<&AudioSource::volume>("volume")
+        .field<&AudioSource::pitch>("pitch")
+        .field<&AudioSource::spatialBlend>("spatialBlend")
+        .field<&AudioSource::panStereo>("panStereo")
+        .field<&AudioSource::mute>("mute");
     ClassBuilder<Microphone>(state, "Microphone")
         .staticProperty("devices", [] { return Microphone::devices(); })
-        .staticFunction("Start", &Microphone::Start)
-        .staticFunction("End", &Microphone::End)
-        .staticFunction("IsRecording", &Microphone::IsRecording)
-        .staticFunction("GetPosition", &Microphone::GetPosition);
+        .staticFunction<&Microphone::Start>("Start")
+        .staticFunction<&Microphone::End>("End")
+        .staticFunction<&Microphone::IsRecording>("IsRecording")
+        .staticFunction<&Microphone::GetPosition>("GetPosition");
 }
 
 } // namespace zq

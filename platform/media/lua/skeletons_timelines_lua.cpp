@@ -19,11 +19,11 @@ void bindSkeletonsAndTimelinesLua(lua::LuaState& state) {
         .property("Data", [](Skeleton& s) { return s.data; })
         .method("SetToSetupPose", [](Skeleton& s) { s.SetToSetupPose(); });
     ClassBuilder<TrackEntry>(state, "TrackEntry")
-        .field("Animation", &TrackEntry::animation)
-        .field("Loop", &TrackEntry::loop)
-        .field("TrackTime", &TrackEntry::trackTime)
-        .field("MixDuration", &TrackEntry::mixDuration)
-        .field("Delay", &TrackEntry::delay)
+        .field<&TrackEntry::animation>("Animation")
+        .field<&TrackEntry::loop>("Loop")
+        .field<&TrackEntry::trackTime>("TrackTime")
+        .field<&TrackEntry::mixDuration>("MixDuration")
+        .field<&TrackEntry::delay>("Delay")
         .property("Duration", [](TrackEntry& e) { return e.duration; })
         .property("Completions", [](TrackEntry& e) { return e.completions; })
         .property("Complete", [](TrackEntry&) { return Value(); },
@@ -31,39 +31,39 @@ void bindSkeletonsAndTimelinesLua(lua::LuaState& state) {
                       e.Complete = [d](TrackEntry& self) { d(self.shared_from_this()); };
                   });
     ClassBuilder<SkeletonAnimationState>(state, "SkeletonAnimationState")
-        .field("TimeScale", &SkeletonAnimationState::timeScale)
-        .method("SetAnimation", &SkeletonAnimationState::SetAnimation)
-        .method("AddAnimation", &SkeletonAnimationState::AddAnimation, defaults(0.f))
-        .method("SetEmptyAnimation", &SkeletonAnimationState::SetEmptyAnimation)
-        .method("AddEmptyAnimation", &SkeletonAnimationState::AddEmptyAnimation, defaults(0.f))
-        .method("ClearTracks", &SkeletonAnimationState::ClearTracks)
-        .method("ClearTrack", &SkeletonAnimationState::ClearTrack)
-        .method("GetCurrent", &SkeletonAnimationState::GetCurrent);
+        .field<&SkeletonAnimationState::timeScale>("TimeScale")
+        .method<&SkeletonAnimationState::SetAnimation>("SetAnimation")
+        .method<&SkeletonAnimationState::AddAnimation>("AddAnimation", defaults(0.f))
+        .method<&SkeletonAnimationState::SetEmptyAnimation>("SetEmptyAnimation")
+        .method<&SkeletonAnimationState::AddEmptyAnimation>("AddEmptyAnimation", defaults(0.f))
+        .method<&SkeletonAnimationState::ClearTracks>("ClearTracks")
+        .method<&SkeletonAnimationState::ClearTrack>("ClearTrack")
+        .method<&SkeletonAnimationState::GetCurrent>("GetCurrent");
     ClassBuilder<SkeletonGraphic>(state, "SkeletonGraphic")
         .base<Component>()
-        .property("skeletonDataAsset", &SkeletonGraphic::skeletonDataAsset)
-        .property("Skeleton", &SkeletonGraphic::skeletonShared)
-        .property("AnimationState", &SkeletonGraphic::animationStateShared)
-        .field("freeze", &SkeletonGraphic::freeze)
-        .field("startingAnimation", &SkeletonGraphic::startingAnimation)
-        .field("startingLoop", &SkeletonGraphic::startingLoop);
+        .property<&SkeletonGraphic::skeletonDataAsset>("skeletonDataAsset")
+        .property<&SkeletonGraphic::skeletonShared>("Skeleton")
+        .property<&SkeletonGraphic::animationStateShared>("AnimationState")
+        .field<&SkeletonGraphic::freeze>("freeze")
+        .field<&SkeletonGraphic::startingAnimation>("startingAnimation")
+        .field<&SkeletonGraphic::startingLoop>("startingLoop");
 
     ClassBuilder<TimelineAsset>(state, "TimelineAsset")
         .base<Asset>()
-        .property("duration", &TimelineAsset::duration);
+        .property<&TimelineAsset::duration>("duration");
     ClassBuilder<PlayableDirector>(state, "PlayableDirector")
         .base<Component>()
-        .method("Play", &PlayableDirector::Play)
-        .method("Pause", &PlayableDirector::Pause)
-        .method("Resume", &PlayableDirector::Resume)
-        .method("Stop", &PlayableDirector::Stop)
-        .method("Evaluate", &PlayableDirector::Evaluate)
-        .property("time", &PlayableDirector::time, [](PlayableDirector& d, double t) { d.setTime(t); })
-        .property("duration", &PlayableDirector::duration)
+        .method<&PlayableDirector::Play>("Play")
+        .method<&PlayableDirector::Pause>("Pause")
+        .method<&PlayableDirector::Resume>("Resume")
+        .method<&PlayableDirector::Stop>("Stop")
+        .method<&PlayableDirector::Evaluate>("Evaluate")
+        .property<&PlayableDirector::time>("time", [](PlayableDirector& d, double t) { d.setTime(t); })
+        .property<&PlayableDirector::duration>("duration")
         .property("state", [](PlayableDirector& d) { return static_cast<int>(d.state()); })
         .property("playableAsset", [](PlayableDirector& d) { return d.playableAsset; })
-        .method("SetGenericBinding", &PlayableDirector::SetGenericBinding)
-        .method("GetGenericBinding", &PlayableDirector::GetGenericBinding);
+        .method<&PlayableDirector::SetGenericBinding>("SetGenericBinding")
+        .method<&PlayableDirector::GetGenericBinding>("GetGenericBinding");
 }
 
 } // namespace zq

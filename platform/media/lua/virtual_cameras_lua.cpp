@@ -9,7 +9,7 @@ void bindVirtualCamerasLua(lua::LuaState& state) {
     using namespace lua;
     ClassBuilder<VirtualCamera>(state, "VirtualCamera")
         .base<Component>()
-        .field("Priority", &VirtualCamera::priority)
+        .field<&VirtualCamera::priority>("Priority")
         .property("Follow", [](VirtualCamera& v) { return v.follow.get(); },
                   [](VirtualCamera& v, Transform* t) { v.follow = Ref<Transform>(t); })
         .property("LookAt", [](VirtualCamera& v) { return v.lookAt.get(); },
@@ -22,15 +22,15 @@ void bindVirtualCamerasLua(lua::LuaState& state) {
             [](VirtualCamera& v, float f) { v.lens.orthographicSize = f; });
     ClassBuilder<CameraBrain>(state, "CameraBrain")
         .base<Component>()
-        .property("ActiveVirtualCamera", &CameraBrain::ActiveVirtualCamera)
-        .method("ManualUpdate", &CameraBrain::ManualUpdate);
+        .property<&CameraBrain::ActiveVirtualCamera>("ActiveVirtualCamera")
+        .method<&CameraBrain::ManualUpdate>("ManualUpdate");
     ClassBuilder<TargetGroup>(state, "TargetGroup")
         .base<Component>()
-        .method("AddMember", &TargetGroup::AddMember)
-        .method("RemoveMember", &TargetGroup::RemoveMember)
-        .method("FindMember", &TargetGroup::FindMember)
-        .property("IsEmpty", &TargetGroup::IsEmpty)
-        .property("Radius", &TargetGroup::Radius)
+        .method<&TargetGroup::AddMember>("AddMember")
+        .method<&TargetGroup::RemoveMember>("RemoveMember")
+        .method<&TargetGroup::FindMember>("FindMember")
+        .property<&TargetGroup::IsEmpty>("IsEmpty")
+        .property<&TargetGroup::Radius>("Radius")
         .property("memberCount", [](TargetGroup& g) { return static_cast<int>(g.m_Targets.size()); });
 }
 

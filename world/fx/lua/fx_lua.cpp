@@ -35,29 +35,29 @@ void bindFxInfo(lua::LuaState& state) {
                 [](I& i, std::uint32_t id, std::int32_t type, Vector3 off, Vector3 rot, float scale) {
                     i.SetParentById(id, type, off, Quaternion::euler(rot), scale);
                 })
-        .method("RegisterTRootToGameObj", &I::RegisterTRootToGameObj)
-        .method("SetLayer", &I::SetLayer)
-        .method("SetOrderInLayer", &I::SetOrderInLayer)
-        .method("SetActive", &I::SetActive)
-        .method("SetCallback", &I::SetCallback, defaults(Value()))
-        .method("SetPlaySpeed", &I::SetPlaySpeed)
-        .method("Pause", &I::Pause)
-        .method("Continue", &I::Continue)
-        .method("SetHighlight", &I::SetHighlight)
-        .method("DoAlphaChange", &I::DoAlphaChange)
-        .method("ClearTweenAction", &I::ClearTweenAction)
-        .method("RecoveryAlphaControl", &I::RecoveryAlphaControl)
-        .method("Init", &I::Init)
-        .method("OnLoadDone", &I::OnLoadDone)
-        .method("Recovery", &I::Recovery)
-        .field("releaseType", &I::releaseType)
+        .method<&I::RegisterTRootToGameObj>("RegisterTRootToGameObj")
+        .method<&I::SetLayer>("SetLayer")
+        .method<&I::SetOrderInLayer>("SetOrderInLayer")
+        .method<&I::SetActive>("SetActive")
+        .method<&I::SetCallback>("SetCallback", defaults(Value()))
+        .method<&I::SetPlaySpeed>("SetPlaySpeed")
+        .method<&I::Pause>("Pause")
+        .method<&I::Continue>("Continue")
+        .method<&I::SetHighlight>("SetHighlight")
+        .method<&I::DoAlphaChange>("DoAlphaChange")
+        .method<&I::ClearTweenAction>("ClearTweenAction")
+        .method<&I::RecoveryAlphaControl>("RecoveryAlphaControl")
+        .method<&I::Init>("Init")
+        .method<&I::OnLoadDone>("OnLoadDone")
+        .method<&I::Recovery>("Recovery")
+        .field<&I::releaseType>("releaseType")
         .property(
             "transParent", [](I& i) { return i.transParent.get(); }, [](I& i, Transform* t) { i.transParent = t; })
         .property(
             "transRoot", [](I& i) { return i.transRoot.get(); }, [](I& i, Transform* t) { i.transRoot = t; })
-        .field("fxName", &I::fxName)
-        .field("lifeTime", &I::lifeTime)
-        .field("markAsDestroyed", &I::markAsDestroyed);
+        .field<&I::fxName>("fxName")
+        .field<&I::lifeTime>("lifeTime")
+        .field<&I::markAsDestroyed>("markAsDestroyed");
 }
 
 void bindFxMgr(lua::LuaState& state) {
@@ -82,7 +82,7 @@ void bindFxMgr(lua::LuaState& state) {
             defaults(Delegate<void()>(), false))
         .method(
             "DestroyFx", [](M& m, ZqFxInfoPtr i, bool force) { m.DestroyFx(i, force); }, defaults(false))
-        .method("FixedUpdate", &M::FixedUpdate);
+        .method<&M::FixedUpdate>("FixedUpdate");
 }
 
 } // namespace

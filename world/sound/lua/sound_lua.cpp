@@ -13,47 +13,47 @@ void bindSoundMgr(lua::LuaState& state) {
     using M = ZqSoundMgr;
     using Name = std::optional<std::string>;
     ClassBuilder<AudioSourceInfo>(state, "AudioSourceInfo")
-        .field("soundName", &AudioSourceInfo::soundName)
-        .field("volume", &AudioSourceInfo::volume)
-        .field("speed", &AudioSourceInfo::speed)
-        .field("group", &AudioSourceInfo::group)
-        .field("fixedTime", &AudioSourceInfo::fixedTime)
+        .field<&AudioSourceInfo::soundName>("soundName")
+        .field<&AudioSourceInfo::volume>("volume")
+        .field<&AudioSourceInfo::speed>("speed")
+        .field<&AudioSourceInfo::group>("group")
+        .field<&AudioSourceInfo::fixedTime>("fixedTime")
         .property("audioClip", [](AudioSourceInfo& i) { return i.audioClip; })
         .property("objectCount", [](AudioSourceInfo& i) { return static_cast<int>(i.listSfxObject.size()); });
     ClassBuilder<M>(state, "ZqSoundMgr")
         .base<Component>()
         .staticProperty("instance", [] { return M::Instance(); })
-        .field("tarFactor", &M::tarFactor)
-        .property("isSoundOn", &M::isSoundOn, &M::setIsSoundOn)
-        .property("isBgmOn", &M::isBgmOn, &M::setIsBgmOn)
-        .property("isSfxOn", &M::isSfxOn, &M::setIsSfxOn)
-        .property("bgmVolumePercent", &M::bgmVolumePercent, &M::setBgmVolumePercent)
-        .property("sfxVolumePercent", &M::sfxVolumePercent, &M::setSfxVolumePercent)
+        .field<&M::tarFactor>("tarFactor")
+        .property<&M::isSoundOn, &M::setIsSoundOn>("isSoundOn")
+        .property<&M::isBgmOn, &M::setIsBgmOn>("isBgmOn")
+        .property<&M::isSfxOn, &M::setIsSfxOn>("isSfxOn")
+        .property<&M::bgmVolumePercent, &M::setBgmVolumePercent>("bgmVolumePercent")
+        .property<&M::sfxVolumePercent, &M::setSfxVolumePercent>("sfxVolumePercent")
         .property("listener", [](M& m) { return m.listener(); })
-        .method("PlayBgm", &M::PlayBgm, defaults(true, true))
-        .method("StopBgm", &M::StopBgm)
-        .method("ResumeBgm", &M::ResumeBgm)
-        .method("ClearCurrentBgm", &M::ClearCurrentBgm)
-        .method("IsBgmPlaying", &M::IsBgmPlaying)
-        .method("GetBgmLen", &M::GetBgmLen)
-        .method("PlayESfx", &M::PlayESfx, defaults(true, 1.f))
+        .method<&M::PlayBgm>("PlayBgm", defaults(true, true))
+        .method<&M::StopBgm>("StopBgm")
+        .method<&M::ResumeBgm>("ResumeBgm")
+        .method<&M::ClearCurrentBgm>("ClearCurrentBgm")
+        .method<&M::IsBgmPlaying>("IsBgmPlaying")
+        .method<&M::GetBgmLen>("GetBgmLen")
+        .method<&M::PlayESfx>("PlayESfx", defaults(true, 1.f))
         .method(
             "PlayBgmAndESfx",
             [](M& m, Name bgm, Name es, bool cached, bool bgmLoop, bool esLoop, float volume) {
                 m.PlayBgmAndESfx(bgm, es, cached, bgmLoop, esLoop, volume);
             },
             defaults(true, true, 1.f))
-        .method("PlayCachedBgmAndESfx", &M::PlayCachedBgmAndESfx)
-        .method("StopESfx", &M::StopESfx)
-        .method("PlayVolumeChange", &M::PlayVolumeChange, defaults(true))
-        .method("PlayBgmAndEnvChange", &M::PlayBgmAndEnvChange, defaults(0.3f, true))
-        .method("PlaySfx", &M::PlaySfx, defaults(false, 1.f, 1.f, 1, 0, -1.f, true))
-        .method("StopSfx", &M::StopSfx)
-        .method("PauseAllSfx", &M::PauseAllSfx)
-        .method("ResumeAllSfx", &M::ResumeAllSfx)
-        .method("StopAllSfx", &M::StopAllSfx)
-        .method("ClearAllSfx", &M::ClearAllSfx)
-        .method("Clear", &M::Clear)
+        .method<&M::PlayCachedBgmAndESfx>("PlayCachedBgmAndESfx")
+        .method<&M::StopESfx>("StopESfx")
+        .method<&M::PlayVolumeChange>("PlayVolumeChange", defaults(true))
+        .method<&M::PlayBgmAndEnvChange>("PlayBgmAndEnvChange", defaults(0.3f, true))
+        .method<&M::PlaySfx>("PlaySfx", defaults(false, 1.f, 1.f, 1, 0, -1.f, true))
+        .method<&M::StopSfx>("StopSfx")
+        .method<&M::PauseAllSfx>("PauseAllSfx")
+        .method<&M::ResumeAllSfx>("ResumeAllSfx")
+        .method<&M::StopAllSfx>("StopAllSfx")
+        .method<&M::ClearAllSfx>("ClearAllSfx")
+        .method<&M::Clear>("Clear")
         .staticFunction("Destroy", [] { M::Destroy(); })
         .method(
             "PreLoadSound",
@@ -61,14 +61,14 @@ void bindSoundMgr(lua::LuaState& state) {
                 m.PreLoadSound(names, done ? std::function<void()>([done] { done(); }) : nullptr);
             },
             defaults(Delegate<void()>()))
-        .method("SetMute", &M::SetMute)
-        .method("SweepSfx", &M::SweepSfx)
-        .method("HasMic", &M::HasMic)
-        .method("StartRecord", &M::StartRecord)
-        .method("StopRecord", &M::StopRecord)
-        .method("GetBase64String", &M::GetBase64String)
+        .method<&M::SetMute>("SetMute")
+        .method<&M::SweepSfx>("SweepSfx")
+        .method<&M::HasMic>("HasMic")
+        .method<&M::StartRecord>("StartRecord")
+        .method<&M::StopRecord>("StopRecord")
+        .method<&M::GetBase64String>("GetBase64String")
         .method("PlayRecord", [](M& m, Name text) { m.PlayRecord(text); })
-        .method("PlayRecordAudio", &M::PlayRecordAudio);
+        .method<&M::PlayRecordAudio>("PlayRecordAudio");
 }
 
 } // namespace
