@@ -3,6 +3,7 @@
 #include "platform/engine/player_loop.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace zq {
@@ -29,22 +30,31 @@ public:
         if (Engine* e = Engine::tryCurrent())
             if (auto* ticker = e->findExtension<MediaTicker>()) ticker->remove(t);
     }
-    std::size_t size() const {
-        return static_cast<std::size_t>(std::count_if(live_.begin(), live_.end(), [](T* t) { return t; }));
-    }
+    std::size_t size() const { return slots_.size(); }
 
 private:
+    // Joining and leaving cost the same with many live components: each
+    // knows its slot, and a slot left empty is reused or compacted later.
     void add(T* t) {
-        if (std::find(live_.begin(), live_.end(), t) == live_.end()) live_.push_back(t);
+        if (slots_.count(t)) return;
+        slots_[t] = live_.size();
+        live_.push_back(t);
     }
     void remove(T* t) {
-        auto it = std::find(live_.begin(), live_.end(), t);
-        if (it == live_.end()) return;
-        if (stepping_) *it = nullptr;
-        else live_.erase(it);
+        auto it = slots_.find(t);
+        if (it == slots_.end()) return;
+        live_[it->second] = nullptr;
+        slots_.erase(it);
+        ++holes_;
+        if (!stepping_ && holes_ > live_.size() / 2) compact();
+    }
+    void compact() {
+        std::erase(live_, nullptr);
+        holes_ = 0;
+        for (std::size_t i = 0; i < live_.size(); ++i) slots_[live_[i]] = i;
     }
     void tick() {
-        std::erase(live_, nullptr);
+        if (holes_) compact();
         struct Stepping {
             bool& on;
             ~Stepping() { on = false; }
@@ -58,6 +68,8 @@ private:
     Engine& engine_;
     PlayerLoop::SystemId system_ = 0;
     std::vector<T*> live_;
+    std::unordered_map<T*, std::size_t> slots_;
+    std::size_t holes_ = 0;
     bool stepping_ = false;
 };
 

@@ -24,6 +24,10 @@ public:
     std::vector<bool> listIsPause;
     // Game time of the last play; the record starts 100 s before it was made.
     float fixedTime = 0;
+    // No object before this index is free. Only the sweep frees objects, and
+    // it sets this back, so a play's search for the first free one does not
+    // walk the busy ones again.
+    std::size_t firstFreeFrom = 0;
 };
 
 using AudioSourceInfoPtr = std::shared_ptr<AudioSourceInfo>;

@@ -358,15 +358,17 @@ void ZqSoundMgr::playOn(const AudioSourceInfoPtr& info, bool isLoop, float volum
     if (repeatType == 3 && fixedTime > 0 && now() - info->fixedTime < fixedTime) return;
     if (repeatType == 2) StopSfx(info->soundName);
     AudioSource* src = nullptr;
-    for (auto& ref : info->listSfxObject) {
-        GameObject* g = ref.get();
+    for (std::size_t i = info->firstFreeFrom; i < info->listSfxObject.size(); ++i) {
+        GameObject* g = info->listSfxObject[i].get();
         if (g && !g->activeSelf()) {
             src = g->getComponent<AudioSource>();
             resetSource(*src);
             src->clip = info->audioClip;
+            info->firstFreeFrom = i + 1;
             break;
         }
     }
+    if (!src) info->firstFreeFrom = info->listSfxObject.size() + 1;
     if (!src) {
         GameObject& g = makeSoundObject(info->audioClip);
         info->listSfxObject.emplace_back(g);
@@ -468,6 +470,7 @@ void ZqSoundMgr::ClearAllSfx() {
     for (auto& [name, info] : _poolSfx) {
         for (auto& ref : info->listSfxObject)
             if (GameObject* g = ref.get()) destroy(*g);
+        info->firstFreeFrom = 0;
         info->listSfxObject.clear();
         info->listLifeTime.clear();
         info->listIsPause.clear();
@@ -501,6 +504,7 @@ void ZqSoundMgr::SweepSfx() {
     // objects would otherwise pile up.
     for (auto it = _poolSfx.begin(); it != _poolSfx.end(); ++it) {
         AudioSourceInfo& info = *it->second;
+        info.firstFreeFrom = 0;
         for (std::size_t i = 0; i < info.listSfxObject.size();) {
             GameObject* g = info.listSfxObject[i].get();
             auto* s = g ? g->getComponent<AudioSource>() : nullptr;

@@ -24,15 +24,12 @@ TEST(WorldUtilLua, TheRowsFromTheScriptsAndACoroutine) {
     p.main.duration = 2;
     p.main.loop = false;
     p.main.startDelay = 1;
-    auto data = std::make_shared<SkeletonData>();
-    data->animations = {{"win", 0.5f}};
     auto& g = GameObject::create("coin").addComponent<SkeletonGraphic>();
+    auto data = std::make_shared<SkeletonData>();
+    data->animations = {{"spin", 2.0f}, {"win", 0.5f}};
     g.setSkeletonData(data);
     lua::LuaState s;
-    registerEngineLua(s);
-    registerMediaLua(s);
-    registerUtilLua(s);
-    registerWorldUtilLua(s);
+    for (auto reg : {&registerEngineLua, &registerMediaLua, &registerUtilLua, &registerWorldUtilLua}) reg(s);
     lua::Stack<Transform*>::push(s.L(), &fx.transform());
     lua_setglobal(s.L(), "fx");
     lua::Stack<SkeletonGraphic*>::push(s.L(), &g);
