@@ -5,6 +5,7 @@
 #include "app/game_cameras.h"
 #include "app/loading_screen_console.h"
 #include "app/lua_modules.h"
+#include "app/media_console.h"
 #include "app/startup_chain_console.h"
 #include "app/startup_content_stage.h"
 #include "core/lua/lua_module_list.h"
@@ -64,6 +65,7 @@ void registerGameScene(Engine& engine) {
         root.addComponent<SDKFramework::SDKInterface>();
         // Before the entry component, whose start adds the Lua host here.
         root.addComponent<LuaModuleList>(clientLuaModules());
+        root.addComponent<MediaConsole>();
         root.addComponent<ZqMain>();
         // A package with a start-up file runs the start-up chain on its own
         // object; its lines come through the console stand-in for the loading screen.

@@ -137,7 +137,7 @@ brief() {
       shown = 0
       if ($0 ~ /SDKAdapter Call Success|start-up: 11(68|69|70) /) next
       if ($0 ~ /^(run-client|zq_[a-z_]+):/ ||
-          $0 ~ /^\[[a-z]+\] (zq_client|start-up|loading screen|announcement|Main\.lua|MGameMgr|Lua handler|gfx|[A-Za-z]*Demo):/ ||
+          $0 ~ /^\[[a-z]+\] (zq_client|start-up|loading screen|announcement|Main\.lua|MGameMgr|Lua handler|gfx|media|[A-Za-z]*Demo):/ ||
           $0 ~ /^\[[a-z]+\] \[demo\] / ||
           $0 ~ /^\[(warning|error)\]/) { shown = 1; print; fflush() }
     }'

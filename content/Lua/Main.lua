@@ -11,5 +11,6 @@ require("game/content_demo")
 require("game/gfx_demo")
 require("game/window_demo")
 require("game/board_demo")
+require("game/media_demo")
 
 MGameMgr:Init()
