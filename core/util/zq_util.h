@@ -7,12 +7,16 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <memory>
 #include <variant>
 #include <vector>
 
 namespace zq {
 
 class SkeletonGraphic;
+class Sprite;
+class Texture;
+class Texture2D;
 
 class Transform;
 
@@ -127,6 +131,16 @@ public:
     // Nothing for a missing graphic; a warning for an animation its skeleton
     // lacks; else setup pose, every track cleared, the animation on track 0.
     static void PlayRigAnim(SkeletonGraphic* graphic, const std::string& animName, bool isLoop);
+
+    // --- textures and sprites -----------------------------------------------
+    // A sprite over the whole texture, pivot at the centre; none for none.
+    static std::shared_ptr<Sprite> CreateSprite(const std::shared_ptr<Texture>& texture);
+    // A 1 x 1 texture into which the encoded picture is loaded (it takes the
+    // picture's size); no readable copy is kept. Bytes that are no picture
+    // leave it 1 x 1, with a warning.
+    static std::shared_ptr<Texture2D> BytesToTexture(const std::string& bytes);
+    // Base64 of the bytes compressed with zlib.
+    static std::string Texture2DToBase64(const std::string& bytes);
 
     // --- hashes and coding ---------------------------------------------------
     // MD5 of the UTF-8 bytes as 32 lower-case hexadecimal digits.

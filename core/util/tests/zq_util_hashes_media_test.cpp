@@ -3,7 +3,11 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/media/skeleton_graphic.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture_2d.h"
+#include "resources/codec/zq_base64.h"
 #include "resources/codec/zq_ft_des.h"
+#include "resources/codec/zq_zlib_util.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +59,37 @@ TEST(ZqUtilRig, PlayRigAnimResetsAndSetsTrackZero) {
     ASSERT_NE(g.AnimationState().GetCurrent(0), nullptr);
     EXPECT_EQ(g.AnimationState().GetCurrent(0)->animation, "win");
     EXPECT_TRUE(g.AnimationState().GetCurrent(0)->loop);
+}
+
+// A sprite over the whole texture with its pivot at the centre; picture
+// bytes resize a 1 x 1 texture; bytes that are no picture leave it 1 x 1;
+// the Base64 text inflates back to the bytes.
+TEST(ZqUtilTextures, SpritesTexturesAndBase64) {
+    LogCapture log;
+    auto tex = std::make_shared<Texture2D>();
+    tex->width = 64;
+    tex->height = 32;
+    auto sprite = ZqUtil::CreateSprite(tex);
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->rect.width, 64.f);
+    EXPECT_EQ(sprite->rect.height, 32.f);
+    EXPECT_EQ(sprite->pivot, (Vector2{0.5f, 0.5f}));
+    EXPECT_EQ(ZqUtil::CreateSprite(nullptr), nullptr);
+    // A 2 x 1 24-bit BMP.
+    const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0,
+                                 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0x13, 0x0b, 0, 0, 0x13, 0x0b, 0, 0, 0, 0, 0, 0,
+                                 0, 0, 0, 0, 0, 0, 255, 255, 255, 0, 0, 0, 0};
+    auto t = ZqUtil::BytesToTexture(std::string(reinterpret_cast<const char*>(bmp), sizeof bmp));
+    EXPECT_EQ(t->width, 2);
+    EXPECT_EQ(t->height, 1);
+    EXPECT_TRUE(t->pixels.empty()) << "no readable copy";
+    auto bad = ZqUtil::BytesToTexture("not a picture");
+    EXPECT_EQ(bad->width, 1);
+    EXPECT_TRUE(log.contains("BytesToTexture"));
+    const std::string text = ZqUtil::Texture2DToBase64("picture bytes");
+    const auto packed = ZqBase64::Decode(text);
+    const auto back = ZqZLibUtil::deCompressBytes(packed);
+    EXPECT_EQ(std::string(back.begin(), back.end()), "picture bytes");
 }
 
 } // namespace

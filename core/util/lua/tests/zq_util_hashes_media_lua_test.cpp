@@ -6,6 +6,7 @@
 #include "platform/lua/lua_state.h"
 #include "platform/media/lua/media_lua.h"
 #include "platform/media/skeleton_graphic.h"
+#include "platform/render/lua/render_lua.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -22,6 +23,7 @@ TEST(ZqUtilHashesLua, TheRowsFromTheScriptsAndACoroutine) {
     g.setSkeletonData(data);
     lua::LuaState s;
     registerEngineLua(s);
+    registerRenderLua(s);
     registerMediaLua(s);
     registerUtilLua(s);
     lua::Stack<SkeletonGraphic*>::push(s.L(), &g);
@@ -29,7 +31,9 @@ TEST(ZqUtilHashesLua, TheRowsFromTheScriptsAndACoroutine) {
     auto r = s.doString(R"(
         local function use()
             ZqUtil.PlayRigAnim(coin, "win", false)
-            return ZqUtil.GetMd5("abc"), #ZqUtil.GenerateAccountDeletionSign("x"), #ZqUtil.FtDesEncode("x") > 0
+            local made = ZqUtil.BytesToTexture("no picture") ~= nil and ZqUtil.CreateSprite(nil) == nil
+            return ZqUtil.GetMd5("abc"), #ZqUtil.GenerateAccountDeletionSign("x"),
+                   #ZqUtil.FtDesEncode("x") > 0 and made and type(ZqUtil.Texture2DToBase64("abc")) == "string"
         end
         local a, b, c = use()
         local ok, d, e, f = coroutine.resume(coroutine.create(use))
