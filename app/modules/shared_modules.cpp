@@ -40,10 +40,16 @@
 #include "sdk/lua/sdk_lua.h"
 #include "ui/lua/ui_lua.h"
 #include "ui/util/lua/ui_util_lua.h"
+#include "ui/widgets/lua/widgets_lua.h"
+#include "ui/widgets/zq_widget_readers.h"
+#include "world/actors/actor_component_readers.h"
+#include "world/actors/lua/actors_lua.h"
 #include "world/camera/camera_component_readers.h"
 #include "world/fx/fx_component_readers.h"
 #include "world/fx/lua/fx_lua.h"
 #include "world/sound/lua/sound_lua.h"
+#include "world/scene/lua/scene_lua.h"
+#include "world/scene/scene_component_readers.h"
 #include "world/util/lua/world_util_lua.h"
 #include "world/quality/lua/quality_lua.h"
 
@@ -76,6 +82,8 @@ constexpr LuaModule kSharedLuaModules[] = {
     {"cfgmgr", &registerCfgmgrLua},
     {"assets", &registerAssetsLua, {"engine", "render", "uikit", "events"}},
     {"ui", &registerUiLua, {"engine", "uikit", "assets"}},
+    // The widgets' floor is below ZqUtil's UI family's, so their row comes first.
+    {"widgets", &registerWidgetsLua, {"engine", "uikit"}},
     // Its rows join the ZqUtil table.
     {"ui util", &registerUiUtilLua, {"util", "engine", "uikit"}},
     {"behavior", &registerBehaviorLua, {"engine", "ui"}},
@@ -91,9 +99,11 @@ constexpr LuaModule kSharedLuaModules[] = {
     {"fx", &registerFxLua, {"engine"}},
     // Its ZqUtil row joins the ZqUtil table.
     {"sound", &registerSoundLua, {"engine", "util"}},
-    // Its ZqUtil rows join the ZqUtil table.
-    {"world util", &registerWorldUtilLua, {"util", "engine", "media"}},
     {"render util", &registerRenderUtilLua, {"util", "engine", "render"}},
+    {"actors", &registerActorsLua, {"engine", "sequence", "cfgmgr"}},
+    {"scene", &registerSceneLua, {"engine"}},
+    // Its rows join the ZqUtil table.
+    {"world util", &registerWorldUtilLua, {"util", "engine", "media"}},
     {"battle util", &registerBattleUtilLua, {"util"}},
 };
 
@@ -108,7 +118,10 @@ constexpr content::ContentModule kSharedContentModules[] = {
     {"util", &registerUtilContent},
     {"behavior", &registerBehaviorContent},
     {"announcement", &registerAnnouncementContent},
+    {"widgets", &registerWidgetsContent},
     {"physics2d", &registerPhysics2dContent, &registerPhysics2dDecoders},
+    {"actors", &registerActorsContent},
+    {"scene", &registerSceneContent},
 };
 
 } // namespace

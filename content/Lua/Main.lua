@@ -11,6 +11,8 @@ require("game/content_demo")
 require("game/gfx_demo")
 require("game/window_demo")
 require("game/board_demo")
+require("game/list_demo")
+require("game/actor_demo")
 require("game/media_demo")
 
 MGameMgr:Init()

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -126,6 +127,15 @@ public:
     // --- rendering: the rows that need only the render stand-in -------------
     // Forces the level of detail of the object's LOD group; nothing without one.
     static void SetLODGroupIndex(Transform* transRoot, std::int32_t index);
+    // Copies the first object's mesh renderer's lightmap index and
+    // scale-offset to the second's; nothing unless both carry one.
+    static void CopyLightmapInfo(Transform* from, Transform* to);
+    // The colour texture of the engine's lightmap at (lightmaps - lightmapCount):
+    // the first of the last lightmapCount; none when fewer are loaded or the
+    // count is not positive.
+    static std::shared_ptr<Texture2D> GetFirstLightmapTex(std::int32_t lightmapCount);
+    // The position of the first lightmap whose colour texture is this one; 0 when none is.
+    static std::int32_t GetCurSceneStartLightmapIndex(const std::shared_ptr<Texture2D>& texture);
 
     // --- skeletal animation: the row that needs only the media stand-in ----
     // Nothing for a missing graphic; a warning for an animation its skeleton

@@ -2,6 +2,7 @@
 
 #include "platform/content/asset_decoders.h"
 #include "platform/content/data_asset.h"
+#include "platform/content/scene_asset.h"
 #include "platform/content/template_component_readers.h"
 #include "platform/engine/audio_clip.h"
 #include "platform/engine/object_template.h"
@@ -196,6 +197,11 @@ void AssetDecoder::addBuiltInForms(AssetDecoders& decoders) {
         return t;
     });
     decoders.add(DataAsset::kKindName, [](const In& in) { return DataAsset::parse(in.bytes); });
+    decoders.add(SceneAsset::kKindName, [](const In& in) {
+        auto s = std::make_shared<SceneAsset>();
+        s->layout = std::static_pointer_cast<ObjectTemplate>(objectTemplate(in));
+        return s;
+    });
 }
 
 std::shared_ptr<Asset> AssetDecoder::decode(AssetKind kind, std::string_view bytes,

@@ -3,10 +3,15 @@
 #include "platform/content/asset_decoder.h"
 #include "platform/content/content_hash.h"
 #include "platform/content/file_fetcher.h"
+#include "platform/content/scene_asset.h"
 #include "platform/base/file_text.h"
 #include "platform/base/log.h"
 #include "platform/base/relative_path.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/object_template.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/transform.h"
 #include "platform/render/sprite_atlas.h"
 #include "platform/render/rich_text_sprite_asset.h"
 
@@ -710,6 +715,70 @@ std::shared_ptr<AssetLoadOperation> ContentSystem::loadAsset(const std::string& 
     return op;
 }
 
+std::shared_ptr<SceneLoadHandle> ContentSystem::loadScene(const std::string& address, bool additive,
+                                                          bool activateOnLoad, int priority) {
+    auto op = std::make_shared<SceneLoadHandle>();
+    op->address = address;
+    op->sceneName = address.substr(address.rfind('/') + 1);
+    op->activateOnLoad = activateOnLoad;
+    op->priority = priority;
+    // Started first, so that the pass that finishes it also builds the scene.
+    op->content_ = loadAsset(address, SceneAsset::Kind());
+    schedule(op, [this, op, additive] {
+        auto& content = *op->content_;
+        if (!content.isDone()) return false;
+        auto fail = [&](std::string why) {
+            release(op->content_);
+            op->finish(OperationStatus::Failed, std::move(why));
+            return true;
+        };
+        if (content.status() != OperationStatus::Succeeded) return fail(content.error());
+        auto asset = std::dynamic_pointer_cast<SceneAsset>(content.result);
+        if (!asset || !asset->layout || !asset->layout->root) return fail(op->address + " is not a scene");
+        Engine* engine = Engine::tryCurrent();
+        if (!engine) return fail("no engine to build " + op->sceneName + " in");
+        auto& scenes = engine->scenes();
+        if (scenes.hasBuilder(op->sceneName)) return fail("the scene " + op->sceneName + " is the engine's own");
+        if (scenes.getSceneByName(op->sceneName)) return fail("the scene " + op->sceneName + " is loaded already");
+        std::shared_ptr<ObjectTemplate> layout = asset->layout;
+        scenes.registerScene(op->sceneName, [layout](Scene&) {
+            Transform& root = layout->root->transform();
+            // A scene's objects keep their authored names (no "(Clone)").
+            for (std::size_t i = 0; i < root.childCount(); ++i) {
+                const GameObject& node = root.getChild(i).gameObject();
+                instantiate(node).setName(node.name());
+            }
+        });
+        Scene* built = scenes.loadScene(op->sceneName, additive ? LoadSceneMode::Additive : LoadSceneMode::Single);
+        scenes.unregisterScene(op->sceneName);
+        if (!built) return fail("the scene " + op->sceneName + " was not built");
+        op->sceneHandle_ = built->handle();
+        op->finish(OperationStatus::Succeeded);
+        return true;
+    });
+    return op;
+}
+
+std::shared_ptr<ContentOperation> ContentSystem::unloadScene(const std::shared_ptr<SceneLoadHandle>& handle) {
+    auto op = std::make_shared<ContentOperation>();
+    if (!handle || !handle->scene() || handle->unloading_) {
+        schedule(op, [op] {
+            op->finish(OperationStatus::Failed, "the handle holds no loaded scene");
+            return true;
+        });
+        return op;
+    }
+    handle->unloading_ = true;
+    schedule(op, [this, op, handle] {
+        if (Scene* s = handle->scene()) Engine::current().scenes().unloadScene(*s);
+        handle->sceneHandle_ = 0;
+        release(handle->content_);
+        op->finish(OperationStatus::Succeeded);
+        return true;
+    });
+    return op;
+}
+
 std::shared_ptr<AssetsLoadOperation> ContentSystem::loadAssets(std::vector<std::string> addresses,
                                                                AssetKind kind) {
     auto op = std::make_shared<AssetsLoadOperation>();
@@ -740,6 +809,9 @@ std::shared_ptr<AssetsLoadOperation> ContentSystem::loadAssets(std::vector<std::
 void ContentSystem::release(const std::shared_ptr<ContentOperation>& op) {
     if (!op || op->released()) return;
     op->markReleased();
+    // A scene's handle holds its content load: the bundles go with it.
+    if (auto* scene = dynamic_cast<SceneLoadHandle*>(op.get()); scene && scene->content_)
+        release(scene->content_);
     if (auto it = multiLoads_.find(op.get()); it != multiLoads_.end()) {
         auto loads = std::move(it->second);
         multiLoads_.erase(it);

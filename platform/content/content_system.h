@@ -9,6 +9,7 @@
 #include "platform/content/download_operation.h"
 #include "platform/content/download_size_operation.h"
 #include "platform/content/resource_location.h"
+#include "platform/content/scene_load_handle.h"
 #include "platform/render/image_decoder.h"
 
 #include <functional>
@@ -66,6 +67,14 @@ public:
     std::shared_ptr<DownloadOperation> downloadDependencies(const std::vector<std::string>& keys);
 
     std::shared_ptr<AssetLoadOperation> loadAsset(const std::string& address, AssetKind kind);
+    // Loads the scene at the address (a "Scene" entry) and builds it in the
+    // engine, beside the open scenes (additive) or alone (single). A scene
+    // name the engine already builds itself, or one loaded now, fails the load.
+    std::shared_ptr<SceneLoadHandle> loadScene(const std::string& address, bool additive = true,
+                                               bool activateOnLoad = true, int priority = 100);
+    // Unloads a scene loaded through the handle and gives its bundles back;
+    // done in the next pass. Failed for a handle that holds no loaded scene.
+    std::shared_ptr<ContentOperation> unloadScene(const std::shared_ptr<SceneLoadHandle>& handle);
     // Every address at once; the handle holds what its loads hold until it is released.
     std::shared_ptr<AssetsLoadOperation> loadAssets(std::vector<std::string> addresses, AssetKind kind);
     // Gives a handle back; a load's bundles are dropped from memory with the last one.

@@ -1,10 +1,12 @@
 #include "platform/content/resources.h"
 
 #include "platform/base/file_text.h"
+#include "platform/base/process_state.h"
 #include "platform/base/relative_path.h"
 #include "platform/content/asset_decoder.h"
 #include "platform/engine/engine.h"
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -48,6 +50,19 @@ std::vector<const char*> extensionsOf(AssetKind k) {
 } // namespace
 
 void Resources::setPackagedFolder(std::string folder) { folderOverride() = std::move(folder); }
+
+namespace {
+std::atomic<int> unusedAssetSweeps{0};
+void forgetSweeps() { unusedAssetSweeps = 0; }
+} // namespace
+
+void Resources::UnloadUnusedAssets() {
+    static const bool registered = (detail::registerSingletonReset(&forgetSweeps), true);
+    (void)registered;
+    ++unusedAssetSweeps;
+}
+
+int Resources::unloadUnusedAssetsCount() { return unusedAssetSweeps; }
 
 std::string Resources::packagedFolder() {
     if (!folderOverride().empty()) return folderOverride();

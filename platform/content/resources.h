@@ -22,6 +22,11 @@ public:
     // Done in the next frame (or inside a wait on it).
     static std::shared_ptr<ResourceRequest> LoadAsync(std::string_view path, AssetKind kind);
 
+    // Unloads the assets nothing references. The stand-in's assets go with
+    // their last holder already, so the request is only counted.
+    static void UnloadUnusedAssets();
+    static int unloadUnusedAssetsCount();
+
     static void setPackagedFolder(std::string folder);
     static std::string packagedFolder();
     static ImageCaps& imageCaps();

@@ -72,6 +72,22 @@ inline void readVector2(const json& e, const char* key, Vector2& out) {
     }
 }
 
+inline void readVector3(const json& e, const char* key, Vector3& out) {
+    if (auto* v = field(e, key)) {
+        if (!v->is_array() || v->size() != 3) throw Bad(std::string(key) + " is not [x, y, z]");
+        out = {number((*v)[0], key), number((*v)[1], key), number((*v)[2], key)};
+    }
+}
+
+inline Vector4 vector4(const json& v, const char* key) {
+    if (!v.is_array() || v.size() != 4) throw Bad(std::string(key) + " is not [x, y, z, w]");
+    return {number(v[0], key), number(v[1], key), number(v[2], key), number(v[3], key)};
+}
+
+inline void readVector4(const json& e, const char* key, Vector4& out) {
+    if (auto* v = field(e, key)) out = vector4(*v, key);
+}
+
 inline void readColor(const json& e, const char* key, Color& out) {
     if (auto* v = field(e, key)) {
         if (!v->is_array() || (v->size() != 3 && v->size() != 4))
@@ -81,9 +97,10 @@ inline void readColor(const json& e, const char* key, Color& out) {
     }
 }
 
-template <class E>
-void readEnum(const json& e, const char* key, E& out,
-              std::initializer_list<std::pair<const char*, E>> names) {
+// An enumeration by one of its names (or its number), from a table of
+// (name, value) pairs.
+template <class E, class Names>
+void readEnumFrom(const json& e, const char* key, E& out, const Names& names) {
     auto* v = field(e, key);
     if (!v) return;
     if (v->is_string()) {
@@ -103,6 +120,12 @@ void readEnum(const json& e, const char* key, E& out,
             }
     }
     throw Bad(std::string(key) + " is not one of its names");
+}
+
+template <class E>
+void readEnum(const json& e, const char* key, E& out,
+              std::initializer_list<std::pair<const char*, E>> names) {
+    readEnumFrom(e, key, out, names);
 }
 
 // One component of each type per object: a second entry fills the first.

@@ -3,6 +3,7 @@
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/internal.h"
+#include "platform/engine/level_time.h"
 #include "platform/engine/transform.h"
 
 #include <algorithm>
@@ -71,6 +72,7 @@ Scene* SceneManager::loadScene(std::string_view name, LoadSceneMode mode) {
     // that the callbacks of the unloaded objects create.
     auto fresh = std::make_unique<Scene>(std::string(name), nextHandle_++);
     if (mode == LoadSceneMode::Single) {
+        if (Engine* engine = Engine::tryCurrent()) engine->extension<LevelClock>().markLevelLoaded();
         ++unloading_;
         while (!scenes_.empty()) {
             Scene& s = *scenes_.front();

@@ -36,6 +36,24 @@ float evaluateEase(Ease e, float t) {
         float u = t - 1;
         return 1 + c3 * u * u * u + c1 * u * u;
     }
+    case Ease::OutQuart: {
+        float u = t - 1;
+        return 1 - u * u * u * u;
+    }
+    case Ease::OutBounce: {
+        const float n1 = 7.5625f, d1 = 2.75f;
+        if (t < 1 / d1) return n1 * t * t;
+        if (t < 2 / d1) {
+            t -= 1.5f / d1;
+            return n1 * t * t + 0.75f;
+        }
+        if (t < 2.5f / d1) {
+            t -= 2.25f / d1;
+            return n1 * t * t + 0.9375f;
+        }
+        t -= 2.625f / d1;
+        return n1 * t * t + 0.984375f;
+    }
     }
     return t;
 }

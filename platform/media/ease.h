@@ -15,7 +15,10 @@ enum class Ease {
     InSine,
     OutSine,
     InOutSine,
-    OutBack
+    OutBack,
+    OutQuart,
+    // Three falling bounces after the first arrival, the last ending at 1.
+    OutBounce
 };
 inline constexpr Ease kDefaultEase = Ease::OutQuad;
 float evaluateEase(Ease e, float t);

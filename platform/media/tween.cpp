@@ -28,6 +28,18 @@ void Tween::Kill(bool complete) {
         if (onComplete_) onComplete_();
     }
     killed_ = true;
+    ended();
+}
+
+void Tween::ended() {
+    if (endNotified_) return;
+    endNotified_ = true;
+    if (onKill_) {
+        // Moved out first: the callback may drop the last hold on this tween's
+        // owner, and it runs once.
+        auto f = std::move(onKill_);
+        f();
+    }
 }
 
 void Tween::Sample(float x) {
@@ -37,6 +49,10 @@ void Tween::Sample(float x) {
 void Tween::sampleAt(float total, bool fire) {
     float t = total - delay_;
     if (t < 0) return;
+    if (fire && !started_) {
+        started_ = true;
+        if (onStart_) onStart_();
+    }
     float len = duration_;
     long loop = len > 0 ? static_cast<long>(std::floor(t / len)) : (loops_ < 0 ? 0 : loops_);
     if (loops_ > 0 && loop >= loops_) {
@@ -48,8 +64,10 @@ void Tween::sampleAt(float total, bool fire) {
         }
         Sample(loopType_ == LoopType::Yoyo && loops_ % 2 == 0 ? 0 : len);
         complete_ = true;
+        if (fire && onUpdate_) onUpdate_();
         if (fire && onStep_) onStep_();
         if (fire && onComplete_) onComplete_();
+        if (fire) ended();
         return;
     }
     for (; loopsDone_ < loop; ++loopsDone_) {
@@ -60,6 +78,7 @@ void Tween::sampleAt(float total, bool fire) {
     float in = t - static_cast<float>(loop) * len;
     if (loopType_ == LoopType::Yoyo && loop % 2 == 1) in = len - in;
     Sample(in);
+    if (fire && onUpdate_) onUpdate_();
 }
 
 namespace {
@@ -103,6 +122,7 @@ float Sequence::span(const Tween& t) {
 
 Sequence& Sequence::Insert(float at, TweenPtr t) {
     if (!t) return *this;
+    t->nested_ = true;
     at = std::max(0.0f, at);
     end_ = std::max(end_, at + span(*t));
     duration_ = end_;
@@ -123,13 +143,21 @@ Sequence& Sequence::AppendCallback(std::function<void()> f) {
     return *this;
 }
 
+Sequence& Sequence::InsertCallback(float at, std::function<void()> f) {
+    at = std::max(0.0f, at);
+    end_ = std::max(end_, at);
+    duration_ = end_;
+    items_.push_back({at, nullptr, std::move(f)});
+    return *this;
+}
+
 void Sequence::Sample(float x) {
     for (auto& it : items_) {
         float local = x - it.at;
         if (local < 0) continue;
         if (it.tween) {
             float s = span(*it.tween);
-            if (it.tween->elapsed() >= s && local >= s) continue; // already at its end
+            if (it.tween->isComplete() && local >= s) continue; // already at its end
             it.tween->Advance(std::min(local, s) - it.tween->elapsed());
         } else if (!it.fired) {
             it.fired = true;

@@ -17,6 +17,10 @@ enum class LoopType { Restart = 0, Yoyo = 1 };
 // plays n times, -1 for ever; a restart begins again from the start value.
 // Kill stops it where it is (optionally completing it first: the end value
 // and onComplete). onComplete runs once, after the last loop.
+//
+// Callbacks: onStart when it first samples (after its delay), onUpdate after
+// every sample of a step, onStepComplete after each loop, onComplete after the
+// last one, onKill once when it stops playing (completed or killed).
 class Tween : public std::enable_shared_from_this<Tween> {
 public:
     using Setter = std::function<void(float fraction)>;
@@ -49,6 +53,28 @@ public:
         onStep_ = std::move(f);
         return *this;
     }
+    Tween& OnStart(std::function<void()> f) {
+        onStart_ = std::move(f);
+        return *this;
+    }
+    Tween& OnUpdate(std::function<void()> f) {
+        onUpdate_ = std::move(f);
+        return *this;
+    }
+    Tween& OnKill(std::function<void()> f) {
+        onKill_ = std::move(f);
+        return *this;
+    }
+    // A relative tween's end value is its start value plus the value it was
+    // given (for the tweens of TweenManager's targets).
+    Tween& SetRelative(bool relative = true) {
+        relative_ = relative;
+        return *this;
+    }
+    bool isRelative() const { return relative_; }
+    // Placed in a sequence: the sequence plays it, so a manager that was
+    // given it too leaves it alone.
+    bool isNested() const { return nested_; }
     // The object the tween animates, by identity only (never dereferenced):
     // TweenManager::KillTarget stops every tween of that object.
     Tween& SetTarget(const void* target) {
@@ -82,16 +108,19 @@ protected:
 
 private:
     void sampleAt(float total, bool fire);
+    void ended();
     float delay_ = 0;
     Ease ease_ = kDefaultEase;
     int loops_ = 1;
     LoopType loopType_ = LoopType::Restart;
     std::string id_;
     const void* target_ = nullptr;
-    std::function<void()> onComplete_, onStep_;
+    std::function<void()> onComplete_, onStep_, onStart_, onUpdate_, onKill_;
     float elapsed_ = 0;
     int loopsDone_ = 0;
     bool killed_ = false, complete_ = false;
+    bool relative_ = false, started_ = false, endNotified_ = false, nested_ = false;
+    friend class Sequence;
 };
 using TweenPtr = std::shared_ptr<Tween>;
 
@@ -134,7 +163,9 @@ using ColorTweenPtr = std::shared_ptr<ColorTween>;
 // A timeline: tweens placed at times (Append after the current end, Insert at
 // a time, AppendInterval for a gap). Its duration is the latest end; the
 // children's own delays count within it and their own loops are played out
-// within their place (a child looping for ever is treated as one loop).
+// within their place (a child looping for ever is treated as one loop). A
+// child made by one of TweenManager's DO... calls leaves the manager's loop:
+// only the sequence advances it.
 class Sequence : public Tween {
 public:
     Sequence() : Tween(0, nullptr) {}
@@ -142,6 +173,8 @@ public:
     Sequence& Insert(float at, TweenPtr t);
     Sequence& AppendInterval(float s);
     Sequence& AppendCallback(std::function<void()> f);
+    // A callback at a time of its own; the sequence lasts at least that long.
+    Sequence& InsertCallback(float at, std::function<void()> f);
     void Sample(float timeInLoop) override;
     void OnLoopStart() override;
 

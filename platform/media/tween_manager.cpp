@@ -6,27 +6,65 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_pose.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
+#include <type_traits>
 
 namespace zq {
 
 namespace {
-template <class T, class V, class Get, class Set, class Lerp>
-TweenPtr targetTween(T& target, V to, float duration, Get get, Set set, Lerp lerp) {
+struct NoRelative {};
+
+// A tween of one property of a component: the start value is read at the
+// first sample, and a relative tween's end value is worked out then.
+template <class T, class V, class Get, class Set, class Lerp, class Add = NoRelative>
+TweenPtr targetTween(T& target, V to, float duration, Get get, Set set, Lerp lerp, Add add = {}) {
+    struct State {
+        std::optional<V> from;
+        V to;
+        const Tween* owner = nullptr;
+    };
     Ref<T> ref(target);
-    auto from = std::make_shared<std::optional<V>>();
-    return std::make_shared<Tween>(duration, [=](float f) {
+    auto st = std::make_shared<State>();
+    st->to = to;
+    auto tween = std::make_shared<Tween>(duration, [=](float f) {
         T* t = ref.get();
         if (!t) return;
-        if (!*from) *from = get(*t);
-        set(*t, lerp(**from, to, f));
+        if (!st->from) {
+            st->from = get(*t);
+            if constexpr (!std::is_same_v<Add, NoRelative>)
+                if (st->owner && st->owner->isRelative()) st->to = add(*st->from, to);
+        }
+        set(*t, lerp(*st->from, st->to, f));
     });
+    // The setter belongs to the tween, so the tween outlives every call to it.
+    st->owner = tween.get();
+    tween->SetTarget(&target);
+    return tween;
 }
 float lerpF(float a, float b, float t) { return a + (b - a) * t; }
+float addF(float a, float b) { return a + b; }
 Vector3 lerp3(Vector3 a, Vector3 b, float t) {
     return {lerpF(a.x, b.x, t), lerpF(a.y, b.y, t), lerpF(a.z, b.z, t)};
+}
+Vector3 add3(Vector3 a, Vector3 b) { return a + b; }
+// Spherical interpolation the shorter way round.
+Quaternion slerp(Quaternion a, Quaternion b, float t) {
+    float d = Quaternion::dot(a, b);
+    if (d < 0) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        d = -d;
+    }
+    if (d > 0.9995f)
+        return Quaternion{lerpF(a.x, b.x, t), lerpF(a.y, b.y, t), lerpF(a.z, b.z, t), lerpF(a.w, b.w, t)}
+            .normalized();
+    float theta = std::acos(std::clamp(d, -1.0f, 1.0f));
+    float s = std::sin(theta);
+    float wa = std::sin((1 - t) * theta) / s, wb = std::sin(t * theta) / s;
+    return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 } // namespace
 
@@ -51,7 +89,7 @@ int TweenManager::KillTarget(const void* target, bool complete) {
     if (!target) return 0;
     int n = 0;
     for (auto& t : std::vector<TweenPtr>(playing_))
-        if (t->isActive() && t->target() == target) {
+        if (t->isActive() && !t->isNested() && t->target() == target) {
             t->Kill(complete);
             ++n;
         }
@@ -67,7 +105,7 @@ TweenPtr TweenManager::Play(TweenPtr t) {
 int TweenManager::Kill(std::string_view id, bool complete) {
     int n = 0;
     for (auto& t : std::vector<TweenPtr>(playing_))
-        if (t->isActive() && t->id() == id) {
+        if (t->isActive() && !t->isNested() && t->id() == id) {
             t->Kill(complete);
             ++n;
         }
@@ -81,27 +119,95 @@ void TweenManager::KillAll(bool complete) {
 }
 
 int TweenManager::PlayingCount() const {
-    return static_cast<int>(
-        std::count_if(playing_.begin(), playing_.end(), [](const TweenPtr& t) { return t->isActive(); }));
+    return static_cast<int>(std::count_if(playing_.begin(), playing_.end(),
+                                          [](const TweenPtr& t) { return t->isActive() && !t->isNested(); }));
 }
 
 void TweenManager::Update(float dt) {
     // Tweens started by a callback during this pass begin with the next one.
     auto now = playing_;
-    for (auto& t : now) t->Advance(dt);
-    std::erase_if(playing_, [](const TweenPtr& t) { return !t->isActive(); });
+    for (auto& t : now)
+        if (!t->isNested()) t->Advance(dt);
+    std::erase_if(playing_, [](const TweenPtr& t) { return !t->isActive() || t->isNested(); });
 }
 
 TweenPtr TweenManager::DOMove(Transform& t, Vector3 to, float d) {
     return Play(targetTween(
-        t, to, d, [](Transform& x) { return x.position(); },
-        [](Transform& x, Vector3 v) { x.setPosition(v); }, lerp3));
+        t, to, d, [](Transform& x) { return UiPose::position(x); },
+        [](Transform& x, Vector3 v) { UiPose::setPosition(x, v); }, lerp3, add3));
+}
+
+TweenPtr TweenManager::DOLocalMove(Transform& t, Vector3 to, float d) {
+    return Play(targetTween(
+        t, to, d, [](Transform& x) { return UiPose::localPosition(x); },
+        [](Transform& x, Vector3 v) { UiPose::setLocalPosition(x, v); }, lerp3, add3));
+}
+
+TweenPtr TweenManager::DOLocalMoveX(Transform& t, float to, float d) {
+    return Play(targetTween(
+        t, to, d, [](Transform& x) { return UiPose::localPosition(x).x; },
+        [](Transform& x, float v) {
+            Vector3 p = UiPose::localPosition(x);
+            UiPose::setLocalPosition(x, {v, p.y, p.z});
+        },
+        lerpF, addF));
+}
+
+TweenPtr TweenManager::DOLocalMoveY(Transform& t, float to, float d) {
+    return Play(targetTween(
+        t, to, d, [](Transform& x) { return UiPose::localPosition(x).y; },
+        [](Transform& x, float v) {
+            Vector3 p = UiPose::localPosition(x);
+            UiPose::setLocalPosition(x, {p.x, v, p.z});
+        },
+        lerpF, addF));
 }
 
 TweenPtr TweenManager::DOScale(Transform& t, Vector3 to, float d) {
     return Play(targetTween(
         t, to, d, [](Transform& x) { return x.localScale(); },
-        [](Transform& x, Vector3 v) { x.setLocalScale(v); }, lerp3));
+        [](Transform& x, Vector3 v) { x.setLocalScale(v); }, lerp3, add3));
+}
+
+TweenPtr TweenManager::DORotate(Transform& t, Vector3 eulerTo, float d) {
+    return Play(targetTween(
+        t, Quaternion::euler(eulerTo), d, [](Transform& x) { return x.rotation(); },
+        [](Transform& x, Quaternion q) { x.setRotation(q); }, slerp));
+}
+
+TweenPtr TweenManager::DOLocalRotate(Transform& t, Vector3 eulerTo, float d) {
+    return Play(targetTween(
+        t, Quaternion::euler(eulerTo), d, [](Transform& x) { return x.localRotation(); },
+        [](Transform& x, Quaternion q) { x.setLocalRotation(q); }, slerp));
+}
+
+TweenPtr TweenManager::DOPath(Transform& t, std::vector<Vector3> waypoints, float d) {
+    using Path = std::vector<Vector3>;
+    return Play(targetTween(
+        t, Path(std::move(waypoints)), d,
+        [](Transform& x) { return Path{UiPose::position(x)}; },
+        [](Transform& x, const Path& at) { UiPose::setPosition(x, at.front()); },
+        [](const Path& from, const Path& points, float f) {
+            // from holds the start; the point at share f of the whole length.
+            Vector3 a = from.front();
+            if (points.empty()) return Path{a};
+            float total = 0;
+            Vector3 prev = a;
+            for (Vector3 p : points) {
+                total += (p - prev).magnitude();
+                prev = p;
+            }
+            if (!(total > 0)) return Path{points.back()};
+            float want = std::clamp(f, 0.0f, 1.0f) * total;
+            prev = a;
+            for (Vector3 p : points) {
+                float len = (p - prev).magnitude();
+                if (want <= len && len > 0) return Path{lerp3(prev, p, want / len)};
+                want -= len;
+                prev = p;
+            }
+            return Path{points.back()};
+        }));
 }
 
 TweenPtr TweenManager::DOAnchorPos(RectTransform& rt, Vector2 to, float d) {
@@ -110,7 +216,8 @@ TweenPtr TweenManager::DOAnchorPos(RectTransform& rt, Vector2 to, float d) {
         [](RectTransform& x, Vector2 v) { x.anchoredPosition = v; },
         [](Vector2 a, Vector2 b, float f) {
             return Vector2{lerpF(a.x, b.x, f), lerpF(a.y, b.y, f)};
-        }));
+        },
+        [](Vector2 a, Vector2 b) { return a + b; }));
 }
 
 TweenPtr TweenManager::DOColor(Graphic& g, Color to, float d) {
@@ -123,13 +230,14 @@ TweenPtr TweenManager::DOColor(Graphic& g, Color to, float d) {
 
 TweenPtr TweenManager::DOFade(Graphic& g, float to, float d) {
     return Play(targetTween(
-        g, to, d, [](Graphic& x) { return x.color.a; }, [](Graphic& x, float a) { x.color.a = a; }, lerpF));
+        g, to, d, [](Graphic& x) { return x.color.a; }, [](Graphic& x, float a) { x.color.a = a; }, lerpF,
+        addF));
 }
 
 TweenPtr TweenManager::DOFade(CanvasGroup& g, float to, float d) {
     return Play(targetTween(
         g, to, d, [](CanvasGroup& x) { return x.alpha; }, [](CanvasGroup& x, float a) { x.alpha = a; },
-        lerpF));
+        lerpF, addF));
 }
 
 TweenPtr TweenManager::DOFloat(float from, float to, float d, std::function<void(float)> set) {

@@ -16,6 +16,11 @@ public:
     float intensity = 1;
     Color color{1, 1, 1, 1};
     float shadowStrength = 1;
+    // -1: from the quality settings.
+    int shadowResolution = -1;
+    float shadowBias = 0.05f;
+    float shadowNormalBias = 0.4f;
+    float shadowNearPlane = 0.2f;
     // The soft-shadow filter over this light's shadow map.
     bool softShadowFilter = false;
 };

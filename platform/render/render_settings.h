@@ -1,8 +1,10 @@
 #pragma once
 #include "platform/engine/color.h"
 #include "platform/engine/engine.h"
+#include "platform/render/spherical_harmonics.h"
 
 #include <memory>
+#include <vector>
 
 namespace zq {
 
@@ -23,6 +25,10 @@ public:
     Color ambientSkyColor{0.212f, 0.227f, 0.259f, 1};
     DefaultReflectionMode defaultReflectionMode = DefaultReflectionMode::Skybox;
     std::shared_ptr<Cubemap> customReflection;
+    // The ambient light as spherical harmonics (what sky-box mode lights with).
+    SphericalHarmonicsL2 ambientProbe;
+    // The scene's baked light probes (the engine's light-probe set).
+    std::vector<SphericalHarmonicsL2> lightProbes;
 
     // What DynamicGI.UpdateEnvironment asks: the ambient probe and the
     // reflection made again from the settings.

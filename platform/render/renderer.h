@@ -4,6 +4,7 @@
 #include "platform/render/material_property_block.h"
 
 #include <memory>
+#include <vector>
 
 namespace zq {
 
@@ -18,13 +19,28 @@ public:
     // A copy is a renderer of its own (not yet known to the pipeline).
     Renderer(const Renderer& o)
         : Component(o), sortingLayerID(o.sortingLayerID), sortingOrder(o.sortingOrder),
-          sharedMaterial(o.sharedMaterial), instance_(o.instance_) {}
+          sharedMaterial(o.sharedMaterial), lightProbeUsage(o.lightProbeUsage), receiveShadows(o.receiveShadows),
+          shadowCastingMode(o.shadowCastingMode), reflectionProbeUsage(o.reflectionProbeUsage),
+          instance_(o.instance_), moreMaterials_(o.moreMaterials_) {}
 
     int sortingLayerID = 0;
     int sortingOrder = 0;
 
     // The material shared with every renderer that uses it.
     std::shared_ptr<Material> sharedMaterial;
+
+    // Every material slot, the first being sharedMaterial; a slot may be
+    // empty. The frame record draws the first.
+    std::vector<std::shared_ptr<Material>> sharedMaterials() const;
+    void setSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+
+    enum class LightProbeUsage { Off = 0, BlendProbes = 1, UseProxyVolume = 2, CustomProvided = 4 };
+    enum class ShadowCastingMode { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
+    enum class ReflectionProbeUsage { Off = 0, BlendProbes = 1, BlendProbesAndSkybox = 2, Simple = 3 };
+    LightProbeUsage lightProbeUsage = LightProbeUsage::BlendProbes;
+    bool receiveShadows = true;
+    ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
+    ReflectionProbeUsage reflectionProbeUsage = ReflectionProbeUsage::BlendProbes;
     // This renderer's own copy of the shared material, made on first use
     // (named after it with " (Instance)"); null without a shared material.
     std::shared_ptr<Material> material() {
@@ -57,6 +73,8 @@ private:
     std::shared_ptr<Material> instance_;
     MaterialPropertyBlock block_;
     int blockSets_ = 0;
+    // The slots after the first.
+    std::vector<std::shared_ptr<Material>> moreMaterials_;
     // Where the render pipeline keeps it while it is enabled.
     int slot_ = -1;
 };

@@ -94,7 +94,11 @@ void LayoutGroup::SetLayout() {
     bool controlAcross = horiz ? childControlHeight : childControlWidth;
     bool expandAcross = horiz ? childForceExpandHeight : childForceExpandWidth;
     float extra = expandAlong && free > 0 && !kids.empty() ? free / static_cast<float>(kids.size()) : 0;
-    float pos = 0;
+    struct Size {
+        float along, across;
+    };
+    std::vector<Size> sizes;
+    float used = 0;
     for (auto& k : kids) {
         Rect cur = k.rt->rect();
         float along =
@@ -102,8 +106,21 @@ void LayoutGroup::SetLayout() {
         float acrossPref = horiz ? k.preferred.y : k.preferred.x;
         float across = controlAcross ? (expandAcross ? (horiz ? innerH : innerW) : acrossPref)
                                      : (horiz ? cur.height : cur.width);
-        if (horiz) place(k.rt, paddingLeft + pos, paddingTop, along, across);
-        else place(k.rt, paddingLeft, paddingTop + pos, across, along);
+        sizes.push_back({along, across});
+        used += along;
+    }
+    if (!kids.empty()) used += spacing * static_cast<float>(kids.size() - 1);
+    // Column and row of the alignment as shares of the free space.
+    int a = static_cast<int>(childAlignment);
+    float alignX = static_cast<float>(a % 3) / 2, alignY = static_cast<float>(a / 3) / 2;
+    float alignAlong = horiz ? alignX : alignY, alignAcross = horiz ? alignY : alignX;
+    float innerAlong = horiz ? innerW : innerH, innerAcross = horiz ? innerH : innerW;
+    float pos = (innerAlong - used) * alignAlong;
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        auto [along, across] = sizes[i];
+        float cross = (innerAcross - across) * alignAcross;
+        if (horiz) place(kids[i].rt, paddingLeft + pos, paddingTop + cross, along, across);
+        else place(kids[i].rt, paddingLeft + cross, paddingTop + pos, across, along);
         pos += along + spacing;
     }
 }

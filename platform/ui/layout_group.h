@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
+#include "platform/ui/text_anchor.h"
 
 namespace zq {
 
@@ -13,7 +14,9 @@ enum class LayoutAxis { Horizontal = 0, Vertical = 1, Grid = 2 };
 // padding. Children are anchored at the top-left; with childControlWidth or
 // childControlHeight a child's size is set to its preferred size (of the
 // graphic on it, else its current size), or, with childForceExpand, to the
-// share of the free space. Runs on SetLayout() (the UI's layout pass).
+// share of the free space. A horizontal or vertical group puts its children
+// where childAlignment says in the space they leave (the grid always starts
+// at the top left). Runs on SetLayout() (the UI's layout pass).
 class LayoutGroup : public Component {
 public:
     const char* typeName() const override { return "LayoutGroup"; }
@@ -25,6 +28,7 @@ public:
     Vector2 cellSize{100, 100};
     bool childControlWidth = false, childControlHeight = false;
     bool childForceExpandWidth = false, childForceExpandHeight = false;
+    TextAnchor childAlignment = TextAnchor::UpperLeft;
 
     void SetLayout();
     // The size the children need along both axes, padding included.

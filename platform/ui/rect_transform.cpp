@@ -97,6 +97,22 @@ bool RectTransform::containsScreenPoint(Vector2 s) const {
     return s.x >= r.x && s.x <= r.x + r.width && s.y >= r.y && s.y <= r.y + r.height;
 }
 
+Vector2 RectTransform::anchorReference() const {
+    if (auto* c = exactComponent<Canvas>(gameObject());
+        c && c->isRootCanvas() && c->renderMode != RenderMode::WorldSpace)
+        return {0, 0};
+    Rect pl;
+    if (RectTransform* pr = parentRect()) {
+        pl = pr->rect();
+    } else {
+        Vector2 s = screenSize();
+        pl = {0, 0, s.x, s.y};
+    }
+    float boxMinX = pl.x + anchorMin.x * pl.width, boxMaxX = pl.x + anchorMax.x * pl.width;
+    float boxMinY = pl.y + anchorMin.y * pl.height, boxMaxY = pl.y + anchorMax.y * pl.height;
+    return {lerp(boxMinX, boxMaxX, pivot.x), lerp(boxMinY, boxMaxY, pivot.y)};
+}
+
 void RectTransform::setSizeWithCurrentAnchors(bool horizontal, float size) {
     Rect pr{0, 0, 0, 0};
     if (RectTransform* p = parentRect()) pr = p->rect();

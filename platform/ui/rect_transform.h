@@ -46,6 +46,12 @@ public:
 
     void setSizeWithCurrentAnchors(bool horizontal, float size);
 
+    // The point, in the parent's own units relative to its pivot, that the
+    // anchored position is measured from (the anchor box's point under the
+    // pivot); the object's local position is this plus the anchored position.
+    // (0, 0) for a root canvas, which the screen places.
+    Vector2 anchorReference() const;
+
 private:
     struct Frame {
         Vector2 origin; // screen position of the pivot

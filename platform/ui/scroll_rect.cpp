@@ -26,6 +26,30 @@ void ScrollRect::moveBy(Vector2 d) {
     Vector2 n = normalizedPosition();
     if (Scrollbar* h = horizontalScrollbar.get()) h->setValue(n.x, false);
     if (Scrollbar* vs = verticalScrollbar.get()) vs->setValue(n.y, false);
+    remember();
+    onValueChanged.Invoke(n);
+}
+
+ScrollRect::Sent ScrollRect::now() const {
+    Sent s;
+    if (RectTransform* c = content.get()) {
+        s.position = c->anchoredPosition;
+        s.content = c->screenRect();
+    }
+    if (RectTransform* v = view()) s.view = v->screenRect();
+    return s;
+}
+
+void ScrollRect::remember() { sent_ = now(); }
+
+void ScrollRect::lateUpdate() {
+    if (!content.get()) return;
+    Sent s = now();
+    if (s == sent_) return;
+    sent_ = s;
+    Vector2 n = normalizedPosition();
+    if (Scrollbar* h = horizontalScrollbar.get()) h->setValue(n.x, false);
+    if (Scrollbar* vs = verticalScrollbar.get()) vs->setValue(n.y, false);
     onValueChanged.Invoke(n);
 }
 
@@ -67,6 +91,7 @@ void ScrollRect::setNormalizedPosition(Vector2 n) {
 }
 
 void ScrollRect::OnScroll(PointerEventData& e) {
+    if (!isActiveAndEnabled()) return;
     Vector2 d = e.scrollDelta * scrollSensitivity;
     // Wheel up shows what is above: the content moves down.
     moveBy({-d.x, -d.y});

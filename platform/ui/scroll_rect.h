@@ -15,7 +15,10 @@ enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 // Moves its content inside its viewport by dragging and scrolling. The
 // stand-in has no inertia, and elastic movement settles at once (as clamped).
 // The normalized position is 0 at the left or bottom end, 1 at the right or
-// top; onValueChanged sends it after every move.
+// top; onValueChanged sends it after every move of its own, and from its late
+// update whenever the content or the view moved or changed size since the
+// last send by any other means (code setting the anchored position, a tween),
+// so listeners see every change once. Disabled, it neither drags nor scrolls.
 class ScrollRect : public Component,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
@@ -37,16 +40,27 @@ public:
     // The content moves only while it is dragged or scrolled: the stand-in
     // has no inertia, so there is no motion left to stop and the velocity stays zero.
     Vector2 velocity{0, 0};
-    void StopMovement() { velocity = {0, 0}; }
+    // Ends the content's movement; the calls are counted for callers to check.
+    void StopMovement() {
+        velocity = {0, 0};
+        ++stopMovementCalls_;
+    }
+    int stopMovementCalls() const { return stopMovementCalls_; }
 
     Vector2 normalizedPosition() const;
     void setNormalizedPosition(Vector2 n);
     float verticalNormalizedPosition() const { return normalizedPosition().y; }
     float horizontalNormalizedPosition() const { return normalizedPosition().x; }
 
+    void onEnable() override { remember(); }
+    void start() override { remember(); }
+    void lateUpdate() override;
+
     void OnInitializePotentialDrag(PointerEventData&) override {}
     void OnBeginDrag(PointerEventData&) override {}
-    void OnDrag(PointerEventData& e) override { moveBy(e.delta); }
+    void OnDrag(PointerEventData& e) override {
+        if (isActiveAndEnabled()) moveBy(e.delta);
+    }
     void OnEndDrag(PointerEventData&) override {}
     void OnScroll(PointerEventData& e) override;
 
@@ -56,6 +70,16 @@ public:
 private:
     RectTransform* view() const;
     void clamp();
+    // The content's place and both rectangles as last sent.
+    void remember();
+    struct Sent {
+        Vector2 position;
+        Rect content, view;
+        bool operator==(const Sent&) const = default;
+    };
+    Sent now() const;
+    Sent sent_;
+    int stopMovementCalls_ = 0;
 };
 
 } // namespace zq

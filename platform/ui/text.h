@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/graphic.h"
+#include "platform/ui/text_anchor.h"
 
 #include <optional>
 #include <string>
@@ -7,17 +8,6 @@
 
 namespace zq {
 
-enum class TextAnchor {
-    UpperLeft = 0,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 
 // A text in its rectangle, measured with FontMetrics.

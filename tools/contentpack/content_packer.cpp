@@ -52,6 +52,7 @@ bool ContentPacker::kindOf(const std::string& name, AssetKind& kind, std::string
         {".timeline.json", registerAssetKind("TimelineAsset")},
         {".skeleton.json", registerAssetKind("SkeletonData")},
         {".prefab.json", AssetKind::ObjectTemplate},
+        {".scene.json", registerAssetKind("Scene")},
         {".atlas.json", AssetKind::SpriteAtlas},
         {".mat.json", AssetKind::Material},
         {".shader.json", AssetKind::Shader},
@@ -190,7 +191,7 @@ PackResult ContentPacker::pack(const std::string& sourceFolder, const std::strin
             e.bundle = bundleName;
             e.entry = rel;
             e.labels = labels;
-            if (k == AssetKind::ObjectTemplate) {
+            if (k == AssetKind::ObjectTemplate || k == registerAssetKind("Scene")) {
                 json j = json::parse(bytes, nullptr, false);
                 if (j.is_discarded()) throw std::runtime_error(f.string() + " is not JSON");
                 std::vector<std::string> deps;

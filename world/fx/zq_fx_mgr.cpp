@@ -11,7 +11,6 @@
 #include "resources/prefabs/zq_pool_mgr.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace zq {
 
@@ -20,12 +19,6 @@ namespace {
 constexpr std::int32_t kFx = static_cast<std::int32_t>(ZqFw::ZqResType::FX);
 
 double now() { return Engine::current().time().time(); }
-
-ZqResMgr& resMgr(const std::string& name) {
-    ZqResMgr* res = ZqResMgr::Instance();
-    if (!res) throw std::logic_error("ZqFxMgr: there is no ZqResMgr to load " + name);
-    return *res;
-}
 
 ZqFxInfoPtr newRecord() { return ZqFxInfoPtr(ZqFw::ZqObjectPool<ZqFxInfo>::Get()); }
 
@@ -101,9 +94,15 @@ ZqFxInfoPtr ZqFxMgr::CreateFxFromPool(const std::string& resName, float autoRele
 
 void ZqFxMgr::load(const ZqFxInfoPtr& info, const std::string& resName, TextCallback notReady,
                    InfoCallback success, TextCallback fail, bool forceAsync) {
-    ZqResMgr& res = resMgr(resName);
-    const std::string address = ZqResMgr::GetResPathByTypeAndName(kFx, resName);
     info->loading = true;
+    ZqResMgr* resPtr = ZqResMgr::Instance();
+    if (!resPtr) {
+        // Nothing can load it: the record stays loading, and the caller hears it is not ready.
+        if (notReady) notReady(resName);
+        return;
+    }
+    ZqResMgr& res = *resPtr;
+    const std::string address = ZqResMgr::GetResPathByTypeAndName(kFx, resName);
     AddressableAssetManager::LoadReleasingOnFailure(
         address,
         [&](const AddressableAssetManager::TextAction& failStep) {
@@ -194,7 +193,13 @@ void ZqFxMgr::PreLoadFx(const std::vector<std::string>& names, std::function<voi
                 continue;
             }
         }
-        ZqResMgr& res = resMgr(name);
+        ZqResMgr* resPtr = ZqResMgr::Instance();
+        if (!resPtr) {
+            EngineLog::instance().warning("ZqFxMgr.PreLoadFx: no ZqResMgr to load " + name);
+            countDown();
+            continue;
+        }
+        ZqResMgr& res = *resPtr;
         const std::string address = ZqResMgr::GetResPathByTypeAndName(kFx, name);
         AddressableAssetManager::LoadReleasingOnFailure(
             address,

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -9,10 +10,23 @@ class SkeletonGraphic;
 class Transform;
 class ZqUIInstance;
 
-// ZqUtil's world family: rows over effects, animators, timelines, skeleton
-// graphics and the Lua behaviours of scene objects.
+// ZqUtil's world rows: camera shakes, the lightmap start and the time of day;
+// effects, animators, timelines, skeleton graphics and the Lua behaviours
+// of scene objects (zq_util_world_fx.cpp).
 class ZqUtilWorld {
 public:
+    ZqUtilWorld() = delete;
+
+    // Shakes the battle camera by a camera-shake record.
+    static void CameraSKShake(std::int32_t shakeId, bool isHighLight);
+    static void CameraSKPause();
+    static void CameraSKContinue();
+    // Sets where the current scene's lightmaps begin and tells every scene's
+    // lightmap settings (event 1086).
+    static void SetGlobalStartLightmapIndex(std::int32_t start);
+    // Pushes the time of day of the child "Scene" of root, when it has one.
+    static void RefreshTODSetting(Transform* root);
+
     // --- effects, animation and timelines ---------------------------------
     // Every particle system under it (inactive included) stopped with its
     // children, cleared and played again; every animator replays its state.

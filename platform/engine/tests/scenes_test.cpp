@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "platform/engine/level_time.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -35,6 +37,17 @@ TEST_F(Scenes, SingleLoadReplacesTheLoadedScenes) {
     EXPECT_EQ(sm.loadedScenes().size(), 1u);
     ASSERT_EQ(main->rootCount(), 1u);
     EXPECT_EQ(main->rootGameObjects()[0]->name(), "main");
+}
+
+TEST_F(Scenes, LevelTimeStartsAgainAtEachSingleLoadOnly) {
+    auto& sm = engine.scenes();
+    for (int i = 0; i < 10; ++i) engine.step(0.1);
+    EXPECT_NEAR(LevelClock::current().timeSinceLevelLoad(), 1.0, 1e-6) << "the run's start before any load";
+    sm.loadScene("main");
+    EXPECT_NEAR(LevelClock::current().timeSinceLevelLoad(), 0, 1e-9);
+    for (int i = 0; i < 5; ++i) engine.step(0.1);
+    sm.loadScene("extra", LoadSceneMode::Additive);
+    EXPECT_NEAR(LevelClock::current().timeSinceLevelLoad(), 0.5, 1e-6) << "an additive load keeps it";
 }
 
 TEST_F(Scenes, AdditiveLoadKeepsTheOthersAndTheActiveScene) {

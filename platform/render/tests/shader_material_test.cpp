@@ -1,4 +1,6 @@
+#include "platform/engine/game_object.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/shader.h"
 #include "platform/render/tests/render_fixture.h"
@@ -141,6 +143,23 @@ TEST_F(ShaderMaterialTest, ContentThatMakesNoShaderOrMaterialSaysWhy) {
         EXPECT_EQ(Material::FromJson(c.text, nullptr, error), nullptr) << c.text;
         EXPECT_EQ(error, c.why) << c.text;
     }
+}
+
+TEST(RendererMaterials, SlotsBeginWithTheSharedMaterialAndCopiesKeepThem) {
+    Engine engine;
+    auto a = std::make_shared<Material>(), b = std::make_shared<Material>();
+    auto& r = GameObject::create("body").addComponent<MeshRenderer>();
+    EXPECT_TRUE(r.sharedMaterials().empty());
+    r.sharedMaterial = a;
+    EXPECT_EQ(r.sharedMaterials(), (std::vector<std::shared_ptr<Material>>{a}));
+    r.setSharedMaterials({b, nullptr, a});
+    EXPECT_EQ(r.sharedMaterial, b);
+    EXPECT_EQ(r.sharedMaterials(), (std::vector<std::shared_ptr<Material>>{b, nullptr, a}));
+    GameObject& copy = instantiate(r.gameObject());
+    EXPECT_EQ(copy.getComponent<MeshRenderer>()->sharedMaterials().size(), 3u);
+    r.setSharedMaterials({});
+    EXPECT_EQ(r.sharedMaterial, nullptr);
+    EXPECT_TRUE(r.sharedMaterials().empty());
 }
 
 } // namespace

@@ -169,16 +169,7 @@ void UiComponentReaders::registerAll(content::TemplateComponentReaders& readers)
         readFloat(e, "lineSpacing", t.lineSpacing);
         readBool(e, "supportRichText", t.supportRichText);
         readString(e, "font", t.font);
-        readEnum(e, "alignment", t.alignment,
-                 {{"UpperLeft", TextAnchor::UpperLeft},
-                  {"UpperCenter", TextAnchor::UpperCenter},
-                  {"UpperRight", TextAnchor::UpperRight},
-                  {"MiddleLeft", TextAnchor::MiddleLeft},
-                  {"MiddleCenter", TextAnchor::MiddleCenter},
-                  {"MiddleRight", TextAnchor::MiddleRight},
-                  {"LowerLeft", TextAnchor::LowerLeft},
-                  {"LowerCenter", TextAnchor::LowerCenter},
-                  {"LowerRight", TextAnchor::LowerRight}});
+        readEnumFrom(e, "alignment", t.alignment, kTextAnchorNames);
         readEnum(e, "horizontalOverflow", t.horizontalOverflow,
                  {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
     });

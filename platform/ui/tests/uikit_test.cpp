@@ -13,6 +13,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/ui_pose.h"
 #include "platform/ui/tests/ui_builder.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,109 @@ TEST(UiEvents, DragMovesScrollViewContentAndReportsItsValue) {
     es.Drag({540, 900}, {540, 1800}, 2); // beyond the end: clamped at the bottom
     EXPECT_NEAR(content.anchoredPosition.y, 600, 1e-3);
     EXPECT_NEAR(values.back(), 0, 1e-5);
+}
+
+// Moves made by other code than the scroll view's own (a jump setting the
+// anchored position, a tween, a resize) reach the listeners once, from the
+// late update; a disabled scroll view does not drag.
+TEST(UiEvents, ScrollViewReportsEveryMoveOnceAndIgnoresDragsWhileDisabled) {
+    Engine engine;
+    auto& es = GameObject::create("EventSystem").addComponent<EventSystem>();
+    RectTransform& root = canvasRoot("Root");
+    RectTransform& view = node("View", &root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 400});
+    view.gameObject().addComponent<Image>();
+    auto& sr = view.gameObject().addComponent<ScrollRect>();
+    sr.horizontal = false;
+    RectTransform& content = node("Content", &view.transform(), {0, 1}, {1, 1}, {0, 1000}, {0, 0}, {0.5f, 1});
+    sr.content = content;
+    std::vector<float> values;
+    sr.onValueChanged.AddListener([&](Vector2 v) { values.push_back(v.y); });
+    engine.step(0.02);
+    EXPECT_TRUE(values.empty()) << "nothing moved";
+    content.anchoredPosition.y = 300;
+    EXPECT_TRUE(values.empty());
+    engine.step(0.02);
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_NEAR(values[0], 0.5f, 1e-4);
+    engine.step(0.02);
+    EXPECT_EQ(values.size(), 1u) << "one report per change";
+    content.sizeDelta.y = 700;
+    engine.step(0.02);
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_NEAR(values[1], 0, 1e-4);
+    es.Drag({540, 900}, {540, 800}, 2);
+    std::size_t afterDrag = values.size();
+    EXPECT_GT(afterDrag, 2u) << "its own moves report at once";
+    engine.step(0.02);
+    EXPECT_EQ(values.size(), afterDrag) << "and not again from the late update";
+    sr.setEnabled(false);
+    float y = content.anchoredPosition.y;
+    es.Drag({540, 900}, {540, 1100}, 2);
+    EXPECT_EQ(content.anchoredPosition.y, y);
+    sr.StopMovement();
+    EXPECT_EQ(sr.stopMovementCalls(), 1);
+}
+
+// A row of cells narrower than its group sits where the alignment says.
+TEST(UiLayout, HorizontalGroupAlignsItsChildrenInTheFreeSpace) {
+    Engine engine;
+    RectTransform& root = canvasRoot("Root");
+    RectTransform& row = node("Row", &root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 100});
+    auto& lg = row.gameObject().addComponent<LayoutGroup>();
+    lg.axis = LayoutAxis::Horizontal;
+    lg.spacing = 10;
+    RectTransform& a = node("a", &row.transform(), {0, 1}, {0, 1}, {40, 20});
+    RectTransform& b = node("b", &row.transform(), {0, 1}, {0, 1}, {60, 40});
+    struct Case {
+        TextAnchor align;
+        float ax, ay, bx, by; // top-left corners relative to the row's top-left
+    };
+    const Case cases[] = {{TextAnchor::UpperLeft, 0, 0, 50, 0},
+                          {TextAnchor::MiddleCenter, 95, 40, 145, 30},
+                          {TextAnchor::LowerRight, 190, 80, 240, 60}};
+    for (const Case& c : cases) {
+        lg.childAlignment = c.align;
+        lg.SetLayout();
+        Rect r = row.screenRect(), ra = a.screenRect(), rb = b.screenRect();
+        float top = r.y + r.height;
+        EXPECT_NEAR(ra.x - r.x, c.ax, 1e-3) << static_cast<int>(c.align);
+        EXPECT_NEAR(top - (ra.y + ra.height), c.ay, 1e-3) << static_cast<int>(c.align);
+        EXPECT_NEAR(rb.x - r.x, c.bx, 1e-3) << static_cast<int>(c.align);
+        EXPECT_NEAR(top - (rb.y + rb.height), c.by, 1e-3) << static_cast<int>(c.align);
+    }
+}
+
+// A UI object's local position is its anchor reference plus its anchored
+// position; its world position is its pivot on the screen.
+TEST(UiLayout, LocalAndWorldPositionsOfUiObjects) {
+    Engine engine;
+    RectTransform& root = canvasRoot("Root");
+    RectTransform& content = node("Content", &root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 1000}, {0, 0},
+                                  {0, 1});
+    RectTransform& item = node("Item", &content.transform(), {0, 1}, {0, 1}, {400, 100}, {0, -200}, {0, 1});
+    Vector3 lp = UiPose::localPosition(item.transform());
+    EXPECT_NEAR(lp.x, 0, 1e-4) << "the content's pivot is its top-left corner";
+    EXPECT_NEAR(lp.y, -200, 1e-4);
+    UiPose::setLocalPosition(item.transform(), {5, -300, 2});
+    EXPECT_NEAR(item.anchoredPosition.x, 5, 1e-4);
+    EXPECT_NEAR(item.anchoredPosition.y, -300, 1e-4);
+    EXPECT_NEAR(UiPose::localPosition(item.transform()).z, 2, 1e-4);
+    // Centred anchors and pivot: the reference is the parent's centre.
+    RectTransform& mid = node("Mid", &content.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10}, {3, 4});
+    lp = UiPose::localPosition(mid.transform());
+    EXPECT_NEAR(lp.x, 200 + 3, 1e-4);
+    EXPECT_NEAR(lp.y, -500 + 4, 1e-4);
+    Vector3 wp = UiPose::position(mid.transform());
+    Rect r = mid.screenRect();
+    EXPECT_NEAR(wp.x, r.x + r.width / 2, 1e-3);
+    EXPECT_NEAR(wp.y, r.y + r.height / 2, 1e-3);
+    UiPose::setPosition(mid.transform(), {wp.x + 7, wp.y - 9, 0});
+    EXPECT_NEAR(mid.anchoredPosition.x, 10, 1e-3);
+    EXPECT_NEAR(mid.anchoredPosition.y, -5, 1e-3);
+    // An object without a rectangle keeps its transform's positions.
+    auto& plain = GameObject::create("plain");
+    UiPose::setLocalPosition(plain.transform(), {1, 2, 3});
+    EXPECT_EQ(plain.transform().localPosition(), (Vector3{1, 2, 3}));
 }
 
 TEST(UiEvents, TypingGoesThroughTheValidatorAndTheCaret) {

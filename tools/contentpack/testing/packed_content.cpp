@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 PackedContent::~PackedContent() {
     // The held handles go back while their content system is there.
-    if (engine_) AddressableAssetManager::Reset();
+    if (running_) AddressableAssetManager::Reset();
     content_.reset();
     engine_.reset();
 }
@@ -25,21 +25,26 @@ void PackedContent::add(const std::string& path, const std::string& text) {
 }
 
 Engine& PackedContent::start(const std::vector<std::string>& remoteFolders) {
+    engine_ = std::make_unique<Engine>();
+    startOn(*engine_, remoteFolders);
+    return *engine_;
+}
+
+void PackedContent::startOn(Engine& engine, const std::vector<std::string>& remoteFolders) {
     tools::PackOptions o;
     o.remoteLoadPath = "file://" + (dir_ / "cdn").string();
     o.remoteBundles = remoteFolders;
     tools::ContentPacker::pack((dir_ / "src").string(), (dir_ / "pkg").string(), o);
     tools::ContentPacker::pack((dir_ / "src").string(), (dir_ / "cdn").string(), o);
-    engine_ = std::make_unique<Engine>();
-    engine_->application().streamingAssetsPath = (dir_ / "pkg").string();
-    engine_->application().persistentDataPath = (dir_ / "persistent").string();
+    running_ = &engine;
+    engine.application().streamingAssetsPath = (dir_ / "pkg").string();
+    engine.application().persistentDataPath = (dir_ / "persistent").string();
     content_ = std::make_unique<content::ContentSystem>(
         content::ContentSettings{(dir_ / "pkg").string(), (dir_ / "persistent").string(), {}});
     AddressableAssetManager::Reset();
     auto init = content_->initialize();
-    engine_->step(1.0 / 60);
+    engine.step(1.0 / 60);
     if (!init->isDone()) throw std::runtime_error("the packed content did not initialise");
-    return *engine_;
 }
 
 } // namespace zq::test_support

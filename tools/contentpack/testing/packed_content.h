@@ -24,14 +24,18 @@ public:
     // A source file by its path in the source folder ("Shader/x.shader.json").
     void add(const std::string& path, const std::string& text);
     Engine& start(const std::vector<std::string>& remoteFolders = {});
+    // The same over an engine the test already runs (one engine lives at a
+    // time); it must outlive this.
+    void startOn(Engine& engine, const std::vector<std::string>& remoteFolders = {});
 
-    Engine& engine() const { return *engine_; }
+    Engine& engine() const { return *running_; }
     content::ContentSystem& content() const { return *content_; }
     const TempDir& dir() const { return dir_; }
 
 private:
     TempDir dir_;
     std::unique_ptr<Engine> engine_;
+    Engine* running_ = nullptr;
     std::unique_ptr<content::ContentSystem> content_;
 };
 

@@ -1,16 +1,12 @@
 #pragma once
 
-namespace zq::lua {
+namespace zq {
+
+namespace lua {
 class LuaState;
 }
 
-namespace zq {
-
-// The world family's rows of the ZqUtil table: replayFx,
-// getParticleDuration, SetParticleSystemStartColor,
-// GetTimeLineTrackStartTime, GetClipLength, SetAnimatorFloat, PlaySpineAnim,
-// GetSpineAnimTime, SetBattleCostTime, AddBaseLua, CallBaseLuaFunction.
-// Requires the util row (the table) and the engine and media rows.
+// ZqUtil's world rows (module "world util"; needs "util" and "engine" first).
 void registerWorldUtilLua(lua::LuaState& state);
 
 } // namespace zq

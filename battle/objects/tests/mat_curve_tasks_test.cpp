@@ -1,0 +1,73 @@
+#include "battle/objects/zq_custom_animation_extensions.h"
+#include "core/common/singleton_registry.h"
+#include "platform/render/material.h"
+#include "platform/render/shader.h"
+
+#include <gtest/gtest.h>
+
+namespace zq {
+namespace {
+
+std::shared_ptr<Material> material() {
+    auto shader = std::make_shared<Shader>();
+    shader->properties = {{"_Cut", ShaderPropertyType::Float, {}, {}, {}},
+                          {"_Edge", ShaderPropertyType::Vector, {}, {}, {}},
+                          {"_Tint", ShaderPropertyType::Color, {1, 1, 1, 1}, {}, {}}};
+    return std::make_shared<Material>(shader);
+}
+
+std::shared_ptr<ZqActorMatAniItemProfile> clip(bool loop) {
+    auto c = std::make_shared<ZqActorMatAniItemProfile>();
+    c->AnimationName = "dissolve";
+    c->AniTime = 1;
+    c->IsLoop = loop;
+    c->Curves = {AnimationCurve::Linear(0, 0, 1, 1), AnimationCurve::Linear(0, 0, 1, 2),
+                 AnimationCurve::Linear(0, 1, 1, 0), AnimationCurve::Linear(0, 5, 1, 5)};
+    c->PropertyType = {MatPropertyType::Float, MatPropertyType::VectorY, MatPropertyType::ColorA,
+                       MatPropertyType::Float};
+    c->PropertyNames = {"_Cut", "_Edge", "_Tint", "_NotDeclared"};
+    return c;
+}
+
+struct MatCurveTasks : ::testing::Test {
+    MatCurveTasks() { resetSingletons(); }
+    ~MatCurveTasks() override { resetSingletons(); }
+};
+
+TEST_F(MatCurveTasks, AClipWritesItsComponentsAtSpeedTimesTimeAndEnds) {
+    auto m = material();
+    m->SetVector("_Edge", {7, 0, 7, 7});
+    ZqCustomAnimationExtensions::ZqDOAddMatAnimation(m, clip(false), 2);
+    ZqCustomAnimationExtensions::Advance(0.25f);
+    EXPECT_FLOAT_EQ(m->GetFloat("_Cut"), 0.5f);
+    EXPECT_EQ(m->GetVector("_Edge"), (Vector4{7, 1, 7, 7})) << "the other components stay";
+    EXPECT_NEAR(m->GetColor("_Tint").a, 0.5f, 1 / 255.0f);
+    EXPECT_EQ(m->floats.count("_NotDeclared"), 0u) << "a property the shader lacks is left alone";
+    ZqCustomAnimationExtensions::Advance(0.5f);
+    EXPECT_FLOAT_EQ(m->GetFloat("_Cut"), 1) << "the last values stay";
+    EXPECT_EQ(ZqCustomAnimationExtensions::taskCount(), 0u);
+}
+
+TEST_F(MatCurveTasks, ALoopRestartsANewClipEndsTheOldAndPauseHolds) {
+    auto m = material();
+    auto first = ZqCustomAnimationExtensions::ZqDOAddMatAnimation(m, clip(true), 1);
+    ZqCustomAnimationExtensions::Advance(0.75f);
+    ZqCustomAnimationExtensions::Advance(0.5f);
+    EXPECT_FLOAT_EQ(m->GetFloat("_Cut"), 0) << "looped back to its start";
+    EXPECT_EQ(ZqCustomAnimationExtensions::FindTask(m.get()), first);
+    ZqCustomAnimationExtensions::ZqDOPauseMatAnimation(m);
+    ZqCustomAnimationExtensions::Advance(0.5f);
+    EXPECT_FLOAT_EQ(m->GetFloat("_Cut"), 0);
+    ZqCustomAnimationExtensions::ZqDOPlayMatAnimation(m);
+    ZqCustomAnimationExtensions::Advance(0.5f);
+    EXPECT_FLOAT_EQ(m->GetFloat("_Cut"), 0.5f);
+    auto second = ZqCustomAnimationExtensions::ZqDOAddMatAnimation(m, clip(false), 1);
+    EXPECT_TRUE(first->ended);
+    EXPECT_EQ(ZqCustomAnimationExtensions::FindTask(m.get()), second);
+    m.reset();
+    ZqCustomAnimationExtensions::Advance(0.1f);
+    EXPECT_EQ(ZqCustomAnimationExtensions::taskCount(), 0u) << "a task whose material went ends";
+}
+
+} // namespace
+} // namespace zq

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace zq {
+
+namespace lua {
+class LuaState;
+}
+
+void bindZqLoopScrollView(lua::LuaState& state);
+void bindZqListAnimations(lua::LuaState& state);
+void bindZqCountdowns(lua::LuaState& state);
+void bindZqDigitalScrollUtils(lua::LuaState& state);
+void bindZqCoinFlyUtil(lua::LuaState& state);
+
+} // namespace zq

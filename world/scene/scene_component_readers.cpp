@@ -1,0 +1,75 @@
+#include "world/scene/scene_component_readers.h"
+
+#include "platform/content/data_asset.h"
+#include "platform/content/template_fields.h"
+#include "platform/render/mesh_renderer.h"
+#include "world/actors/zq_actor_profile.h"
+#include "world/scene/zq_lightmap_settings.h"
+#include "world/scene/zq_tod_data.h"
+#include "world/scene/zq_tod_mgr.h"
+
+#include <string>
+
+namespace zq {
+
+using content::TemplateLinks;
+using nlohmann::json;
+using namespace content::fields;
+
+namespace {
+
+void lightmapSettings(GameObject& go, const json& e, TemplateLinks& links) {
+    auto& s = ensure<ZqLightmapSettings>(go);
+    auto* list = field(e, "listLightmapInfo");
+    if (!list) return;
+    if (!list->is_array()) throw Bad("listLightmapInfo is not a list");
+    s.listLightmapInfo.clear();
+    // The references are bound once the tree is whole, into these very
+    // records: the list is sized before any is read.
+    s.listLightmapInfo.resize(list->size());
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const json& item = (*list)[i];
+        if (!item.is_object()) throw Bad("an entry of listLightmapInfo is not an object");
+        ZqLightmapInfo& info = s.listLightmapInfo[i];
+        readRef(item, "renderer", info.renderer, links, "MeshRenderer");
+        readInt(item, "lightmapIndex", info.lightmapIndex);
+        readVector4(item, "lightmapScaleOffset", info.lightmapScaleOffset);
+    }
+}
+
+template <class T, class Take>
+void readDataAsset(const json& e, const char* key, TemplateLinks& links, Take take) {
+    readAsset(e, key, content::DataAsset::Kind(), links, [key, take](std::shared_ptr<Asset> a) {
+        if (!a) {
+            take(nullptr);
+            return;
+        }
+        auto data = std::dynamic_pointer_cast<content::DataAsset>(a);
+        if (!data) throw Bad(std::string(key) + " is not a data asset");
+        try {
+            take(T::FromDataAsset(*data));
+        } catch (const std::invalid_argument& bad) {
+            throw Bad(std::string(key) + ": " + bad.what());
+        }
+    });
+}
+
+void todMgr(GameObject& go, const json& e, TemplateLinks& links) {
+    auto& m = ensure<ZqTODMgr>(go);
+    readDataAsset<ZqTODData>(e, "todData", links, [&m](std::shared_ptr<ZqTODData> d) { m.todData = std::move(d); });
+    readDataAsset<ZqActorProfile>(e, "actorProfile", links,
+                                  [&m](std::shared_ptr<ZqActorProfile> p) { m.actorProfile = std::move(p); });
+    readRef(e, "actorBackLight", m.actorBackLight, links, "Light");
+}
+
+} // namespace
+
+void registerSceneContent(content::TemplateComponentReaders& readers) {
+    readers.add("ZqLightmapSettings", content::TemplateComponentReaders::LinkingReader(lightmapSettings));
+    readers.add("ZqSceneLightmapCtrl", [](GameObject& go, const json& e) {
+        readInt(e, "lightmapCount", ensure<ZqSceneLightmapCtrl>(go).lightmapCount);
+    });
+    readers.add("ZqTODMgr", content::TemplateComponentReaders::LinkingReader(todMgr));
+}
+
+} // namespace zq

@@ -1,0 +1,219 @@
+#include "core/behavior/zq_lua_behavior.h"
+#include "core/behavior/zq_lua_behavior_reader.h"
+#include "core/common/singleton_registry.h"
+#include "core/events/zq_event_mgr.h"
+#include "core/events/zq_event_type.h"
+#include "platform/base/log.h"
+#include "platform/content/resources.h"
+#include "platform/content/scene_load_handle.h"
+#include "platform/content/template_component_readers.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/transform.h"
+#include "platform/render/camera.h"
+#include "platform/render/templates/render_component_readers.h"
+#include "platform/render/universal_additional_camera_data.h"
+#include "tools/contentpack/testing/packed_content.h"
+#include "ui/zq_ui_mgr.h"
+#include "world/camera/camera_stack_controller.h"
+#include "world/scene/scene_component_readers.h"
+#include "world/scene/zq_scene_mgr.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace zq {
+namespace {
+
+// A stage scene: "Root" with a script behaviour that waits to be run, its
+// cameras (one a shadow projector), and a second root beside it.
+const char* kStage = R"({"name": "demo_stage", "children": [
+  {"name": "Root", "components": [{"type": "ZqLuaBehavior", "luaFile": "game/stage", "autoRun": false}],
+   "children": [
+     {"name": "StageCamera", "components": [{"type": "Camera"}, {"type": "UniversalAdditionalCameraData"}]},
+     {"name": "ProjectorShadow", "components": [{"type": "Camera"}]},
+     {"name": "Scene"}]},
+  {"name": "Lights"}]})";
+
+struct SceneMgrTest : ::testing::Test {
+    LogCapture log;
+    test_support::PackedContent content{"scene_mgr"};
+    Engine* engine = nullptr;
+    ZqSceneMgr* mgr = nullptr;
+    std::vector<std::string> calls;
+    EventNoneHandler unloaded = EventNoneHandler::from([this] { calls.push_back("1085"); });
+    EventObjectHandler uiDone = EventObjectHandler::from([this](const Value&) { calls.push_back("1018"); });
+
+    SceneMgrTest() {
+        resetSingletons();
+        auto& readers = content::TemplateComponentReaders::Instance();
+        registerRenderContent(readers);
+        registerSceneContent(readers);
+        registerBehaviorContent(readers);
+        content.add("Scene/demo_stage.scene.json", kStage);
+        content.add("Scene/broken.scene.json", R"({"name": "broken", "children": [{"name": "NotRoot"}]})");
+        engine = &content.start();
+        GameObject& main = GameObject::create("main");
+        mgr = &main.addComponent<ZqSceneMgr>();
+        ZqEventMgr::Instance().Register(ZqEventType::CORE_UNLOAD_SCENE_SUCCESS, unloaded);
+        ZqEventMgr::Instance().Register(ZqEventType::CORE_CREATE_UI_EFFECT_FINISHED, uiDone);
+    }
+    ~SceneMgrTest() override { resetSingletons(); }
+
+    void frames(int n = 1) {
+        for (int i = 0; i < n; ++i) engine->step(1.0 / 60);
+    }
+    GameObject* loaded(const std::string& name) {
+        GameObject* root = nullptr;
+        mgr->LoadScene(name, ZqSceneMgr::SceneLoadDoneDelegate::from([this, &root](GameObject* r, const Value& p) {
+                           root = r;
+                           calls.push_back("loaded " + p.toString() + (r && !r->activeSelf() ? " inactive" : ""));
+                       }),
+                       Value("p"));
+        frames(3);
+        return root;
+    }
+    std::string dump() const {
+        std::string out;
+        for (const auto& e : log.entries()) out += e.text + "\n";
+        return out;
+    }
+    std::size_t lines(const std::string& text) const {
+        std::size_t n = 0;
+        for (const auto& e : log.entries())
+            if (e.text.find(text) != std::string::npos) ++n;
+        return n;
+    }
+};
+
+TEST_F(SceneMgrTest, ALoadedSceneHandsOverItsInactiveRootAndASecondLoadOnlyLogs) {
+    GameObject* root = loaded("demo_stage");
+    ASSERT_NE(root, nullptr) << dump();
+    EXPECT_EQ(calls, (std::vector<std::string>{"loaded p inactive"}));
+    EXPECT_EQ(lines("LoadScene demo_stage isValid:False"), 1u);
+    EXPECT_EQ(ZqSceneMgr::_loadSceneHandlerDic().count("demo_stage"), 1u);
+    EXPECT_EQ(ZqSceneMgr::GetRootGo(*engine->scenes().getSceneByName("demo_stage")), root);
+
+    auto before = log.entries().size();
+    calls.clear();
+    loaded("demo_stage");
+    ASSERT_EQ(log.entries().size(), before + 1) << "the line and nothing else";
+    EXPECT_EQ(log.entries().back().text, "LoadScene demo_stage isValid:True");
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(SceneMgrTest, ALoadWhileTheSceneLoadsIsSkippedWithAWarning) {
+    int done = 0;
+    auto count = ZqSceneMgr::SceneLoadDoneDelegate::from([&done](GameObject*, const Value&) { ++done; });
+    mgr->LoadScene("demo_stage", count, Value());
+    mgr->LoadScene("demo_stage", count, Value());
+    frames(3);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(lines("it is loading already"), 1u);
+    EXPECT_EQ(engine->scenes().loadedScenes().size(), 2u) << "the engine's first scene and the stage, once";
+}
+
+TEST_F(SceneMgrTest, AFailedLoadAndASceneWithoutRootAreReported) {
+    int done = 0;
+    GameObject* got = reinterpret_cast<GameObject*>(1);
+    mgr->LoadScene("missing", ZqSceneMgr::SceneLoadDoneDelegate::from([&](GameObject*, const Value&) { ++done; }),
+                   Value());
+    frames(3);
+    EXPECT_EQ(done, 0) << "a failed load calls nothing";
+    EXPECT_EQ(ZqSceneMgr::_loadSceneHandlerDic().count("missing"), 0u);
+    EXPECT_EQ(lines("LoadScene missing failed"), 1u);
+    mgr->LoadScene("broken", ZqSceneMgr::SceneLoadDoneDelegate::from([&](GameObject* r, const Value&) {
+                       ++done;
+                       got = r;
+                   }),
+                   Value());
+    frames(3);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(got, nullptr) << "no Root: the callback gets none";
+    EXPECT_EQ(lines("the scene has no Root"), 1u);
+}
+
+TEST_F(SceneMgrTest, ActivatingWithARootRunsNoScriptAndWithoutOneRunsTheRootsOnce) {
+    GameObject* root = loaded("demo_stage");
+    ASSERT_NE(root, nullptr) << dump();
+    auto* behaviour = root->getComponent<ZqLuaBehavior>();
+    ASSERT_NE(behaviour, nullptr);
+    Transform* scene = root->transform().find("Scene");
+    mgr->SetActiveScene("demo_stage", scene);
+    EXPECT_TRUE(scene->gameObject().activeSelf());
+    EXPECT_FALSE(root->activeSelf()) << "only the given object";
+    EXPECT_TRUE(behaviour->sceneName.empty()) << "no script runs";
+    EXPECT_EQ(mgr->GetActiveScene(), "demo_stage");
+
+    mgr->SetActiveScene("demo_stage", nullptr);
+    frames(2);
+    EXPECT_TRUE(root->activeSelf());
+    EXPECT_EQ(behaviour->sceneName, "demo_stage");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "1018"), 0) << "a scene's Root is no window";
+    mgr->SetActiveScene("nowhere", nullptr);
+    EXPECT_EQ(mgr->GetActiveScene(), "demo_stage");
+}
+
+TEST_F(SceneMgrTest, UnloadCallsBackThenSendsItsEventAndAnUnknownNameDoesNothing) {
+    loaded("demo_stage");
+    calls.clear();
+    mgr->UnloadScene("demo_stage", ZqSceneMgr::UnloadDoneDelegate::from([this](const Value& p) {
+                         calls.push_back("unloaded " + p.toString());
+                     }),
+                     Value(7), false);
+    frames(3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"unloaded 7", "1085"}));
+    EXPECT_EQ(engine->scenes().getSceneByName("demo_stage"), nullptr);
+    EXPECT_EQ(ZqSceneMgr::_loadSceneHandlerDic().count("demo_stage"), 0u);
+    EXPECT_EQ(content::Resources::unloadUnusedAssetsCount(), 0);
+
+    calls.clear();
+    mgr->UnloadScene("demo_stage", nullptr, Value(), true);
+    frames(2);
+    EXPECT_TRUE(calls.empty());
+
+    loaded("demo_stage");
+    mgr->UnloadScene("demo_stage", nullptr, Value(), true);
+    frames(3);
+    EXPECT_EQ(content::Resources::unloadUnusedAssetsCount(), 1);
+    EXPECT_EQ(content.content().loadedBundleCount(), 0u) << "the scene's bundle went with it";
+}
+
+TEST_F(SceneMgrTest, TheScenesCamerasGoUnderTheUICameraButTheShadowProjector) {
+    GameObject& uiRoot = GameObject::create("ui_root");
+    uiRoot.setActive(false);
+    GameObject& uiCam = GameObject::create("ui_camera");
+    uiCam.transform().setParent(&uiRoot.transform());
+    uiCam.addComponent<Camera>();
+    uiCam.addComponent<UniversalAdditionalCameraData>();
+    uiRoot.addComponent<ZqUIMgr>();
+    uiRoot.setActive(true);
+    GameObject* root = loaded("demo_stage");
+    ASSERT_NE(root, nullptr) << dump();
+    auto* stageCam = root->transform().find("StageCamera")->gameObject().getComponent<CameraStackController>();
+    ASSERT_NE(stageCam, nullptr);
+    EXPECT_EQ(stageCam->depth, 0);
+    EXPECT_EQ(root->transform().find("ProjectorShadow")->gameObject().getComponent<CameraStackController>(),
+              nullptr);
+    ASSERT_NE(uiCam.getComponent<CameraStackController>(), nullptr);
+    EXPECT_EQ(uiCam.getComponent<CameraStackController>()->depth, 1);
+}
+
+TEST_F(SceneMgrTest, ReturnToLoadingLeavesOnlyTheLoadingSceneAndTheKeptObjects) {
+    engine->scenes().registerScene("loading", [](Scene&) { GameObject::create("LoadingView"); });
+    GameObject& main = mgr->gameObject();
+    engine->scenes().dontDestroyOnLoad(main);
+    loaded("demo_stage");
+    mgr->SetActiveScene("demo_stage", nullptr);
+    mgr->Return2Loading();
+    frames(1);
+    auto scenes = engine->scenes().loadedScenes();
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_EQ(scenes[0]->name(), "loading");
+    EXPECT_NE(GameObject::find("main"), nullptr);
+}
+
+} // namespace
+} // namespace zq
