@@ -2,6 +2,7 @@
 
 #include "app/announcement_board.h"
 #include "app/announcement_console.h"
+#include "app/chat_window_console.h"
 #include "app/game_cameras.h"
 #include "app/loading_screen_console.h"
 #include "app/lua_modules.h"
@@ -67,6 +68,8 @@ void registerGameScene(Engine& engine) {
         root.addComponent<LuaModuleList>(clientLuaModules());
         root.addComponent<MediaConsole>();
         root.addComponent<ZqMain>();
+        // The chat window's rows as console lines, whenever the scripts open it.
+        root.addComponent<ChatWindowConsole>().uiRoot = uiRoot.transform();
         // A package with a start-up file runs the start-up chain on its own
         // object; its lines come through the console stand-in for the loading screen.
         std::error_code ec;

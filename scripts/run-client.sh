@@ -16,7 +16,7 @@
 # and the updated scripts; a fresh persistent folder unless --persistent names
 # one, and a short second run on it (ZQ_SECOND_RUN=0: none) that finds it current.
 # Without --seconds or --frames the run ends after 20 s (ZQ_RUN_SECONDS).
-# The console shows the runner's, the chain's, the loading screen's, the board's, the demo
+# The console shows the runner's, the chain's, the loading screen's, the board's, the chat window's, the demo
 # scripts' and the peers' lines and every warning and error; the whole log of
 # each run goes to a file named at the end (ZQ_CONSOLE=full shows it all).
 # The peers, the chain's tree and the package come from the build folder
@@ -137,7 +137,7 @@ brief() {
       shown = 0
       if ($0 ~ /SDKAdapter Call Success|start-up: 11(68|69|70) /) next
       if ($0 ~ /^(run-client|zq_[a-z_]+):/ ||
-          $0 ~ /^\[[a-z]+\] (zq_client|start-up|loading screen|announcement|Main\.lua|MGameMgr|Lua handler|gfx|media|[A-Za-z]*Demo):/ ||
+          $0 ~ /^\[[a-z]+\] (zq_client|start-up|loading screen|chat window|announcement|Main\.lua|MGameMgr|Lua handler|gfx|media|[A-Za-z]*Demo):/ ||
           $0 ~ /^\[[a-z]+\] \[demo\] / ||
           $0 ~ /^\[(warning|error)\]/) { shown = 1; print; fflush() }
     }'

@@ -2,6 +2,7 @@
 
 #include "battle/util/lua/battle_util_lua.h"
 #include "chat/client/lua/chat_lua.h"
+#include "chat/client/ui/chat_ui_content.h"
 #include "core/behavior/lua/behavior_lua.h"
 #include "core/behavior/zq_lua_behavior_reader.h"
 #include "core/config/lua/cfgmgr_lua.h"
@@ -122,6 +123,7 @@ constexpr content::ContentModule kSharedContentModules[] = {
     {"physics2d", &registerPhysics2dContent, &registerPhysics2dDecoders},
     {"actors", &registerActorsContent},
     {"scene", &registerSceneContent},
+    {"chat ui", &parlo::registerChatUiContent},
 };
 
 } // namespace

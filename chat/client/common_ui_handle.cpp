@@ -62,6 +62,11 @@ struct ChatUIShared : ZqSingleton<ChatUIShared> {
 const std::vector<std::string> kMaterialsName = {"GuildInviteTextMat"};
 } // namespace
 
+std::vector<std::string> CommonUIHandle::SplitText(const std::string& text, const std::string& sep) {
+    if (sep.empty()) return {text};
+    return splitAt(text, sep);
+}
+
 std::string CommonUIHandle::EscapeRichText(const std::string& text) {
     std::string out;
     for (char c : text) {

@@ -65,6 +65,8 @@ public:
     static std::string FormatPlaceholders(const std::string& pattern, const std::vector<std::string>& args);
     // A '<' can no longer open a tag.
     static std::string EscapeRichText(const std::string& text);
+    // The pieces between the separators, empty ones kept ("a||b" by "|": a, "", b).
+    static std::vector<std::string> SplitText(const std::string& text, const std::string& sep);
     static std::size_t Utf16Length(const std::string& utf8);
 
     static void InitCanvasRootSortingOrder(int order);

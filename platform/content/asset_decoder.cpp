@@ -184,7 +184,16 @@ void AssetDecoder::addBuiltInForms(AssetDecoders& decoders) {
     decoders.add("SpriteAtlas", [](const In& in) { return atlas(parseJson(in.bytes), in.sibling, in.caps); });
     decoders.add("RichTextSpriteAsset", [](const In& in) {
         auto r = std::make_shared<RichTextSpriteAsset>();
-        r->sprites = atlas(parseJson(in.bytes), in.sibling, in.caps);
+        json j = parseJson(in.bytes);
+        r->sprites = atlas(j, in.sibling, in.caps);
+        if (auto it = j.find("table"); it != j.end()) {
+            if (!it->is_array()) throw Fail("sprite table is not a list of names");
+            for (auto& n : *it) {
+                if (!n.is_string() || !r->sprites->GetSprite(n.get<std::string>()))
+                    throw Fail("sprite table names a sprite the asset does not have");
+                r->table.push_back(n.get<std::string>());
+            }
+        }
         return r;
     });
     decoders.add("AudioClip", audioClip);

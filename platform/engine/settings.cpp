@@ -76,6 +76,8 @@ void applyDeviceSettingsJson(DeviceSettings& d, std::string_view jsonText) {
     integer("graphicsShaderLevel", d.graphicsShaderLevel);
     flag("supportsInstancing", d.supportsInstancing);
     flag("supportsMipStreaming", d.supportsMipStreaming);
+    flag("touchScreenKeyboard", d.touchScreenKeyboard);
+    integer("touchScreenKeyboardHeight", d.touchScreenKeyboardHeight);
     if (j.contains("internetReachability")) {
         std::string name;
         text("internetReachability", name);

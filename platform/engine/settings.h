@@ -105,6 +105,10 @@ struct DeviceSettings {
     bool supportsMipStreaming = true;
     // The microphones' names, in the order the device lists them.
     std::vector<std::string> microphoneDevices;
+    // A touch device brings up its on-screen keyboard while a text field has
+    // the focus; the keyboard then covers this many screen pixels.
+    bool touchScreenKeyboard = false;
+    int touchScreenKeyboardHeight = 0;
 
     bool SupportsTextureFormat(const std::string& format);
 };

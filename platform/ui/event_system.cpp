@@ -1,6 +1,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 
+#include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
@@ -182,8 +183,17 @@ void EventSystem::Drag(Vector2 from, Vector2 to, int steps) {
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* go) {
+    if (selecting_) {
+        EngineLog::instance().error("EventSystem: the selection changed again while it was being changed");
+        return;
+    }
     GameObject* old = selected_.get();
     if (old == go) return;
+    struct Selecting {
+        bool& flag;
+        explicit Selecting(bool& f) : flag(f) { flag = true; }
+        ~Selecting() { flag = false; }
+    } guard(selecting_);
     BaseEventData data;
     if (old) ExecuteEvents::Execute<IDeselectHandler>(old, [&](IDeselectHandler& h) { h.OnDeselect(data); });
     selected_ = go;

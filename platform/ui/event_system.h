@@ -55,7 +55,11 @@ public:
     void UpdateSelected();
 
     GameObject* currentSelectedGameObject() const { return selected_.get(); }
+    // A change made while one is under way (from a select or deselect
+    // handler) is refused with a log line.
     void SetSelectedGameObject(GameObject* go);
+    // True while SetSelectedGameObject sends its deselect and select events.
+    bool alreadySelecting() const { return selecting_; }
 
     bool IsPointerOverGameObject() const { return !RaycastAll(pointer_.position).empty(); }
     const PointerEventData& pointer() const { return pointer_; }
@@ -64,6 +68,7 @@ private:
     void processEnterExit(GameObject* newEnter);
     PointerEventData pointer_;
     bool pressed_ = false;
+    bool selecting_ = false;
     Ref<GameObject> selected_;
 };
 

@@ -26,6 +26,12 @@ int FontMetrics::units(char32_t c) {
     case 'M':
     case 'W':
         return 900;
+    case 0x200B: // zero-width space, non-joiner, joiner, word joiner, no-break space of width 0
+    case 0x200C:
+    case 0x200D:
+    case 0x2060:
+    case 0xFEFF:
+        return 0;
     default:
         break;
     }

@@ -16,6 +16,7 @@ namespace zq {
 //   550  digits 0-9
 //   1000 ideographs and other wide scripts (code points from U+2E80 on)
 //   600  everything else
+//   0    the zero-width characters U+200B, U+200C, U+200D, U+2060, U+FEFF
 // A line is S * 1.2 * lineSpacing high. Bold adds 10% to advances; italics
 // change nothing.
 struct FontMetrics {

@@ -47,14 +47,23 @@ void InputField::setText(std::string t) {
     changed();
 }
 
+void InputField::SetTextWithoutNotify(std::string t) {
+    std::u32string u = utf8::decode(t);
+    if (characterLimit > 0 && static_cast<int>(u.size()) > characterLimit)
+        u.resize(static_cast<std::size_t>(characterLimit));
+    text_ = utf8::encode(u);
+    caret_ = std::min(caret_, static_cast<int>(u.size()));
+    changed(false);
+}
+
 void InputField::setCaretPosition(int c) {
     caret_ = std::clamp(c, 0, static_cast<int>(utf8::decode(text_).size()));
 }
 
-void InputField::changed() {
+void InputField::changed(bool notify) {
     if (Text* t = textComponent.get()) t->text = text_;
     if (Graphic* p = placeholder.get()) p->setEnabled(text_.empty());
-    onValueChanged.Invoke(text_);
+    if (notify) onValueChanged.Invoke(text_);
 }
 
 void InputField::OnPointerClick(PointerEventData&) {
@@ -82,15 +91,16 @@ void InputField::OnSubmit(BaseEventData&) {
     }
 }
 
-void InputField::OnTextInput(std::string_view utf8) {
+void InputField::OnTextInput(std::string_view typed) {
     if (!focused_ || readOnly || !IsInteractable()) return;
-    std::u32string t = utf8::decode(text_);
-    for (char32_t c : utf8::decode(utf8)) {
+    for (char32_t c : utf8::decode(typed)) {
+        std::u32string t = utf8::decode(text_);
+        int at = stringPositionOf(caret_);
         if (c == '\b') {
-            if (caret_ > 0) {
-                t.erase(static_cast<std::size_t>(caret_) - 1, 1);
-                --caret_;
+            if (at > 0) {
+                t.erase(static_cast<std::size_t>(at) - 1, 1);
                 text_ = utf8::encode(t);
+                caret_ = caretPositionOf(at - 1);
                 changed();
             }
             continue;
@@ -101,12 +111,12 @@ void InputField::OnTextInput(std::string_view utf8) {
             return;
         }
         if (characterLimit > 0 && static_cast<int>(t.size()) >= characterLimit) continue;
-        if (!validates(characterValidation, t, caret_, c)) continue;
-        if (onValidateInput) c = onValidateInput(text_, caret_, c);
+        if (!validates(characterValidation, t, at, c)) continue;
+        if (onValidateInput) c = onValidateInput(text_, at, c);
         if (c == 0) continue;
-        t.insert(static_cast<std::size_t>(caret_), 1, c);
-        ++caret_;
+        t.insert(static_cast<std::size_t>(at), 1, c);
         text_ = utf8::encode(t);
+        caret_ = caretPositionOf(at + 1);
         changed();
     }
 }

@@ -47,6 +47,8 @@ public:
 
     const std::string& text() const { return text_; }
     void setText(std::string t);
+    // The same without onValueChanged (the text component and placeholder follow).
+    void SetTextWithoutNotify(std::string t);
     int caretPosition() const { return caret_; }
     void setCaretPosition(int c);
     bool isFocused() const { return focused_; }
@@ -60,8 +62,14 @@ public:
 
     static bool validates(CharacterValidation v, const std::u32string& text, int pos, char32_t c);
 
-private:
-    void changed();
+    // The text's index (in code points) of a caret position, and back: one
+    // caret place per code point here, per shown glyph in a rich field.
+    virtual int stringPositionOf(int caret) const { return caret; }
+    virtual int caretPositionOf(int stringPosition) const { return stringPosition; }
+
+protected:
+    // Shows the text in the text component and the placeholder; notifies when asked.
+    void changed(bool notify = true);
     std::string text_;
     int caret_ = 0;
     bool focused_ = false;

@@ -1,5 +1,10 @@
 #include "platform/ui/rich_text.h"
 
+#include "platform/render/rich_text_sprite_asset.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace zq {
 
 Material& RichText::fontMaterial() {
@@ -9,6 +14,22 @@ Material& RichText::fontMaterial() {
         instance_->name += " (Instance)";
     }
     return *instance_;
+}
+
+void RichText::setOutlineColor(Color c) {
+    outlineColor_ = c;
+    fontMaterial().SetColor("_OutlineColor", c);
+}
+
+void RichText::setOutlineWidth(float w) {
+    if (!std::isfinite(w)) return;
+    outlineWidth_ = std::clamp(w, 0.0f, 1.0f);
+    fontMaterial().floats["_OutlineWidth"] = outlineWidth_;
+}
+
+const Sprite* RichText::spriteFor(int index, const std::string& name) const {
+    if (!spriteAsset) return nullptr;
+    return name.empty() ? spriteAsset->spriteAt(index) : spriteAsset->spriteNamed(name);
 }
 
 } // namespace zq

@@ -13,7 +13,8 @@ class RichTextSpriteAsset;
 // The distance-field text renderer's UI text: a text whose font material is
 // shared by every text of the same font (fontSharedMaterial) until one asks
 // for its own (fontMaterial(), an instance copied on first use and kept by
-// this text alone), with a four-corner vertex gradient and a sprite asset.
+// this text alone), with a four-corner vertex gradient, an outline and a
+// sprite asset whose sprites its sprite tags draw inline.
 class RichText : public Text {
 public:
     const char* typeName() const override { return "RichText"; }
@@ -30,8 +31,23 @@ public:
     Material& fontMaterial();
     bool hasInstanceMaterial() const { return instance_ != nullptr; }
 
+    // The outline is a property of the text's own material ("_OutlineColor",
+    // "_OutlineWidth"), so setting it makes the instance. The width runs from
+    // 0 to 1: other values are clamped, a non-finite one changes nothing.
+    Color outlineColor() const { return outlineColor_; }
+    float outlineWidth() const { return outlineWidth_; }
+    void setOutlineColor(Color c);
+    void setOutlineWidth(float w);
+
+    bool spriteGlyphs() const override { return true; }
+
+protected:
+    const Sprite* spriteFor(int index, const std::string& name) const override;
+
 private:
     std::shared_ptr<Material> instance_;
+    Color outlineColor_{0, 0, 0, 1};
+    float outlineWidth_ = 0;
 };
 
 } // namespace zq

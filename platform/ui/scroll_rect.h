@@ -19,6 +19,14 @@ enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 // update whenever the content or the view moved or changed size since the
 // last send by any other means (code setting the anchored position, a tween),
 // so listeners see every change once. Disabled, it neither drags nor scrolls.
+//
+// The scrollbars it names follow the content, and it follows them: setting a
+// bar's value moves the content. In its late update it keeps the content
+// inside the view (unless unrestricted), at the bottom or left end while a
+// bar is pinned there (Scrollbar), and the bars on its position.
+//
+// The drag handlers are the toolkit's own; a derived view that overrides
+// them calls these for the scrolling it keeps.
 class ScrollRect : public Component,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
@@ -36,6 +44,10 @@ public:
     Ref<Scrollbar> horizontalScrollbar, verticalScrollbar;
 
     void remapReferences(const ObjectRemap& copies) override;
+    void onEnable() override;
+    void onDisable() override;
+    void start() override { remember(); }
+    void lateUpdate() override;
 
     // The content moves only while it is dragged or scrolled: the stand-in
     // has no inertia, so there is no motion left to stop and the velocity stays zero.
@@ -52,17 +64,13 @@ public:
     float verticalNormalizedPosition() const { return normalizedPosition().y; }
     float horizontalNormalizedPosition() const { return normalizedPosition().x; }
 
-    void onEnable() override { remember(); }
-    void start() override { remember(); }
-    void lateUpdate() override;
-
     void OnInitializePotentialDrag(PointerEventData&) override {}
-    void OnBeginDrag(PointerEventData&) override {}
-    void OnDrag(PointerEventData& e) override {
-        if (isActiveAndEnabled()) moveBy(e.delta);
-    }
-    void OnEndDrag(PointerEventData&) override {}
+    // A drag by the user unpins the bars.
+    void OnBeginDrag(PointerEventData& e) override;
+    void OnDrag(PointerEventData& e) override;
+    void OnEndDrag(PointerEventData& e) override;
     void OnScroll(PointerEventData& e) override;
+    bool dragging() const { return dragging_; }
 
     // Moves the content by a screen distance, clamps it and reports.
     void moveBy(Vector2 screenDelta);
@@ -70,6 +78,17 @@ public:
 private:
     RectTransform* view() const;
     void clamp();
+    void linkBars();
+    void unlinkBars();
+    void syncBars();
+    void onBar(bool isVertical, float value);
+
+    bool dragging_ = false;
+    bool syncing_ = false;
+    Scrollbar* linkedH_ = nullptr;
+    Scrollbar* linkedV_ = nullptr;
+    Ref<Scrollbar> linkedHRef_, linkedVRef_;
+    std::uint64_t linkH_ = 0, linkV_ = 0;
     // The content's place and both rectangles as last sent.
     void remember();
     struct Sent {

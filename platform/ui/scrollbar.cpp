@@ -10,6 +10,13 @@ namespace zq {
 
 void Scrollbar::setValue(float v, bool send) {
     if (!std::isfinite(v)) return;
+    if (v < 0) {
+        pinned_ = true;
+        value_ = 0;
+        if (send) onValueChanged.Invoke(0);
+        return;
+    }
+    if (send) pinned_ = false;
     v = std::clamp(v, 0.0f, 1.0f);
     if (numberOfSteps > 1)
         v = std::round(v * static_cast<float>(numberOfSteps - 1)) / static_cast<float>(numberOfSteps - 1);

@@ -3,6 +3,7 @@
 
 #include "platform/ui/font_metrics.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/render/sprite.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -96,20 +97,72 @@ std::size_t applyTag(const std::u32string& s, std::size_t i, Style& st, std::vec
     return 0;
 }
 
+// A sprite tag at s[i] ('<'): <sprite=N> or <sprite name="X"> (or name=X).
+// Its length, with the index (-1 by name) and the name; 0 when it is none.
+std::size_t spriteTag(const std::u32string& s, std::size_t i, int& index, std::string& name) {
+    std::size_t j = i + 1;
+    while (j < s.size() && s[j] != '>' && s[j] != '<') ++j;
+    if (j >= s.size() || s[j] != '>') return 0;
+    std::string tag;
+    for (std::size_t k = i + 1; k < j; ++k) utf8::append(s[k], tag);
+    if (tag.rfind("sprite=", 0) == 0) {
+        std::string v = tag.substr(7);
+        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+        if (v.empty()) return 0;
+        char* end = nullptr;
+        long n = std::strtol(v.c_str(), &end, 10);
+        if (*end != '\0' || n < -1000000 || n > 1000000) return 0;
+        index = static_cast<int>(n);
+        name.clear();
+        return j - i + 1;
+    }
+    if (tag.rfind("sprite name=", 0) == 0) {
+        std::string v = tag.substr(12);
+        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+        if (v.empty()) return 0;
+        index = -1;
+        name = v;
+        return j - i + 1;
+    }
+    return 0;
+}
+
 } // namespace
 
-Text::Layout Text::Lay(float width) const {
+const Sprite* Text::spriteFor(int, const std::string&) const { return nullptr; }
+
+Text::Layout Text::LayText(std::string_view source, float width) const {
     Layout out;
-    auto cps = utf8::decode(text);
+    auto cps = utf8::decode(source);
     Style st;
+    const bool sprites = supportRichText && spriteGlyphs();
     for (std::size_t i = 0; i < cps.size();) {
         if (supportRichText && cps[i] == '<') {
+            int index = -1;
+            std::string name;
+            if (std::size_t n = sprites ? spriteTag(cps, i, index, name) : 0) {
+                Glyph g;
+                g.cp = kSpriteGlyph;
+                g.size = st.sizes.empty() ? fontSize : st.sizes.back();
+                g.bold = false;
+                g.color = color;
+                g.link = st.links.empty() ? -1 : st.links.back();
+                g.source = i;
+                g.isSprite = true;
+                g.sprite = spriteFor(index, name);
+                if (g.sprite && g.sprite->rect.height > 0)
+                    g.advance = g.size * g.sprite->rect.width / g.sprite->rect.height;
+                out.glyphs.push_back(g);
+                i += n;
+                continue;
+            }
             if (std::size_t n = applyTag(cps, i, st, out.links)) {
                 i += n;
                 continue;
             }
         }
         Glyph g;
+        g.source = i;
         g.cp = cps[i];
         g.size = st.sizes.empty() ? fontSize : st.sizes.back();
         g.bold = st.bold > 0;
@@ -230,6 +283,17 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
     for (std::size_t k = 0; k < l.glyphs.size(); ++k) {
         const Glyph& g = l.glyphs[k];
         if (g.cp == ' ' || g.cp == '\n' || boxes[k].width <= 0) continue;
+        if (g.isSprite) {
+            // Sprites keep their own colours: white at the text's alpha.
+            Rect uv{0, 0, 1, 1};
+            if (const Texture2D* t = g.sprite->texture.get(); t && t->width > 0 && t->height > 0)
+                uv = {g.sprite->rect.x / static_cast<float>(t->width),
+                      g.sprite->rect.y / static_cast<float>(t->height),
+                      g.sprite->rect.width / static_cast<float>(t->width),
+                      g.sprite->rect.height / static_cast<float>(t->height)};
+            vh.AddQuad(boxes[k], Color{1, 1, 1, g.color.a}, uv);
+            continue;
+        }
         vh.AddQuad(boxes[k], g.color);
     }
 }

@@ -2,11 +2,16 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/text_anchor.h"
 
+#include <cstddef>
+
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zq {
+
+class Sprite;
 
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 
@@ -14,9 +19,13 @@ enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 //
 // Rich text (when supportRichText): <color=#RRGGBB> or <color=#RRGGBBAA> ...
 // </color>, <b>...</b>, <i>...</i>, <size=N>...</size> and <link=ID>...</link>
-// (also <link="ID">). A tag that is not one of these stays as text. Wrapping
-// breaks after the last space that fits (the space is dropped), else before
-// the character that does not fit; "\n" always breaks.
+// (also <link="ID">). A text that draws inline sprites (spriteGlyphs()) also
+// takes <sprite=N> and <sprite name="X"> (quotes optional): one glyph each,
+// a box as high as the font size and as wide as the sprite's aspect gives,
+// or an empty glyph when the sprite is missing. A tag that is not one of
+// these stays as text. Wrapping breaks after the last space that fits (the
+// space is dropped), else before the character that does not fit; "\n"
+// always breaks.
 class Text : public Graphic {
 public:
     const char* typeName() const override { return "Text"; }
@@ -29,6 +38,8 @@ public:
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     std::string font = "Default";
 
+    // A sprite glyph's code point in parsedText().
+    static constexpr char32_t kSpriteGlyph = 0xFFFC;
     struct Glyph {
         char32_t cp;
         float size;
@@ -36,6 +47,11 @@ public:
         Color color;
         int link;                 // index into links(), -1 when none
         float x = 0, advance = 0; // position in the line (left aligned)
+        // Where the glyph starts in the text, in code points (a sprite glyph
+        // at its tag's '<').
+        std::size_t source = 0;
+        bool isSprite = false;
+        const Sprite* sprite = nullptr; // a sprite glyph's sprite; null when missing
     };
     struct Line {
         std::size_t begin, end; // glyph range
@@ -51,7 +67,9 @@ public:
     // The text without its tags.
     std::string parsedText() const;
     // The lines at a given wrapping width (negative: no wrapping).
-    Layout Lay(float width) const;
+    Layout Lay(float width) const { return LayText(text, width); }
+    // The same for another text in this text's style.
+    Layout LayText(std::string_view other, float width) const;
     Layout LayInRect() const;
 
     // The widest line without wrapping; the lines' height when wrapped at the
@@ -62,8 +80,13 @@ public:
     // The link under a screen point, when the point is on a linked glyph.
     std::optional<std::string> LinkAt(Vector2 screenPoint) const;
 
+    // Whether sprite tags are glyphs of this text; the plain text leaves them as text.
+    virtual bool spriteGlyphs() const { return false; }
+
 protected:
     void OnPopulateMesh(VertexHelper& vh) override;
+    // The sprite a sprite tag names (by index when name is empty); null when missing.
+    virtual const Sprite* spriteFor(int index, const std::string& name) const;
 
 private:
     // Glyph boxes in the rectangle's units, one per glyph (empty for line ends).

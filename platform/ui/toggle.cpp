@@ -16,7 +16,7 @@ void ToggleGroup::Unregister(Toggle& t) {
 
 void ToggleGroup::NotifyToggleOn(Toggle& on) {
     for (auto& r : toggles_)
-        if (Toggle* t = r.get(); t && t != &on && t->isOn()) t->setIsOn(false);
+        if (Toggle* t = r.get(); t && t != &on && t->isOn()) t->turnOffForGroup();
 }
 
 bool ToggleGroup::AnyTogglesOn() const {
@@ -33,6 +33,11 @@ void Toggle::setIsOn(bool on, bool sendCallback) {
     if (on)
         if (ToggleGroup* g = group.get()) g->NotifyToggleOn(*this);
     if (sendCallback) onValueChanged.Invoke(on);
+}
+
+void Toggle::turnOffForGroup() {
+    isOn_ = false;
+    onValueChanged.Invoke(false);
 }
 
 void Toggle::flip() {

@@ -37,7 +37,10 @@ public:
     void OnSubmit(BaseEventData&) override { flip(); }
 
 private:
+    friend class ToggleGroup;
     void flip();
+    // Turned off by its group when another one comes on, whatever allowSwitchOff says.
+    void turnOffForGroup();
     bool isOn_ = false;
 };
 

@@ -1,5 +1,8 @@
 #include "tools/chat_peer/chat_peer.h"
 #include "tools/chat_peer/chat_service.h"
+#include "tools/chat_peer/demo_history.h"
+
+#include <chrono>
 
 #include <csignal>
 #include <cstdio>
@@ -13,9 +16,10 @@
 // Command line: zq_chat_peer [--cert F --key F] [--delay MS] [--close] [--drop]
 //               [--garbage] [--hang] [--no-echo] [--login-fail] [--fragment N]
 //               [--service [--push-every MS]] [--port-file F]
-// --service runs the small chat service (two channels, a user who posts to
-// the guild channel every --push-every ms, default 3000) instead of the
-// echoing peer; --port-file writes the port that was bound.
+// --service runs the small chat service (two channels, the guild's history
+// of the last two hours, a user who posts to the guild channel every
+// --push-every ms, default 3000) instead of the echoing peer; --port-file
+// writes the port that was bound.
 namespace {
 volatile std::sig_atomic_t stop = 0;
 void onSignal(int) { stop = 1; }
@@ -60,9 +64,13 @@ int main(int argc, char** argv) {
     if (service) {
         zq::tools::ChatService::Options so;
         so.channels = {{"C10061_1", 1, "World", 0}, {"C10061_7", 2, "Guild", 0}};
-        so.users = {{5, "Ann", "avatar_1"}};
+        so.users = zq::tools::DemoHistory::Users();
         chat = std::make_unique<zq::tools::ChatService>(so);
         chat->AddMessage("C10061_1", {0, 0, 5, "welcome to the world channel", 1});
+        const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+        for (const auto& m : zq::tools::DemoHistory::Guild(now)) chat->AddMessage("C10061_7", m);
     } else {
         peer = std::make_unique<zq::tools::ChatPeer>(o);
     }

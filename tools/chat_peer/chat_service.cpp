@@ -48,14 +48,19 @@ std::int64_t ChatService::AddMessage(const std::string& channelId, Message m) {
 
 std::int64_t ChatService::PushMessage(const std::string& channelId, std::int64_t sender,
                                       const std::string& content) {
-    Message m{0, 0, sender, content, 1};
+    return PushMessage(channelId, Message{0, 0, sender, content, 1, {}});
+}
+
+std::int64_t ChatService::PushMessage(const std::string& channelId, Message m) {
+    const std::int64_t sender = m.sender;
     m.id = AddMessage(channelId, m);
     protobuf::NewMessagePush push;
     auto* c = push.mutable_messageinfo()->mutable_commonpart();
     c->set_channelid(channelId);
-    c->set_content(content);
-    c->set_type(protobuf::Text);
+    c->set_content(m.content);
+    c->set_type(static_cast<protobuf::MessageType>(m.type));
     c->set_senderuserid(sender);
+    if (!m.extra.empty()) c->set_extra(m.extra);
     auto* s = push.mutable_messageinfo()->mutable_serverpart();
     s->set_messageid(m.id);
     {
@@ -167,6 +172,7 @@ std::vector<ChatPeer::Step> ChatService::respond(const std::string& msgId, const
                         c->set_content(m.content);
                         c->set_type(static_cast<protobuf::MessageType>(m.type));
                         c->set_senderuserid(m.sender);
+                        if (!m.extra.empty()) c->set_extra(m.extra);
                         info->mutable_serverpart()->set_messageid(m.id);
                         info->mutable_serverpart()->set_servertime(m.time);
                     }
@@ -175,6 +181,7 @@ std::vector<ChatPeer::Step> ChatService::respond(const std::string& msgId, const
             s.set_userid(u.id);
             s.mutable_userinfo()->set_userid(u.id);
             s.mutable_userinfo()->set_username(u.name);
+            s.mutable_userinfo()->set_headpic(u.headPic);
         }
         return {{"HistoryMsgRet", r.SerializeAsString(), reqId}};
     }
@@ -188,7 +195,7 @@ std::vector<ChatPeer::Step> ChatService::respond(const std::string& msgId, const
             return {{"SendMessageRet", r.SerializeAsString(), reqId}};
         }
         Message m{nextId_++, nowMs(), q.commonpart().senderuserid(), q.commonpart().content(),
-                  q.commonpart().type()};
+                  q.commonpart().type(), q.commonpart().extra()};
         messages_[q.commonpart().channelid()].push_back(m);
         r.mutable_result()->set_success(true);
         r.mutable_result()->set_opcode(protobuf::SendMsgSuccess);

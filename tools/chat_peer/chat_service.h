@@ -29,6 +29,9 @@ public:
         std::int64_t sender = 0;
         std::string content;
         int type = 1; // wire message type
+        // A serialised MessageExtraInfo (red packets, land rescues,
+        // invitations, broadcasts' words); empty: the message has none.
+        std::string extra = {};
     };
     struct User {
         std::int64_t id = 0;
@@ -55,6 +58,7 @@ public:
     std::int64_t AddMessage(const std::string& channelId, Message m);
     // Stores and pushes a new message to every open session.
     std::int64_t PushMessage(const std::string& channelId, std::int64_t sender, const std::string& content);
+    std::int64_t PushMessage(const std::string& channelId, Message m);
     void PushMute(std::int64_t uid, std::int64_t duration);
     void PushDeleteHistory(std::int64_t uid, std::int64_t time);
     void SetTranslate(int status, std::string code, std::vector<std::string> texts);

@@ -32,7 +32,8 @@ TEST(SharedModules, TheContentRowsRegisterTheReadersOfEveryTemplateComponent) {
     content::TemplateComponentReaders readers;
     content::AssetDecoders decoders;
     content::applyContentModules(sharedContentModules(), readers, decoders);
-    for (const char* type : {"RectTransform", "Image", "Button", "OmbrelMeta", "ZqLuaBehavior", "ZqLoopScrollView"})
+    for (const char* type : {"RectTransform", "Image", "Button", "OmbrelMeta", "ZqLuaBehavior", "ZqLoopScrollView",
+                             "MainWindowController"})
         EXPECT_TRUE(readers.has(type)) << type;
 }
 
@@ -54,7 +55,7 @@ TEST(ModuleTable, ContentRowsAreEditedTheSameWay) {
     t.remove("ombrel");
     EXPECT_EQ(names(t.rows()),
               (std::vector<std::string>{"uikit", "render", "media", "camera", "fx", "util", "behavior",
-                                        "announcement", "widgets", "physics2d", "actors", "scene"}));
+                                        "announcement", "widgets", "physics2d", "actors", "scene", "chat ui"}));
 }
 
 } // namespace

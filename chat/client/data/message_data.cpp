@@ -83,11 +83,17 @@ bool MessageData::CheckAndUpdateMessage(const ChannelKey& channel, bool isGetTop
     auto it = s.messageData_.find(channel);
     if (it == s.messageData_.end()) return false;
     const auto& set = it->second.set;
+    // One element more than a page tells whether another page follows; the
+    // rest of a long history is not walked.
+    const std::size_t most = getAll ? set.size() : static_cast<std::size_t>(MAX_COUNT_ONE_TIME) + 1;
     std::vector<MessagePtr> range;
     if (isGetTop) {
-        for (auto i = set.begin(); i != set.end() && (*i)->CompareTo(*msg) <= 0; ++i) range.push_back(*i);
+        const auto end = set.upper_bound(msg);
+        auto first = end;
+        for (std::size_t n = 0; first != set.begin() && n < most; ++n) --first;
+        range.assign(first, end);
     } else {
-        for (auto i = set.lower_bound(msg); i != set.end(); ++i) range.push_back(*i);
+        for (auto i = set.lower_bound(msg); i != set.end() && range.size() < most; ++i) range.push_back(*i);
     }
     if (range.empty()) return false;
     MessagePtr next;

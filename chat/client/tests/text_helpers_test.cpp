@@ -135,6 +135,17 @@ TEST_F(ChatText, MentionsWordsChannelNamesAndLimits) {
     EXPECT_EQ(tips, 1);
 }
 
+TEST_F(ChatText, SplitTextKeepsEmptyPiecesAndAnEmptySeparatorSplitsNothing) {
+    using V = std::vector<std::string>;
+    struct Case {
+        std::string text, sep;
+        V pieces;
+    } cases[] = {{"a|b|c", "|", {"a", "b", "c"}}, {"a||b", "|", {"a", "", "b"}}, {"|a|", "|", {"", "a", ""}},
+                 {"", "|", {""}}, {"land_7_12", "_", {"land", "7", "12"}}, {"a--b", "--", {"a", "b"}},
+                 {"abc", "", {"abc"}}};
+    for (const Case& c : cases) EXPECT_EQ(CommonUIHandle::SplitText(c.text, c.sep), c.pieces) << c.text;
+}
+
 TEST_F(ChatText, LookupTurnsPercentIntoPlaceholders) {
     ExtendHook::RegisterGetLangCustomHandle([](const std::string& k) -> std::optional<std::string> {
         if (k == "one") return std::string("a%b");

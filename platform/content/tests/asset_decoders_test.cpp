@@ -3,6 +3,7 @@
 #include "platform/content/catalog.h"
 #include "platform/content/content_module.h"
 #include "platform/content/template_component_readers.h"
+#include "platform/render/rich_text_sprite_asset.h"
 #include "platform/engine/text_asset.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,46 @@ TEST(AssetDecoders, AContentTableIsCheckedBeforeAnythingRegisters) {
     EXPECT_THROW(applyContentModules(empty, readers, decoders), std::invalid_argument);
     EXPECT_THROW(applyContentModules(twice, readers, decoders), std::invalid_argument);
     EXPECT_EQ(registered, 0);
+}
+
+} // namespace
+} // namespace zq::content
+
+namespace zq::content {
+namespace {
+
+// A 2 x 1 true-colour TGA.
+std::string twoPixels() {
+    std::string t(18, '\0');
+    t[2] = 2;
+    t[12] = 2;
+    t[14] = 1;
+    t[16] = 24;
+    return t + std::string(6, '\x7f');
+}
+
+// The sprite tags' indexes follow the asset's table when it has one.
+TEST(AssetDecoders, ARichTextSpriteAssetKeepsItsTableOrder) {
+    auto sibling = [](const std::string& name) -> std::optional<std::string> {
+        if (name == "sheet.tga") return twoPixels();
+        return std::nullopt;
+    };
+    std::string error;
+    auto a = AssetDecoder::decode(AssetKind::RichTextSpriteAsset,
+                                  R"({"texture": "sheet.tga", "sprites": {"b": [0, 0, 1, 1], "a": [1, 0, 1, 1]},
+                                      "table": ["b", "a"]})",
+                                  sibling, kCaps, error);
+    auto asset = std::dynamic_pointer_cast<RichTextSpriteAsset>(a);
+    ASSERT_TRUE(asset) << error;
+    ASSERT_TRUE(asset->spriteAt(0));
+    EXPECT_EQ(asset->spriteAt(0)->name, "b");
+    EXPECT_EQ(asset->spriteAt(1)->name, "a");
+    EXPECT_EQ(asset->spriteAt(2), nullptr);
+    EXPECT_EQ(asset->spriteNamed("a")->name, "a");
+    EXPECT_FALSE(AssetDecoder::decode(AssetKind::RichTextSpriteAsset,
+                                      R"({"texture": "sheet.tga", "sprites": {"a": [0, 0, 1, 1]}, "table": ["z"]})",
+                                      sibling, kCaps, error));
+    EXPECT_EQ(error, "sprite table names a sprite the asset does not have");
 }
 
 } // namespace

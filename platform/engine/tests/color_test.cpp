@@ -43,3 +43,35 @@ TEST(Color, EqualityComparesEveryChannel) {
 }
 
 } // namespace
+
+#include "platform/engine/color_utility.h"
+
+#include <optional>
+
+namespace zq {
+namespace {
+
+TEST(ColorUtility, HtmlColourTextsInTheirFourLengthsAndByName) {
+    struct Case {
+        const char* text;
+        std::optional<Color32> want;
+    };
+    const Case cases[] = {
+        {"#FF8000", Color32{255, 128, 0, 255}}, {"#ff800080", Color32{255, 128, 0, 128}},
+        {"#f80", Color32{255, 136, 0, 255}},    {"#f808", Color32{255, 136, 0, 136}},
+        {"red", Color32{255, 0, 0, 255}},       {"grey", Color32{128, 128, 128, 255}},
+        {"#12345", std::nullopt},               {"#GG0000", std::nullopt},
+        {"Red", std::nullopt},                  {"", std::nullopt},
+        {"FF0000", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto got = ColorUtility::TryParseHtmlString(c.text);
+        ASSERT_EQ(got.has_value(), c.want.has_value()) << c.text;
+        if (got) {
+            EXPECT_EQ(toColor32(*got), *c.want) << c.text;
+        }
+    }
+}
+
+} // namespace
+} // namespace zq

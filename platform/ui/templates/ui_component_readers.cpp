@@ -7,6 +7,9 @@
 #include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/rich_input_field.h"
+#include "platform/ui/rich_text.h"
+#include "platform/render/rich_text_sprite_asset.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/raw_image.h"
@@ -82,6 +85,96 @@ LayoutGroup& layoutGroup(GameObject& go, LayoutAxis axis) {
     return g;
 }
 
+void readText(const json& e, Text& t) {
+    readGraphic(e, t);
+    readString(e, "text", t.text);
+    readFloat(e, "fontSize", t.fontSize);
+    readFloat(e, "lineSpacing", t.lineSpacing);
+    readBool(e, "supportRichText", t.supportRichText);
+    readString(e, "font", t.font);
+    readEnumFrom(e, "alignment", t.alignment, kTextAnchorNames);
+    readEnum(e, "horizontalOverflow", t.horizontalOverflow,
+             {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
+}
+
+void readInputField(const json& e, InputField& f, TemplateLinks& l) {
+    readSelectable(e, f, l);
+    readEnum(e, "characterValidation", f.characterValidation,
+             {{"None", CharacterValidation::None},
+              {"Integer", CharacterValidation::Integer},
+              {"Decimal", CharacterValidation::Decimal},
+              {"Alphanumeric", CharacterValidation::Alphanumeric},
+              {"Name", CharacterValidation::Name},
+              {"EmailAddress", CharacterValidation::EmailAddress}});
+    readInt(e, "characterLimit", f.characterLimit);
+    if (f.characterLimit < 0) throw Bad("characterLimit is negative");
+    readBool(e, "multiLine", f.multiLine);
+    readBool(e, "readOnly", f.readOnly);
+    readRef(e, "textComponent", f.textComponent, l, "Text");
+    readRef(e, "placeholder", f.placeholder, l, "graphic");
+    std::string text = f.text();
+    readString(e, "text", text);
+    afterLinks(l, [&f, text] { f.setText(text); });
+}
+
+void readImage(const json& e, Image& i, TemplateLinks& l) {
+    readGraphic(e, i);
+    if (auto* v = field(e, "sprite")) {
+        if (v->is_null()) i.sprite.reset();
+        else if (!v->is_string()) throw Bad("sprite is not a content address");
+        else
+            l.asset(
+                "sprite", v->get<std::string>(), AssetKind::Sprite,
+                [&i](std::shared_ptr<Asset> a) { i.sprite = kindAs<Sprite>(std::move(a)); });
+    }
+    readEnum(e, "imageType", i.type,
+             {{"Simple", ImageType::Simple},
+              {"Sliced", ImageType::Sliced},
+              {"Tiled", ImageType::Tiled},
+              {"Filled", ImageType::Filled}});
+    readEnum(e, "fillMethod", i.fillMethod,
+             {{"Horizontal", FillMethod::Horizontal},
+              {"Vertical", FillMethod::Vertical},
+              {"Radial90", FillMethod::Radial90},
+              {"Radial180", FillMethod::Radial180},
+              {"Radial360", FillMethod::Radial360}});
+    readFloat(e, "fillAmount", i.fillAmount);
+    readInt(e, "fillOrigin", i.fillOrigin);
+    readBool(e, "fillCenter", i.fillCenter);
+    readBool(e, "preserveAspect", i.preserveAspect);
+}
+
+void readRichText(const json& e, RichText& t, TemplateLinks& l) {
+    readText(e, t);
+    readAsset(e, "spriteAsset", AssetKind::RichTextSpriteAsset, l, [&t](std::shared_ptr<Asset> a) {
+        t.spriteAsset = kindAs<RichTextSpriteAsset>(std::move(a));
+    });
+    if (field(e, "outlineColor")) {
+        Color c = t.outlineColor();
+        readColor(e, "outlineColor", c);
+        t.setOutlineColor(c);
+    }
+    if (field(e, "outlineWidth")) {
+        float w = t.outlineWidth();
+        readFloat(e, "outlineWidth", w);
+        t.setOutlineWidth(w);
+    }
+}
+
+void readScrollRect(const json& e, ScrollRect& s, TemplateLinks& l) {
+    readBool(e, "horizontal", s.horizontal);
+    readBool(e, "vertical", s.vertical);
+    readEnum(e, "movementType", s.movementType,
+             {{"Unrestricted", MovementType::Unrestricted},
+              {"Elastic", MovementType::Elastic},
+              {"Clamped", MovementType::Clamped}});
+    readFloat(e, "scrollSensitivity", s.scrollSensitivity);
+    readRef(e, "content", s.content, l, "RectTransform");
+    readRef(e, "viewport", s.viewport, l, "RectTransform");
+    readRef(e, "horizontalScrollbar", s.horizontalScrollbar, l, "Scrollbar");
+    readRef(e, "verticalScrollbar", s.verticalScrollbar, l, "Scrollbar");
+}
+
 } // namespace
 
 void UiComponentReaders::registerAll(content::TemplateComponentReaders& readers) {
@@ -124,31 +217,7 @@ void UiComponentReaders::registerAll(content::TemplateComponentReaders& readers)
         readBool(e, "ignoreParentGroups", g.ignoreParentGroups);
     });
     readers.add("Image", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
-                    auto& i = ensure<Image>(go);
-                    readGraphic(e, i);
-                    if (auto* v = field(e, "sprite")) {
-                        if (v->is_null()) i.sprite.reset();
-                        else if (!v->is_string()) throw Bad("sprite is not a content address");
-                        else
-                            l.asset(
-                                "sprite", v->get<std::string>(), AssetKind::Sprite,
-                                [&i](std::shared_ptr<Asset> a) { i.sprite = kindAs<Sprite>(std::move(a)); });
-                    }
-                    readEnum(e, "imageType", i.type,
-                             {{"Simple", ImageType::Simple},
-                              {"Sliced", ImageType::Sliced},
-                              {"Tiled", ImageType::Tiled},
-                              {"Filled", ImageType::Filled}});
-                    readEnum(e, "fillMethod", i.fillMethod,
-                             {{"Horizontal", FillMethod::Horizontal},
-                              {"Vertical", FillMethod::Vertical},
-                              {"Radial90", FillMethod::Radial90},
-                              {"Radial180", FillMethod::Radial180},
-                              {"Radial360", FillMethod::Radial360}});
-                    readFloat(e, "fillAmount", i.fillAmount);
-                    readInt(e, "fillOrigin", i.fillOrigin);
-                    readBool(e, "fillCenter", i.fillCenter);
-                    readBool(e, "preserveAspect", i.preserveAspect);
+                    readImage(e, ensure<Image>(go), l);
                 }));
     readers.add("RawImage", [](GameObject& go, const json& e) {
         auto& r = ensure<RawImage>(go);
@@ -161,18 +230,10 @@ void UiComponentReaders::registerAll(content::TemplateComponentReaders& readers)
                         number((*v)[3], "uvRect")};
         }
     });
-    readers.add("Text", [](GameObject& go, const json& e) {
-        auto& t = ensure<Text>(go);
-        readGraphic(e, t);
-        readString(e, "text", t.text);
-        readFloat(e, "fontSize", t.fontSize);
-        readFloat(e, "lineSpacing", t.lineSpacing);
-        readBool(e, "supportRichText", t.supportRichText);
-        readString(e, "font", t.font);
-        readEnumFrom(e, "alignment", t.alignment, kTextAnchorNames);
-        readEnum(e, "horizontalOverflow", t.horizontalOverflow,
-                 {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
-    });
+    readers.add("Text", [](GameObject& go, const json& e) { readText(e, ensure<Text>(go)); });
+    readers.add("RichText", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
+                    readRichText(e, ensure<RichText>(go), l);
+                }));
     readers.add("Button", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
                     readSelectable(e, ensure<Button>(go), l);
                 }));
@@ -220,38 +281,13 @@ void UiComponentReaders::registerAll(content::TemplateComponentReaders& readers)
                     s.setValue(v, false);
                 }));
     readers.add("ScrollRect", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
-                    auto& s = ensure<ScrollRect>(go);
-                    readBool(e, "horizontal", s.horizontal);
-                    readBool(e, "vertical", s.vertical);
-                    readEnum(e, "movementType", s.movementType,
-                             {{"Unrestricted", MovementType::Unrestricted},
-                              {"Elastic", MovementType::Elastic},
-                              {"Clamped", MovementType::Clamped}});
-                    readFloat(e, "scrollSensitivity", s.scrollSensitivity);
-                    readRef(e, "content", s.content, l, "RectTransform");
-                    readRef(e, "viewport", s.viewport, l, "RectTransform");
-                    readRef(e, "horizontalScrollbar", s.horizontalScrollbar, l, "Scrollbar");
-                    readRef(e, "verticalScrollbar", s.verticalScrollbar, l, "Scrollbar");
+                    readScrollRect(e, ensure<ScrollRect>(go), l);
                 }));
     readers.add("InputField", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
-                    auto& f = ensure<InputField>(go);
-                    readSelectable(e, f, l);
-                    readEnum(e, "characterValidation", f.characterValidation,
-                             {{"None", CharacterValidation::None},
-                              {"Integer", CharacterValidation::Integer},
-                              {"Decimal", CharacterValidation::Decimal},
-                              {"Alphanumeric", CharacterValidation::Alphanumeric},
-                              {"Name", CharacterValidation::Name},
-                              {"EmailAddress", CharacterValidation::EmailAddress}});
-                    readInt(e, "characterLimit", f.characterLimit);
-                    if (f.characterLimit < 0) throw Bad("characterLimit is negative");
-                    readBool(e, "multiLine", f.multiLine);
-                    readBool(e, "readOnly", f.readOnly);
-                    readRef(e, "textComponent", f.textComponent, l, "Text");
-                    readRef(e, "placeholder", f.placeholder, l, "graphic");
-                    std::string text = f.text();
-                    readString(e, "text", text);
-                    afterLinks(l, [&f, text] { f.setText(text); });
+                    readInputField(e, ensure<InputField>(go), l);
+                }));
+    readers.add("RichInputField", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
+                    readInputField(e, ensure<RichInputField>(go), l);
                 }));
     readers.add("Dropdown", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
                     auto& d = ensure<Dropdown>(go);
@@ -287,6 +323,17 @@ void UiComponentReaders::registerAll(content::TemplateComponentReaders& readers)
     readers.add("Mask", [](GameObject& go, const json& e) {
         readBool(e, "showMaskGraphic", ensure<Mask>(go).showMaskGraphic);
     });
+}
+
+void UiComponentReaders::readGraphicFields(const json& e, Graphic& g) { readGraphic(e, g); }
+void UiComponentReaders::readImageFields(const json& e, Image& i, TemplateLinks& l) { readImage(e, i, l); }
+void UiComponentReaders::readTextFields(const json& e, Text& t) { readText(e, t); }
+void UiComponentReaders::readRichTextFields(const json& e, RichText& t, TemplateLinks& l) { readRichText(e, t, l); }
+void UiComponentReaders::readScrollRectFields(const json& e, ScrollRect& s, TemplateLinks& l) {
+    readScrollRect(e, s, l);
+}
+void UiComponentReaders::readInputFieldFields(const json& e, InputField& f, TemplateLinks& l) {
+    readInputField(e, f, l);
 }
 
 void registerUikitContent(content::TemplateComponentReaders& readers) {

@@ -381,5 +381,26 @@ TEST(UiControls, SliderToggleAndMeshes) {
     EXPECT_EQ(sgo.getComponent<RectTransform>()->sizeDelta.x, 64);
 }
 
+// A group without switch-off turns the others off when one comes on, also
+// from code; only its last one on cannot be turned off alone.
+TEST(UiControls, AToggleGroupKeepsOneOn) {
+    Engine engine;
+    RectTransform& root = canvasRoot("Root");
+    auto& group = root.gameObject().addComponent<ToggleGroup>();
+    auto& a = node("A", &root.transform(), {0, 0}, {0, 0}, {50, 50}).gameObject().addComponent<Toggle>();
+    auto& b = node("B", &root.transform(), {0, 0}, {0, 0}, {50, 50}).gameObject().addComponent<Toggle>();
+    a.group = &group;
+    b.group = &group;
+    std::vector<bool> aChanges;
+    a.onValueChanged.AddListener([&](bool on) { aChanges.push_back(on); });
+    a.setIsOn(true);
+    b.setIsOn(true);
+    EXPECT_FALSE(a.isOn());
+    EXPECT_TRUE(b.isOn());
+    EXPECT_EQ(aChanges, (std::vector<bool>{true, false}));
+    b.setIsOn(false);
+    EXPECT_TRUE(b.isOn()) << "the last one on stays on";
+}
+
 } // namespace
 } // namespace zq

@@ -194,27 +194,37 @@ TEST_F(ChatStores, PagingFromMemory) {
     for (int i = 1; i <= 45; ++i) all.insert(CloneMessage(msg(i, i * 10)));
     MessageData::AddMessageData({{kWorld, all}});
     Recorder r;
-    MessagePtr start = CloneMessage(msg(45, 450));
     struct Page {
         std::size_t size;
-        std::int64_t marker; // 0: none
-    } pages[] = {{20, 25}, {20, 5}, {5, 0}};
-    for (const auto& p : pages) {
-        ASSERT_TRUE(MessageData::CheckAndUpdateMessage(kWorld, true, start, false));
-        const auto& e = r.events.back();
-        EXPECT_EQ(e.messages.size(), p.size);
-        EXPECT_TRUE(e.isFromLocal);
-        if (p.marker) {
-            ASSERT_TRUE(e.nextPullStart);
-            EXPECT_EQ(e.nextPullStart->messageId, p.marker);
-        } else {
-            EXPECT_FALSE(e.nextPullStart);
+        std::int64_t first, marker; // marker 0: none
+    };
+    // Older pages end at the message asked for, newer ones begin with it; the
+    // marker is the next page's start.
+    auto walk = [&](bool older, std::int64_t from, std::initializer_list<Page> pages) {
+        MessagePtr start = CloneMessage(msg(from, from * 10));
+        for (const Page& p : pages) {
+            ASSERT_TRUE(MessageData::CheckAndUpdateMessage(kWorld, older, start, false));
+            const auto& e = r.events.back();
+            ASSERT_EQ(e.messages.size(), p.size);
+            EXPECT_EQ((*e.messages.begin())->messageId, p.first);
+            EXPECT_TRUE(e.isFromLocal);
+            EXPECT_EQ(e.isHistoryMsg, older);
+            if (p.marker) {
+                ASSERT_TRUE(e.nextPullStart);
+                EXPECT_EQ(e.nextPullStart->messageId, p.marker);
+            } else {
+                EXPECT_FALSE(e.nextPullStart);
+            }
+            start = e.nextPullStart;
         }
-        start = e.nextPullStart;
-    }
+    };
+    walk(true, 45, {{20, 26, 25}, {20, 6, 5}, {5, 1, 0}});
+    walk(false, 1, {{20, 1, 21}, {20, 21, 41}, {5, 41, 0}});
     EXPECT_FALSE(MessageData::CheckAndUpdateMessage(kWorld, true, nullptr, false));
     ASSERT_TRUE(MessageData::CheckAndUpdateMessage(kWorld, true, CloneMessage(msg(45, 450)), true));
     EXPECT_EQ(r.events.back().messages.size(), 45u);
+    ASSERT_TRUE(MessageData::CheckAndUpdateMessage(kWorld, false, CloneMessage(msg(3, 30)), true));
+    EXPECT_EQ(r.events.back().messages.size(), 43u);
 }
 
 TEST_F(ChatStores, UnreadCountsAndAtMeRules) {

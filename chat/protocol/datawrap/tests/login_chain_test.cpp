@@ -12,6 +12,7 @@
 #include "core/common/singleton_registry.h"
 #include "platform/base/log.h"
 #include "tools/chat_peer/chat_service.h"
+#include "tools/chat_peer/demo_history.h"
 
 #include <gtest/gtest.h>
 
@@ -55,10 +56,10 @@ protected:
         ChatService::Options o;
         o.channels = {{"C9_1", 1, "world", 0}, {"C9_g", 2, "guild", 0}, {"X", 0, "odd", 0}};
         o.users = {{5, "Ann", "a1"}, {42, "Me", "m"}};
+        for (const auto& u : tools::DemoHistory::Users())
+            if (u.id != 5) o.users.push_back(u);
         service = std::make_unique<ChatService>(o);
-        for (int i = 1; i <= 45; ++i)
-            service->AddMessage("C9_1", {i, 1000 + i, 5, "w" + std::to_string(i), 1});
-        for (int i = 101; i <= 103; ++i) service->AddMessage("C9_g", {i, 2000 + i, 5, "g", 1});
+        seed();
         checker = Delegate<void(const NetExceptionClosedEvent&)>::from(
             [](const NetExceptionClosedEvent&) { DataController::CheckDataWrapState(); });
         EventManage::RegisterEvent(checker);
@@ -78,6 +79,11 @@ protected:
         EventManage::Clear();
         TimeEventMgr::Clear();
         resetSingletons();
+    }
+    virtual void seed() {
+        for (int i = 1; i <= 45; ++i)
+            service->AddMessage("C9_1", {i, 1000 + i, 5, "w" + std::to_string(i), 1});
+        for (int i = 101; i <= 103; ++i) service->AddMessage("C9_g", {i, 2000 + i, 5, "g", 1});
     }
     void start() {
         UserInfo me;
@@ -212,6 +218,34 @@ TEST(ChatDispatch, UnknownNamesAreOnlyWarnedAbout) {
     m.set_msgdata("\xff\xff");
     EXPECT_THROW(w.Dispatch(m), std::runtime_error);
     resetSingletons();
+}
+
+// The run command's guild history reaches the stores as the kinds it names.
+class DemoHistoryChain : public ChatLoginChain {
+protected:
+    void seed() override {
+        for (const auto& m : tools::DemoHistory::Guild(1714557600000)) service->AddMessage("C9_g", m);
+    }
+};
+
+TEST_F(DemoHistoryChain, TheGuildHistoryArrivesWithItsExtras) {
+    ASSERT_TRUE(waitFor([&] { return MessageData::ChannelMessages(kGuild).size() == 11; }));
+    std::vector<MessageType> kinds;
+    for (const auto& m : MessageData::ChannelMessages(kGuild)) kinds.push_back(m->messageType);
+    EXPECT_EQ(kinds, (std::vector<MessageType>{MessageType::Text, MessageType::Text, MessageType::Text,
+                                               MessageType::Text, MessageType::Text, MessageType::Text,
+                                               MessageType::Broadcast, MessageType::Emoji,
+                                               MessageType::GuildRedPacket, MessageType::LandRescue,
+                                               MessageType::GuildInvite}));
+    auto all = MessageData::ChannelMessages(kGuild);
+    std::vector<MessagePtr> v(all.begin(), all.end());
+    EXPECT_GT(v[3]->timeStamp - v[2]->timeStamp, 3600000) << "an hour's gap: a separator";
+    ASSERT_TRUE(v[6]->broadcastInfo);
+    EXPECT_EQ(v[6]->broadcastInfo->broadcastType, BroadcastType::World);
+    EXPECT_EQ(v[6]->broadcastInfo->replaceWord.at(0).clickParam, "5");
+    ASSERT_TRUE(v[10]->messageExtra && v[10]->messageExtra->inviteInfo);
+    EXPECT_EQ(v[10]->messageExtra->inviteInfo->content.size(), 4u);
+    EXPECT_EQ(UserData::TryGetUserInfo(7)->userName, "Cid");
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/rich_input_field.h"
+#include "platform/ui/rich_text.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/raw_image.h"
@@ -213,6 +215,23 @@ TEST(UiComponentReaders, TemplatesCarryTheirComponentsThroughInstantiation) {
              EXPECT_FALSE(f->readOnly);
              EXPECT_EQ(f->text(), "42");
          }},
+        {"rich input field", R"([{"type": "RichInputField", "characterLimit": 300, "text": "hi"}])",
+         [](GameObject& g) {
+             auto* f = dynamic_cast<RichInputField*>(g.getComponent<InputField>());
+             ASSERT_TRUE(f);
+             EXPECT_EQ(f->characterLimit, 300);
+             EXPECT_EQ(f->text(), "hi");
+         }},
+        {"rich text with an outline", R"([{"type": "RichText", "text": "<sprite=1>", "fontSize": 22,
+                                          "outlineColor": [0, 1, 0], "outlineWidth": 0.25}])",
+         [](GameObject& g) {
+             auto* t = dynamic_cast<RichText*>(g.getComponent<Text>());
+             ASSERT_TRUE(t);
+             EXPECT_EQ(t->fontSize, 22);
+             EXPECT_FLOAT_EQ(t->outlineWidth(), 0.25f);
+             EXPECT_FLOAT_EQ(t->outlineColor().g, 1);
+             EXPECT_EQ(t->Lay(-1).glyphs.size(), 1u) << "a sprite tag is one glyph";
+         }},
         {"dropdown", R"([{"type": "Dropdown", "options": ["a", "b", "c"], "value": 2}])",
          [](GameObject& g) {
              auto* d = g.getComponent<Dropdown>();
@@ -301,6 +320,9 @@ TEST(UiComponentReaders, AnEntryTheReadersRefuseFailsTheWholeTemplate) {
         R"([{"type": "VerticalLayoutGroup", "padding": [1, 2]}])",
         R"([{"type": "VerticalLayoutGroup"}, {"type": "HorizontalLayoutGroup"}])",
         R"([{"type": "Mask", "showMaskGraphic": "yes"}])",
+        R"([{"type": "RichText", "outlineWidth": "thin"}])",
+        R"([{"type": "RichText", "spriteAsset": 3}])",
+        R"([{"type": "RichInputField", "characterLimit": -1}])",
         R"([{"type": "Button", "targetGraphic": 4}])",
     };
     for (const char* row : rows) {
