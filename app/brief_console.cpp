@@ -22,7 +22,7 @@ bool shownOnBriefConsole(const LogEntry& e) {
             if (startsWith(text, quiet)) return false;
         return true;
     }
-    for (std::string_view story : {"zq_client: ", "loading screen: ", "announcement: ", "chat window: "})
+    for (std::string_view story : {"zq_client: ", "loading screen: ", "announcement: ", "chat window: ", "media: "})
         if (startsWith(text, story)) return true;
     return false;
 }

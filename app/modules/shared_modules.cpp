@@ -24,6 +24,7 @@
 #include "platform/render/lua/render_lua.h"
 #include "platform/render/templates/render_component_readers.h"
 #include "platform/media/lua/media_lua.h"
+#include "platform/media/templates/media_component_readers.h"
 #include "platform/physics2d/templates/physics2d_component_readers.h"
 #include "platform/ui/lua/uikit_lua.h"
 #include "resources/announcement/announcement_panel_reader.h"
@@ -45,6 +46,9 @@
 #include "world/actors/actor_component_readers.h"
 #include "world/actors/lua/actors_lua.h"
 #include "world/camera/camera_component_readers.h"
+#include "world/fx/fx_component_readers.h"
+#include "world/fx/lua/fx_lua.h"
+#include "world/sound/lua/sound_lua.h"
 #include "world/scene/lua/scene_lua.h"
 #include "world/scene/scene_component_readers.h"
 #include "world/util/lua/world_util_lua.h"
@@ -93,11 +97,14 @@ constexpr LuaModule kSharedLuaModules[] = {
     {"prefabs", &registerPrefabsLua, {"engine"}},
     // Its ZqUtil row joins the ZqUtil table.
     {"quality", &registerQualityLua, {"engine", "util"}},
+    {"fx", &registerFxLua, {"engine"}},
+    // Its ZqUtil row joins the ZqUtil table.
+    {"sound", &registerSoundLua, {"engine", "util"}},
     {"render util", &registerRenderUtilLua, {"util", "engine", "render"}},
     {"actors", &registerActorsLua, {"engine", "sequence", "cfgmgr"}},
     {"scene", &registerSceneLua, {"engine"}},
     // Its rows join the ZqUtil table.
-    {"world util", &registerWorldUtilLua, {"util", "engine"}},
+    {"world util", &registerWorldUtilLua, {"util", "engine", "media"}},
     {"battle util", &registerBattleUtilLua, {"util"}},
 };
 
@@ -105,7 +112,9 @@ constexpr LuaModule kSharedLuaModules[] = {
 constexpr content::ContentModule kSharedContentModules[] = {
     {"uikit", &registerUikitContent},
     {"render", &registerRenderContent},
+    {"media", &registerMediaContent, &registerMediaDecoders},
     {"camera", &registerCameraContent},
+    {"fx", &registerFxContent},
     {"ombrel", &registerOmbrelContent},
     {"util", &registerUtilContent},
     {"behavior", &registerBehaviorContent},

@@ -13,5 +13,6 @@ require("game/window_demo")
 require("game/board_demo")
 require("game/list_demo")
 require("game/actor_demo")
+require("game/media_demo")
 
 MGameMgr:Init()

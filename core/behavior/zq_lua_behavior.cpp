@@ -294,10 +294,18 @@ void ZqLuaBehavior::PreInit() {
 void ZqLuaBehavior::PostInit() {
     if (!autoRun) return;
     StartLuaFile();
-    if (!openSoundIdList.empty())
-        chosenOpenSound = openSoundIdList[static_cast<std::size_t>(
-            Engine::current().random().range(0, static_cast<int>(openSoundIdList.size())))];
+    if (openSoundIdList.empty()) return;
+    chosenOpenSound = openSoundIdList[static_cast<std::size_t>(
+        Engine::current().random().range(0, static_cast<int>(openSoundIdList.size())))];
+    if (openSoundPlayer()) openSoundPlayer()(chosenOpenSound);
 }
+
+ZqLuaBehavior::OpenSoundPlayer& ZqLuaBehavior::openSoundPlayer() {
+    static OpenSoundPlayer player;
+    return player;
+}
+
+void ZqLuaBehavior::SetOpenSoundPlayer(OpenSoundPlayer player) { openSoundPlayer() = std::move(player); }
 
 void ZqLuaBehavior::DoDestroy() {
     if (PreloadResourceCor) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/zq_ui_base.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -80,12 +81,16 @@ public:
     void DoDestroy() override;
     void ReceiveParam(const Value& param) override { CallLuaFunction("SetParam", std::vector<Value>{param}); }
 
-    // The sound the start picked from openSoundIdList (-1: none). Nothing
-    // plays it yet: playing waits for ZqUtil.PlaySfx, which the sound rows
-    // (world/sound) bring.
+    // The sound the start picked from openSoundIdList (-1: none), played
+    // through the opening-sound hook when one is set.
     int chosenOpenSound = -1;
+    // Plays a sound-table id: set by the sound service (a layer above), which
+    // owns ZqUtil.PlaySfx; empty, the opening sound is only chosen.
+    using OpenSoundPlayer = std::function<void(int soundId)>;
+    static void SetOpenSoundPlayer(OpenSoundPlayer player);
 
 private:
+    static OpenSoundPlayer& openSoundPlayer();
     static LuaManager* Host();
     void CallLifecycle(const char* name);
     bool CallInstanceFunction(const char* name);

@@ -24,10 +24,10 @@
 #include "resources/prefabs/zq_prefab_mgr.h"
 #include "ui/zq_ui_mgr.h"
 #include "world/actors/zq_actor_mgr.h"
-#include "world/zq_fx_mgr.h"
+#include "world/fx/zq_fx_mgr.h"
 #include "world/quality/zq_gfx_mgr.h"
 #include "world/scene/zq_scene_mgr.h"
-#include "world/zq_sound_mgr.h"
+#include "world/sound/zq_sound_mgr.h"
 
 namespace zq {
 

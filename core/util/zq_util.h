@@ -8,12 +8,17 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <memory>
 #include <variant>
 #include <vector>
 
 namespace zq {
 
+class SkeletonGraphic;
+class Sprite;
+class Texture;
 class Texture2D;
+
 class Transform;
 
 // The static utilities the scripts and the client's classes share. One class,
@@ -131,6 +136,28 @@ public:
     static std::shared_ptr<Texture2D> GetFirstLightmapTex(std::int32_t lightmapCount);
     // The position of the first lightmap whose colour texture is this one; 0 when none is.
     static std::int32_t GetCurSceneStartLightmapIndex(const std::shared_ptr<Texture2D>& texture);
+
+    // --- skeletal animation: the row that needs only the media stand-in ----
+    // Nothing for a missing graphic; a warning for an animation its skeleton
+    // lacks; else setup pose, every track cleared, the animation on track 0.
+    static void PlayRigAnim(SkeletonGraphic* graphic, const std::string& animName, bool isLoop);
+
+    // --- textures and sprites -----------------------------------------------
+    // A sprite over the whole texture, pivot at the centre; none for none.
+    static std::shared_ptr<Sprite> CreateSprite(const std::shared_ptr<Texture>& texture);
+    // A 1 x 1 texture into which the encoded picture is loaded (it takes the
+    // picture's size); no readable copy is kept. Bytes that are no picture
+    // leave it 1 x 1, with a warning.
+    static std::shared_ptr<Texture2D> BytesToTexture(const std::string& bytes);
+    // Base64 of the bytes compressed with zlib.
+    static std::string Texture2DToBase64(const std::string& bytes);
+
+    // --- hashes and coding ---------------------------------------------------
+    // MD5 of the UTF-8 bytes as 32 lower-case hexadecimal digits.
+    static std::string GetMd5(const std::string& input);
+    // The text token of input (ZqFtDes), then its MD5 in 32 upper-case digits.
+    static std::string GenerateAccountDeletionSign(const std::string& input);
+    static std::string FtDesEncode(const std::string& source);
 
     // --- images: photos from the device ------------------------------------
 

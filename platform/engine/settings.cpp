@@ -91,18 +91,20 @@ void applyDeviceSettingsJson(DeviceSettings& d, std::string_view jsonText) {
             throw std::invalid_argument("device settings: unknown internetReachability " + name);
         d.internetReachability = it->second;
     }
-    if (j.contains("supportedTextureFormats")) {
-        const json& v = j["supportedTextureFormats"];
-        if (!v.is_array())
-            throw std::invalid_argument("device settings: supportedTextureFormats is not a list");
-        std::vector<std::string> formats;
+    auto texts = [&](const char* key, std::vector<std::string>& out) {
+        if (!j.contains(key)) return;
+        const json& v = j[key];
+        if (!v.is_array()) throw std::invalid_argument(std::string("device settings: ") + key + " is not a list");
+        std::vector<std::string> items;
         for (const json& f : v) {
             if (!f.is_string())
-                throw std::invalid_argument("device settings: a texture format is not a text");
-            formats.push_back(f.get<std::string>());
+                throw std::invalid_argument(std::string("device settings: an entry of ") + key + " is not a text");
+            items.push_back(f.get<std::string>());
         }
-        d.supportedTextureFormats = std::move(formats);
-    }
+        out = std::move(items);
+    };
+    texts("supportedTextureFormats", d.supportedTextureFormats);
+    texts("microphoneDevices", d.microphoneDevices);
 }
 
 } // namespace zq

@@ -103,6 +103,8 @@ struct DeviceSettings {
     std::vector<std::string> textureFormatQueries;
     // The graphics device can stream texture mip levels.
     bool supportsMipStreaming = true;
+    // The microphones' names, in the order the device lists them.
+    std::vector<std::string> microphoneDevices;
     // A touch device brings up its on-screen keyboard while a text field has
     // the focus; the keyboard then covers this many screen pixels.
     bool touchScreenKeyboard = false;

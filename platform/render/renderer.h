@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/engine/component.h"
 #include "platform/render/material.h"
+#include "platform/render/material_property_block.h"
 
 #include <memory>
 #include <vector>
@@ -51,6 +52,16 @@ public:
     }
     // Drops the own copy (the next material() makes a new one).
     void destroyMaterialInstance() { instance_.reset(); }
+
+    // Keeps a copy of the block, replacing the one it had; an empty block
+    // takes the overrides away. A copied renderer starts without one.
+    void SetPropertyBlock(const MaterialPropertyBlock& block);
+    // The block it keeps (empty when none).
+    void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
+    const MaterialPropertyBlock& propertyBlock() const { return block_; }
+    bool HasPropertyBlock() const { return !block_.isEmpty(); }
+    // How many times a block was given, for tests that count applications.
+    int propertyBlockSets() const { return blockSets_; }
     // What the renderer draws with: its own copy once made, else the shared one.
     Material* drawnMaterial() const { return instance_ ? instance_.get() : sharedMaterial.get(); }
 
@@ -60,6 +71,8 @@ public:
 private:
     friend class RenderPipeline;
     std::shared_ptr<Material> instance_;
+    MaterialPropertyBlock block_;
+    int blockSets_ = 0;
     // The slots after the first.
     std::vector<std::shared_ptr<Material>> moreMaterials_;
     // Where the render pipeline keeps it while it is enabled.

@@ -3,8 +3,8 @@
 #include "resources/codec/codec_error.h"
 #include "resources/codec/ft_des_defaults.h"
 #include "resources/codec/utf8_text.h"
+#include "resources/codec/zq_base64.h"
 
-#include <nettle/base64.h>
 #include <nettle/des.h>
 
 #include <cstdint>
@@ -22,21 +22,6 @@ des_ctx keySchedule(const std::string& key) {
     if (!des_set_key(&ctx, reinterpret_cast<const std::uint8_t*>(key.data())))
         throw CodecError(CodecErrorKind::BadSettings, "text token key is a weak DES key");
     return ctx;
-}
-
-std::vector<std::uint8_t> base64Decode(std::string_view text) {
-    base64_decode_ctx ctx;
-    base64_decode_init(&ctx);
-    std::vector<std::uint8_t> out(BASE64_DECODE_LENGTH(text.size()));
-    std::size_t written = out.size();
-    std::size_t significant = 0;
-    for (const char c : text) significant += !(c == ' ' || c == '\t' || c == '\r' || c == '\n');
-    // Whole groups of four, as Base64 with '=' padding always has.
-    if (significant % 4 != 0 || !base64_decode_update(&ctx, &written, out.data(), text.size(), text.data()) ||
-        !base64_decode_final(&ctx))
-        throw CodecError(CodecErrorKind::BadToken, "text token is not Base64");
-    out.resize(written);
-    return out;
 }
 
 std::mutex& sharedMutex() {
@@ -81,13 +66,11 @@ std::string FtDesCodec::encode(std::string_view text) const {
     std::vector<std::uint8_t> cipher(plain.size());
     des_encrypt(&ctx, plain.size(), cipher.data(), reinterpret_cast<const std::uint8_t*>(plain.data()));
 
-    std::string out(BASE64_ENCODE_RAW_LENGTH(cipher.size()), '\0');
-    base64_encode_raw(out.data(), cipher.size(), cipher.data());
-    return out;
+    return ZqBase64::Encode(cipher);
 }
 
 std::string FtDesCodec::decode(std::string_view token) const {
-    const std::vector<std::uint8_t> cipher = base64Decode(token);
+    const std::vector<std::uint8_t> cipher = ZqBase64::Decode(token, "text token");
     if (cipher.size() % DES_BLOCK_SIZE != 0)
         throw CodecError(CodecErrorKind::BadToken, "text token is not a whole number of DES blocks");
     const des_ctx ctx = keySchedule(s_.key);

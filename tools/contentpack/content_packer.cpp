@@ -48,6 +48,9 @@ bool ContentPacker::kindOf(const std::string& name, AssetKind& kind, std::string
     static const std::pair<const char*, AssetKind> table[] = {
         {".data.json", registerAssetKind("DataAsset")},
         {".physmat2d.json", registerAssetKind("PhysicsMaterial2D")},
+        {".controller.json", registerAssetKind("AnimatorController")},
+        {".timeline.json", registerAssetKind("TimelineAsset")},
+        {".skeleton.json", registerAssetKind("SkeletonData")},
         {".prefab.json", AssetKind::ObjectTemplate},
         {".scene.json", registerAssetKind("Scene")},
         {".atlas.json", AssetKind::SpriteAtlas},

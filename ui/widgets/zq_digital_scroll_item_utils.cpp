@@ -9,7 +9,7 @@
 #include "platform/media/tween_manager.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_pose.h"
-#include "world/zq_fx_mgr.h"
+#include "world/fx/zq_fx_mgr.h"
 
 namespace zq {
 

@@ -1,11 +1,18 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <string>
 
 namespace zq {
 
+class Animator;
+class SkeletonGraphic;
 class Transform;
+class ZqUIInstance;
 
-// ZqUtil's world rows: camera shakes, the lightmap start and the time of day.
+// ZqUtil's world rows: camera shakes, the lightmap start and the time of day;
+// effects, animators, timelines, skeleton graphics and the Lua behaviours
+// of scene objects (zq_util_world_fx.cpp).
 class ZqUtilWorld {
 public:
     ZqUtilWorld() = delete;
@@ -19,6 +26,33 @@ public:
     static void SetGlobalStartLightmapIndex(std::int32_t start);
     // Pushes the time of day of the child "Scene" of root, when it has one.
     static void RefreshTODSetting(Transform* root);
+
+    // --- effects, animation and timelines ---------------------------------
+    // Every particle system under it (inactive included) stopped with its
+    // children, cleared and played again; every animator replays its state.
+    static void replayFx(Transform* transFx);
+    // The play length in seconds; 0 means unbounded or unknown (a looping
+    // part, or a child that is neither particles nor an animator).
+    static float getParticleDuration(Transform* particle);
+    // An HTML colour text ("#RGB", "#RRGGBB", "#RRGGBBAA" or a colour name);
+    // a text that is none changes nothing.
+    static void SetParticleSystemStartColor(Transform* trans, const std::string& color);
+    // The start of the first activation track bound to "e_scene_hero_show_01".
+    static double GetTimeLineTrackStartTime(Transform* trans);
+    static float GetClipLength(Animator* animator, const std::string& clipName);
+    static void SetAnimatorFloat(Animator* animator, int id, float value);
+    static void PlaySpineAnim(SkeletonGraphic* graphic, const std::string& animName, bool isLoop);
+    // 0 for a name the skeleton lacks.
+    static float GetSpineAnimTime(SkeletonGraphic* graphic, const std::string& aniName);
+    static void SetBattleCostTime(const std::string& /*paras*/) {}
+
+    // --- Lua tables on scene objects ---------------------------------------
+    static void AddBaseLua(Transform* trans, const std::string& luaFile);
+    // Throws std::invalid_argument when the window's root has no behaviour.
+    static void CallBaseLuaFunction(const std::shared_ptr<ZqUIInstance>& ui, const std::string& funcName, int param);
+
+    // Reads an HTML colour text; false for one it cannot read.
+    static bool ParseHtmlColor(const std::string& text, float out[4]);
 };
 
 } // namespace zq

@@ -54,9 +54,8 @@ TEST(ModuleTable, ContentRowsAreEditedTheSameWay) {
     ModuleTable<content::ContentModule> t(sharedContentModules());
     t.remove("ombrel");
     EXPECT_EQ(names(t.rows()),
-              (std::vector<std::string>{"uikit", "render", "camera", "util", "behavior", "announcement",
-                                        "widgets", "physics2d", "actors", "scene",
-                                        "chat ui"}));
+              (std::vector<std::string>{"uikit", "render", "media", "camera", "fx", "util", "behavior",
+                                        "announcement", "widgets", "physics2d", "actors", "scene", "chat ui"}));
 }
 
 } // namespace

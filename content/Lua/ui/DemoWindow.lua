@@ -6,7 +6,8 @@ DemoWindow.__index = DemoWindow
 local NAME = "demo_window"
 
 function DemoWindow.New()
-    return setmetatable({}, DemoWindow)
+    -- The window plays one of its opening sounds (sound-table ids) as it starts.
+    return setmetatable({openSoundList = {2006}}, DemoWindow)
 end
 
 function DemoWindow:DoInit()

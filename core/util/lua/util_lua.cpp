@@ -11,6 +11,7 @@ void registerUtilLua(lua::LuaState& state) {
     bindZqUtilImages(state, b);
     bindZqUtilDevice(state, b);
     bindZqUtilRendering(state, b);
+    bindZqUtilHashesAndMedia(state, b);
 }
 
 } // namespace zq

@@ -20,5 +20,8 @@ void bindZqUtilImages(lua::LuaState& state, ZqUtilBuilder& b);
 void bindZqUtilDevice(lua::LuaState& state, ZqUtilBuilder& b);
 // The rendering rows that need only the render stand-in.
 void bindZqUtilRendering(lua::LuaState& state, ZqUtilBuilder& b);
+// MD5 texts, the account-deletion signature, text tokens; PlayRigAnim; the
+// texture rows (sprites over textures, textures from picture bytes, Base64).
+void bindZqUtilHashesAndMedia(lua::LuaState& state, ZqUtilBuilder& b);
 
 } // namespace zq

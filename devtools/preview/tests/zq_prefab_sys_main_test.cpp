@@ -15,7 +15,7 @@
 #include "platform/net/udp_socket.h"
 #include "resources/prefabs/zq_prefab_mgr.h"
 #include "world/actors/zq_actor_mgr.h"
-#include "world/zq_fx_mgr.h"
+#include "world/fx/zq_fx_mgr.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include "platform/lua/lua_bind.h"
 #include "platform/media/legacy_animation.h"
+#include "platform/media/lua/media_lua_classes.h"
 #include "platform/media/tween.h"
 
 namespace zq {
@@ -39,6 +40,11 @@ void bindAnimation(lua::LuaState& state) {
 void registerMediaLua(lua::LuaState& state) {
     bindTweens(state);
     bindAnimation(state);
+    bindAnimatorsLua(state);
+    bindSkeletonsAndTimelinesLua(state);
+    bindParticlesAndVideoLua(state);
+    bindAudioLua(state);
+    bindVirtualCamerasLua(state);
 }
 
 } // namespace zq

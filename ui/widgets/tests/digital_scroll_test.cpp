@@ -6,7 +6,7 @@
 #include "ui/widgets/tests/content_fixture.h"
 #include "ui/widgets/zq_digital_scroll_item_utils.h"
 #include "ui/widgets/zq_digital_scroll_utils.h"
-#include "world/zq_fx_info.h"
+#include "world/fx/zq_fx_info.h"
 
 namespace zq {
 namespace {

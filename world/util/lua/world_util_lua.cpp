@@ -1,4 +1,5 @@
 #include "world/util/lua/world_util_lua.h"
+#include "world/util/lua/world_util_fx_lua.h"
 
 #include "platform/engine/transform.h"
 #include "platform/lua/lua_bind.h"
@@ -15,6 +16,7 @@ void registerWorldUtilLua(lua::LuaState& state) {
                       [](std::int32_t start) { ZqUtilWorld::SetGlobalStartLightmapIndex(start); });
     lua::bindFunction(state, "ZqUtil.RefreshTODSetting",
                       [](Transform* root) { ZqUtilWorld::RefreshTODSetting(root); });
+    bindWorldUtilFxLua(state);
 }
 
 } // namespace zq

@@ -1,0 +1,265 @@
+#include "platform/media/animator.h"
+
+#include "platform/base/clock.h"
+#include "platform/base/log.h"
+#include "platform/media/media_ticker.h"
+
+#include <array>
+#include <cmath>
+
+namespace zq {
+
+namespace {
+
+std::array<std::uint32_t, 256> makeCrcTable() {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        std::uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        t[n] = c;
+    }
+    return t;
+}
+
+} // namespace
+
+int Animator::StringToHash(std::string_view name) {
+    static const auto table = makeCrcTable();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char ch : name) c = table[(c ^ ch) & 0xFF] ^ (c >> 8);
+    return static_cast<int>(c ^ 0xFFFFFFFFu);
+}
+
+bool AnimatorStateInfo::IsName(std::string_view name) const {
+    const int h = Animator::StringToHash(name);
+    return h == shortNameHash || h == fullPathHash;
+}
+
+AssetKind AnimatorController::kindValue() {
+    static const AssetKind k = registerAssetKind("AnimatorController");
+    return k;
+}
+
+const AnimatorControllerState* AnimatorControllerLayer::find(std::string_view state) const {
+    for (const auto& s : states)
+        if (s.name == state) return &s;
+    return nullptr;
+}
+
+std::vector<std::string> AnimatorController::animationClips() const {
+    std::vector<std::string> out;
+    for (const auto& l : layers)
+        for (const auto& s : l.states)
+            if (!s.clip.empty() && std::find(out.begin(), out.end(), s.clip) == out.end()) out.push_back(s.clip);
+    return out;
+}
+
+Animator::Animator(const Animator& o) : Component(o), speed(o.speed), controller_(o.controller_) { rebuild(); }
+
+void Animator::setController(std::shared_ptr<AnimatorController> c) {
+    controller_ = std::move(c);
+    rebuild();
+    if (isActiveAndEnabled())
+        for (int l = 0; l < layerCount(); ++l) enter(l, layers_[l].state, 0, "default");
+}
+
+void Animator::rebuild() {
+    params_.clear();
+    layers_.clear();
+    if (!controller_) return;
+    for (const auto& p : controller_->parameters)
+        params_[StringToHash(p.name)] = Param{p.type, p.defaultFloat, p.defaultInt, p.defaultBool};
+    for (const auto& layer : controller_->layers) {
+        LayerRun run;
+        for (const auto& s : layer.states) {
+            std::vector<std::shared_ptr<StateMachineBehaviour>> copies;
+            for (const auto& b : s.behaviours)
+                if (b) copies.push_back(b->clone());
+            run.behaviours.push_back(std::move(copies));
+        }
+        const AnimatorControllerState* first =
+            layer.defaultState.empty() ? nullptr : layer.find(layer.defaultState);
+        if (!first && !layer.states.empty()) first = &layer.states.front();
+        run.state = first;
+        run.stateIndex = first ? static_cast<int>(first - layer.states.data()) : -1;
+        layers_.push_back(std::move(run));
+    }
+}
+
+void Animator::setFloat(int hash, float v) {
+    if (auto it = params_.find(hash); it != params_.end()) it->second.f = v;
+}
+void Animator::setInt(int hash, int v) {
+    if (auto it = params_.find(hash); it != params_.end()) it->second.i = v;
+}
+void Animator::setBool(int hash, bool v) {
+    if (auto it = params_.find(hash); it != params_.end()) it->second.b = v;
+}
+float Animator::getFloat(int hash) const {
+    auto it = params_.find(hash);
+    return it == params_.end() ? 0.f : it->second.f;
+}
+int Animator::getInt(int hash) const {
+    auto it = params_.find(hash);
+    return it == params_.end() ? 0 : it->second.i;
+}
+bool Animator::getBool(int hash) const {
+    auto it = params_.find(hash);
+    return it != params_.end() && it->second.b;
+}
+
+std::vector<std::shared_ptr<StateMachineBehaviour>>* Animator::behavioursOf(int layer) {
+    LayerRun& run = layers_[layer];
+    if (run.stateIndex < 0 || run.stateIndex >= static_cast<int>(run.behaviours.size())) return nullptr;
+    return &run.behaviours[run.stateIndex];
+}
+
+AnimatorStateInfo Animator::info(int layer) const {
+    AnimatorStateInfo i;
+    if (layer < 0 || layer >= layerCount()) return i;
+    const LayerRun& run = layers_[layer];
+    if (!run.state) return i;
+    const auto& s = *run.state;
+    i.shortNameHash = StringToHash(s.name);
+    i.fullPathHash = StringToHash(controller_->layers[layer].name + "." + s.name);
+    i.length = s.length;
+    i.loop = s.loop;
+    i.speed = s.speed;
+    i.normalizedTime = s.length > 0 ? run.time / s.length : 1.f;
+    return i;
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const { return info(layer); }
+
+std::string Animator::currentStateName(int layer) const {
+    if (layer < 0 || layer >= layerCount() || !layers_[layer].state) return {};
+    return layers_[layer].state->name;
+}
+
+void Animator::enter(int layer, const AnimatorControllerState* s, float normalizedTime, const char* reason) {
+    if (!s) return;
+    LayerRun& run = layers_[layer];
+    if (run.entered && run.state) {
+        const AnimatorStateInfo old = info(layer);
+        if (auto* bs = behavioursOf(layer))
+            for (auto& b : *bs) b->OnStateExit(*this, old, layer);
+    }
+    changes_.push_back({layer, run.entered && run.state ? run.state->name : std::string(), s->name, reason});
+    const auto& states = controller_->layers[layer].states;
+    run.state = s;
+    run.stateIndex = static_cast<int>(s - states.data());
+    run.time = normalizedTime * s->length;
+    run.entered = true;
+    const AnimatorStateInfo now = info(layer);
+    if (auto* bs = behavioursOf(layer))
+        for (auto& b : *bs) b->OnStateEnter(*this, now, layer);
+}
+
+void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+    Play(StringToHash(state), layer, normalizedTime);
+}
+
+void Animator::Play(int stateHash, int layer, float normalizedTime) {
+    bool found = false;
+    for (int l = 0; l < layerCount(); ++l) {
+        if (layer >= 0 && l != layer) continue;
+        LayerRun& run = layers_[l];
+        const AnimatorControllerState* target = nullptr;
+        if (stateHash == 0) {
+            target = run.state;
+        } else {
+            const auto& cl = controller_->layers[l];
+            for (const auto& s : cl.states)
+                if (StringToHash(s.name) == stateHash || StringToHash(cl.name + "." + s.name) == stateHash)
+                    target = &s;
+        }
+        if (!target) continue;
+        found = true;
+        enter(l, target, normalizedTime, "Play");
+    }
+    if (!found) EngineLog::instance().warning("Animator.Play: " + name() + " has no state " + std::to_string(stateHash));
+}
+
+bool Animator::conditionsHold(const AnimatorStateTransition& t, float normalizedTime) const {
+    if (t.conditions.empty() && !t.hasExitTime) return false;
+    if (t.hasExitTime && normalizedTime < t.exitTime) return false;
+    for (const auto& c : t.conditions) {
+        auto it = params_.find(StringToHash(c.parameter));
+        if (it == params_.end()) return false;
+        const Param& p = it->second;
+        const float v = p.type == AnimatorControllerParameterType::Float ? p.f : static_cast<float>(p.i);
+        bool ok = false;
+        switch (c.mode) {
+        case AnimatorConditionMode::If: ok = p.b; break;
+        case AnimatorConditionMode::IfNot: ok = !p.b; break;
+        case AnimatorConditionMode::Greater: ok = v > c.threshold; break;
+        case AnimatorConditionMode::Less: ok = v < c.threshold; break;
+        case AnimatorConditionMode::Equals: ok = v == c.threshold; break;
+        case AnimatorConditionMode::NotEqual: ok = v != c.threshold; break;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void Animator::consumeTriggers(const AnimatorStateTransition& t) {
+    for (const auto& c : t.conditions)
+        if (auto it = params_.find(StringToHash(c.parameter));
+            it != params_.end() && it->second.type == AnimatorControllerParameterType::Trigger)
+            it->second.b = false;
+}
+
+void Animator::onEnable() {
+    for (int l = 0; l < layerCount(); ++l)
+        if (!layers_[l].entered) enter(l, layers_[l].state, 0, "default");
+    MediaTicker<Animator>::join(this);
+}
+
+void Animator::onDisable() {
+    MediaTicker<Animator>::leave(this);
+    // A deactivated animator starts over from its default states.
+    const auto kept = params_;
+    rebuild();
+    for (auto& [hash, p] : params_)
+        if (auto it = kept.find(hash); it != kept.end()) p = it->second;
+}
+
+void Animator::onDestroy() { MediaTicker<Animator>::leave(this); }
+
+void Animator::tick(const GameTime& time) { Update(time.deltaTime()); }
+
+void Animator::Update(float dt) {
+    for (int l = 0; l < layerCount(); ++l) {
+        LayerRun& run = layers_[l];
+        if (!run.state) continue;
+        run.time += dt * speed * run.state->speed;
+        if (run.state->loop && run.state->length > 0 && run.time >= run.state->length)
+            run.time = std::fmod(run.time, run.state->length);
+        const float nt = run.state->length > 0 ? run.time / run.state->length : 1.f;
+        const auto& cl = controller_->layers[l];
+        const AnimatorStateTransition* taken = nullptr;
+        for (const auto& t : cl.anyStateTransitions)
+            if (t.destination != run.state->name && conditionsHold(t, nt)) {
+                taken = &t;
+                break;
+            }
+        if (!taken)
+            for (const auto& t : run.state->transitions)
+                if (conditionsHold(t, nt)) {
+                    taken = &t;
+                    break;
+                }
+        if (taken) {
+            if (const auto* dest = cl.find(taken->destination)) {
+                consumeTriggers(*taken);
+                enter(l, dest, 0, "transition");
+                continue;
+            }
+        }
+        const AnimatorStateInfo now = info(l);
+        if (auto* bs = behavioursOf(l))
+            for (auto& b : *bs) b->OnStateUpdate(*this, now, l);
+    }
+}
+
+} // namespace zq

@@ -1,0 +1,146 @@
+#include "platform/media/skeleton_graphic.h"
+
+#include "platform/base/clock.h"
+#include "platform/media/media_ticker.h"
+
+#include <cmath>
+
+namespace zq {
+
+AssetKind SkeletonData::kindValue() {
+    static const AssetKind k = registerAssetKind("SkeletonData");
+    return k;
+}
+
+const SkeletonAnimationData* SkeletonData::FindAnimation(std::string_view name) const {
+    for (const auto& a : animations)
+        if (a.name == name) return &a;
+    return nullptr;
+}
+
+SkeletonAnimationState::Track& SkeletonAnimationState::track(int t) {
+    if (t < 0) t = 0;
+    if (static_cast<std::size_t>(t) >= tracks_.size()) tracks_.resize(static_cast<std::size_t>(t) + 1);
+    return tracks_[static_cast<std::size_t>(t)];
+}
+
+std::shared_ptr<TrackEntry> SkeletonAnimationState::make(std::string_view name, bool loop) {
+    auto e = std::make_shared<TrackEntry>();
+    e->animation = std::string(name);
+    e->loop = loop;
+    if (name == kEmpty) return e;
+    const SkeletonAnimationData* a = data ? data->FindAnimation(name) : nullptr;
+    if (!a) return nullptr;
+    e->duration = a->duration;
+    return e;
+}
+
+void SkeletonAnimationState::begin(int t, std::shared_ptr<TrackEntry> e) {
+    started_.push_back(std::to_string(t) + ":" + e->animation + (e->loop ? " loop" : ""));
+    track(t).current = std::move(e);
+}
+
+SkeletonAnimationState::Entry SkeletonAnimationState::SetAnimation(int t, std::string_view name, bool loop) {
+    auto e = make(name, loop);
+    if (!e) return nullptr;
+    track(t).queue.clear();
+    begin(t, e);
+    return e;
+}
+
+SkeletonAnimationState::Entry SkeletonAnimationState::AddAnimation(int t, std::string_view name, bool loop, float delay) {
+    auto e = make(name, loop);
+    if (!e) return nullptr;
+    e->delay = delay;
+    Track& tr = track(t);
+    if (!tr.current) {
+        begin(t, e);
+        return e;
+    }
+    const TrackEntry& before = tr.queue.empty() ? *tr.current : *tr.queue.back();
+    if (delay > 0) {
+        e->startsAt = delay;
+    } else {
+        float end = before.duration;
+        if (before.loop && before.duration > 0 && &before == tr.current.get())
+            end = before.duration * (std::floor(before.trackTime / before.duration) + 1);
+        e->startsAt = end + delay;
+    }
+    tr.queue.push_back(e);
+    return e;
+}
+
+SkeletonAnimationState::Entry SkeletonAnimationState::SetEmptyAnimation(int t, float mix) {
+    Entry e = SetAnimation(t, kEmpty, false);
+    e->mixDuration = mix;
+    return e;
+}
+
+SkeletonAnimationState::Entry SkeletonAnimationState::AddEmptyAnimation(int t, float mix, float delay) {
+    Entry e = AddAnimation(t, kEmpty, false, delay);
+    e->mixDuration = mix;
+    return e;
+}
+
+void SkeletonAnimationState::ClearTracks() { tracks_.clear(); }
+
+void SkeletonAnimationState::ClearTrack(int t) {
+    if (t >= 0 && static_cast<std::size_t>(t) < tracks_.size()) tracks_[static_cast<std::size_t>(t)] = Track{};
+}
+
+SkeletonAnimationState::Entry SkeletonAnimationState::GetCurrent(int t) {
+    if (t < 0 || static_cast<std::size_t>(t) >= tracks_.size()) return nullptr;
+    return tracks_[static_cast<std::size_t>(t)].current;
+}
+
+void SkeletonAnimationState::Update(float dt) {
+    const float step = dt * timeScale;
+    for (std::size_t i = 0; i < tracks_.size(); ++i) {
+        auto cur = tracks_[i].current;
+        if (!cur) continue;
+        const float before = cur->trackTime;
+        cur->trackTime += step;
+        auto completes = [&] {
+            if (cur->duration <= 0) return before <= 0 && cur->trackTime > 0 && cur->completions == 0 ? 1 : 0;
+            if (!cur->loop) return before < cur->duration && cur->trackTime >= cur->duration ? 1 : 0;
+            return static_cast<int>(cur->trackTime / cur->duration) - static_cast<int>(before / cur->duration);
+        };
+        for (int n = completes(); n > 0; --n) {
+            ++cur->completions;
+            if (cur->Complete) cur->Complete(*cur);
+            if (Complete) Complete(*cur);
+        }
+        auto& queue = tracks_[i].queue;
+        if (queue.empty() || tracks_[i].current != cur) continue;
+        if (cur->trackTime >= queue.front()->startsAt) {
+            auto next = queue.front();
+            queue.erase(queue.begin());
+            begin(static_cast<int>(i), next);
+        }
+    }
+}
+
+SkeletonGraphic::SkeletonGraphic(const SkeletonGraphic& o)
+    : Component(o), startingAnimation(o.startingAnimation), startingLoop(o.startingLoop), freeze(o.freeze) {
+    setSkeletonData(o.skeleton_->data);
+}
+
+void SkeletonGraphic::setSkeletonData(std::shared_ptr<SkeletonData> d) {
+    skeleton_->data = d;
+    state_->data = std::move(d);
+}
+
+void SkeletonGraphic::onEnable() {
+    MediaTicker<SkeletonGraphic>::join(this);
+    if (!startedOnce_ && !startingAnimation.empty()) state_->SetAnimation(0, startingAnimation, startingLoop);
+    startedOnce_ = true;
+}
+
+void SkeletonGraphic::onDisable() { MediaTicker<SkeletonGraphic>::leave(this); }
+void SkeletonGraphic::onDestroy() { MediaTicker<SkeletonGraphic>::leave(this); }
+
+void SkeletonGraphic::tick(const GameTime& time) {
+    if (!freeze) state_->Update(time.deltaTime());
+}
+
+} // namespace zq

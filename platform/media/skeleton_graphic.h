@@ -1,0 +1,128 @@
+#pragma once
+#include "platform/engine/asset.h"
+#include "platform/engine/component.h"
+#include "platform/engine/player_loop.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zq {
+
+class GameTime;
+
+struct SkeletonAnimationData {
+    std::string name;
+    float duration = 0;
+};
+
+// A skeleton's data: its animations (content kind "SkeletonData").
+class SkeletonData : public Asset {
+public:
+    static AssetKind kindValue();
+    AssetKind kind() const override { return kindValue(); }
+    std::vector<SkeletonAnimationData> animations;
+    const SkeletonAnimationData* FindAnimation(std::string_view name) const;
+};
+
+// The posed skeleton; the stand-in counts returns to the setup pose.
+class Skeleton {
+public:
+    std::shared_ptr<SkeletonData> data;
+    void SetToSetupPose() { ++setupPoses_; }
+    int setupPoses() const { return setupPoses_; }
+
+private:
+    int setupPoses_ = 0;
+};
+
+// An animation playing (or queued) on a track.
+struct TrackEntry : std::enable_shared_from_this<TrackEntry> {
+    std::string animation; // "<empty>" for an empty animation
+    float duration = 0;
+    bool loop = false;
+    float delay = 0;       // as queued: > 0 from the entry before's start, ≤ 0 from its end
+    float startsAt = 0;    // the entry before's time at which a queued entry begins
+    float mixDuration = 0; // the cross-fade from the entry before
+    float trackTime = 0;
+    int completions = 0;
+    std::function<void(TrackEntry&)> Complete;
+};
+
+// Tracks of entries: one current entry per track and its queue. Entries
+// advance by dt × timeScale; an entry's Complete (and the state's) is
+// called each time its time passes its duration (every loop when looping,
+// once otherwise); a queued entry becomes current when the entry before
+// reaches its start: the delay when positive, else the end of that entry
+// (of the loop it is in, when it loops) plus the delay. Every entry that
+// becomes current is recorded.
+class SkeletonAnimationState {
+public:
+    static constexpr const char* kEmpty = "<empty>";
+    float timeScale = 1;
+    std::function<void(TrackEntry&)> Complete;
+
+    // Null when the data has no animation of that name.
+    using Entry = std::shared_ptr<TrackEntry>;
+    Entry SetAnimation(int track, std::string_view name, bool loop);
+    Entry AddAnimation(int track, std::string_view name, bool loop, float delay);
+    Entry SetEmptyAnimation(int track, float mixDuration);
+    Entry AddEmptyAnimation(int track, float mixDuration, float delay);
+    void ClearTracks();
+    void ClearTrack(int track);
+    Entry GetCurrent(int track);
+    void Update(float dt);
+    // "track:name[ loop]" for every entry that became current, in order.
+    const std::vector<std::string>& started() const { return started_; }
+
+    std::shared_ptr<SkeletonData> data;
+
+private:
+    struct Track {
+        std::shared_ptr<TrackEntry> current;
+        std::vector<std::shared_ptr<TrackEntry>> queue;
+    };
+    Track& track(int t);
+    std::shared_ptr<TrackEntry> make(std::string_view name, bool loop);
+    void begin(int t, std::shared_ptr<TrackEntry> e);
+    std::vector<Track> tracks_;
+    std::vector<std::string> started_;
+};
+
+// A skeleton drawn in the UI: its data, skeleton and animation state, stepped
+// by game time in the update phase (unless frozen). The starting animation,
+// when named, is set on track 0 when it first becomes active.
+class SkeletonGraphic : public Component {
+public:
+    static constexpr Phase kTickPhase = Phase::Update;
+    static constexpr const char* kTickName = "media: skeletons";
+    SkeletonGraphic() = default;
+    SkeletonGraphic(const SkeletonGraphic& o);
+    const char* typeName() const override { return "SkeletonGraphic"; }
+
+    void setSkeletonData(std::shared_ptr<SkeletonData> d);
+    const std::shared_ptr<SkeletonData>& skeletonDataAsset() const { return skeleton_->data; }
+    std::string startingAnimation;
+    bool startingLoop = false;
+    bool freeze = false;
+
+    Skeleton& skeleton() { return *skeleton_; }
+    SkeletonAnimationState& AnimationState() { return *state_; }
+    // Shared, so that a script holding them outlives nothing it reads.
+    const std::shared_ptr<Skeleton>& skeletonShared() const { return skeleton_; }
+    const std::shared_ptr<SkeletonAnimationState>& animationStateShared() const { return state_; }
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+    void tick(const GameTime& time);
+
+private:
+    std::shared_ptr<Skeleton> skeleton_ = std::make_shared<Skeleton>();
+    std::shared_ptr<SkeletonAnimationState> state_ = std::make_shared<SkeletonAnimationState>();
+    bool startedOnce_ = false;
+};
+
+} // namespace zq

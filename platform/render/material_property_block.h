@@ -1,0 +1,45 @@
+#pragma once
+#include "platform/engine/color.h"
+#include "platform/engine/math.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace zq {
+
+class Texture;
+
+// Per-renderer values that override its material's properties by name
+// without copying the material. A renderer keeps a copy of the block it was
+// given (Renderer::SetPropertyBlock); changing a block afterwards changes
+// nothing until it is given again. Colours are kept as vectors (r, g, b, a).
+class MaterialPropertyBlock {
+public:
+    void Clear();
+    bool isEmpty() const { return floats_.empty() && vectors_.empty() && textures_.empty(); }
+
+    void SetFloat(std::string_view name, float v) { floats_[std::string(name)] = v; }
+    void SetVector(std::string_view name, Vector4 v) { vectors_[std::string(name)] = v; }
+    void SetColor(std::string_view name, Color c) { SetVector(name, {c.r, c.g, c.b, c.a}); }
+    void SetTexture(std::string_view name, std::shared_ptr<Texture> t) { textures_[std::string(name)] = std::move(t); }
+
+    bool HasFloat(std::string_view name) const { return floats_.count(std::string(name)) != 0; }
+    bool HasVector(std::string_view name) const { return vectors_.count(std::string(name)) != 0; }
+    // 0 (zero vector, null texture) for a name the block does not set.
+    float GetFloat(std::string_view name) const;
+    Vector4 GetVector(std::string_view name) const;
+    Color GetColor(std::string_view name) const;
+    std::shared_ptr<Texture> GetTexture(std::string_view name) const;
+
+    friend bool operator==(const MaterialPropertyBlock& a, const MaterialPropertyBlock& b);
+
+private:
+    std::map<std::string, float, std::less<>> floats_;
+    std::map<std::string, Vector4, std::less<>> vectors_;
+    std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
+};
+
+} // namespace zq
