@@ -317,6 +317,12 @@ void ZqLuaBehavior::DoDestroy() {
     }
     LuaManager* host = LiveHost();
     if (!host) {
+        // Counted out all the same: the class's next instance, on a new
+        // state, must see itself as the last one when it goes.
+        if (luaInstance) {
+            auto& counts = dicRefCount();
+            if (auto it = counts.find(tableName); it != counts.end() && --it->second <= 0) counts.erase(it);
+        }
         luaInstance.reset();
         luaTable.reset();
         return;

@@ -153,6 +153,7 @@ std::string windowScript(const std::string& version) {
 TEST_F(LuaHostTest, AWindowOpenedBeforeARestartReopensOnTheNewScripts) {
     script(package(), "Lua/Main.lua", kMain);
     script(package(), "Lua/ui/Win.lua", windowScript("old"));
+    ZqLuaBehavior::dicRefCount().clear();
     startHost();
     GameObject& uiRoot = GameObject::create("ui_root");
     auto& ui = uiRoot.addComponent<ZqUIMgr>();
@@ -175,6 +176,7 @@ TEST_F(LuaHostTest, AWindowOpenedBeforeARestartReopensOnTheNewScripts) {
     for (int i = 0; i < 10; ++i) frame();
     ASSERT_TRUE(LuaManager::Instance() && LuaManager::Instance()->luaState->isOpen());
     EXPECT_TRUE(ui.listCachedUI().empty()) << "the restart dropped the old scripts' window";
+    EXPECT_EQ(ZqLuaBehavior::dicRefCount().count("Win"), 0u) << "the old instance is counted out";
     events.clear();
 
     ui.CreateUI("Win", Value(3));
@@ -183,6 +185,7 @@ TEST_F(LuaHostTest, AWindowOpenedBeforeARestartReopensOnTheNewScripts) {
     EXPECT_EQ(events, (std::vector<std::string>{"new param 3", "new param 4"}))
         << "the window opens afresh on the new scripts";
     ASSERT_EQ(ui.listCachedUI().size(), 1u);
+    EXPECT_EQ(ZqLuaBehavior::dicRefCount()["Win"], 1);
     EXPECT_EQ(source->loads["Win"], 2);
     EXPECT_EQ(source->unloads["Win"], 1) << "the old window gave its template back";
 }
