@@ -24,10 +24,12 @@ startPackagedContent(const std::string& packageDir, const std::string& persisten
     if (init->driveToEnd) init->driveToEnd();
     auto& log = EngineLog::instance();
     if (init->status() == content::OperationStatus::Succeeded) {
+        // After an update the catalog comes from persistent storage, not the package.
         const content::Catalog* catalog = system->catalog("main");
+        const std::string source = catalog ? system->catalogSource(catalog->id) : std::string();
         log.info("zq_client: content catalog " +
-                 (catalog ? catalog->id + " version " + catalog->version : "ready") + " from " + packageDir +
-                 "/Content");
+                 (catalog ? catalog->id + " version " + catalog->version : "ready") + " from " +
+                 (source.empty() ? packageDir + "/Content" : source));
     } else {
         log.warning("zq_client: no content catalog in " + packageDir + "/Content (" + init->error() +
                     "): address loads will fail");

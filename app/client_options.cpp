@@ -21,6 +21,17 @@ bool parseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// Every option the parser below knows (client_options_test checks the usage's list against it).
+const char* const kOptions[] = {"-h",         "--help",         "--frames",   "--seconds",    "--fixed-step",
+                                "--fps",      "--status-every", "--until",    "--persistent", "--package",
+                                "--platform", "--console",      "--log-file", "--modules"};
+
+bool isOption(const std::string& arg) {
+    for (const char* o : kOptions)
+        if (arg == o) return true;
+    return false;
+}
+
 std::string badValue(const std::string& option, const std::string& value, const std::string& rule) {
     return option + " \"" + value + "\": " + rule;
 }
@@ -31,9 +42,10 @@ struct Parser {
     std::string& error;
 
     // The value after the option at i; none (with the error set) when the
-    // option is the last argument.
+    // option is the last argument or another option follows it straight away
+    // ("--seconds --frames 5" lacks the seconds, not a number "--frames").
     const std::string* value() {
-        if (i + 1 >= args.size()) {
+        if (i + 1 >= args.size() || isOption(args[i + 1])) {
             error = args[i] + " needs a value";
             return nullptr;
         }
@@ -81,11 +93,11 @@ struct Parser {
         return false;
     }
 
-    bool folder(std::string& out) {
+    bool folder(std::string& out, const char* rule = "needs a folder") {
         const std::string* v = value();
         if (!v) return false;
         if (v->empty()) {
-            error = args[i - 1] + " \"\": needs a folder";
+            error = args[i - 1] + " \"\": " + rule;
             return false;
         }
         out = *v;
@@ -135,6 +147,9 @@ std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& 
         else if (a == "--platform")
             ok = p.oneOf(o.platform, {{"android", "Android"}, {"ios", "IPhonePlayer"}, {"linux", "Linux"}},
                          "must be android, ios or linux");
+        else if (a == "--console")
+            ok = p.oneOf(o.console, {{"brief", "brief"}, {"full", "full"}}, "must be brief or full");
+        else if (a == "--log-file") ok = p.folder(o.logFile, "needs a file");
         else {
             error = "unknown option \"" + a + "\"";
             ok = false;
@@ -166,6 +181,10 @@ std::string clientUsage() {
            "                      (default: <executable folder>/../modules; then the system path)\n"
            "  --platform P        the device the engine reports: android (default; the stand-in Java\n"
            "                      side and its SDK answer), ios or linux (no SDK bridge)\n"
+           "  --console C         what the console shows: full (default, every line) or brief (the\n"
+           "                      client's, the start-up chain's and the loading screen's lines, the\n"
+           "                      scripts' own lines, every warning and error)\n"
+           "  --log-file FILE     also write every line to FILE (made anew)\n"
            "Without --frames or --seconds the client runs until interrupted (Ctrl-C).\n"
            "Exit status: 0 done, 1 the start script failed or the client could not start, 2 bad options.\n";
 }

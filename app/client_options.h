@@ -22,6 +22,10 @@ struct ClientOptions {
     // The device the engine reports ("Android", "IPhonePlayer" or "Linux"):
     // the stand-in Java side answers for Android, so the SDK bridge speaks there.
     std::string platform = "Android";
+    // What the console shows: every line ("full"), or the brief selection of
+    // shownOnBriefConsole ("brief"). The log file, when named, gets every line.
+    std::string console = "full";
+    std::string logFile;
     bool help = false;
 };
 

@@ -1,8 +1,11 @@
 #include "app/folding_console.h"
 
+#include <utility>
+
 namespace zq::app {
 
-FoldingConsole::FoldingConsole(std::FILE* out) : out_(out), restoreConsole_(EngineLog::instance().console()) {
+FoldingConsole::FoldingConsole(std::FILE* out, Filter filter)
+    : out_(out), filter_(std::move(filter)), restoreConsole_(EngineLog::instance().console()) {
     EngineLog::instance().setConsole(false);
     EngineLog::instance().addSink(this);
 }
@@ -15,6 +18,7 @@ FoldingConsole::~FoldingConsole() {
 }
 
 void FoldingConsole::write(const LogEntry& e) {
+    if (filter_ && !filter_(e)) return;
     if (hasLast_ && e.level == lastLevel_ && e.text == lastText_) {
         ++repeats_;
         return;

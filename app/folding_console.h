@@ -2,6 +2,7 @@
 #include "platform/base/log.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace zq::app {
@@ -9,11 +10,14 @@ namespace zq::app {
 // The client's console: writes the engine log's lines to a stream as the
 // log itself would ("[error] text"), but folds a line repeated straight
 // after itself into one "... repeated N times" line, written when another
-// line comes or the console closes. While it lives, the log's own console
-// output is off.
+// line comes or the console closes. With a filter, only the lines it passes
+// are written (and folded). While it lives, the log's own console output is
+// off. Each line is flushed as it is written, so that the stream is current
+// whenever the process ends.
 class FoldingConsole : public LogSink {
 public:
-    explicit FoldingConsole(std::FILE* out = stderr);
+    using Filter = std::function<bool(const LogEntry&)>;
+    explicit FoldingConsole(std::FILE* out = stderr, Filter filter = {});
     ~FoldingConsole() override;
     FoldingConsole(const FoldingConsole&) = delete;
     FoldingConsole& operator=(const FoldingConsole&) = delete;
@@ -25,6 +29,7 @@ private:
     void flushRepeats();
 
     std::FILE* out_;
+    Filter filter_;
     bool restoreConsole_;
     bool hasLast_ = false;
     LogLevel lastLevel_ = LogLevel::Info;

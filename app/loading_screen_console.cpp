@@ -5,8 +5,6 @@
 #include "platform/engine/ref.h"
 #include "resources/update/zq_ui_loading_view2.h"
 
-#include <cmath>
-
 namespace zq::app {
 
 namespace {
@@ -43,8 +41,10 @@ LoadingScreenConsole::Readout LoadingScreenConsole::Of(ZqUILoadingView2& view) {
 
 void LoadingScreenConsole::lateUpdate() {
     if (!readout.alive || !readout.alive()) return;
-    const long bar = std::lround(readout.bar() * 100.0f);
-    std::string line = "hint \"" + readout.hint() + "\" bar " + std::to_string(bar) + "%";
+    // The bar's figure is rounded as the screen rounds its own percentage, so
+    // that the two agree whenever the game shows the bar's value as text.
+    std::string line =
+        "hint \"" + readout.hint() + "\" bar " + ZqUILoadingViewBase::PercentText(readout.bar());
     if (readout.percentShown()) line += " text \"" + readout.percent() + "\"";
     if (line != last_) {
         last_ = line;

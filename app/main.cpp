@@ -1,4 +1,5 @@
 #include "app/battle_core_hooks.h"
+#include "app/brief_console.h"
 #include "app/client_content.h"
 #include "app/client_options.h"
 #include "app/client_run_loop.h"
@@ -12,15 +13,20 @@
 #include "platform/android/java_stand_in.h"
 #include "platform/base/file_text.h"
 #include "platform/base/log.h"
+#include "platform/base/parent_watch.h"
 #include "platform/engine/engine.h"
 #include "platform/net/http_client.h"
 #include "resources/assets/addressable_asset_manager.h"
 #include "resources/files/file_utils.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,8 +82,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zq_client: cannot lock the persistent folder %s (%s); running without the lock\n",
                      opts->persistentDir.c_str(), folderLock.reason().c_str());
 
+    // Opened before anything runs, so that the file holds the whole run.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> logFile(nullptr, &std::fclose);
+    if (!opts->logFile.empty()) {
+        logFile.reset(std::fopen(opts->logFile.c_str(), "w"));
+        if (!logFile) {
+            std::fprintf(stderr, "zq_client: cannot write the log file %s: %s\n", opts->logFile.c_str(),
+                         std::strerror(errno));
+            return 1;
+        }
+    }
+
     app::installStopSignals();
-    app::FoldingConsole console;
+    stopWithLauncher();
+    // The console shows its lines as they come; the file, when named, every line.
+    app::FoldingConsole console(stderr, opts->console == "brief"
+                                            ? app::FoldingConsole::Filter(app::shownOnBriefConsole)
+                                            : app::FoldingConsole::Filter());
+    std::optional<app::FoldingConsole> fileLog;
+    if (logFile) fileLog.emplace(logFile.get());
     bool startFailed = false;
     {
         Engine engine;
@@ -124,6 +147,8 @@ int main(int argc, char** argv) {
         // The device's Java side as this build carries it; it goes before the
         // engine, its threads with it.
         JavaStandIn javaSide(engine);
+        // Frames of a fixed step are not real time; the SDK's answers follow them.
+        if (opts->fixedStep > 0) javaSide.followEngineClock();
         // Every Lua host hands its state to the battle core.
         app::connectBattleCore(opts->modulesDir);
         app::registerGameScene(engine);

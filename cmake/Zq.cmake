@@ -14,7 +14,35 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(zq_no_function_check -fno-sanitize=function)
 endif()
 
+# Debug sections go compressed (zlib) into every object and program: a third
+# of the size on disk, and debuggers and the sanitizers' symbolizers read
+# them as they are.
+include(CheckCXXSourceCompiles)
+set(CMAKE_REQUIRED_FLAGS -gz)
+set(CMAKE_REQUIRED_LINK_OPTIONS -gz)
+check_cxx_source_compiles("int main() { return 0; }" ZQ_HAS_COMPRESSED_DEBUG)
+unset(CMAKE_REQUIRED_FLAGS)
+unset(CMAKE_REQUIRED_LINK_OPTIONS)
+if(ZQ_HAS_COMPRESSED_DEBUG)
+  add_compile_options(-gz)
+  add_link_options(-gz)
+endif()
+
+# The sanitizer and fuzzer builds exist to run the tests and fuzzers once in
+# CI: -O1 (what the sanitizers' own documentation recommends) and line tables
+# only (all a report's stack needs) keep their compile time near the normal
+# build's. These come after the build type's -O2 -g and win over them.
+set(zq_checked_build_flags -O1 -g1)
+# GCC's flow-based warnings come and go with the optimisation level and the
+# instrumentation (at -O1 it flags Asio's coroutine frames, std::regex and
+# snprintf widths it cannot bound); the normal -O2 build is the one that
+# holds the code to them.
+if((ZQ_SANITIZE OR ZQ_FUZZ) AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND ZQ_WARNINGS -Wno-maybe-uninitialized -Wno-format-truncation -Wno-mismatched-new-delete)
+endif()
+
 if(ZQ_SANITIZE)
+  add_compile_options(${zq_checked_build_flags})
   add_compile_options(-fsanitize=${ZQ_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   if(ZQ_SANITIZE MATCHES "undefined")
     add_compile_options(${zq_no_function_check})
@@ -23,9 +51,26 @@ if(ZQ_SANITIZE)
 endif()
 
 if(ZQ_FUZZ)
+  add_compile_options(${zq_checked_build_flags})
   # Instrument every library for coverage; only the fuzz targets link the driver.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer ${zq_no_function_check})
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+# The checked builds' programs are mostly the sanitizers' data, each test
+# program a full copy: on disk they are kept as small as they can be.
+# AddressSanitizer's and the fuzzers' programs are linked at a fixed address
+# (-no-pie), which drops the third of each that is load-time relocations of
+# that data (ThreadSanitizer needs position-independent programs); their
+# libraries are thin archives that name the objects instead of copying them.
+if(ZQ_FUZZ OR (ZQ_SANITIZE AND NOT ZQ_SANITIZE MATCHES "thread"))
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
+endif()
+if(ZQ_SANITIZE OR ZQ_FUZZ)
+  foreach(lang C CXX)
+    set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+    set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  endforeach()
 endif()
 
 # The layer map's check: a library may link only zq_ libraries declared
@@ -101,7 +146,12 @@ endfunction()
 # zq_lua_library(<name> [SOURCES ...] [DEPS ...])
 # A library of script bindings: a zq_library that links the binding layer and
 # compiles with its headers precompiled (the binding templates are most of a
-# binding file's compile time).
+# binding file's compile time). A precompiled header is some 80 MB on disk
+# and there are dozens of binding libraries, so they share one
+# (zq_lua_binding_pch); a compiler takes a precompiled header only under the
+# macro definitions it was made with, so a library that gets definitions of
+# its own from what it links makes its own instead. The choice is made once
+# every folder has added its definitions and links.
 set(ZQ_LUA_BINDING_HEADERS
   ${PROJECT_SOURCE_DIR}/platform/lua/lua_bind.h
   ${PROJECT_SOURCE_DIR}/platform/lua/lua_class.h
@@ -114,7 +164,67 @@ function(zq_lua_library name)
     set(sources SOURCES ${ARG_SOURCES})
   endif()
   zq_library(${name} ${sources} DEPS zq_lua ${ARG_DEPS})
-  target_precompile_headers(${name} PRIVATE ${ZQ_LUA_BINDING_HEADERS})
+  get_target_property(type ${name} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    return()
+  endif()
+  if(NOT TARGET zq_lua_binding_pch)
+    set(anchor ${PROJECT_BINARY_DIR}/zq_lua_binding_pch.cpp)
+    if(NOT EXISTS ${anchor})
+      file(WRITE ${anchor} "")
+    endif()
+    add_library(zq_lua_binding_pch OBJECT ${anchor})
+    set_target_properties(zq_lua_binding_pch PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    target_compile_options(zq_lua_binding_pch PRIVATE ${ZQ_WARNINGS})
+    target_link_libraries(zq_lua_binding_pch PRIVATE zq_lua)
+    target_precompile_headers(zq_lua_binding_pch PRIVATE ${ZQ_LUA_BINDING_HEADERS})
+  endif()
+  # A deferred call reads its arguments when it runs: the name goes in now.
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL zq_choose_binding_pch [[${name}]])")
+endfunction()
+
+# The compile definitions a target compiles with: its own and those its
+# links carry (a static library's private links, $<LINK_ONLY:...>, carry
+# none).
+function(zq_compile_definitions target out)
+  get_target_property(defs ${target} COMPILE_DEFINITIONS)
+  if(NOT defs)
+    set(defs)
+  endif()
+  get_target_property(queue ${target} LINK_LIBRARIES)
+  if(NOT queue)
+    set(queue)
+  endif()
+  set(seen)
+  while(queue)
+    list(POP_FRONT queue item)
+    if(item MATCHES "^\\$<LINK_ONLY:" OR NOT TARGET "${item}" OR item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    get_target_property(more ${item} INTERFACE_COMPILE_DEFINITIONS)
+    if(more)
+      list(APPEND defs ${more})
+    endif()
+    get_target_property(links ${item} INTERFACE_LINK_LIBRARIES)
+    if(links)
+      list(APPEND queue ${links})
+    endif()
+  endwhile()
+  list(REMOVE_DUPLICATES defs)
+  list(SORT defs)
+  set(${out} "${defs}" PARENT_SCOPE)
+endfunction()
+
+function(zq_choose_binding_pch name)
+  zq_compile_definitions(zq_lua_binding_pch shared)
+  zq_compile_definitions(${name} own)
+  if(own STREQUAL shared)
+    target_precompile_headers(${name} REUSE_FROM zq_lua_binding_pch)
+  else()
+    target_precompile_headers(${name} PRIVATE ${ZQ_LUA_BINDING_HEADERS})
+  endif()
 endfunction()
 
 # zq_tests(<name> [SOURCES ...] DEPS ... [LABELS ...])
@@ -137,7 +247,40 @@ function(zq_tests name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     PROPERTIES LABELS "${labels}"
     DISCOVERY_TIMEOUT 60)
+  zq_test_needs(${labels} ${name})
 endfunction()
+
+# zq_test_needs(<label> <target>...)
+# What the tests of that label need built besides their test programs: the
+# programs a process test (add_test) runs or starts. The stage targets below
+# build exactly this.
+function(zq_test_needs label)
+  set_property(GLOBAL APPEND PROPERTY ZQ_TEST_NEEDS_ALL ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY ZQ_TEST_NEEDS_${label} ${ARGN})
+endfunction()
+
+# One target per CI stage, so that a stage builds only what it runs:
+#   zq_stage_tests          every test program and what the process tests run
+#   zq_stage_threads_tests  the same for the tests labelled "threads" only
+#   zq_stage_fuzzers        the fuzz targets
+# (Made once every folder has declared its targets.)
+function(zq_define_stage_targets)
+  foreach(stage IN ITEMS tests threads_tests fuzzers)
+    set(property ZQ_TEST_NEEDS_ALL)
+    if(stage STREQUAL "threads_tests")
+      set(property ZQ_TEST_NEEDS_threads)
+    elseif(stage STREQUAL "fuzzers")
+      set(property ZQ_FUZZER_TARGETS)
+    endif()
+    get_property(targets GLOBAL PROPERTY ${property})
+    list(REMOVE_DUPLICATES targets)
+    add_custom_target(zq_stage_${stage})
+    if(targets)
+      add_dependencies(zq_stage_${stage} ${targets})
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL zq_define_stage_targets)
 
 # zq_fuzzer(<name> SOURCES ... DEPS ... [CORPUS dir])
 function(zq_fuzzer name)
@@ -150,6 +293,7 @@ function(zq_fuzzer name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY ZQ_FUZZERS "${name}|${ARG_CORPUS}")
+  set_property(GLOBAL APPEND PROPERTY ZQ_FUZZER_TARGETS ${name})
 endfunction()
 
 # zq_benchmark(<name> SOURCES ... DEPS ...)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the client and runs it on its embedded default content.
+# Builds the client and runs it on its embedded default content, with the
+# local servers it talks to; `scripts/run-client.sh --help` says it all.
 # Extra arguments go to the client (see `zq_client --help`); relative
 # --package and --persistent folders are taken from where this is called.
 # ZQ_CLIENT=path runs that client binary instead of building one.
@@ -13,63 +14,162 @@
 # client runs on a copy of the package that holds the start-up file naming it,
 # so that the chain's stages and events show as "start-up: ..." lines: first-run
 # extraction, the catalog update, the Lua and table archives, the bundle groups
-# and the updated scripts; a fresh persistent folder unless --persistent names
-# one, and a short second run on it (ZQ_SECOND_RUN=0: none) that finds it current.
+# and the updated scripts; then a short second run on the same folder
+# (ZQ_SECOND_RUN=0: none) finds it current. Every run gets a fresh persistent
+# folder unless --persistent names one.
 # Without --seconds or --frames the run ends after 20 s (ZQ_RUN_SECONDS).
-# The console shows the runner's, the chain's, the loading screen's, the board's, the chat window's, the demo
-# scripts' and the peers' lines and every warning and error; the whole log of
-# each run goes to a file named at the end (ZQ_CONSOLE=full shows it all).
+# The client itself writes the brief console (the runner's, the chain's, the
+# loading screen's, the board's, the chat window's and the scripts' lines and
+# every warning and error; ZQ_CONSOLE=full: every line) and the whole log of
+# each run into the folder named on the last line, also after a failure.
+# SIGINT, SIGTERM and SIGHUP go to the client, which stops cleanly; the
+# servers stop after it. The client and the servers also end when this script
+# is killed outright (they watch it: ZQ_PARENT_PID).
 # The peers, the chain's tree and the package come from the build folder
 # ZQ_BUILD_DIR (default build), so that a test of another build uses its own.
 set -euo pipefail
 caller_dir=$PWD
+
+usage() {
+  cat <<'EOF'
+usage: scripts/run-client.sh [client options]
+
+Builds the client (build/, or ZQ_BUILD_DIR), starts the local game server, chat
+service and content server (CDN) on loopback, runs the client against them and
+stops them again. From a fresh persistent folder the client walks the start-up
+chain, then a short second run on the same folder finds its content current.
+
+The console shows the client's, the start-up chain's and the loading screen's
+lines, the scripts' own lines (print), the servers' lines and every warning and
+error; the whole log of each run is kept in the folder named on the last line.
+Ctrl-C (or SIGTERM) stops the client cleanly, then the servers.
+
+The client's options below pass through as they stand; the run command adds
+--console brief, a --log-file in its log folder, a fresh --persistent folder
+(removed afterwards) and --seconds 20, unless you give your own. Relative
+--package and --persistent folders are taken from where you call it.
+
+  --preview                the preview client against the desktop preview tool
+                           instead (scripts/run-preview.sh)
+
+Environment:
+  ZQ_CONSOLE=full          show every line of the log on the console
+  ZQ_RUN_SECONDS=S         length of a run without --seconds or --frames (20)
+  ZQ_SECOND_RUN=0          no second run;  ZQ_SECOND_RUN_SECONDS=S its length (6)
+  ZQ_NO_CDN=1              no local CDN: the client runs on the package as it is
+  ZQ_LOG_DIR=DIR           keep the logs there instead of a new folder
+  ZQ_BUILD_DIR=DIR         the build folder to build and take the programs from
+  ZQ_CLIENT=PATH           run this client binary (nothing is built)
+  ZQ_GAME_SERVER=HOST:PORT, ZQ_CHAT_SERVER=ws://HOST:PORT/
+                           use these servers instead of starting local ones
+EOF
+}
+
+# The client's options all take a value, except --help; the script looks at
+# the few it has to know about and passes every argument on as it stands.
 args=()
-own_package=
+own_package= own_persistent= own_log_file= run_length= help= preview=
 while [ $# -gt 0 ]; do
   case $1 in
-    --package|--persistent)
-      [ "$1" = --package ] && own_package=1
-      args+=("$1")
-      if [ $# -gt 1 ]; then
-        shift
-        case $1 in
-          /*|"") args+=("$1") ;;
-          *) args+=("$caller_dir/$1") ;;
-        esac
-      fi
-      ;;
-    *) args+=("$1") ;;
+    -h|--help) help=1; args+=("$1"); shift; continue ;;
+    --preview) preview=1; args+=("$1"); shift; continue ;;
   esac
+  opt=$1
+  args+=("$opt")
   shift
+  case $opt in
+    --*) ;;
+    *) continue ;;
+  esac
+  [ $# -gt 0 ] || break
+  case $1 in
+    -h|--help|--preview|--*) continue ;; # the option lacks its value: the client says so
+  esac
+  value=$1
+  shift
+  case $opt in
+    --package|--persistent)
+      [ "$opt" = --package ] && own_package=1 || own_persistent=1
+      case $value in
+        /*|"") ;;
+        *) value=$caller_dir/$value ;;
+      esac
+      ;;
+    --seconds|--frames) run_length=1 ;;
+    --log-file) own_log_file=1 ;;
+  esac
+  args+=("$value")
 done
-
-# The demo run ends by itself unless the caller says how long to run.
-case " ${args[*]-} " in
-  *" --seconds "*|*" --frames "*) ;;
-  *) args=(--seconds "${ZQ_RUN_SECONDS:-20}" ${args[@]+"${args[@]}"}) ;;
-esac
-# --preview: the preview client against the desktop preview tool instead,
-# with the folders and the run time settled above (scripts/run-preview.sh).
-case " ${args[*]} " in
-  *" --preview "*) exec bash "$(dirname "$0")/run-preview.sh" "${args[@]}" ;;
-esac
 
 cd "$(dirname "$0")/.."
 build=${ZQ_BUILD_DIR:-build}
 client=${ZQ_CLIENT:-}
+
+if [ -n "$help" ]; then
+  usage
+  echo
+  if [ -z "$client" ] && [ -x "$build/app/zq_client" ]; then client=$build/app/zq_client; fi
+  if [ -n "$client" ]; then
+    echo "The client's options ($client --help):"
+    "$client" --help
+  else
+    echo "The client's options: $build/app/zq_client --help, once it is built."
+  fi
+  exit 0
+fi
+
+# --preview: the preview client against the desktop preview tool instead,
+# with the caller's folders settled above and the run's length
+# (scripts/run-preview.sh).
+if [ -n "$preview" ]; then
+  [ -n "$run_length" ] || args=(--seconds "${ZQ_RUN_SECONDS:-20}" "${args[@]}")
+  exec bash scripts/run-preview.sh "${args[@]}"
+fi
+
 if [ -z "$client" ]; then
   bash scripts/setup.sh
   cmake -S . -B "$build" -G Ninja >/dev/null
   cmake --build "$build" -j "$(nproc)" --target zq_client zq_gameserver_peer zq_chat_peer_main zq_serve_content zq_chain_content
   client=$build/app/zq_client
 fi
+
 work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in ${pids[@]+"${pids[@]}"}; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
+log_dir=${ZQ_LOG_DIR:-$(mktemp -d -t zq-run-XXXXXX)}
+mkdir -p "$log_dir"
+peer_pids=()
+client_pid=
+stop_signal=
+
+# The peers and the client run in sessions of their own, so that a Ctrl-C at
+# the terminal reaches this script only, which hands it on once.
+start() { # command... (in the background; its pid in $!)
+  ZQ_PARENT_PID=$$ setsid "$@" &
 }
-trap cleanup EXIT
+
+on_signal() {
+  stop_signal=$1
+  if [ -n "$client_pid" ]; then kill -s "$1" "$client_pid" 2>/dev/null || true; fi
+}
+trap 'on_signal INT' INT
+trap 'on_signal TERM' TERM
+trap 'on_signal TERM' HUP
+
+# A trapped signal ends `wait` early; the client is waited for until it ends.
+wait_for() { # pid
+  while kill -0 "$1" 2>/dev/null; do wait "$1" || true; done
+  wait "$1"
+}
+
+finish() {
+  local status=$?
+  trap - INT TERM HUP
+  for p in ${peer_pids[@]+"${peer_pids[@]}"}; do kill -TERM "$p" 2>/dev/null || true; done
+  for p in ${peer_pids[@]+"${peer_pids[@]}"}; do wait "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+  echo "run-client: the client's whole log is in $log_dir"
+  exit "$status"
+}
+trap finish EXIT
 
 # Waits for a peer's port file; the peer's pid is $2.
 port_of() {
@@ -84,26 +184,38 @@ port_of() {
 
 chat_peer=$build/tools/chat_peer/zq_chat_peer
 if [ -z "${ZQ_CHAT_SERVER:-}" ] && [ -x "$chat_peer" ]; then
-  "$chat_peer" --service --port-file "$work/chat.port" >/dev/null &
-  pids+=($!)
-  export ZQ_CHAT_SERVER="ws://127.0.0.1:$(port_of "$work/chat.port" "${pids[-1]}")/"
+  start "$chat_peer" --service --port-file "$work/chat.port" >/dev/null
+  peer_pids+=($!)
+  # Assigned before the export, so that a peer that did not start stops the script.
+  port=$(port_of "$work/chat.port" "${peer_pids[-1]}")
+  export ZQ_CHAT_SERVER="ws://127.0.0.1:$port/"
 fi
 
 peer=$build/tools/gameserver/zq_gameserver
 if [ -z "${ZQ_GAME_SERVER:-}" ] && [ -x "$peer" ]; then
-  "$peer" --port 0 --port-file "$work/game.port" --heartbeat 3000 &
-  pids+=($!)
-  export ZQ_GAME_SERVER="127.0.0.1:$(port_of "$work/game.port" "${pids[-1]}")"
+  start "$peer" --port 0 --port-file "$work/game.port" --heartbeat 3000
+  peer_pids+=($!)
+  port=$(port_of "$work/game.port" "${peer_pids[-1]}")
+  export ZQ_GAME_SERVER="127.0.0.1:$port"
 fi
+
+# What the script itself puts on the client's command line comes first, so
+# that the caller's own options (after it) win.
+base=(--console "${ZQ_CONSOLE:-brief}")
+# Without --persistent every run starts from a fresh folder, as on a new device.
+[ -n "$own_persistent" ] || base+=(--persistent "$work/persistent")
+# The demo run ends by itself unless the caller says how long to run.
+[ -n "$run_length" ] || base+=(--seconds "${ZQ_RUN_SECONDS:-20}")
 
 cdn=$build/tools/content_server/zq_serve_content
 chain=$build/chain_content
 if [ -z "$own_package" ] && [ -z "${ZQ_NO_CDN:-}" ] && [ -x "$cdn" ] && [ -f "$chain/manifest.txt" ] \
    && [ -d "$build/package" ]; then
   cp -r "$chain" "$work/cdn"
-  "$cdn" --root "$work/cdn" --port 0 --port-file "$work/cdn.port" --threads 4 >/dev/null &
-  pids+=($!)
-  address="http://127.0.0.1:$(port_of "$work/cdn.port" "${pids[-1]}")"
+  start "$cdn" --root "$work/cdn" --port 0 --port-file "$work/cdn.port" --threads 4 >/dev/null
+  peer_pids+=($!)
+  port=$(port_of "$work/cdn.port" "${peer_pids[-1]}")
+  address="http://127.0.0.1:$port"
   # The tree names its server as @CDN@; files are served from disk, so they can be filled in now.
   grep -rlF --null '@CDN@' "$work/cdn" | xargs -0 -r sed -i "s#@CDN@#$address#g"
   cp -r "$build/package" "$work/package"
@@ -118,38 +230,26 @@ if [ -z "$own_package" ] && [ -z "${ZQ_NO_CDN:-}" ] && [ -x "$cdn" ] && [ -f "$c
   cp "$build/package/Content/catalog.json" "$work/package/aa/"
   cp "$build/package/Content/catalog.hash" "$work/package/catalog_$version.hash"
   echo "run-client: local CDN $address/cdn/ for the start-up chain"
-  args=(--package "$work/package" ${args[@]+"${args[@]}"})
-  # Without --persistent the chain starts from a fresh folder, as on a new device.
-  case " ${args[*]} " in
-    *" --persistent "*) ;;
-    *) args+=(--persistent "$work/persistent") ;;
-  esac
+  base+=(--package "$work/package")
   chain_on=1
 fi
-log_dir=${ZQ_LOG_DIR:-$(mktemp -d -t zq-run-XXXXXX)}
-mkdir -p "$log_dir"
-# One line in, one line out as they come; a fold notice follows only a line that was shown.
-brief() {
-  awk -v full="${ZQ_CONSOLE:-brief}" '
-    full == "full" { print; fflush(); next }
-    /^\[[a-z]+\] \.\.\. repeated / { if (shown) { print; fflush() } next }
-    {
-      shown = 0
-      if ($0 ~ /SDKAdapter Call Success|start-up: 11(68|69|70) /) next
-      if ($0 ~ /^(run-client|zq_[a-z_]+):/ ||
-          $0 ~ /^\[[a-z]+\] (zq_client|start-up|loading screen|chat window|announcement|Main\.lua|MGameMgr|Lua handler|gfx|[A-Za-z]*Demo):/ ||
-          $0 ~ /^\[[a-z]+\] \[demo\] / ||
-          $0 ~ /^\[(warning|error)\]/) { shown = 1; print; fflush() }
-    }'
-}
+
 run_client() { # log file, extra arguments...
   local log=$1; shift
-  "$client" ${args[@]+"${args[@]}"} "$@" 2>&1 | tee "$log" | brief
+  local log_args=()
+  [ -n "$own_log_file" ] || log_args=(--log-file "$log")
+  start "$client" "${base[@]}" "${log_args[@]}" ${args[@]+"${args[@]}"} "$@"
+  client_pid=$!
+  local status=0
+  wait_for "$client_pid" || status=$?
+  client_pid=
+  return "$status"
 }
+
+[ -z "$stop_signal" ] || exit 130
 run_client "$log_dir/client.log"
 # A second start on the same folder finds everything current (ZQ_SECOND_RUN=0 leaves it out).
-if [ -n "${chain_on:-}" ] && [ "${ZQ_SECOND_RUN:-1}" != 0 ]; then
+if [ -n "${chain_on:-}" ] && [ "${ZQ_SECOND_RUN:-1}" != 0 ] && [ -z "$stop_signal" ]; then
   echo "run-client: second run on the same persistent folder"
   run_client "$log_dir/client-second.log" --seconds "${ZQ_SECOND_RUN_SECONDS:-6}"
 fi
-echo "run-client: the client's whole log is in $log_dir"

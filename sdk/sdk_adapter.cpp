@@ -104,7 +104,7 @@ bool SDKAdapter::ensureInterface() {
 void SDKAdapter::plainCall(const char* method, const Value& arg) {
     try {
         if (ensureInterface()) {
-            log().warning(std::string("SDKAdapter Call Success ->") + method);
+            log().info(std::string("SDKAdapter Call Success ->") + method);
             androidInterface->CallStatic(method, arg);
         } else {
             log().error("com.SDKAdapter.Interface can not find Error ");
@@ -119,7 +119,7 @@ void SDKAdapter::callbackCall(const char* method, const Value& arg, EngCallBack 
     try {
         if (ensureInterface()) {
             proxy = std::make_shared<AndroidCallBack>(std::move(callback), keep);
-            log().warning(std::string("SDKAdapter Call Success ->") + method);
+            log().info(std::string("SDKAdapter Call Success ->") + method);
             androidInterface->CallStatic(method, arg, std::shared_ptr<AndroidJavaProxy>(proxy));
         } else {
             log().error("com.SDKAdapter.Interface can not find Error ");
@@ -378,7 +378,7 @@ void SDKAdapter::Call(const Request& request) {
     try {
         std::string json = requestJson(request);
         if (!ensureInterface()) return;
-        log().warning("SDKAdapter Call Success ->EngRequestFunction");
+        log().info("SDKAdapter Call Success ->EngRequestFunction");
         androidInterface->CallStatic("EngRequestFunction", json);
     } catch (const std::exception& e) {
         log().error(std::string("SDKAdapter Call Error ") + e.what());
@@ -425,7 +425,7 @@ void SDKAdapter::RegCallBack(const std::string& listenerName, const std::string&
     try {
         std::string json = requestJson({{"ListenerName", listenerName}, {"FunctionName", functionName}});
         if (!ensureInterface()) return;
-        log().warning("SDKAdapter Call Success ->EngRegCallBack");
+        log().info("SDKAdapter Call Success ->EngRegCallBack");
         androidInterface->CallStatic("EngRegCallBack", json);
     } catch (const std::exception& e) {
         log().error(std::string("SDKAdapter Call Error ") + e.what());

@@ -32,6 +32,24 @@ TEST(ClientOptions, ParsesEveryOptionAndKeepsDefaults) {
     EXPECT_TRUE(d->modulesDir.empty()) << "the executable's own modules folder";
 }
 
+// An option straight after one that takes a value means the value is
+// missing; this holds for every option the usage lists, so none is taken for
+// a value ("--seconds --frames 5").
+TEST(ClientOptions, EveryOptionOfTheUsageCountsAsAMissingValue) {
+    const std::string usage = clientUsage();
+    std::vector<std::string> listed;
+    for (std::size_t at = usage.find("\n  -"); at != std::string::npos; at = usage.find("\n  -", at + 1)) {
+        const std::size_t from = at + 3;
+        listed.push_back(usage.substr(from, usage.find_first_of(" \n", from) - from));
+    }
+    EXPECT_GE(listed.size(), 11u);
+    for (const auto& option : listed) {
+        std::string err;
+        EXPECT_FALSE(parseClientOptions({"--seconds", option}, err)) << option;
+        EXPECT_EQ(err, "--seconds needs a value") << option;
+    }
+}
+
 TEST(ClientOptions, RejectsBadInputWithAClearMessage) {
     // The whole table runs against the built client in client_process_test.
     struct Case {

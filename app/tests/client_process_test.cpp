@@ -1,13 +1,12 @@
 // The built client as a user runs it: options, start-script failures and
 // signals, seen from outside through its output and exit status.
+#include "app/tests/child_process.h"
 #include "platform/testing/temp_dir.h"
 #include "resources/files/file_utils.h"
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,59 +22,15 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-struct Finished {
-    int exitStatus = -1; // -1: ended by a signal or killed at the deadline
-    std::string output;  // stdout and stderr together
-    double seconds = 0;
-};
+using zq::test_support::Finished;
 
-// Runs the client with args, its output on one pipe. onOutput sees the
-// output so far and may act on the child (send a signal). The child is
-// killed at the deadline.
+// Runs the client with args; see runChild.
 Finished runClient(const std::vector<std::string>& args, double deadlineSeconds = 30,
                    const std::function<void(pid_t, const std::string&)>& onOutput = {}) {
-    int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error("pipe");
-    const auto start = Clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        dup2(fds[1], 2);
-        close(fds[0]);
-        close(fds[1]);
-        std::vector<char*> argv;
-        std::string exe = ZQ_CLIENT;
-        argv.push_back(exe.data());
-        std::vector<std::string> copy = args;
-        for (auto& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    Finished f;
-    bool killed = false;
-    for (;;) {
-        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        if (elapsed > deadlineSeconds && !killed) {
-            kill(pid, SIGKILL);
-            killed = true;
-        }
-        pollfd p{fds[0], POLLIN, 0};
-        if (poll(&p, 1, 50) > 0) {
-            char buf[4096];
-            ssize_t n = read(fds[0], buf, sizeof buf);
-            if (n <= 0) break;
-            f.output.append(buf, static_cast<std::size_t>(n));
-            if (onOutput) onOutput(pid, f.output);
-        }
-    }
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    f.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (WIFEXITED(status)) f.exitStatus = WEXITSTATUS(status);
-    return f;
+    zq::test_support::ChildProcess child;
+    child.argv.push_back(ZQ_CLIENT);
+    child.argv.insert(child.argv.end(), args.begin(), args.end());
+    return zq::test_support::runChild(child, deadlineSeconds, onOutput);
 }
 
 class ClientProcess : public ::testing::Test {
@@ -124,6 +79,12 @@ TEST_F(ClientProcess, BadOptionsExitWithStatus2AndNameTheOptionAndValue) {
              {{"--status-every", "-1"}, "--status-every \"-1\": must be a number of seconds, 0 or above"},
              {{"--frames"}, "--frames needs a value"},
              {{"--frames", "3", "--seconds"}, "--seconds needs a value"},
+             // The next argument is the following option, not the value.
+             {{"--seconds", "--frames", "5"}, "--seconds needs a value"},
+             {{"--package", "--persistent", "/tmp/x"}, "--package needs a value"},
+             {{"--console", "quiet"}, "--console \"quiet\": must be brief or full"},
+             {{"--console"}, "--console needs a value"},
+             {{"--log-file", ""}, "--log-file \"\": needs a file"},
              {{"--package"}, "--package needs a value"},
              {{"--persistent"}, "--persistent needs a value"},
              {{"--package", ""}, "--package \"\": needs a folder"},
@@ -290,6 +251,38 @@ TEST_F(ClientProcess, TheStartSaysWhichUpdateFolderIsUsed) {
               std::string::npos)
         << used.output;
     EXPECT_NE(used.output.find("Main.lua: from the update folder"), std::string::npos) << used.output;
+}
+
+// The brief console tells the run's story and the scripts' lines; the log
+// file gets every line. A file that cannot be written stops the start.
+TEST_F(ClientProcess, TheLogFileHoldsEveryLineTheBriefConsoleTheStory) {
+    mainLua(scrambled("print('mine: hello')"));
+    const fs::path logFile = root / "client.log";
+    Finished f = runClient(onTestPackage({"--console", "brief", "--log-file", logFile.string(), "--frames",
+                                          "3", "--fixed-step", "0.05"}),
+                           20);
+    EXPECT_EQ(f.exitStatus, 0) << f.output;
+    std::ifstream in(logFile);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* line : {"[info] mine: hello", "[info] zq_client: stopped after 3 frames"}) {
+        EXPECT_NE(f.output.find(line), std::string::npos) << line << "\n" << f.output;
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    }
+    // The host's narration is in the file only.
+    EXPECT_NE(log.find("[info] SDKAdapter Init"), std::string::npos) << log;
+    EXPECT_EQ(f.output.find("SDKAdapter Init"), std::string::npos) << f.output;
+
+    Finished full = runClient(onTestPackage({"--frames", "3", "--fixed-step", "0.05"}), 20);
+    EXPECT_NE(full.output.find("[info] SDKAdapter Init"), std::string::npos) << "full is the default\n"
+                                                                             << full.output;
+
+    Finished bad = runClient(
+        onTestPackage({"--log-file", (root / "no/such/folder/x.log").string(), "--frames", "1"}), 20);
+    EXPECT_EQ(bad.exitStatus, 1) << bad.output;
+    EXPECT_EQ(bad.output.rfind(
+                  "zq_client: cannot write the log file " + (root / "no/such/folder/x.log").string(), 0),
+              0u)
+        << bad.output;
 }
 
 TEST_F(ClientProcess, RepeatedErrorLinesAreFoldedAndStatusLinesAreSparse) {

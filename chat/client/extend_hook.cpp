@@ -9,10 +9,21 @@
 namespace zq::parlo {
 
 namespace {
+// A chained hook and, when it has one, the owner it lasts with.
+template <class Hook>
+struct Chained {
+    Hook hook;
+    std::weak_ptr<const void> owner;
+    bool owned = false;
+    bool gone() const { return owned && owner.expired(); }
+};
+template <class Hook>
+using Chain = std::vector<Chained<Hook>>;
+
 struct Hooks {
     std::mutex mu;
-    std::vector<ExtendHook::AvatarClickHook> avatarClick;
-    std::vector<ExtendHook::RedDotHook> redDot;
+    Chain<ExtendHook::AvatarClickHook> avatarClick;
+    Chain<ExtendHook::RedDotHook> redDot;
     ExtendHook::GetLangCustomHandle getLangCustom;
     ExtendHook::GetKeyboardHeight getKeyboardHeight;
     ExtendHook::StringHook guildInvite;
@@ -36,17 +47,36 @@ void set(T Hooks::*field, T value) {
     std::lock_guard lk(h.mu);
     h.*field = std::move(value);
 }
+template <class Hook>
+void append(Chain<Hook> Hooks::*field, Hook hook, std::weak_ptr<const void> owner, bool owned) {
+    if (!hook) return;
+    auto& h = hooks();
+    std::lock_guard lk(h.mu);
+    (h.*field).push_back({std::move(hook), std::move(owner), owned});
+}
+// The live hooks of a chain, in order; the ones whose owner is gone leave it.
+template <class Hook>
+std::vector<Hook> live(Chain<Hook> Hooks::*field) {
+    auto& h = hooks();
+    std::lock_guard lk(h.mu);
+    auto& chain = h.*field;
+    std::erase_if(chain, [](const Chained<Hook>& c) { return c.gone(); });
+    std::vector<Hook> out;
+    out.reserve(chain.size());
+    for (const auto& c : chain) out.push_back(c.hook);
+    return out;
+}
 } // namespace
 
 void ExtendHook::RegisterAvatarClickEvent(AvatarClickHook hook) {
-    auto& h = hooks();
-    std::lock_guard lk(h.mu);
-    if (hook) h.avatarClick.push_back(std::move(hook));
+    append(&Hooks::avatarClick, std::move(hook), {}, false);
 }
-void ExtendHook::RegisterRedDotEvent(RedDotHook hook) {
-    auto& h = hooks();
-    std::lock_guard lk(h.mu);
-    if (hook) h.redDot.push_back(std::move(hook));
+void ExtendHook::RegisterAvatarClickEvent(AvatarClickHook hook, std::weak_ptr<const void> owner) {
+    append(&Hooks::avatarClick, std::move(hook), std::move(owner), true);
+}
+void ExtendHook::RegisterRedDotEvent(RedDotHook hook) { append(&Hooks::redDot, std::move(hook), {}, false); }
+void ExtendHook::RegisterRedDotEvent(RedDotHook hook, std::weak_ptr<const void> owner) {
+    append(&Hooks::redDot, std::move(hook), std::move(owner), true);
 }
 void ExtendHook::RegisterGetLangCustomHandle(GetLangCustomHandle hook) {
     set(&Hooks::getLangCustom, std::move(hook));
@@ -63,10 +93,10 @@ void ExtendHook::RegisterMessagePushHook(MessagePushHook hook) { set(&Hooks::mes
 void ExtendHook::ClearMessagePushHook() { set(&Hooks::messagePush, MessagePushHook()); }
 
 void ExtendHook::HandleAvatarClickEvent(std::int64_t userId) {
-    for (const auto& f : get(&Hooks::avatarClick)) f(std::to_string(userId));
+    for (const auto& f : live(&Hooks::avatarClick)) f(std::to_string(userId));
 }
 void ExtendHook::HandleRedDotEvent(int red, int blue) {
-    for (const auto& f : get(&Hooks::redDot)) f(red, blue);
+    for (const auto& f : live(&Hooks::redDot)) f(red, blue);
 }
 std::optional<std::string> ExtendHook::GetLangCustom(const std::string& key) {
     auto f = get(&Hooks::getLangCustom);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,8 +25,13 @@ public:
     using SendMessageLimit = std::function<bool(const std::string&, MessageType, ChannelType)>;
     using MessagePushHook = std::function<void(const LightWeightMessage&)>;
 
-    static void RegisterAvatarClickEvent(AvatarClickHook hook); // chained
-    static void RegisterRedDotEvent(RedDotHook hook);           // chained
+    // Chained: each call adds a hook. A hook given an owner lasts as long as
+    // the owner does (a script's hook, its Lua state): once the owner is
+    // gone, the hook is taken out of the chain at the next report.
+    static void RegisterAvatarClickEvent(AvatarClickHook hook);
+    static void RegisterAvatarClickEvent(AvatarClickHook hook, std::weak_ptr<const void> owner);
+    static void RegisterRedDotEvent(RedDotHook hook);
+    static void RegisterRedDotEvent(RedDotHook hook, std::weak_ptr<const void> owner);
     static void RegisterGetLangCustomHandle(GetLangCustomHandle hook);
     static void RegisterGetKeyboardHeight(GetKeyboardHeight hook);
     static void RegisterGuildInviteHook(StringHook hook);

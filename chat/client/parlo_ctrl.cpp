@@ -96,8 +96,10 @@ void ParloCtrl::SetMuteSetting(bool state, parlo::MuteType t, const std::string&
     parlo::ExtendInterface::SetMuteSetting(state, t, tip);
 }
 
-void ParloCtrl::RegisterAvatarClickEvent(std::function<void(const std::string&)> hook) {
-    parlo::ExtendHook::RegisterAvatarClickEvent(std::move(hook));
+void ParloCtrl::RegisterAvatarClickEvent(std::function<void(const std::string&)> hook,
+                                         std::optional<std::weak_ptr<const void>> owner) {
+    if (owner) parlo::ExtendHook::RegisterAvatarClickEvent(std::move(hook), std::move(*owner));
+    else parlo::ExtendHook::RegisterAvatarClickEvent(std::move(hook));
 }
 
 void ParloCtrl::RegisterSendMessageLimit(
@@ -105,13 +107,17 @@ void ParloCtrl::RegisterSendMessageLimit(
     parlo::ExtendHook::RegisterSendMessageLimit(std::move(h));
 }
 
-void ParloCtrl::RegisterRedDotEvent(RedDotAction action) {
+void ParloCtrl::RegisterRedDotEvent(RedDotAction action, std::optional<std::weak_ptr<const void>> owner) {
     if (!action) return;
-    parlo::ExtendHook::RegisterRedDotEvent([action](int red, int blue) {
-        ZqEventMgr::Instance().SendTimerHandlerEvent(
-            ZqEventType::UPDATE_CHAT_RED_DOT,
-            EventNoneHandler::from([action, red, blue] { action(red, blue); }), 0, 1);
-    });
+    auto repost = [action, owner](int red, int blue) {
+        ZqEventMgr::Instance().SendTimerHandlerEvent(ZqEventType::UPDATE_CHAT_RED_DOT,
+                                                     EventNoneHandler::from([action, owner, red, blue] {
+                                                         if (!owner || !owner->expired()) action(red, blue);
+                                                     }),
+                                                     0, 1);
+    };
+    if (owner) parlo::ExtendHook::RegisterRedDotEvent(std::move(repost), *owner);
+    else parlo::ExtendHook::RegisterRedDotEvent(std::move(repost));
 }
 
 void ParloCtrl::RegisterGuildInviteHook(std::function<void(const std::string&)> hook) {

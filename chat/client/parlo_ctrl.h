@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,10 +44,14 @@ public:
     // and the black list stays as it was.
     static void SetBlackList(const std::vector<std::string>& blackList);
     static void SetMuteSetting(bool state, parlo::MuteType muteType, const std::string& tipContent);
-    static void RegisterAvatarClickEvent(std::function<void(const std::string&)> hook);
+    // The chained hooks; with an owner (a script's Lua state) a hook lasts
+    // as long as it, also a red-dot report already queued for the main loop.
+    static void RegisterAvatarClickEvent(std::function<void(const std::string&)> hook,
+                                         std::optional<std::weak_ptr<const void>> owner = std::nullopt);
     static void RegisterSendMessageLimit(
         std::function<bool(const std::string&, parlo::MessageType, parlo::ChannelType)> h);
-    static void RegisterRedDotEvent(RedDotAction action);
+    static void RegisterRedDotEvent(RedDotAction action,
+                                    std::optional<std::weak_ptr<const void>> owner = std::nullopt);
     static void RegisterGuildInviteHook(std::function<void(const std::string&)> hook);
     static void RegisterCommonUIEventHook(std::function<void(const std::string&)> hook);
     static std::optional<parlo::LightWeightMessage> GetChannelLastMessage(parlo::ChannelType channelType);

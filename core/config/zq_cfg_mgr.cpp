@@ -49,18 +49,32 @@ const std::vector<ZqCfgMgr::ConfigFile>& ZqCfgMgr::ConfigFiles() {
 }
 
 void ZqCfgMgr::Init() {
+    // The original loader skipped a broken table without a word, which hid
+    // broken content; one line per table says which and why. Content without
+    // any table (a package of scripts only) gets one line for all of them.
+    std::vector<std::string> skipped;
+    std::size_t missing = 0;
     for (const auto& file : ConfigFiles()) {
         const std::string path = ConfigPath(file.name);
-        // The original loader skipped a broken table without a word, which
-        // hid broken content; one line per table says which and why.
         try {
             auto bytes = FileUtils::LoadBytesFromFileSync(path);
-            if (!bytes) throw CfgError("the file is missing");
+            if (!bytes) {
+                ++missing;
+                throw CfgError("the file is missing");
+            }
             InitConfigFile(file.type, std::move(*bytes), path);
         } catch (const std::exception& e) {
-            EngineLog::instance().error("ZqCfgMgr: table \"" + path + "\" skipped: " + e.what());
+            skipped.push_back("ZqCfgMgr: table \"" + path + "\" skipped: " + e.what());
         }
     }
+    auto& log = EngineLog::instance();
+    if (missing == ConfigFiles().size()) {
+        log.error("ZqCfgMgr: no Config/ folder with tables, neither in the package " +
+                  FileUtils::PackagedFolder() + " nor in the update folder " + FileUtils::UpdateFolder() +
+                  ": no table is loaded");
+        return;
+    }
+    for (const auto& line : skipped) log.error(line);
 }
 
 void ZqCfgMgr::InitConfigFile(std::type_index type, std::vector<std::uint8_t> bytes,

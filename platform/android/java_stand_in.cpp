@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -127,6 +128,11 @@ JavaStandIn::~JavaStandIn() {
          {kPublisherClass, kEnginePlayerClass, kActivityClass, kHelperClass, kClipboardClass, kShareClass,
           kSubContractClass, kUpdateSdkClass, kCrashReportClass, kSupportClass, kPerfClass, kRectClass})
         w.removeClass(c);
+    if (releaseSystem_) engine_.playerLoop().removeSystem(*releaseSystem_);
+    {
+        std::lock_guard lk(heldMu_);
+        held_.clear();
+    }
     // Threads first: none of them may post into the queue once it is detached.
     uiThread_.reset();
     attributionThread_.reset();
@@ -235,9 +241,41 @@ void JavaStandIn::answerLater(JavaThread& thread, std::shared_ptr<AndroidJavaPro
                               std::vector<JavaAnswer> answers) {
     double delay = answerDelay();
     for (std::size_t i = 0; i < answers.size(); ++i)
-        thread.post(delay * static_cast<double>(i + 1), [proxy, a = answers[i]] {
+        later(thread, delay * static_cast<double>(i + 1), [proxy, a = answers[i]] {
             proxy->invoke(a.success ? "onSuccess" : "onError", {Value(a.text)});
         });
+}
+
+void JavaStandIn::followEngineClock() {
+    if (engineClock_.exchange(true)) return;
+    engineNow_.store(engine_.time().unscaledTime());
+    releaseSystem_ = engine_.playerLoop().addSystem(
+        Phase::FrameBegin, "JavaStandIn: answers on the engine's clock", [this] { releaseHeld(); });
+}
+
+void JavaStandIn::later(JavaThread& thread, double delaySeconds, std::function<void()> work) {
+    if (!engineClock_.load() || delaySeconds <= 0) return thread.post(delaySeconds, std::move(work));
+    // Java threads post too (an answer starting more work): the time is the
+    // engine's as the main thread last saw it.
+    std::lock_guard lk(heldMu_);
+    held_.push_back({engineNow_.load() + delaySeconds, heldOrder_++, &thread, std::move(work)});
+}
+
+void JavaStandIn::releaseHeld() {
+    const double now = engine_.time().unscaledTime();
+    engineNow_.store(now);
+    std::vector<Held> due;
+    {
+        std::lock_guard lk(heldMu_);
+        auto split =
+            std::stable_partition(held_.begin(), held_.end(), [now](const Held& h) { return h.due > now; });
+        due.assign(std::make_move_iterator(split), std::make_move_iterator(held_.end()));
+        held_.erase(split, held_.end());
+    }
+    std::sort(due.begin(), due.end(), [](const Held& a, const Held& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    for (auto& h : due) h.thread->post(0, std::move(h.work));
 }
 
 Value JavaStandIn::publisherCall(const std::string& method, const std::vector<Value>& args) {
@@ -258,8 +296,8 @@ Value JavaStandIn::publisherCall(const std::string& method, const std::vector<Va
     if (throws) throw JavaException("java.lang.IllegalStateException: " + method + " failed");
     if (auto proxy = proxyArg(args, 1)) answerLater(*publisherThread_, proxy, std::move(answers));
     for (auto& m : messages)
-        publisherThread_->post(delay,
-                               [m] { JavaWorld::instance().sendMessage(kCallBackObject, m.method, m.text); });
+        later(*publisherThread_, delay,
+              [m] { JavaWorld::instance().sendMessage(kCallBackObject, m.method, m.text); });
     if (method == "IsSDKExist") return Value(exists);
     if (method == "EngRequestFunctionInt") return Value(0);
     if (method == "EngRequestFunctionBool") return Value(false);
@@ -304,8 +342,8 @@ void JavaStandIn::installDevice() {
         photo->defineMethod(m, [this](const std::vector<Value>& args) {
             if (auto proxy = proxyArg(args, 0)) {
                 std::string path = text("photoPath");
-                deviceThread_->post(answerDelay(),
-                                    [proxy, path] { proxy->invoke("onSuccess", {Value(path)}); });
+                later(*deviceThread_, answerDelay(),
+                      [proxy, path] { proxy->invoke("onSuccess", {Value(path)}); });
             }
             return Value();
         });
@@ -362,7 +400,7 @@ void JavaStandIn::installDevice() {
             bool fail = flag("shareFails");
             std::string msg = text("shareErrorMessage");
             int code = static_cast<int>(number("shareErrorCode"));
-            deviceThread_->post(answerDelay(), [=] {
+            later(*deviceThread_, answerDelay(), [=] {
                 if (fail) proxy->invoke("onFailure", {Value(channel), Value(msg), Value(code)});
                 else proxy->invoke("onSuccess", {Value(channel)});
             });
@@ -373,8 +411,8 @@ void JavaStandIn::installDevice() {
     w.defineStatic(kUpdateSdkClass, "queryUpdate", [this](const std::vector<Value>& args) {
         if (auto proxy = proxyArg(args, 1)) {
             int code = static_cast<int>(number("updateResult"));
-            updateThread_->post(answerDelay(),
-                                [proxy, code] { proxy->invoke("onUpdateResult", {Value(code)}); });
+            later(*updateThread_, answerDelay(),
+                  [proxy, code] { proxy->invoke("onUpdateResult", {Value(code)}); });
         }
         return Value();
     });
@@ -385,8 +423,8 @@ void JavaStandIn::installDevice() {
     w.defineStatic(kSupportClass, "startUnreadMessageCountPolling", [this](const std::vector<Value>& args) {
         if (auto proxy = proxyArg(args, 0)) {
             int count = static_cast<int>(number("unreadCount"));
-            supportThread_->post(answerDelay(),
-                                 [proxy, count] { proxy->invoke("onMessageCountArrived", {Value(count)}); });
+            later(*supportThread_, answerDelay(),
+                  [proxy, count] { proxy->invoke("onMessageCountArrived", {Value(count)}); });
         }
         return Value();
     });
@@ -397,9 +435,8 @@ void JavaStandIn::installDevice() {
 
 void JavaStandIn::sendAttribution(const std::string& objectName, const std::string& method,
                                   const std::string& text) {
-    attributionThread_->post(answerDelay(), [=] {
-        JavaWorld::instance().sendMessage(objectName, method, std::optional<std::string>(text));
-    });
+    later(*attributionThread_, answerDelay(),
+          [=] { JavaWorld::instance().sendMessage(objectName, method, std::optional<std::string>(text)); });
 }
 
 void JavaStandIn::deliverAttribution(const std::string& objectName) {

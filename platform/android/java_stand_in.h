@@ -3,6 +3,9 @@
 #include "platform/android/java_thread.h"
 #include "platform/android/java_world.h"
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -95,7 +98,15 @@ public:
     // Sends the configured conversion and open-attribution data.
     void deliverAttribution(const std::string& objectName);
 
-    // Blocks until every SDK thread has nothing left to do.
+    // The answer delays count in the engine's unscaled game time instead of
+    // real time: frames of a fixed step go by faster (or slower) than real
+    // time, and their run gets its answers after as many frames as a
+    // real-time run would. An answer held for its time goes to its thread at
+    // the start of the frame that reaches it. Made on the main thread.
+    void followEngineClock();
+
+    // Blocks until every SDK thread has nothing left to do (answers held for
+    // the engine's clock are not waited for).
     void waitIdle();
     const std::shared_ptr<JavaObject>& activity() const { return activity_; }
     std::thread::id publisherThreadId() const { return publisherThread_->id(); }
@@ -106,6 +117,9 @@ private:
     void installDevice();
     void answerLater(JavaThread& thread, std::shared_ptr<AndroidJavaProxy> proxy,
                      std::vector<JavaAnswer> answers);
+    // Runs work on the thread after the delay, of real time or of the engine's clock.
+    void later(JavaThread& thread, double delaySeconds, std::function<void()> work);
+    void releaseHeld();
     std::string text(const std::string& key) const;
     std::int64_t number(const std::string& key) const;
     bool flag(const std::string& key) const;
@@ -121,6 +135,20 @@ private:
     std::map<std::string, std::string> texts_;
     std::map<std::string, std::int64_t> numbers_;
     std::map<std::string, bool> flags_;
+
+    // Answers held for the engine's clock: their time, their order, their thread.
+    struct Held {
+        double due;
+        std::uint64_t order;
+        JavaThread* thread;
+        std::function<void()> work;
+    };
+    std::atomic<bool> engineClock_{false};
+    std::atomic<double> engineNow_{0};
+    std::mutex heldMu_;
+    std::vector<Held> held_;
+    std::uint64_t heldOrder_ = 0;
+    std::optional<std::uint64_t> releaseSystem_;
 
     std::shared_ptr<JavaObject> activity_;
     std::shared_ptr<JavaObject> application_;

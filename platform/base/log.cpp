@@ -13,8 +13,16 @@ EngineLog& EngineLog::instance() {
 void EngineLog::write(LogLevel level, std::string_view text) { write(level, text, {}); }
 
 void EngineLog::write(LogLevel level, std::string_view text, std::string_view context) {
+    publish({level, std::string(text), std::string(context)});
+}
+
+void EngineLog::script(LogLevel level, std::string_view text) {
+    publish({level, std::string(text), {}, LogSource::Script});
+}
+
+void EngineLog::publish(LogEntry e) {
     std::lock_guard lk(mu_);
-    LogEntry e{level, std::string(text), std::string(context)};
+    const LogLevel level = e.level;
     if (console_) {
         if (e.context.empty()) std::fprintf(stderr, "[%s] %s\n", levelName(level), e.text.c_str());
         else std::fprintf(stderr, "[%s] %s (%s)\n", levelName(level), e.text.c_str(), e.context.c_str());

@@ -10,11 +10,16 @@ namespace zq {
 
 enum class LogLevel { Info, Warning, Error };
 
+// Who wrote a line: the host's own code, or a script (print and the zq.log
+// family), whose lines a console keeps however it filters the host's.
+enum class LogSource { Host, Script };
+
 struct LogEntry {
     LogLevel level;
     std::string text;
     // The name of the object the line is about, when the writer gave one.
     std::string context = {};
+    LogSource source = LogSource::Host;
 };
 
 class LogSink {
@@ -35,6 +40,8 @@ public:
     void write(LogLevel level, std::string_view text);
     // A line about one object (its name); the console shows it after the text.
     void write(LogLevel level, std::string_view text, std::string_view context);
+    // A line a script wrote.
+    void script(LogLevel level, std::string_view text);
 
     void addSink(LogSink* sink);
     void removeSink(LogSink* sink);
@@ -44,6 +51,7 @@ public:
 
 private:
     EngineLog() = default;
+    void publish(LogEntry e);
     mutable std::mutex mu_;
     std::vector<LogSink*> sinks_;
     bool console_ = true;

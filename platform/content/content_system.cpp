@@ -177,16 +177,19 @@ bool ContentSystem::readCatalogFile(const std::string& path, std::string& text) 
     return true;
 }
 
-void ContentSystem::addCatalog(Catalog c, std::string hash, std::string baseFolder, bool fromNetwork) {
+void ContentSystem::addCatalog(Catalog c, std::string hash, std::string baseFolder, bool fromNetwork,
+                               std::string source) {
     for (auto& lc : catalogs_)
         if (lc.catalog.id == c.id) {
             lc.catalog = std::move(c);
             lc.hash = std::move(hash);
             if (!baseFolder.empty()) lc.baseFolder = std::move(baseFolder);
             lc.fromNetwork = fromNetwork;
+            lc.source = std::move(source);
             return;
         }
-    catalogs_.push_back({std::move(c), std::move(hash), std::move(baseFolder), fromNetwork});
+    catalogs_.push_back(
+        {std::move(c), std::move(hash), std::move(baseFolder), fromNetwork, std::move(source)});
 }
 
 bool ContentSystem::allowedLocation(const LoadedCatalog& c, const std::string& url) const {
@@ -210,8 +213,8 @@ bool ContentSystem::allowedLocation(const LoadedCatalog& c, const std::string& u
         why = "neither a network address nor the package";
     }
     if (refused_.insert(url).second)
-        EngineLog::instance().error("ContentSystem: catalog " + c.catalog.id + " from the network names " + url +
-                                    ", " + why + ": refused");
+        EngineLog::instance().error("ContentSystem: catalog " + c.catalog.id + " from the network names " +
+                                    url + ", " + why + ": refused");
     return false;
 }
 
@@ -223,6 +226,12 @@ const Catalog* ContentSystem::catalog(const std::string& id) const {
     for (auto& lc : catalogs_)
         if (lc.catalog.id == id) return &lc.catalog;
     return nullptr;
+}
+
+std::string ContentSystem::catalogSource(const std::string& id) const {
+    for (auto& lc : catalogs_)
+        if (lc.catalog.id == id) return lc.source;
+    return {};
 }
 
 std::shared_ptr<ContentOperation> ContentSystem::initialize() {
@@ -249,8 +258,10 @@ std::shared_ptr<ContentOperation> ContentSystem::initialize() {
                 if (c.id == packaged.id) {
                     // The kept copy came from where the package publishes its
                     // catalog: the network, unless that is a local file.
-                    const bool fromNetwork = packaged.remoteCatalog.empty() || !isLocal(packaged.remoteCatalog);
-                    addCatalog(std::move(c), trim(cachedHash), settings_.packagedFolder, fromNetwork);
+                    const bool fromNetwork =
+                        packaged.remoteCatalog.empty() || !isLocal(packaged.remoteCatalog);
+                    addCatalog(std::move(c), trim(cachedHash), settings_.packagedFolder, fromNetwork,
+                               cached + ".json");
                     initialized_ = true;
                     op->finish(OperationStatus::Succeeded);
                     return true;
@@ -259,7 +270,7 @@ std::shared_ptr<ContentOperation> ContentSystem::initialize() {
                 // A damaged cached catalog falls back to the packaged one.
             }
         }
-        addCatalog(std::move(packaged), hash, settings_.packagedFolder, false);
+        addCatalog(std::move(packaged), hash, settings_.packagedFolder, false, path);
         initialized_ = true;
         op->finish(OperationStatus::Succeeded);
         return true;
@@ -283,7 +294,7 @@ std::shared_ptr<ContentOperation> ContentSystem::loadCatalog(const std::string& 
         std::string base;
         if (isLocal(url)) base = fs::path(FileFetcher::pathOf(url)).parent_path().string();
         else base = url.substr(0, url.rfind('/'));
-        addCatalog(std::move(c), hash, base, !isLocal(url));
+        addCatalog(std::move(c), hash, base, !isLocal(url), url);
         initialized_ = true;
         op->finish(OperationStatus::Succeeded);
         return true;
@@ -307,7 +318,8 @@ std::shared_ptr<CatalogCheckOperation> ContentSystem::checkForCatalogUpdates() {
                 if (lc.catalog.remoteCatalog.empty()) continue;
                 std::string url = transform({lc.catalog.remoteCatalog, lc.catalog.id, "Catalog", false});
                 if (!allowedLocation(lc, url)) {
-                    op->finish(OperationStatus::Failed, "catalog " + lc.catalog.id + ": refused location " + url);
+                    op->finish(OperationStatus::Failed,
+                               "catalog " + lc.catalog.id + ": refused location " + url);
                     return true;
                 }
                 jobs->push_back({lc.catalog.id, lc.hash, fetch(hashUrlOf(url))});
@@ -345,7 +357,8 @@ std::shared_ptr<ContentOperation> ContentSystem::updateCatalogs(std::vector<std:
                 if (!ids.empty() && std::find(ids.begin(), ids.end(), lc.catalog.id) == ids.end()) continue;
                 std::string url = transform({lc.catalog.remoteCatalog, lc.catalog.id, "Catalog", false});
                 if (!allowedLocation(lc, url)) {
-                    op->finish(OperationStatus::Failed, "catalog " + lc.catalog.id + ": refused location " + url);
+                    op->finish(OperationStatus::Failed,
+                               "catalog " + lc.catalog.id + ": refused location " + url);
                     return true;
                 }
                 jobs->push_back({lc.catalog.id, url, fetch(hashUrlOf(url)), fetch(url)});
@@ -376,7 +389,7 @@ std::shared_ptr<ContentOperation> ContentSystem::updateCatalogs(std::vector<std:
                 op->finish(OperationStatus::Failed, "catalog " + j.id + " cannot be stored in " + cached);
                 return true;
             }
-            addCatalog(std::move(c), hash, {}, !isLocal(j.url));
+            addCatalog(std::move(c), hash, {}, !isLocal(j.url), j.url);
         }
         op->finish(OperationStatus::Succeeded);
         return true;
@@ -407,7 +420,8 @@ bool ContentSystem::bundleAvailable(const LoadedCatalog& c, const CatalogBundle&
     if (cache_.has(b.name, b.hash)) return true;
     std::string url = bundleUrl(c, b);
     std::error_code ec;
-    return !b.remote && isLocal(url) && allowedLocation(c, url) && fs::is_regular_file(FileFetcher::pathOf(url), ec);
+    return !b.remote && isLocal(url) && allowedLocation(c, url) &&
+           fs::is_regular_file(FileFetcher::pathOf(url), ec);
 }
 
 std::vector<std::pair<const ContentSystem::LoadedCatalog*, const CatalogBundle*>>
@@ -505,7 +519,8 @@ std::shared_ptr<DownloadOperation> ContentSystem::downloadDependencies(const std
                 if (!bundleAvailable(*lc, *b)) {
                     const std::string url = bundleUrl(*lc, *b);
                     if (!allowedLocation(*lc, url)) {
-                        op->finish(OperationStatus::Failed, "bundle " + b->name + ": refused location " + url);
+                        op->finish(OperationStatus::Failed,
+                                   "bundle " + b->name + ": refused location " + url);
                         return true;
                     }
                     op->totalBytes += static_cast<std::int64_t>(b->size);

@@ -106,6 +106,10 @@ public:
 
     BundleCache& bundleCache() { return cache_; }
     const Catalog* catalog(const std::string& id) const;
+    // The file or URL the catalog of this id was last read from (the
+    // packaged one, the update kept in the cache, a loaded or fetched one);
+    // empty when there is no such catalog.
+    std::string catalogSource(const std::string& id) const;
     std::size_t loadedBundleCount() const { return bundles_.size(); }
     std::size_t pendingCount() const { return pending_.size(); }
 
@@ -121,6 +125,7 @@ private:
         // Its text came from the network (or is the kept copy of an update
         // that did): the locations it names are confined.
         bool fromNetwork = false;
+        std::string source;
     };
     struct LoadedBundle {
         std::shared_ptr<BundleReader> reader;
@@ -143,7 +148,8 @@ private:
     std::shared_ptr<BundleReader> openBundle(const LoadedCatalog& c, const CatalogBundle& b,
                                              std::string& error);
     bool checkBundleBytes(const CatalogBundle& b, const std::string& bytes, std::string& error) const;
-    void addCatalog(Catalog c, std::string hash, std::string baseFolder, bool fromNetwork);
+    void addCatalog(Catalog c, std::string hash, std::string baseFolder, bool fromNetwork,
+                    std::string source);
     // Whether a location the catalog names (after the hook) may be read; a
     // refusal is logged once per location.
     bool allowedLocation(const LoadedCatalog& c, const std::string& url) const;

@@ -155,7 +155,7 @@ std::string joinArgs(lua_State* L) {
 template <LogLevel Level>
 int logFn(lua_State* L) {
     int r = guarded(L, [&] {
-        EngineLog::instance().write(Level, joinArgs(L));
+        EngineLog::instance().script(Level, joinArgs(L));
         return 0;
     });
     return r < 0 ? lua_error(L) : r;

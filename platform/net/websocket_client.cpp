@@ -1,15 +1,12 @@
 #include "platform/net/websocket_client.h"
 
 #include "platform/net/websocket_message_joiner.h"
+#include "platform/net/websocket_stream.h"
 
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/ssl.hpp>
-#include <boost/asio/ssl/host_name_verification.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/ssl.hpp>
-#include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
 
 #include <atomic>
 #include <deque>
@@ -21,10 +18,6 @@
 namespace zq::net {
 
 namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace ssl = boost::asio::ssl;
-namespace websocket = boost::beast::websocket;
-using tcp = boost::asio::ip::tcp;
 
 const char* toString(WebSocketState state) {
     switch (state) {
@@ -47,20 +40,6 @@ const char* toString(WebSocketState state) {
 }
 
 namespace {
-using PlainWs = websocket::stream<beast::tcp_stream>;
-using TlsWs = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
-
-std::string errorText(const beast::error_code& ec) {
-    std::string text = ec.message();
-    if (ec.category() == asio::error::get_ssl_category()) {
-        char buf[256];
-        ERR_error_string_n(static_cast<unsigned long>(ec.value()), buf, sizeof buf);
-        text += " (";
-        text += buf;
-        text += ")";
-    }
-    return text + " [" + ec.category().name() + ":" + std::to_string(ec.value()) + "]";
-}
 // The threads of clients released from one of their own callbacks (handed
 // over at the release). Such a thread cannot join itself, and left detached
 // it could still be taking its client apart (TLS context and all) while the
@@ -127,16 +106,9 @@ class WebSocketClient::Impl {
 public:
     explicit Impl(WebSocketOptions options)
         : options_(std::move(options)), work_(asio::make_work_guard(ioc_)),
-          sslContext_(ssl::context::tls_client), resolver_(ioc_), connectTimer_(ioc_),
+          tls_(makeTlsClientContext(options_.caFile, trustError_)), connectTimer_(ioc_),
           joiner_(options_.maxMessageBytes),
           buffer_(options_.readChunkBytes ? options_.readChunkBytes : 1024) {
-        sslContext_.set_verify_mode(ssl::verify_peer);
-        sslContext_.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
-                                ssl::context::no_sslv3 | ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
-        beast::error_code ec;
-        if (options_.caFile.empty()) sslContext_.set_default_verify_paths(ec);
-        else sslContext_.load_verify_file(options_.caFile, ec);
-        if (ec) trustError_ = "cannot load trusted authorities: " + errorText(ec);
         // After the TLS library has started (see EndedThreads).
         endedThreads_ = EndedThreads::shared();
         endedThreads_->joinFinished();
@@ -194,26 +166,29 @@ public:
             state_ = WebSocketState::Connecting;
             if (url_.secure) {
                 if (!trustError_.empty()) return fail(trustError_);
-                tls_ = std::make_unique<TlsWs>(ioc_, sslContext_);
-                // SNI and the name check both use the host of the address.
-                if (!SSL_set_tlsext_host_name(tls_->next_layer().native_handle(), url_.host.c_str()))
-                    return fail("cannot set the TLS server name");
-                tls_->next_layer().set_verify_callback(ssl::host_name_verification(url_.host));
+                stream_ = makeTlsWebSocketStream(ioc_, *tls_);
             } else {
-                plain_ = std::make_unique<PlainWs>(ioc_);
+                stream_ = makePlainWebSocketStream(ioc_);
             }
             connectTimer_.expires_after(options_.connectTimeout);
-            connectTimer_.async_wait([this](beast::error_code ec) {
+            connectTimer_.async_wait([this](const boost::system::error_code& ec) {
                 if (ec || state_.load() != WebSocketState::Connecting) return;
-                resolver_.cancel();
-                withStream([](auto& ws) { beast::get_lowest_layer(ws).socket().close(); });
+                stream_->shutdown();
                 fail("connect timed out after " + std::to_string(options_.connectTimeout.count()) + " ms");
             });
-            resolver_.async_resolve(url_.host, url_.port,
-                                    [this](beast::error_code ec, tcp::resolver::results_type results) {
-                                        if (ec) return fail("resolve failed: " + errorText(ec));
-                                        withStream([&](auto& ws) { connectTcp(ws, results); });
-                                    });
+            stream_->open(url_, headers_, options_.connectTimeout, options_.maxMessageBytes,
+                          [this, stream = stream_.get()](const std::string& error) {
+                              if (stream != stream_.get()) return;
+                              if (!error.empty()) return fail(error);
+                              if (state_.load() != WebSocketState::Connecting) return;
+                              connectTimer_.cancel();
+                              stream_->keepAlive(options_.connectTimeout, options_.keepAliveInterval * 2);
+                              state_ = WebSocketState::Open;
+                              invoke([](Callbacks& c) {
+                                  if (c.onOpen) c.onOpen();
+                              });
+                              read();
+                          });
         });
     }
 
@@ -224,7 +199,7 @@ public:
                 return;
             }
             writes_.push_back({std::move(message), std::move(onError)});
-            if (writes_.size() == 1) withStream([this](auto& ws) { writeNext(ws); });
+            if (writes_.size() == 1) writeNext();
         });
     }
 
@@ -238,12 +213,9 @@ public:
                 return;
             }
             state_ = WebSocketState::CloseSent;
-            withStream([&](auto& ws) {
-                ws.async_close(websocket::close_reason(static_cast<websocket::close_code>(code), reason),
-                               [this, onDone = std::move(onDone)](beast::error_code ec) {
-                                   closeSocket(WebSocketState::Closed);
-                                   if (onDone) onDone(ec ? errorText(ec) : std::string());
-                               });
+            stream_->close(code, reason, [this, onDone = std::move(onDone)](const std::string& error) {
+                closeSocket(WebSocketState::Closed);
+                if (onDone) onDone(error);
             });
         });
     }
@@ -266,7 +238,7 @@ public:
         asio::post(ioc_, [this, delay, fn = std::move(fn)]() mutable {
             auto it = timers_.emplace(timers_.end(), ioc_);
             it->expires_after(delay);
-            it->async_wait([this, it, fn = std::move(fn)](beast::error_code ec) {
+            it->async_wait([this, it, fn = std::move(fn)](const boost::system::error_code& ec) {
                 timers_.erase(it);
                 if (!ec && !stopping_) fn();
             });
@@ -281,75 +253,18 @@ private:
         std::function<void(const std::string&)> onError;
     };
 
-    template <class Fn>
-    void withStream(Fn&& fn) {
-        if (tls_) fn(*tls_);
-        else if (plain_) fn(*plain_);
-    }
-
-    template <class Ws>
-    void connectTcp(Ws& ws, const tcp::resolver::results_type& results) {
-        beast::get_lowest_layer(ws).async_connect(results, [this, &ws](beast::error_code ec,
-                                                                       const tcp::endpoint&) {
-            if (ec) return fail("connect failed: " + errorText(ec));
-            if constexpr (std::is_same_v<Ws, TlsWs>) {
-                ws.next_layer().async_handshake(ssl::stream_base::client, [this, &ws](beast::error_code hec) {
-                    if (hec) return fail("TLS handshake failed: " + errorText(hec));
-                    upgrade(ws);
-                });
-            } else {
-                upgrade(ws);
-            }
-        });
-    }
-
-    template <class Ws>
-    void upgrade(Ws& ws) {
-        if (state_.load() != WebSocketState::Connecting) return;
-        beast::get_lowest_layer(ws).expires_never();
-        websocket::stream_base::timeout t{};
-        t.handshake_timeout = options_.connectTimeout;
-        t.idle_timeout = websocket::stream_base::none();
-        t.keep_alive_pings = false;
-        ws.set_option(t);
-        ws.read_message_max(options_.maxMessageBytes);
-        ws.auto_fragment(false);
-        ws.binary(true);
-        ws.set_option(websocket::stream_base::decorator([headers = headers_](websocket::request_type& req) {
-            for (const auto& [name, value] : headers) req.insert(name, value);
-        }));
-        ws.async_handshake(url_.hostHeader(), url_.target, [this, &ws](beast::error_code ec) {
-            if (ec) return fail("upgrade failed: " + errorText(ec));
-            if (state_.load() != WebSocketState::Connecting) return;
-            connectTimer_.cancel();
-            websocket::stream_base::timeout open{};
-            open.handshake_timeout = options_.connectTimeout;
-            open.idle_timeout = options_.keepAliveInterval * 2;
-            open.keep_alive_pings = true;
-            ws.set_option(open);
-            state_ = WebSocketState::Open;
-            invoke([](Callbacks& c) {
-                if (c.onOpen) c.onOpen();
-            });
-            read(ws);
-        });
-    }
-
-    template <class Ws>
-    void read(Ws& ws) {
-        ws.async_read_some(asio::buffer(buffer_), [this, &ws](beast::error_code ec, std::size_t n) {
-            if (ec) {
+    void read() {
+        stream_->readSome(buffer_, [this, stream = stream_.get()](const WebSocketStream::ReadResult& r) {
+            // A connection replaced by a newer one ends with an aborted read
+            // that must not fail its successor.
+            if (stream != stream_.get()) return;
+            if (!r.error.empty()) {
                 if (closing_ || stopping_) return;
-                if (ec == websocket::error::closed) {
-                    const auto& r = ws.reason();
-                    state_ = WebSocketState::CloseReceived;
-                    return fail("closed by the peer: " + std::to_string(r.code) + " " +
-                                std::string(r.reason.c_str()));
-                }
-                return fail("receive failed: " + errorText(ec));
+                if (r.closedByPeer) state_ = WebSocketState::CloseReceived;
+                return fail(r.error);
             }
             auto result =
-                joiner_.append(std::span<const std::uint8_t>(buffer_.data(), n), ws.is_message_done());
+                joiner_.append(std::span<const std::uint8_t>(buffer_.data(), r.bytes), r.messageDone);
             if (result == WebSocketMessageJoiner::Result::TooLarge)
                 return fail("received message larger than " + std::to_string(options_.maxMessageBytes) +
                             " bytes");
@@ -360,33 +275,27 @@ private:
                     if (c.onMessage) c.onMessage(std::move(message));
                 });
             }
-            if (state_.load() == WebSocketState::Open) read(ws);
+            if (state_.load() == WebSocketState::Open) read();
         });
     }
 
-    template <class Ws>
-    void writeNext(Ws& ws) {
-        ws.async_write(asio::buffer(writes_.front().bytes), [this, &ws](beast::error_code ec, std::size_t) {
+    void writeNext() {
+        stream_->write(writes_.front().bytes, [this](const std::string& error) {
             PendingWrite done = std::move(writes_.front());
             writes_.pop_front();
-            if (ec && done.onError && !stopping_) done.onError(errorText(ec));
-            if (ec && (state_.load() != WebSocketState::Open)) {
+            if (!error.empty() && done.onError && !stopping_) done.onError(error);
+            if (!error.empty() && (state_.load() != WebSocketState::Open)) {
                 for (auto& w : writes_)
                     if (w.onError && !stopping_) w.onError("not open");
                 writes_.clear();
                 return;
             }
-            if (!writes_.empty()) writeNext(ws);
+            if (!writes_.empty()) writeNext();
         });
     }
 
     void closeSocket(WebSocketState finalState) {
-        resolver_.cancel();
-        withStream([](auto& ws) {
-            beast::error_code ignored;
-            beast::get_lowest_layer(ws).socket().shutdown(tcp::socket::shutdown_both, ignored);
-            beast::get_lowest_layer(ws).socket().close(ignored);
-        });
+        if (stream_) stream_->shutdown();
         if (state_.load() != WebSocketState::None) state_ = finalState;
     }
 
@@ -415,13 +324,11 @@ private:
     WebSocketOptions options_;
     asio::io_context ioc_{1};
     asio::executor_work_guard<asio::io_context::executor_type> work_;
-    ssl::context sslContext_;
     std::string trustError_;
-    tcp::resolver resolver_;
+    std::shared_ptr<TlsClientContext> tls_;
     asio::steady_timer connectTimer_;
     std::list<asio::steady_timer> timers_;
-    std::unique_ptr<PlainWs> plain_;
-    std::unique_ptr<TlsWs> tls_;
+    std::shared_ptr<WebSocketStream> stream_;
     WebSocketUrl url_;
     Headers headers_;
     WebSocketMessageJoiner joiner_;

@@ -29,6 +29,7 @@
 #include "resources/update/zq_loading_plugins.h"
 #include "sdk/ga_names.h"
 #include "sdk/params_builder.h"
+#include "sdk/sdk_adapter.h"
 #include "sdk/sdk_agent.h"
 
 #include <cmath>
@@ -53,6 +54,7 @@ std::optional<UpdateSettings>& settingsSlot() {
 
 void info(std::string_view line) { EngineLog::instance().info(line); }
 void error(std::string_view line) { EngineLog::instance().error(line); }
+void warning(std::string_view line) { EngineLog::instance().warning(line); }
 
 ZqEventMgr& bus() { return ZqEventMgr::Instance(); }
 
@@ -339,6 +341,14 @@ Routine ZqUpdateMgrNew::InitGame() {
 
     // 6: the five ids, one after the other.
     info("InitGame BeginGetClientId");
+    // A device without the native SDK (another platform, a package without
+    // it) never answers: waiting would end in a time-out reported as an
+    // unreachable network. Say what it is, once, and stop here.
+    if (!SDKFramework::SDKAdapter::ready()) {
+        warning("InitGame: platform " + Engine::current().application().platform +
+                " has no SDK bridge to answer the client ids; the start-up chain ends here");
+        co_return;
+    }
     const double idLimit = Settings().idTimeoutSeconds;
     for (int which = 0; which < 5; ++which) {
         *idArrived = false;

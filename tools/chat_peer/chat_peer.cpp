@@ -4,18 +4,19 @@
 #include "chat/protocol/schema/login.pb.h"
 #include "chat/protocol/schema/msg-wrapper.pb.h"
 
+#include "tools/chat_peer/peer_web_socket.h"
+
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/redirect_error.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
-#include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/http/status.hpp>
+#include <boost/beast/websocket/error.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
 #include <nettle/md5.h>
 
 #include <condition_variable>
@@ -30,7 +31,6 @@ namespace zq::tools {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = boost::beast::http;
-namespace ssl = boost::asio::ssl;
 namespace websocket = boost::beast::websocket;
 using tcp = boost::asio::ip::tcp;
 using asio::use_awaitable;
@@ -67,13 +67,9 @@ std::string ChatPeer::expectedSign(const std::string& appId, const std::string& 
 
 class ChatPeer::Impl {
 public:
-    explicit Impl(Options o)
-        : options_(std::move(o)), sslContext_(ssl::context::tls_server), acceptor_(ioc_) {
+    explicit Impl(Options o) : options_(std::move(o)), acceptor_(ioc_) {
         tls_ = !options_.certFile.empty() && !options_.keyFile.empty();
-        if (tls_) {
-            sslContext_.use_certificate_chain_file(options_.certFile);
-            sslContext_.use_private_key_file(options_.keyFile, ssl::context::pem);
-        }
+        if (tls_) tlsContext_ = makeTlsServerContext(options_.certFile, options_.keyFile);
         tcp::endpoint ep(asio::ip::make_address("127.0.0.1"), 0);
         acceptor_.open(ep.protocol());
         acceptor_.set_option(asio::socket_base::reuse_address(true));
@@ -102,28 +98,10 @@ public:
                 hung_.push_back(std::move(socket)); // held open, never read
                 continue;
             }
-            if (tls_) {
-                auto stream =
-                    std::make_shared<beast::ssl_stream<beast::tcp_stream>>(std::move(socket), sslContext_);
-                asio::co_spawn(ioc_, tlsSession(stream), asio::detached);
-            } else {
-                auto stream = std::make_shared<beast::tcp_stream>(std::move(socket));
-                asio::co_spawn(ioc_, plainSession(stream), asio::detached);
-            }
+            std::shared_ptr<PeerWebSocket> ws = tls_ ? makeTlsPeerWebSocket(std::move(socket), *tlsContext_)
+                                                     : makePlainPeerWebSocket(std::move(socket));
+            asio::co_spawn(ioc_, session(ws), asio::detached);
         }
-    }
-
-    asio::awaitable<void> tlsSession(std::shared_ptr<beast::ssl_stream<beast::tcp_stream>> stream) {
-        beast::error_code ec;
-        co_await stream->async_handshake(ssl::stream_base::server, asio::redirect_error(use_awaitable, ec));
-        if (ec) co_return;
-        websocket::stream<beast::ssl_stream<beast::tcp_stream>&> ws(*stream);
-        co_await session(ws);
-    }
-
-    asio::awaitable<void> plainSession(std::shared_ptr<beast::tcp_stream> stream) {
-        websocket::stream<beast::tcp_stream&> ws(*stream);
-        co_await session(ws);
     }
 
     // What one open session sends: written in order by its writer routine.
@@ -135,13 +113,12 @@ public:
         std::function<void()> drop;
     };
 
-    template <class Ws>
-    asio::awaitable<void> writer(Ws& ws, std::shared_ptr<Outbox> box) {
+    asio::awaitable<void> writer(std::shared_ptr<PeerWebSocket> ws, std::shared_ptr<Outbox> box) {
         while (!box->closed) {
             while (!box->queue.empty() && !box->closed) {
                 auto bytes = std::move(box->queue.front());
                 box->queue.pop_front();
-                if (!co_await sendFragmented(ws, bytes)) box->closed = true;
+                if (!co_await sendFragmented(*ws, bytes)) box->closed = true;
             }
             if (box->closed) break;
             beast::error_code ec;
@@ -157,8 +134,9 @@ public:
         box->wake->cancel();
     }
 
-    asio::awaitable<void> answerHttp(beast::tcp_stream& stream, const http::request<http::string_body>& req) {
-        http::response<http::string_body> res{http::status::not_found, req.version()};
+    asio::awaitable<void> answerHttp(PeerWebSocket& ws, const PeerWebSocket::Request& req) {
+        if (!ws.servesPlainHttp()) co_return;
+        PeerWebSocket::Response res{http::status::not_found, req.version()};
         if (options_.http) {
             auto [status, body] = options_.http(std::string(req.target()), req.body());
             res.result(static_cast<http::status>(status));
@@ -168,28 +146,28 @@ public:
         res.keep_alive(false);
         res.prepare_payload();
         beast::error_code ec;
-        co_await http::async_write(stream, res, asio::redirect_error(use_awaitable, ec));
-        stream.socket().shutdown(tcp::socket::shutdown_both, ec);
-        co_return;
-    }
-    template <class Stream>
-    asio::awaitable<void> answerHttp(Stream&, const http::request<http::string_body>&) {
+        co_await ws.writeResponse(res, ec);
+        ws.shutdownSocket();
         co_return;
     }
 
-    template <class Ws>
-    asio::awaitable<void> session(Ws& ws) {
+    // One connection: the TLS handshake when there is one, the upgrade (or
+    // a plain request), the login result, the script, then echoes or answers.
+    asio::awaitable<void> session(std::shared_ptr<PeerWebSocket> wsp) {
+        PeerWebSocket& ws = *wsp;
         beast::error_code ec;
+        co_await ws.handshake(ec);
+        if (ec) co_return;
         beast::flat_buffer buffer;
-        http::request<http::string_body> req;
-        co_await http::async_read(ws.next_layer(), buffer, req, asio::redirect_error(use_awaitable, ec));
+        PeerWebSocket::Request req;
+        co_await ws.readRequest(buffer, req, ec);
         if (ec) co_return;
         Upgrade up;
         for (const auto& f : req)
             up.headers.emplace_back(std::string(f.name_string()), std::string(f.value()));
         auto get = [&](const char* name) { return std::string(req[name]); };
         if (!websocket::is_upgrade(req)) {
-            co_await answerHttp(ws.next_layer(), req);
+            co_await answerHttp(ws, req);
             co_return;
         }
         up.signOk =
@@ -199,15 +177,14 @@ public:
             upgrades_.push_back(up);
         }
         if (!up.signOk || !websocket::is_upgrade(req)) {
-            http::response<http::string_body> res{http::status::unauthorized, req.version()};
+            PeerWebSocket::Response res{http::status::unauthorized, req.version()};
             res.body() = "bad sign";
             res.prepare_payload();
-            co_await http::async_write(ws.next_layer(), res, asio::redirect_error(use_awaitable, ec));
+            co_await ws.writeResponse(res, ec);
             co_return;
         }
-        co_await ws.async_accept(req, asio::redirect_error(use_awaitable, ec));
+        co_await ws.accept(req, ec);
         if (ec) co_return;
-        ws.binary(true);
 
         protobuf::LoginResultPush login;
         login.mutable_result()->set_success(options_.loginSuccess);
@@ -218,12 +195,9 @@ public:
         login.set_clientid("peer-" + std::to_string(port_));
         auto box = std::make_shared<Outbox>();
         box->wake = std::make_unique<asio::steady_timer>(ioc_);
-        box->drop = [&ws] {
-            beast::error_code e;
-            beast::get_lowest_layer(ws).socket().close(e);
-        };
+        box->drop = [&ws] { ws.closeSocket(); };
         boxes_.push_back(box);
-        asio::co_spawn(ioc_, writer(ws, box), asio::detached);
+        asio::co_spawn(ioc_, writer(wsp, box), asio::detached);
         enqueue(box, envelope("LoginResultPush", login.SerializeAsString(), -1));
         if (options_.garbageAfterLogin) enqueue(box, "\x0A\xFF\xFF\xFF\xFF\x0F garbage");
         std::vector<Step> steps = options_.onLogin ? options_.onLogin() : options_.script;
@@ -236,7 +210,7 @@ public:
         }
         if (options_.dropAfterScript || options_.closeAfterScript) co_await drain(box);
         if (options_.dropAfterScript) {
-            beast::get_lowest_layer(ws).socket().close(ec);
+            ws.closeSocket();
             co_await finish(box);
             co_return;
         }
@@ -244,14 +218,13 @@ public:
             box->closed = true;
             box->wake->cancel();
             co_await waitWriter(box);
-            co_await ws.async_close(websocket::close_reason(websocket::close_code::normal, "peer closes"),
-                                    asio::redirect_error(use_awaitable, ec));
+            co_await ws.close(websocket::close_reason(websocket::close_code::normal, "peer closes"), ec);
             eraseBox(box);
             co_return;
         }
         for (;;) {
             beast::flat_buffer in;
-            co_await ws.async_read(in, asio::redirect_error(use_awaitable, ec));
+            co_await ws.read(in, ec);
             if (ec) {
                 {
                     std::lock_guard lk(mu_);
@@ -315,16 +288,14 @@ public:
         co_return;
     }
 
-    template <class Ws>
-    asio::awaitable<bool> sendFragmented(Ws& ws, const std::string& bytes) {
+    asio::awaitable<bool> sendFragmented(PeerWebSocket& ws, const std::string& bytes) {
         beast::error_code ec;
         std::size_t step = options_.fragmentBytes ? options_.fragmentBytes : bytes.size();
         std::size_t off = 0;
         do {
             std::size_t n = std::min(step, bytes.size() - off);
             bool last = off + n == bytes.size();
-            co_await ws.async_write_some(last, asio::buffer(bytes.data() + off, n),
-                                         asio::redirect_error(use_awaitable, ec));
+            co_await ws.writeSome(last, asio::buffer(bytes.data() + off, n), ec);
             if (ec) co_return false;
             off += n;
         } while (off < bytes.size());
@@ -333,7 +304,7 @@ public:
 
     Options options_;
     asio::io_context ioc_{1};
-    ssl::context sslContext_;
+    std::shared_ptr<TlsServerContext> tlsContext_;
     tcp::acceptor acceptor_;
     std::list<tcp::socket> hung_;
     std::list<std::shared_ptr<Outbox>> boxes_; // open sessions; touched on the peer's thread only

@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include "platform/base/parent_watch.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    zq::stopWithLauncher();
     std::unique_ptr<zq::tools::ChatPeer> peer;
     std::unique_ptr<zq::tools::ChatService> chat;
     if (service) {

@@ -4,6 +4,8 @@
 // --port 0 takes a free port; --port-file then receives its number once the server listens.
 #include "tools/content_server/content_server.h"
 
+#include "platform/base/parent_watch.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    zq::stopWithLauncher();
     std::cout << "serving " << root << " on " << server.url("/") << std::endl;
     if (!portFile.empty()) {
         // Written whole beside the target and moved over it, so a reader never sees half a number.

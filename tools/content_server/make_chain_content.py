@@ -108,7 +108,8 @@ write("package/IniDomestic.txt", open(os.path.join(out, "package/IniDomestic_nor
 write("package/Resources/LoadingText.json",
       {"ConnectServer": {"MainHint": [["Connecting", "正在连接"]], "SubHint": []},
        "ExtractResource": {"MainHint": [["Extracting", "解压"]]},
-       "AddressableInit": {"MainHint": [["Checking for updates", "检查更新"]]}, "DownloadResource": {},
+       "AddressableInit": {"MainHint": [["Checking for updates", "检查更新"]]},
+       "DownloadResource": {"MainHint": [["Downloading {0} of {1}", "正在下载 {0}/{1}"]]},
        "LoadingEnd": {"MainHint": [["Entering the game", "进入游戏"]]}})
 catalog = json.dumps({"m_LocatorId": "AddressablesMainContentCatalog", "m_InternalIds": ["Others/AddressMap27160"],
                       "note": "stored compressed on the CDN"})

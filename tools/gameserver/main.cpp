@@ -1,6 +1,8 @@
 // The loopback game server for the demo and for trying the client by hand.
 #include "tools/gameserver/game_server_peer.h"
 
+#include "platform/base/parent_watch.h"
+
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -86,9 +88,9 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    zq::stopWithLauncher();
     try {
         GameServerPeer peer(o);
-        std::size_t shown = 0;
         peer.start();
         std::printf("zq_gameserver: listening on %s port %d (seed %d, %d-digit headers, fault %s)\n",
                     o.host.c_str(), peer.port(), o.seed, o.headerDigits, peerFaultName(o.fault));
@@ -96,16 +98,21 @@ int main(int argc, char** argv) {
         if (!portFile.empty()) {
             std::ofstream(portFile) << peer.port() << "\n";
         }
+        // One line per connection and the totals at the end: a line per
+        // message would bury the client's own lines.
+        std::size_t shownConnections = 0;
         while (!g_stop) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            const auto got = peer.received().size();
-            if (got != shown) {
-                std::printf("zq_gameserver: %zu messages received, %zu connections\n", got,
-                            peer.connectionCount());
+            const auto connections = peer.connectionCount();
+            if (connections != shownConnections) {
+                std::printf("zq_gameserver: connection %zu accepted\n", connections);
                 std::fflush(stdout);
-                shown = got;
+                shownConnections = connections;
             }
         }
+        std::printf("zq_gameserver: stopping; %zu messages received over %zu connections\n",
+                    peer.received().size(), peer.connectionCount());
+        std::fflush(stdout);
         peer.stop();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zq_gameserver: %s\n", e.what());

@@ -245,6 +245,9 @@ void bindRecords(lua::LuaState& s) {
 
 void registerChatLua(lua::LuaState& s) {
     using P = ParloCtrl;
+    // The chained hooks go with the state that registered them: a restart
+    // onto new scripts leaves none of the old state's behind.
+    const std::weak_ptr<const void> owner = s.token();
     bindValues(s);
     bindRecords(s);
     lua::ClassBuilder<P>(s, "ParloCtrl")
@@ -280,8 +283,8 @@ void registerChatLua(lua::LuaState& s) {
         .staticFunction("SetMuteSetting", [](bool state, std::int32_t t,
                                              std::string tip) { P::SetMuteSetting(state, muteType(t), tip); })
         .staticFunction("RegisterAvatarClickEvent",
-                        [](Delegate<void(std::string)> h) {
-                            if (h) P::RegisterAvatarClickEvent([h](const std::string& id) { h(id); });
+                        [owner](Delegate<void(std::string)> h) {
+                            if (h) P::RegisterAvatarClickEvent([h](const std::string& id) { h(id); }, owner);
                         })
         .staticFunction("RegisterSendMessageLimit",
                         [](Delegate<bool(std::string, std::int32_t, std::int32_t)> h) {
@@ -292,8 +295,8 @@ void registerChatLua(lua::LuaState& s) {
                                 });
                         })
         .staticFunction("RegisterRedDotEvent",
-                        [](Delegate<void(std::int32_t, std::int32_t)> h) {
-                            if (h) P::RegisterRedDotEvent([h](int r, int b) { h(r, b); });
+                        [owner](Delegate<void(std::int32_t, std::int32_t)> h) {
+                            if (h) P::RegisterRedDotEvent([h](int r, int b) { h(r, b); }, owner);
                         })
         .staticFunction("RegisterGuildInviteHook",
                         [](Delegate<void(std::string)> h) {

@@ -119,6 +119,23 @@ TEST_F(ZqCfgMgrTest, ASecondInitKeepsTheOldTableWhenTheNewFileFails) {
                   "ZqCfgMgr: table \"Config/Sound.bin\" skipped: the file is missing"}));
 }
 
+TEST_F(ZqCfgMgrTest, ContentWithoutAnyTableGetsOneLine) {
+    fs::remove_all(package() / "Config");
+    ZqCfgMgr::Init();
+    const auto errors = log.texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_EQ(errors[0].rfind("ZqCfgMgr: no Config/ folder with tables, neither in the package ", 0), 0u)
+        << errors[0];
+    EXPECT_NE(errors[0].find(": no table is loaded"), std::string::npos) << errors[0];
+    EXPECT_FALSE(ZqCfgMgr::GetConfigById<HeroCfg>(10001));
+    // One table back (from the update folder): the others are named one by one again.
+    log.clear();
+    put(update() / "Config" / "Hero.bin", heroFile({1, 2}, 42));
+    ZqCfgMgr::Init();
+    EXPECT_EQ(log.texts(LogLevel::Error).size(), ZqCfgMgr::ConfigFiles().size() - 1);
+    EXPECT_TRUE(log.contains("ZqCfgMgr: table \"Config/Model.bin\" skipped: the file is missing"));
+}
+
 TEST_F(ZqCfgMgrTest, TruncatedOrCorruptedFilesAreSkippedWithoutACrash) {
     CfgBytes model = readFile((package() / "Config" / "Model.bin").string());
     struct Case {

@@ -91,9 +91,9 @@ TEST_F(ZqMainTest, StartAddsTheManagersInTheirOrder) {
     EXPECT_FALSE(ZqPoolMgr::Instance().transPoolCharacter->gameObject().activeSelf());
     EXPECT_TRUE(ZqPoolMgr::Instance().transPoolFx->gameObject().activeSelf());
 
-    // No content here: the loader asked for every table and found none.
-    EXPECT_TRUE(log.contains("ZqCfgMgr: table \"Config/Hero.bin\" skipped: the file is missing"));
-    EXPECT_TRUE(log.contains("ZqCfgMgr: table \"Config/Sound2LangCode.bin\" skipped: the file is missing"));
+    // No content here: the loader asked for every table, found none and says so once.
+    EXPECT_TRUE(log.contains("ZqCfgMgr: no Config/ folder with tables"));
+    EXPECT_FALSE(log.contains("ZqCfgMgr: table \"Config/Hero.bin\" skipped"));
     ASSERT_NE(GS::Update(), nullptr);
     ASSERT_NE(GS::LateUpdate(), nullptr);
     ASSERT_NE(GS::FixedUpdate(), nullptr);

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace zq {
 namespace {
@@ -66,6 +68,34 @@ TEST_F(JavaStandInTest, AProxyIsAnsweredFromTheSdkThreadInOrderAndEveryCallIsRec
     EXPECT_EQ(calls[0].className, JavaStandIn::kPublisherClass);
     EXPECT_EQ(*calls[0].args[0].asText(), " ");
     EXPECT_TRUE(proxyOf(calls[0].args[1]));
+}
+
+// On the engine's clock the answers count frames of game time, however fast
+// the frames go by: none before its delay has passed, each once it has.
+TEST_F(JavaStandInTest, OnTheEnginesClockAnswersComeAfterTheirDelayOfGameTime) {
+    world.followEngineClock();
+    world.setAnswerDelay(0.5);
+    world.setAnswers("GetLoginData", {{true, "first"}, {true, "second"}});
+    auto rec = std::make_shared<Recorder>();
+    AndroidJavaClass(JavaStandIn::kPublisherClass)
+        .CallStatic("GetLoginData", " ", std::shared_ptr<AndroidJavaProxy>(rec));
+    auto got = [&] {
+        world.waitIdle();
+        std::lock_guard lk(rec->mu);
+        return rec->got.size();
+    };
+    // Real time passes, game time does not.
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_EQ(got(), 0u);
+    for (int i = 0; i < 4; ++i) engine.step(0.1);
+    EXPECT_EQ(got(), 0u) << "0.4 s of game time";
+    engine.step(0.1);
+    engine.step(0.1);
+    EXPECT_EQ(got(), 1u) << "0.5 s: the first answer";
+    for (int i = 0; i < 5; ++i) engine.step(0.1);
+    EXPECT_EQ(got(), 2u) << "1.0 s: the second";
+    std::lock_guard lk(rec->mu);
+    EXPECT_EQ(rec->threads[0], world.publisherThreadId());
 }
 
 TEST_F(JavaStandInTest, ThrowingMethodsMissingClassesAndFields) {

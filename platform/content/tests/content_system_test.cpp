@@ -170,6 +170,7 @@ TEST(ContentSystem, UpdatesCatalogDownloadsWithRisingProgressAndLoadsUpdatedAsse
     Engine engine;
     ContentSystem cs({p.pkg.string(), p.cache.string(), {}});
     runUntilDone(engine, cs.initialize());
+    EXPECT_EQ(cs.catalogSource("main"), (p.pkg / "catalog.json").string());
 
     auto check = cs.checkForCatalogUpdates();
     runUntilDone(engine, check);
@@ -179,6 +180,7 @@ TEST(ContentSystem, UpdatesCatalogDownloadsWithRisingProgressAndLoadsUpdatedAsse
     runUntilDone(engine, update);
     ASSERT_EQ(update->status(), OperationStatus::Succeeded) << update->error();
     EXPECT_EQ(cs.catalog("main")->version, "2");
+    EXPECT_NE(cs.catalogSource("main"), (p.pkg / "catalog.json").string()) << "the fetched one";
 
     // The updated local bundles are on the CDN only now: they count as missing.
     auto size = cs.getDownloadSize(std::vector<std::string>{"UI/login", "B"});
@@ -206,6 +208,15 @@ TEST(ContentSystem, UpdatesCatalogDownloadsWithRisingProgressAndLoadsUpdatedAsse
         cs.loadAsset("Character/hero", AssetKind::ObjectTemplate)->waitForCompletion());
     ASSERT_TRUE(hero);
     EXPECT_EQ(hero->root->transform().childCount(), 2u); // version 2 has two bodies
+
+    // The next start reads the update kept in the cache, and says so.
+    {
+        ContentSystem next({p.pkg.string(), p.cache.string(), {}});
+        runUntilDone(engine, next.initialize());
+        EXPECT_EQ(next.catalog("main")->version, "2");
+        EXPECT_EQ(next.catalogSource("main"), next.cachedCatalogPath("main") + ".json");
+        EXPECT_EQ(next.catalogSource("other"), "");
+    }
 }
 
 TEST(ContentSystem, ADownloadOfTheWrongLengthFailsAndCachesNothing) {

@@ -348,6 +348,31 @@ TEST_F(ChainTest, AnIdTheSdkNeverGivesEndsWithTheNetworkEvent) {
     EXPECT_TRUE(JavaWorld::instance().callsTo("GetCloudId").empty());
 }
 
+// Where no SDK bridge answers (another platform), the chain does not wait
+// for ids that cannot come: one line says so, and the chain ends there,
+// without the unreachable-network event.
+TEST_F(ChainTest, APlatformWithoutTheSdkBridgeEndsTheChainAtOnce) {
+    for (const char* platform : {"IPhonePlayer", "Linux"}) {
+        SDKFramework::SDKAdapter::ResetForTests();
+        engine.application().platform = platform;
+        ZqUpdateMgrNew::ResetForTests();
+        trace.clear();
+        LogCapture log;
+        useVariant("normal");
+        startChain();
+        const std::string line = std::string("InitGame: platform ") + platform +
+                                 " has no SDK bridge to answer the client ids; the start-up chain ends here";
+        ASSERT_TRUE(runUntil([&] { return log.contains(line); }, 50)) << platform;
+        runUntil([] { return false; }, 20);
+        EXPECT_EQ(log.texts(LogLevel::Warning), std::vector<std::string>{line}) << platform;
+        EXPECT_TRUE(log.texts(LogLevel::Error).empty()) << platform;
+        EXPECT_FALSE(traced("1161:-1")) << platform;
+        EXPECT_FALSE(log.contains("InitGame EndGetClientId")) << platform;
+        destroyImmediate(*mgrObject);
+        mgrObject = nullptr;
+    }
+}
+
 TEST_F(ChainTest, ConsentComesBeforeAnyPlugInStart) {
     engine.prefs().DeleteAll();
     useVariant("normal");

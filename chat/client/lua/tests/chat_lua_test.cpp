@@ -113,6 +113,31 @@ TEST_F(ChatLuaTest, PushesOnTheNetworkThreadReachTheScriptsOnTheMainThread) {
     s->doString("ParloCtrl.SetBlackList({})");
 }
 
+// A restart closes the old state: its chained hooks leave the chain with it,
+// also a report already queued for the bus, and nobody is told of a handler
+// whose state is closed. The hooks of the state that stays keep working.
+TEST_F(ChatLuaTest, ChainedHooksGoWithTheStateThatRegisteredThem) {
+    auto old = std::make_unique<lua::LuaState>();
+    registerEventsLua(*old);
+    registerChatLua(*old);
+    for (auto* state : {old.get(), s.get()})
+        state->doString(R"(
+            reports = {} clicks = {}
+            ParloCtrl.RegisterRedDotEvent(function(red, blue) reports[#reports + 1] = red .. "/" .. blue end)
+            ParloCtrl.RegisterAvatarClickEvent(function(id) clicks[#clicks + 1] = id end)
+        )");
+    // Queued while the old state is open, run after it is closed.
+    parlo::ExtendHook::HandleRedDotEvent(1, 0);
+    old->close();
+    ZqEventMgr::Instance().Update(0.02f);
+    parlo::ExtendHook::HandleRedDotEvent(2, 1);
+    parlo::ExtendHook::HandleAvatarClickEvent(77);
+    ZqEventMgr::Instance().Update(0.02f);
+    EXPECT_EQ(str("table.concat(reports, ',')"), "1/0,2/1");
+    EXPECT_EQ(str("table.concat(clicks, ',')"), "77");
+    EXPECT_FALSE(log.contains("its Lua state is closed"));
+}
+
 // The records the scripts build, every form and field the issue's list
 // names, on the main chunk and inside a coroutine.
 TEST_F(ChatLuaTest, RecordsTheScriptsBuildAndRead) {

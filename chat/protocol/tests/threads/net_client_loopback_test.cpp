@@ -2,6 +2,7 @@
 #include "chat/protocol/request_builder.h"
 #include "chat/protocol/schema/login.pb.h"
 #include "platform/base/log.h"
+#include "platform/net/websocket_client.h"
 #include "tools/chat_peer/chat_peer.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace zq::parlo {
 namespace {
@@ -247,6 +250,51 @@ TEST_F(NetLoopback, CertificateFromAnotherAuthorityIsRefused) {
     EXPECT_TRUE(got().empty());
     EXPECT_TRUE(peer.upgrades().empty());
     EXPECT_TRUE(capture.contains("TLS handshake failed"));
+}
+
+// One client, first over TLS and then over plain TCP: each connection goes
+// over its own URL's transport, not over the one an earlier connection made.
+TEST(WebSocketClientLoopback, OneClientConnectsOverEachTransportInTurn) {
+    ChatPeer::Options secure;
+    secure.certFile = kCerts + "/trusted-server.pem";
+    secure.keyFile = kCerts + "/trusted-server.key";
+    ChatPeer tlsPeer(secure);
+    ChatPeer plainPeer(ChatPeer::Options{});
+    // What the network thread reports, read on this one.
+    std::mutex mu;
+    std::condition_variable cv;
+    std::vector<std::string> events;
+    auto note = [&](std::string e) {
+        std::lock_guard lk(mu);
+        events.push_back(std::move(e));
+        cv.notify_all();
+    };
+    auto waitEvents = [&](std::size_t n) {
+        std::unique_lock lk(mu);
+        return cv.wait_for(lk, 30s, [&] { return events.size() >= n; });
+    };
+    net::WebSocketOptions options;
+    options.caFile = kCerts + "/trusted-ca.pem";
+    net::WebSocketClient client(options);
+    const std::string signTime = "1700000000";
+    const net::WebSocketClient::Headers headers{{"appId", "9"},
+                                                {"roleId", "42"},
+                                                {"signTime", signTime},
+                                                {"sign", ChatPeer::expectedSign("9", "42", signTime)}};
+    std::size_t expected = 0;
+    for (const ChatPeer* peer : {&tlsPeer, &plainPeer, &tlsPeer}) {
+        net::WebSocketClient::Callbacks callbacks;
+        callbacks.onOpen = [&] { note("open"); };
+        callbacks.onFailure = [&](const std::string& error) { note("failure: " + error); };
+        client.connect(*net::WebSocketUrl::parse(peer->url()), headers, std::move(callbacks));
+        ASSERT_TRUE(waitEvents(++expected)) << peer->url();
+        client.close(1000, "done", [&](const std::string& error) { note("closed" + error); });
+        ASSERT_TRUE(waitEvents(++expected)) << peer->url();
+    }
+    std::lock_guard lk(mu);
+    EXPECT_EQ(events, (std::vector<std::string>{"open", "closed", "open", "closed", "open", "closed"}));
+    EXPECT_EQ(tlsPeer.upgrades().size(), 2u);
+    EXPECT_EQ(plainPeer.upgrades().size(), 1u);
 }
 
 TEST_F(NetLoopback, ExitClosesNormallyAndFreesTheGuard) {

@@ -1,0 +1,63 @@
+#include "platform/net/beast_websocket_stream.h"
+
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/ssl/host_name_verification.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+
+namespace zq::net {
+
+namespace ssl = boost::asio::ssl;
+
+class TlsClientContext {
+public:
+    ssl::context context{ssl::context::tls_client};
+};
+
+namespace {
+
+using TlsWs = boost::beast::websocket::stream<boost::beast::ssl_stream<boost::beast::tcp_stream>>;
+
+// TLS errors carry OpenSSL's own text of the failure.
+std::string tlsErrorText(const boost::beast::error_code& ec) {
+    if (ec.category() != boost::asio::error::get_ssl_category()) return describeError(ec);
+    char buf[256];
+    ERR_error_string_n(static_cast<unsigned long>(ec.value()), buf, sizeof buf);
+    return describeError(ec, buf);
+}
+
+// TLS: the server name and the name check (both the URL's host), then the handshake.
+struct TlsTransport {
+    template <class Done>
+    void handshake(TlsWs& ws, const std::string& host, Done&& done) {
+        auto& tls = ws.next_layer();
+        if (!SSL_set_tlsext_host_name(tls.native_handle(), host.c_str()))
+            return done(std::string("cannot set the TLS server name"));
+        tls.set_verify_callback(ssl::host_name_verification(host));
+        tls.async_handshake(ssl::stream_base::client, [done](boost::beast::error_code ec) {
+            done(ec ? "TLS handshake failed: " + tlsErrorText(ec) : std::string());
+        });
+    }
+    static std::string describe(const boost::beast::error_code& ec) { return tlsErrorText(ec); }
+};
+
+} // namespace
+
+std::shared_ptr<TlsClientContext> makeTlsClientContext(const std::string& caFile, std::string& error) {
+    auto tls = std::make_shared<TlsClientContext>();
+    auto& c = tls->context;
+    c.set_verify_mode(ssl::verify_peer);
+    c.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
+                  ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
+    boost::beast::error_code ec;
+    if (caFile.empty()) c.set_default_verify_paths(ec);
+    else c.load_verify_file(caFile, ec);
+    if (ec) error = "cannot load trusted authorities: " + tlsErrorText(ec);
+    return tls;
+}
+
+std::shared_ptr<WebSocketStream> makeTlsWebSocketStream(boost::asio::io_context& ioc, TlsClientContext& tls) {
+    return std::make_shared<BeastWebSocketStream<TlsWs, TlsTransport>>(ioc, TlsTransport{}, ioc, tls.context);
+}
+
+} // namespace zq::net
