@@ -64,6 +64,9 @@ public:
     // CreateUI of an open name). The base keeps nothing: the scripts' class
     // decides what a second parameter means.
     virtual void ReceiveParam(const Value&) {}
+    // Whether the scripts this window was made with are gone (their state was
+    // closed by a restart): such a window must not be handed anything again.
+    virtual bool ScriptsClosed() const { return false; }
 
     void SleepUI() { DoSleepUI(); }
     void AwakeUI() { DoAwakeUI(); }

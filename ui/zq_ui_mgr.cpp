@@ -66,6 +66,7 @@ void ZqUIMgr::Track(const std::string& uiName) {
 
 void ZqUIMgr::CreateUI(const std::string& uiName, const Value& param, ZqUIInstance::PathCallback notReady,
                        ZqUIInstance::LoadDone success, ZqUIInstance::PathCallback fail) {
+    ForgetClosedScriptWindows();
     if (auto found = GetUIByName(uiName)) {
         if (ZqUIBase* b = baseOf(found)) b->ReceiveParam(param);
     } else {
@@ -328,7 +329,21 @@ void ZqUIMgr::RemoveSubUI(const std::string& uiName, GameObject* object) {
     Release(uiName);
 }
 
+void ZqUIMgr::ForgetClosedScriptWindows() {
+    auto list = listCachedUI_;
+    bool dropped = false;
+    for (auto& r : list) {
+        ZqUIBase* b = baseOf(r);
+        if (!b || !b->ScriptsClosed()) continue;
+        r->isDestroying = true;
+        OnFinishedRemoveUI(r, false);
+        dropped = true;
+    }
+    if (dropped) RestoreBottomBlockUI();
+}
+
 void ZqUIMgr::RemoveUI(const std::string& uiName, bool forceImmediately, bool updateStack) {
+    ForgetClosedScriptWindows();
     auto r = GetUIByName(uiName);
     if (!r) {
         // A blurred window still pending is called off before it opens.
@@ -406,6 +421,7 @@ void ZqUIMgr::RestoreBottomBlockUI() {
 
 void ZqUIMgr::RemoveAllUI(const std::vector<std::string>* exclude, bool alwaysHide, bool updateStack,
                           bool forceImmediately) {
+    ForgetClosedScriptWindows();
     auto list = listCachedUI_;
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         auto& r = *it;

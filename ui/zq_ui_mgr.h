@@ -70,6 +70,11 @@ public:
     void RemoveAllUI(const std::vector<std::string>* listExcludeName, bool alwaysHide, bool updateStack,
                      bool forceImmediately);
     void ClearAlwaysHideSign();
+    // Drops, without a word to their scripts, the windows whose scripts' Lua
+    // state was closed (a restart), so that their names open afresh. The
+    // restarter calls it once the old state is closed; the calls that open or
+    // remove windows call it too, for a state closed some other way.
+    void ForgetClosedScriptWindows();
     void SetAllCacheUIClickState(bool isOpen);
 
     ZqUIInstancePtr GetUIByName(const std::string& uiName) const;

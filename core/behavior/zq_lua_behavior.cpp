@@ -92,6 +92,16 @@ LuaManager* ZqLuaBehavior::Host() {
     return host && host->luaState && host->luaState->isOpen() ? host : nullptr;
 }
 
+bool ZqLuaBehavior::ScriptsClosed() const {
+    return (luaInstance && !luaInstance->valid()) || (luaTable && !luaTable->valid());
+}
+
+LuaManager* ZqLuaBehavior::LiveHost() const {
+    // A restart gives a new, open host; objects of the old state would be
+    // pushed onto it as nil, or touch the closed state itself.
+    return ScriptsClosed() ? nullptr : Host();
+}
+
 void ZqLuaBehavior::LoadLuaFile() {
     if (hasParsed || luaFile.empty()) return;
     LuaManager* host = Host();
@@ -156,7 +166,7 @@ void ZqLuaBehavior::SetInstanceHandles() {
 }
 
 bool ZqLuaBehavior::CallInstanceFunction(const char* name) {
-    LuaManager* host = Host();
+    LuaManager* host = LiveHost();
     if (!host || !luaInstance) return false;
     lua_State* L = host->luaState->L();
     StackGuard guard(L);
@@ -169,7 +179,7 @@ bool ZqLuaBehavior::CallInstanceFunction(const char* name) {
 }
 
 void ZqLuaBehavior::CallLifecycle(const char* name) {
-    LuaManager* host = Host();
+    LuaManager* host = LiveHost();
     if (!host) return;
     if (luaInstance) {
         CallInstanceFunction(name);
@@ -179,7 +189,7 @@ void ZqLuaBehavior::CallLifecycle(const char* name) {
 }
 
 void ZqLuaBehavior::CallLuaFunction(const std::string& funcName, const std::vector<Value>& args) {
-    LuaManager* host = Host();
+    LuaManager* host = LiveHost();
     if (!host) return;
     if (luaInstance) {
         lua::LuaState& state = *host->luaState;
@@ -197,7 +207,7 @@ void ZqLuaBehavior::CallLuaFunction(const std::string& funcName, const std::vect
 }
 
 void ZqLuaBehavior::CallLuaFunction(const std::string& funcName, const Value& param0, const Value& param1) {
-    LuaManager* host = Host();
+    LuaManager* host = LiveHost();
     if (!host || !luaInstance)
         throw std::logic_error("ZqLuaBehavior.CallLuaFunction: \"" + tableName + "\" has no instance");
     lua::LuaState& state = *host->luaState;
@@ -212,7 +222,7 @@ void ZqLuaBehavior::CallLuaFunction(const std::string& funcName, const Value& pa
 }
 
 Value ZqLuaBehavior::GetLuaValueFromKey(const std::string& tableKey, const Value& fallback) const {
-    LuaManager* host = Host();
+    LuaManager* host = LiveHost();
     auto table = GetLuaTable();
     if (!host || !table) {
         EngineLog::instance().error("Lua Table Not Exist " + tableName);
@@ -284,7 +294,7 @@ void ZqLuaBehavior::OnEnableHook() {
 void ZqLuaBehavior::AddPreloadResource() {
     ZqUIBase::AddPreloadResource();
     if (luaInstance) CallInstanceFunction("AddPreloadResource");
-    else if (luaTable && Host()) Host()->CallFunction(tableName + ".AddPreloadResource");
+    else if (luaTable && LiveHost()) LiveHost()->CallFunction(tableName + ".AddPreloadResource");
 }
 
 void ZqLuaBehavior::PreInit() {
@@ -313,8 +323,14 @@ void ZqLuaBehavior::DoDestroy() {
         host->stopRoutine(PreloadResourceCor);
         PreloadResourceCor = {};
     }
-    LuaManager* host = Host();
+    LuaManager* host = LiveHost();
     if (!host) {
+        // Counted out all the same: the class's next instance, on a new
+        // state, must see itself as the last one when it goes.
+        if (luaInstance) {
+            auto& counts = dicRefCount();
+            if (auto it = counts.find(tableName); it != counts.end() && --it->second <= 0) counts.erase(it);
+        }
         luaInstance.reset();
         luaTable.reset();
         return;

@@ -80,6 +80,7 @@ public:
     void DoAwakeUI() override { CallLifecycle("DoAwakeUI"); }
     void DoDestroy() override;
     void ReceiveParam(const Value& param) override { CallLuaFunction("SetParam", std::vector<Value>{param}); }
+    bool ScriptsClosed() const override;
 
     // The sound the start picked from openSoundIdList (-1: none), played
     // through the opening-sound hook when one is set.
@@ -92,6 +93,8 @@ public:
 private:
     static OpenSoundPlayer& openSoundPlayer();
     static LuaManager* Host();
+    // The host, when this component's script objects still live in its state.
+    LuaManager* LiveHost() const;
     void CallLifecycle(const char* name);
     bool CallInstanceFunction(const char* name);
     void FinishStart();

@@ -58,6 +58,7 @@ Routine ZqLuaRestarter::run() {
         if (auto* looper = main->getComponent<lua::LuaLooper>()) destroy(*looper);
         LuaManager::ResetInstance();
     }
+    if (ZqUIMgr* ui = ZqUIMgr::Instance()) ui->ForgetClosedScriptWindows();
     co_await nextFrame();
 
     if (GameObject* main = GameObject::find("main")) main->addComponent<LuaManager>();

@@ -11,7 +11,8 @@ class Transform;
 // keeps its object across scene loads and runs, one step a frame: the
 // scripts' "MGameMgr:ClearScene()", then "MGameMgr:Clear()", then the
 // removal of the click effect, then the close and removal of the host and
-// its looper on "main" and the addition of a new host there (which runs
+// its looper on "main" (the window manager then drops the windows made with
+// the old scripts) and the addition of a new host there (which runs
 // "Main.lua" again); then it destroys its own object. Nothing happens when
 // there is no current host.
 //

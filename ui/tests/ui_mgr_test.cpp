@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -115,6 +117,35 @@ TEST_F(UiMgrTest, StackWindowsGoUnderTheTopWindowThatTookAStackWindowAsReference
         EXPECT_EQ(names, s.list);
     }
     EXPECT_EQ(mgr->GetTopUI()->uiName, "T2");
+}
+
+TEST_F(UiMgrTest, WindowsWhoseScriptsClosedAreDroppedBeforeTheNextOpenOrRemove) {
+    using Call = std::function<void(ZqUIMgr&)>;
+    const std::pair<const char*, Call> calls[] = {
+        {"CreateUI", [](ZqUIMgr& m) { m.CreateUI("S1", Value(7)); }},
+        {"RemoveUI", [](ZqUIMgr& m) { m.RemoveUI("T", true); }},
+        {"RemoveAllUI", [](ZqUIMgr& m) { m.RemoveAllUI(nullptr, true, true, false); }},
+    };
+    for (const auto& [what, call] : calls) {
+        SCOPED_TRACE(what);
+        mgr->RemoveAllUI(nullptr, false, true, true);
+        mgr->CreateUI("S1", Value(1));
+        mgr->CreateUI("T", Value());
+        auto stale = mgr->GetUIByName("S1");
+        stale->transRoot->gameObject().getComponent<test::RecordingBase>()->scriptsClosed = true;
+        log.clear();
+        events.clear();
+        const int released = source->unloads["S1"];
+        call(*mgr);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "S1 param 7"), 0) << "nothing reaches the old scripts";
+        EXPECT_EQ(source->unloads["S1"], released + 1) << "the dropped window gave its template back";
+        EXPECT_NE(std::find(events.begin(), events.end(),
+                            std::to_string(ZqEventType::CORE_REMOVE_UI_FINISHED) + " S1"),
+                  events.end());
+        if (auto again = mgr->GetUIByName("S1")) {
+            EXPECT_NE(again, stale) << "the name opened afresh";
+        }
+    }
 }
 
 TEST_F(UiMgrTest, HideSleepWakeAndEventOrder) {

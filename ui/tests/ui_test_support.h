@@ -58,11 +58,14 @@ public:
 class RecordingBase : public ZqUIBase {
 public:
     std::vector<std::string>* log = nullptr;
+    // Stands for scripts whose Lua state was closed.
+    bool scriptsClosed = false;
     RecordingBase() = default;
     RecordingBase(const RecordingBase&) = default;
     void DoSleepUI() override { say("sleep"); }
     void DoAwakeUI() override { say("awake"); }
     void ReceiveParam(const Value& v) override { say("param " + v.toString()); }
+    bool ScriptsClosed() const override { return scriptsClosed; }
 
 private:
     void say(const std::string& what) {

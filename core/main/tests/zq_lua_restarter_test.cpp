@@ -1,3 +1,4 @@
+#include "core/behavior/zq_lua_behavior.h"
 #include "core/events/lua/events_lua.h"
 #include "core/events/zq_event_mgr.h"
 #include "core/lua/lua_manager.h"
@@ -12,7 +13,9 @@
 #include "platform/engine/ref.h"
 #include "platform/engine/transform.h"
 #include "resources/files/file_utils.h"
+#include "ui/tests/ui_test_support.h"
 #include "ui/zq_ui_mgr.h"
+#include "ui/zq_ui_types.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +139,55 @@ TEST_F(LuaHostTest, RestartRemovesTheFirstClickEffect) {
     EXPECT_TRUE(zq::detail::isDestroyedObject(*firstRef)) << "the first click effect is destroyed";
     ASSERT_EQ(fxRoot.transform().childCount(), 1u);
     EXPECT_EQ(fxRoot.transform().getChild(0).gameObject().name(), "fx2");
+}
+
+// A window whose script class reports the parameters it is handed; `version`
+// tells the scripts before a restart from the updated ones.
+std::string windowScript(const std::string& version) {
+    return "Win = {} Win.__index = Win\n"
+           "function Win.New() return setmetatable({}, Win) end\n"
+           "function Win:SetParam(p) ZqEventMgr.Instance:SendEvent(9900, '" +
+           version + " param ' .. tostring(p[1])) end\n";
+}
+
+TEST_F(LuaHostTest, AWindowOpenedBeforeARestartReopensOnTheNewScripts) {
+    script(package(), "Lua/Main.lua", kMain);
+    script(package(), "Lua/ui/Win.lua", windowScript("old"));
+    ZqLuaBehavior::dicRefCount().clear();
+    startHost();
+    GameObject& uiRoot = GameObject::create("ui_root");
+    auto& ui = uiRoot.addComponent<ZqUIMgr>();
+    auto source = std::make_shared<test::FakeSource>();
+    auto tmpl = GameObject::createTemplate("Win");
+    tmpl->addComponent<RectTransform>();
+    tmpl->addComponent<Canvas>();
+    tmpl->addComponent<ZqLuaBehavior>().luaFile = "ui/Win";
+    source->templates["Win"] = tmpl;
+    ui.SetTemplateSource(source);
+    ui.InitConfig({test::entry("Win", STACK)});
+
+    ui.CreateUI("Win", Value(1));
+    frame();
+    ui.CreateUI("Win", Value(2));
+    ASSERT_NE(std::find(events.begin(), events.end(), "old param 2"), events.end());
+
+    script(update(), "Lua/ui/Win.lua", windowScript("new"));
+    ZqLuaRestarter::Restart();
+    for (int i = 0; i < 10; ++i) frame();
+    ASSERT_TRUE(LuaManager::Instance() && LuaManager::Instance()->luaState->isOpen());
+    EXPECT_TRUE(ui.listCachedUI().empty()) << "the restart dropped the old scripts' window";
+    EXPECT_EQ(ZqLuaBehavior::dicRefCount().count("Win"), 0u) << "the old instance is counted out";
+    events.clear();
+
+    ui.CreateUI("Win", Value(3));
+    frame();
+    ui.CreateUI("Win", Value(4));
+    EXPECT_EQ(events, (std::vector<std::string>{"new param 3", "new param 4"}))
+        << "the window opens afresh on the new scripts";
+    ASSERT_EQ(ui.listCachedUI().size(), 1u);
+    EXPECT_EQ(ZqLuaBehavior::dicRefCount()["Win"], 1);
+    EXPECT_EQ(source->loads["Win"], 2);
+    EXPECT_EQ(source->unloads["Win"], 1) << "the old window gave its template back";
 }
 
 TEST_F(LuaHostTest, RestartWithoutMainOnlyClearsTheScripts) {
