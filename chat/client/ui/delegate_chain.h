@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/base/delegate.h"
 
-#include <atomic>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -11,9 +11,9 @@ namespace zq::parlo {
 // An ordered chain of comparable handlers, as a multicast delegate: add
 // appends, remove takes out the last registration equal to the handler, and
 // a call runs the chain as it was when the call began (a handler may change
-// the chain meanwhile). Changes build a new chain and swap it in with a
-// compare-and-swap, retried until no other change came in between, so adding
-// and removing never lose one another.
+// the chain meanwhile). Changes build a new chain and swap it in under a
+// lock, so adding and removing from several threads never lose one another;
+// a call holds the lock only to take the current chain.
 template <class Sig>
 class DelegateChain;
 
@@ -40,30 +40,35 @@ public:
                 }
         });
     }
-    void clear() { list_.store(nullptr); }
+    void clear() {
+        std::lock_guard lk(mu_);
+        list_ = nullptr;
+    }
     std::size_t size() const {
-        auto l = list_.load();
+        auto l = current();
         return l ? l->size() : 0;
     }
     explicit operator bool() const { return size() > 0; }
     void operator()(A... a) const {
-        auto l = list_.load();
+        auto l = current();
         if (!l) return;
         for (const auto& h : *l) h(a...);
     }
 
 private:
+    std::shared_ptr<const List> current() const {
+        std::lock_guard lk(mu_);
+        return list_;
+    }
     template <class F>
     void change(F&& edit) {
-        auto cur = list_.load();
-        for (;;) {
-            auto next = std::make_shared<List>(cur ? *cur : List{});
-            edit(*next);
-            std::shared_ptr<const List> made = next->empty() ? nullptr : std::shared_ptr<const List>(next);
-            if (list_.compare_exchange_weak(cur, made)) return;
-        }
+        std::lock_guard lk(mu_);
+        auto next = std::make_shared<List>(list_ ? *list_ : List{});
+        edit(*next);
+        list_ = next->empty() ? nullptr : std::shared_ptr<const List>(std::move(next));
     }
-    std::atomic<std::shared_ptr<const List>> list_;
+    mutable std::mutex mu_;
+    std::shared_ptr<const List> list_;
 };
 
 } // namespace zq::parlo
