@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 namespace zq {
 
@@ -37,11 +38,75 @@ std::vector<Value> readArray(const Value& v) {
     return out;
 }
 
+std::vector<Value>* valueList(lua_State* L) {
+    auto* h = static_cast<lua::Handle*>(lua_touserdata(L, 1));
+    return h ? static_cast<std::vector<Value>*>(h->strong.get()) : nullptr;
+}
+
+int pushItem(lua_State* L, const Value& v) {
+    try {
+        lua::Stack<Value>::push(L, v);
+    } catch (const std::exception& e) {
+        return luaL_error(L, "%s", e.what());
+    }
+    return 1;
+}
+
+int valueListLen(lua_State* L) {
+    auto* list = valueList(L);
+    lua_pushinteger(L, list ? static_cast<lua_Integer>(list->size()) : 0);
+    return 1;
+}
+
+int valueListToTable(lua_State* L) {
+    auto* list = valueList(L);
+    lua_createtable(L, list ? static_cast<int>(list->size()) : 0, 0);
+    if (!list) return 1;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        pushItem(L, (*list)[i]);
+        lua_rawseti(L, -2, static_cast<int>(i + 1));
+    }
+    return 1;
+}
+
+// Whole numbers 1..n read the items; "Count" and "ToTable" as named.
+int valueListIndex(lua_State* L) {
+    auto* list = valueList(L);
+    if (lua_type(L, 2) == LUA_TNUMBER) {
+        const lua_Number k = lua_tonumber(L, 2);
+        if (list && k >= 1 && k <= static_cast<lua_Number>(list->size()) && k == static_cast<lua_Integer>(k))
+            return pushItem(L, (*list)[static_cast<std::size_t>(k) - 1]);
+        lua_pushnil(L);
+        return 1;
+    }
+    const char* key = lua_tostring(L, 2);
+    if (key && std::string_view(key) == "Count") return valueListLen(L);
+    if (key && std::string_view(key) == "ToTable") lua_pushcfunction(L, valueListToTable);
+    else lua_pushnil(L);
+    return 1;
+}
+
+// Boxed lists (the battle's event values) read in the scripts as arrays:
+// list[1], #list, list.Count, list:ToTable(). The binding layer reads a
+// std::vector parameter as a table, so these are plain metamethods.
+void bindValueList(lua::LuaState& state) {
+    lua::ClassBuilder<std::vector<Value>> list(state, "ValueList");
+    lua_State* L = state.L();
+    lua_rawgeti(L, LUA_REGISTRYINDEX, list.info().metatableRef);
+    lua_pushcfunction(L, valueListIndex);
+    lua_setfield(L, -2, "__index");
+    lua_pushcfunction(L, valueListLen);
+    lua_setfield(L, -2, "__len");
+    lua_pop(L, 1);
+}
+
 } // namespace
 
 void registerBattleSceneLua(lua::LuaState& state) {
     using namespace lua;
     using W = WorldSceneMgr;
+
+    bindValueList(state);
 
     ClassBuilder<CreateBattleObjectStruct>(state, "CreateBattleObjectStruct")
         .constructor<>()

@@ -89,3 +89,35 @@ TEST_F(BattleLua, NestedListsAndGameOverAndTheCollector) {
 
 } // namespace
 } // namespace zq
+
+namespace zq {
+namespace {
+
+TEST_F(BattleLua, BoxedListsReadAsArraysAlsoInACoroutine) {
+    auto r = run(R"(
+        local got = {}
+        ZqEventMgr.Instance:Register(3003, function(v)
+            local co = coroutine.create(function()
+                coroutine.yield()
+                return v[1], v[2], v[3], #v, v[4] == nil, v:ToTable()[1], v.Count
+            end)
+            coroutine.resume(co)
+            got = {coroutine.resume(co)}
+        end)
+        WorldSceneMgr.CreateGameObj({7, 2, 3, "5", 10})
+        return unpack(got)
+    )");
+    ASSERT_GE(r.size(), 2u);
+    ASSERT_TRUE(r[0].asFlag()) << r[1].toString();
+    ASSERT_EQ(r.size(), 8u);
+    EXPECT_EQ(r[1].asInteger(), 2);
+    EXPECT_EQ(r[2].asInteger(), 3);
+    EXPECT_DOUBLE_EQ(r[3].asNumber(), 0.5);
+    EXPECT_EQ(r[4].asInteger(), 3);
+    EXPECT_TRUE(r[5].asFlag()) << "past the end";
+    EXPECT_EQ(r[6].asInteger(), 2);
+    EXPECT_EQ(r[7].asInteger(), 3);
+}
+
+} // namespace
+} // namespace zq
