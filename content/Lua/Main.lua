@@ -14,5 +14,6 @@ require("game/board_demo")
 require("game/list_demo")
 require("game/actor_demo")
 require("game/media_demo")
+require("game/battle_demo")
 
 MGameMgr:Init()
