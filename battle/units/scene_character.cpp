@@ -19,6 +19,16 @@ namespace {
 constexpr int kHeadBarEvent = 3006; // BATTLE_HEADBAR_POS
 constexpr float kBlendEpsilon = 0.001f;
 constexpr float kUiParamFloor = 0.01f;
+
+// The parameters every battle frame sets, hashed once.
+int speedParam() {
+    static const int h = Animator::StringToHash(ZqActorLoader::strSpeedPara);
+    return h;
+}
+int uiParam() {
+    static const int h = Animator::StringToHash(ZqActorLoader::strUiPara);
+    return h;
+}
 } // namespace
 
 SceneCharacter::SceneCharacter(const CreateBattleObjectStruct& record, std::shared_ptr<ZqActorLoader> actor,
@@ -36,7 +46,12 @@ SceneCharacter::SceneCharacter(const CreateBattleObjectStruct& record, std::shar
 
 Animator* SceneCharacter::animator() const {
     auto* root = actorLoader ? actorLoader->transRoot.get() : nullptr;
-    return root ? root->gameObject().getComponentInChildren<Animator>(true) : nullptr;
+    if (!root) return nullptr;
+    // Found once per loaded actor: a pooled actor may come back with another object.
+    if (Animator* a = animator_.get(); a && animatorRoot_ == root) return a;
+    animatorRoot_ = root;
+    animator_ = root->gameObject().getComponentInChildren<Animator>(true);
+    return animator_.get();
 }
 
 bool SceneCharacter::IsSkillOrAttack(const std::string& n) {
@@ -50,14 +65,14 @@ void SceneCharacter::PlayAnimation(const std::string& animName, float /*exitTime
     pausedSpeed_ = -1;
     if (animName == "idle") return;
     if (animName == "run") {
-        if (a->GetFloat(ZqActorLoader::strUiPara) > kUiParamFloor) a->SetFloat(ZqActorLoader::strUiPara, 0);
-        m_fCurParaValue = a->GetFloat(ZqActorLoader::strSpeedPara);
+        if (a->getFloat(uiParam()) > kUiParamFloor) a->setFloat(uiParam(), 0);
+        m_fCurParaValue = a->getFloat(speedParam());
         m_fTargetParaValue = 1;
         m_fAnimationLerpCount = 0;
         return;
     }
     if (animName != "hurt") {
-        m_fCurParaValue = a->GetFloat(ZqActorLoader::strSpeedPara);
+        m_fCurParaValue = a->getFloat(speedParam());
         m_fTargetParaValue = 0;
         m_fAnimationLerpCount = 0;
     }
@@ -120,12 +135,12 @@ void SceneCharacter::sendHeadBar() {
     if (!modelCfg) return;
     const int view = BattleUnitRegistry::Instance().cameraViewType - 1;
     if (view < 0 || view >= modelCfg->HeightLength()) return;
-    Vector3 head = pos3d();
-    head.y += modelCfg->GetHeight(view);
+    *headPos_ = pos3d();
+    headPos_->y += modelCfg->GetHeight(view);
     auto& d = *m_EventPosData;
     d[0] = Value(static_cast<int>(m_CampType));
     d[1] = Value(m_IsSummoneder ? guid : m_respawn);
-    d[2] = Value::box(std::make_shared<Vector3>(head));
+    d[2] = Value::box(headPos_);
     ZqEventMgr::Instance().SendEvent(kHeadBarEvent, Value::box(m_EventPosData));
 }
 
@@ -137,7 +152,7 @@ void SceneCharacter::OnUpdate(float dt) {
         m_fAnimationLerpCount += dt;
         if (Animator* a = animator()) {
             const float k = std::min(m_fAnimationLerpCount / m_fAnimationLerpDuration, 1.0f);
-            a->SetFloat(ZqActorLoader::strSpeedPara, m_fCurParaValue + (m_fTargetParaValue - m_fCurParaValue) * k);
+            a->setFloat(speedParam(), m_fCurParaValue + (m_fTargetParaValue - m_fCurParaValue) * k);
         }
     }
 }

@@ -1,12 +1,12 @@
 #pragma once
 #include "battle/units/movable_object.h"
+#include "platform/media/animator.h"
 
 #include <memory>
 #include <vector>
 
 namespace zq {
 
-class Animator;
 class ModelCfg;
 class ZqActorLoader;
 
@@ -59,6 +59,10 @@ private:
     void sendHeadBar();
     // The animator speed a pause stopped, given back on resume.
     float pausedSpeed_ = -1;
+    // The head position the event carries, reused as its array is.
+    std::shared_ptr<Vector3> headPos_ = std::make_shared<Vector3>();
+    mutable Ref<Animator> animator_;
+    mutable const Transform* animatorRoot_ = nullptr;
 };
 
 } // namespace zq
