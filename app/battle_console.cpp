@@ -44,9 +44,9 @@ void BattleConsole::reportUnits() {
     std::set<int> present;
     for (const auto& c : BattleUnitRegistry::Instance().characters()) {
         present.insert(c->guid);
-        const Pose now{c.get(), c->pos3d(), facingOf(*c)};
+        const Pose now{std::shared_ptr<const void>(c), c->pos3d(), facingOf(*c)};
         auto it = shown_.find(c->guid);
-        if (it != shown_.end() && it->second.unit != now.unit) {
+        if (it != shown_.end() && it->second.unit.lock() != now.unit.lock()) {
             EngineLog::instance().info("battle: unit " + std::to_string(c->guid) + " removed");
             shown_.erase(it);
             it = shown_.end();

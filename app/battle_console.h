@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace zq::app {
@@ -19,7 +20,8 @@ public:
 
 private:
     struct Pose {
-        const void* unit = nullptr; // a new battle's unit of the same id is a new unit
+        // A new battle's unit of the same id is a new unit, also at the same address.
+        std::weak_ptr<const void> unit;
         Vector3 position;
         float facing = 0;
     };
