@@ -1,7 +1,7 @@
 #include "app/battle_console.h"
 #include "battle/scene/world_scene_mgr.h"
 #include "battle/systems/gs.h"
-#include "battle/units/testing/battle_world.h"
+#include "battle/units/tests/battle_world.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "battle/systems/gs.h"
 #include "battle/units/battle_unit_registry.h"
 #include "battle/units/scene_character.h"
-#include "battle/units/testing/battle_stage.h"
+#include "battle/units/tests/battle_stage.h"
 #include "bench/common/paired.h"
 #include "config/sound_device_cfgs.h"
 #include "platform/battlecore/testing/battle_core_module.h"

@@ -6,7 +6,7 @@
 #include "battle/systems/gs.h"
 #include "battle/systems/visual_buff_system.h"
 #include "battle/units/scene_object.h"
-#include "battle/units/testing/battle_world.h"
+#include "battle/units/tests/battle_world.h"
 #include "config/sound_device_cfgs.h"
 #include "core/events/zq_event_mgr.h"
 

@@ -2,7 +2,7 @@
 #include "battle/units/scene_character.h"
 #include "battle/units/scene_object.h"
 #include "battle/units/scene_unit_factory.h"
-#include "battle/units/testing/battle_world.h"
+#include "battle/units/tests/battle_world.h"
 #include "core/events/zq_event_mgr.h"
 #include "world/fx/zq_fx_info.h"
 

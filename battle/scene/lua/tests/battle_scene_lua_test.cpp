@@ -2,7 +2,7 @@
 #include "battle/scene/world_scene_mgr.h"
 #include "battle/systems/damage_text_system.h"
 #include "battle/systems/gs.h"
-#include "battle/units/testing/battle_world.h"
+#include "battle/units/tests/battle_world.h"
 #include "core/events/lua/events_lua.h"
 #include "platform/lua/lua_state.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The battle's surroundings as a test fixture (battle_stage.h).
-#include "battle/units/testing/battle_stage.h"
+#include "battle/units/tests/battle_stage.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,6 @@
 #include "core/config/zq_cfg_mgr.h"
 #include "core/sequence/zq_sequence_mgr.h"
 #include "platform/base/log.h"
-#include "platform/content/template_component_readers.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
