@@ -1,5 +1,4 @@
 #pragma once
-#include "battle/intake/battle_record_structs.h"
 #include "battle/objects/battle_structs.h"
 #include "platform/base/value.h"
 #include "platform/engine/math.h"
