@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zq::app {
@@ -32,8 +33,9 @@ TEST(MediaConsole, WritesPlaysAndPoolMovesWhileItLives) {
     source.Play();
     using K = FxPoolMove::Kind;
     auto& fx = ZqFxMgr::Instance();
-    for (auto [kind, parked] : {std::pair{K::TakenNew, 0}, {K::Parked, 1}, {K::TakenParked, 0}, {K::Expired, 0}})
-        fx.onPoolMove(FxPoolMove{kind, "demo_fx", static_cast<std::size_t>(parked)});
+    const std::vector<std::pair<K, std::size_t>> moves{{K::TakenNew, 0}, {K::Parked, 1}, {K::TakenParked, 0},
+                                                       {K::Expired, 0}};
+    for (auto [kind, parked] : moves) fx.onPoolMove(FxPoolMove{kind, "demo_fx", parked});
     std::vector<std::string> lines;
     for (auto& e : log.entries()) lines.push_back(e.text);
     EXPECT_EQ(lines, (std::vector<std::string>{"media: play sfx click volume 1.00 pitch 2.00 2D",

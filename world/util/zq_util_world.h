@@ -1,6 +1,4 @@
 #pragma once
-#include "platform/base/value.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +12,10 @@ class SkeletonGraphic;
 class Transform;
 class ZqFxInfo;
 class ZqUIInstance;
+
+namespace lua {
+class LuaValueRef;
+}
 
 // ZqUtil's world rows: camera shakes, the lightmap start and the time of day;
 // effects, animators, timelines, skeleton graphics and the Lua behaviours
@@ -66,7 +68,7 @@ public:
     static void AddBaseLua(Transform* trans, const std::string& luaFile);
     // The Lua table of the object's ZqLuaBehavior (nil before it loaded one);
     // throws std::invalid_argument when there is no object or no behaviour.
-    static Value GetLuaTable(GameObject* obj);
+    static std::shared_ptr<lua::LuaValueRef> GetLuaTable(GameObject* obj);
     // Throws std::invalid_argument when the window's root has no behaviour.
     static void CallBaseLuaFunction(const std::shared_ptr<ZqUIInstance>& ui, const std::string& funcName, int param);
 

@@ -176,11 +176,10 @@ void ZqUtilWorld::ClearTrail(const std::shared_ptr<ZqFxInfo>& fx) {
     for (TrailRenderer* t : root->gameObject().getComponentsInChildren<TrailRenderer>()) t->Clear();
 }
 
-Value ZqUtilWorld::GetLuaTable(GameObject* obj) {
+std::shared_ptr<lua::LuaValueRef> ZqUtilWorld::GetLuaTable(GameObject* obj) {
     ZqLuaBehavior* b = obj ? obj->getComponent<ZqLuaBehavior>() : nullptr;
     if (!b) throw std::invalid_argument("GetLuaTable: the object has no ZqLuaBehavior");
-    std::shared_ptr<LuaRef> table = b->GetLuaTable();
-    return table ? Value(std::move(table)) : Value();
+    return b->GetLuaTable();
 }
 
 void ZqUtilWorld::CallBaseLuaFunction(const std::shared_ptr<ZqUIInstance>& ui, const std::string& funcName,

@@ -29,11 +29,11 @@ TEST_F(Trail, FollowsItsObjectAndForgetsOldPoints) {
     ASSERT_EQ(trail.positionCount(), 2);
     EXPECT_EQ(trail.GetPosition(1).x, 1);
     moveTo(2);
-    moveTo(3);
-    EXPECT_EQ(trail.positionCount(), 4);
-    moveTo(4); // the first point is 0.4 s old
-    ASSERT_EQ(trail.positionCount(), 4);
+    EXPECT_EQ(trail.positionCount(), 3);
+    moveTo(3); // the first point is 0.4 s old
+    ASSERT_EQ(trail.positionCount(), 3);
     EXPECT_EQ(trail.GetPosition(0).x, 1);
+    EXPECT_EQ(trail.GetPosition(2).x, 3);
     EXPECT_EQ(trail.GetPosition(9).x, 0) << "outside the path";
 }
 

@@ -3,6 +3,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/lua/lua_bind.h"
+#include "platform/lua/lua_delegate.h"
 #include "platform/media/animator.h"
 #include "platform/media/skeleton_graphic.h"
 #include "platform/ui/image.h"
@@ -33,7 +34,11 @@ void bindWorldUtilFxLua(lua::LuaState& state) {
     lua::bindFunction(state, "ZqUtil.ClearTrail", [](std::shared_ptr<ZqFxInfo> fx) { W::ClearTrail(fx); });
     lua::bindFunction(state, "ZqUtil.SetImageFromDownloadTexture",
                       [](Image* image, const std::string& url) { W::SetImageFromDownloadTexture(image, url); });
-    lua::bindFunction(state, "ZqUtil.GetLuaTable", [](GameObject* obj) { return W::GetLuaTable(obj); });
+    // The table itself (nil before the behaviour loaded one), not a boxed reference.
+    lua::bindFunction(state, "ZqUtil.GetLuaTable", [](GameObject* obj) {
+        std::shared_ptr<LuaRef> table = W::GetLuaTable(obj);
+        return table ? Value(std::move(table)) : Value();
+    });
     lua::bindFunction(state, "ZqUtil.AddBaseLua",
                       [](Transform* t, const std::string& file) { W::AddBaseLua(t, file); });
     lua::bindFunction(state, "ZqUtil.CallBaseLuaFunction",

@@ -150,7 +150,7 @@ TEST_F(UtilWorldFx, GetLuaTableNeedsABehaviour) {
     EXPECT_THROW(ZqUtilWorld::GetLuaTable(&g), std::invalid_argument);
     EXPECT_THROW(ZqUtilWorld::GetLuaTable(nullptr), std::invalid_argument);
     g.addComponent<ZqLuaBehavior>();
-    EXPECT_EQ(ZqUtilWorld::GetLuaTable(&g).kind(), Value::Kind::Nil) << "nothing loaded yet";
+    EXPECT_EQ(ZqUtilWorld::GetLuaTable(&g), nullptr) << "nothing loaded yet";
 }
 
 TEST_F(UtilWorldFx, AddBaseLuaTwiceAddsOneBehaviour) {

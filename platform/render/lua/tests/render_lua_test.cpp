@@ -2,6 +2,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/lua/engine_lua.h"
+#include "platform/engine/transform.h"
 #include "platform/lua/lua_class.h"
 #include "platform/lua/lua_state.h"
 #include "platform/render/camera.h"

@@ -2,6 +2,7 @@
 #include "core/common/singleton_registry.h"
 #include "core/lua/lua_manager.h"
 #include "core/util/lua/util_lua.h"
+#include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/lua/engine_lua.h"
