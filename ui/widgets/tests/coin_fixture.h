@@ -51,7 +51,7 @@ struct CoinWorld : WidgetWorld {
         util->Init(&cam.transform(), &boxObj.transform());
         holder.setActive(true);
         auto& b = rect("box", &canvas->transform(), {100, 100}, {0.5f, 0.5f}, {0.5f, 0.5f});
-        b.anchoredPosition = {200, 600};
+        b.setAnchoredPosition({200, 600});
         box = &b.gameObject().addComponent<SkeletonGraphic>();
         auto data = std::make_shared<SkeletonData>();
         data->animations = {{"w", 1.5f}, {"w1", 0.8f}};
