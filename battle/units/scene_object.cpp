@@ -3,6 +3,7 @@
 #include "battle/units/battle_error.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
+#include "platform/render/trail_renderer.h"
 #include "world/fx/zq_fx_info.h"
 #include "world/fx/zq_fx_mgr.h"
 
@@ -19,6 +20,8 @@ SceneObject::SceneObject(const CreateBattleObjectStruct& record, std::shared_ptr
     _targetPosTime = kNever;
     if (auto* g = gameObject()) {
         g->setActive(false);
+        // A pooled effect keeps the path it last drew.
+        for (TrailRenderer* trail : g->getComponentsInChildren<TrailRenderer>(true)) trail->Clear();
         _targetPos = {record.position[0], record.height, record.position[1]};
         Vector3 e = root->localEulerAngles();
         root->setLocalEulerAngles({e.x, record.angleY, e.z});

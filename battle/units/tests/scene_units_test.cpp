@@ -4,6 +4,7 @@
 #include "battle/units/scene_unit_factory.h"
 #include "battle/units/tests/battle_world.h"
 #include "core/events/zq_event_mgr.h"
+#include "platform/render/trail_renderer.h"
 #include "world/fx/zq_fx_info.h"
 
 #include <gtest/gtest.h>
@@ -292,6 +293,20 @@ TEST_F(Units, SkillUnitsComeFromThePoolAndGoBackOnTheirEnd) {
                         Value::box(std::make_shared<BoneEffectStruct>()));
     EXPECT_FALSE(s->_visualObj->transRoot->gameObject().activeSelf()) << "parked in the pool";
     EXPECT_FALSE(log.contains("被错误莫名销毁"));
+}
+
+TEST_F(Units, ASkillUnitFromThePoolStartsWithItsTrailsCleared) {
+    auto r = record(500, 0, CharacterCampType::Friendly, 7);
+    auto first = std::dynamic_pointer_cast<SceneObject>(SceneUnitFactory::CreateSceneUnit(SceneObjectType::Skill, r));
+    ASSERT_TRUE(first);
+    GameObject* object = first->gameObject();
+    auto& trail = GameObject::create("trail", first->transform()).addComponent<TrailRenderer>();
+    first->Destroy(0);
+    r.Id = 501;
+    auto again = std::dynamic_pointer_cast<SceneObject>(SceneUnitFactory::CreateSceneUnit(SceneObjectType::Skill, r));
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->gameObject(), object) << "the pool gave the same effect back";
+    EXPECT_EQ(trail.clears(), 1);
 }
 
 TEST_F(Units, ASkillUnitWithoutItsResourceIsReported) {
