@@ -1,6 +1,7 @@
 #include "minigame/play/map_level_manager.h"
 
 #include "core/events/zq_event_mgr.h"
+#include "minigame/play/characters.h"
 #include "minigame/play/game_manager.h"
 #include "minigame/play/stick_barrier.h"
 #include "platform/base/log.h"
@@ -36,6 +37,7 @@ void MapLevelManager::onDestroy() {
 
 void MapLevelManager::remapReferences(const ObjectRemap& copies) {
     for (auto& pin : lstAllStick) copies.apply(pin);
+    for (auto& enemy : lstAllEnemies) copies.apply(enemy);
 }
 
 void MapLevelManager::start() {
@@ -51,6 +53,16 @@ void MapLevelManager::start() {
 
 void MapLevelManager::RemoveKeyPin(const StickBarrier& pin) {
     std::erase_if(lstAllStick, [&](const Ref<StickBarrier>& r) { return r.get() == &pin; });
+}
+
+void MapLevelManager::AddEnemy(EnemyBase& enemy) {
+    if (std::none_of(lstAllEnemies.begin(), lstAllEnemies.end(),
+                     [&](const Ref<EnemyBase>& r) { return r.get() == &enemy; }))
+        lstAllEnemies.emplace_back(&enemy);
+}
+
+bool MapLevelManager::RemoveEnemy(const EnemyBase& enemy) {
+    return std::erase_if(lstAllEnemies, [&](const Ref<EnemyBase>& r) { return r.get() == &enemy; }) > 0;
 }
 
 void MapLevelManager::GatherKeyPins() {

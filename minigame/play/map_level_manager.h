@@ -15,6 +15,7 @@ class GameObject;
 
 namespace zq::minigame {
 
+class EnemyBase;
 class StickBarrier;
 
 // A level's root: its quest, the key pins that hold the hero back, the one
@@ -40,10 +41,14 @@ public:
     bool canOpenChest = true;
     std::vector<Ref<StickBarrier>> lstAllStick;
     bool loadListStick = false;
+    std::vector<Ref<EnemyBase>> lstAllEnemies;
     bool hasResult = false;
 
     // Removes the pin from the key list when it is there.
     void RemoveKeyPin(const StickBarrier& pin);
+    void AddEnemy(EnemyBase& enemy);
+    // Removes the enemy; true when it was listed.
+    bool RemoveEnemy(const EnemyBase& enemy);
     // The authoring step, once per root: the key pins below it in tree order.
     void GatherKeyPins();
 

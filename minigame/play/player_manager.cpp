@@ -1,5 +1,6 @@
 #include "minigame/play/player_manager.h"
 
+#include "minigame/play/characters.h"
 #include "minigame/play/game_manager.h"
 #include "minigame/play/map_level_manager.h"
 #include "minigame/save/data_controller.h"
@@ -44,6 +45,7 @@ void PlayerManager::remapReferences(const ObjectRemap& copies) {
     copies.apply(_rig2D);
     for (Ref<Transform>* t : {&body, &ground, &leftCheckStick, &rightCheckStick, &leftJump, &rightJump})
         copies.apply(*t);
+    copies.apply(enBase);
     copies.apply(effectDie);
     copies.apply(skull);
 }
@@ -326,6 +328,28 @@ Routine PlayerManager::battleStep() {
     if (Transform* emoji = transform().find("Emoji")) emoji->gameObject().setActive(true);
 }
 
+void PlayerManager::OnAttackEnemy(EnemyBase& enemy) {
+    // An enemy keeps preparing while the hero stays on its attack line: a dead
+    // hero does not rise to strike.
+    if (pState == P_STATE::DIE) return;
+    enBase = &enemy;
+    PlayAnim(str_Att, false);
+    beginMove = isMoveLeft = isMoveRight = false;
+    if (Rigidbody2D* rig = _rig2D.get()) rig->setVelocity({0, 0});
+    startRoutine(attackThenIdle());
+}
+
+Routine PlayerManager::attackThenIdle() {
+    co_await seconds(1);
+    // A dead hero stays down.
+    if (pState != P_STATE::DIE) OnIdleState();
+}
+
+void PlayerManager::Event(const std::string& name) {
+    if (name != str_Att) return;
+    if (EnemyBase* enemy = enBase.get()) enemy->OnDie_();
+}
+
 void PlayerManager::ChoosePlayer(int i) {
     SkeletonGraphic* skeleton = saPlayer.get();
     if (!skeleton || (i != 0 && i != 1)) return;
@@ -343,7 +367,11 @@ void HeadPlayer::onTriggerEnter2D(Collider2D& other) {
     if (o.compareTag(Utils::TAG_STONE) || o.name() == "Sword" || o.compareTag(Utils::TAG_LAVA)) hero->OnPlayerDie(true);
 }
 
-void Sword::remapReferences(const ObjectRemap& copies) { copies.apply(rig2d); }
+void Sword::remapReferences(const ObjectRemap& copies) {
+    copies.apply(rig2d);
+    copies.apply(_hHostage);
+    copies.apply(_eEnemy);
+}
 
 void Sword::fixedUpdate() {
     // The ground line is taken in the sword's local coordinates as if they
@@ -360,6 +388,17 @@ void Sword::onTriggerEnter2D(Collider2D& other) {
     if (other.gameObject().compareTag(Utils::Tag_BodyPlayer_8) && hero) {
         if (Rigidbody2D* rig = rig2d.get()) rig->setBodyType(RigidbodyType2D::Kinematic);
         hero->OnTakeSword(transform());
+        return;
+    }
+    GameObject& o = other.gameObject();
+    if (auto* hostage = o.getComponentInParent<HostageManager>(true)) {
+        _hHostage = hostage;
+        if (IsCanKilling() && !(hero && hero->isTakeSword)) hostage->OnDie_(false);
+        return;
+    }
+    if (auto* enemy = o.getComponentInParent<EnemyBase>(true)) {
+        _eEnemy = enemy;
+        if (IsCanKilling()) enemy->OnDie_();
     }
 }
 

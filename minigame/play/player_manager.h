@@ -21,6 +21,9 @@ class Transform;
 
 namespace zq::minigame {
 
+class EnemyBase;
+class HostageManager;
+
 // The hero: stands while key pins hold it, then walks the way it faces,
 // stops at pins, jumps stones and blocks, turns at markers, takes the sword,
 // and ends the level with its win pose or its death.
@@ -56,6 +59,7 @@ public:
     Vector2 movement{};
     bool isJump = false;
     bool isTakeSword = false;
+    Ref<EnemyBase> enBase;
     bool win = false;
     float timeBlink = 0;
     Ref<GameObject> effectDie, skull;
@@ -76,6 +80,10 @@ public:
     void OnWin(bool playcollect);
     void OnTakeSword(Transform& tr);
     void TriggerBattleEvent();
+    // An enemy met the hero carrying the sword: the hero strikes first.
+    void OnAttackEnemy(EnemyBase& enemy);
+    // A named event of the body animation: the attack clip's lands the blow.
+    void Event(const std::string& name);
     void ChoosePlayer(int i);
     bool IsCanMove() const { return true; }
     void MoveLeft();
@@ -91,6 +99,7 @@ private:
     Routine delayLose();
     Routine ISShowWin();
     Routine battleStep();
+    Routine attackThenIdle();
     void onComplete();
 };
 
@@ -115,6 +124,8 @@ public:
     Ref<Rigidbody2D> rig2d;
     RaycastHit2D hitDown;
     Vector3 _vStartHitDown{}, _vEndHitDown{};
+    Ref<HostageManager> _hHostage;
+    Ref<EnemyBase> _eEnemy;
 
     bool IsCanKilling() const { return !hitDown; }
 };
