@@ -12,6 +12,7 @@
 #include "minigame/play/stick_barrier.h"
 #include "minigame/play/touch_manager.h"
 #include "minigame/play/unit.h"
+#include "minigame/play/unit_pooler.h"
 #include "platform/content/template_fields.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/transform.h"
@@ -324,6 +325,10 @@ void registerMinigamePlayContent(TemplateComponentReaders& readers) {
     readers.add("TouchManager", Linking(readTouch));
     readers.add("CamFollow", Linking(readCam));
     readers.add("ObjectPoolerManager", Linking(readPools));
+    readers.add("ObjectPoolManagerHaveScript", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
+        readTemplate(e, "stonePrefab", ensure<ObjectPoolManagerHaveScript>(go).stonePrefab, l);
+    }));
+    readers.add("EnemyManager", [](GameObject& go, const json&) { ensure<EnemyManager>(go); });
     readers.add("PlayerManager", Linking(readHero));
     readers.add("HeadPlayer", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
         readRef(e, "pPlayer", ensure<HeadPlayer>(go).pPlayer, l, "PlayerManager");

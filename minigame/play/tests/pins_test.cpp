@@ -2,6 +2,8 @@
 
 #include "minigame/play/object_pooler.h"
 #include "minigame/play/rope_manager.h"
+#include "minigame/play/unit.h"
+#include "minigame/play/unit_pooler.h"
 #include "platform/physics2d/hinge_joint_2d.h"
 
 #include <algorithm>
@@ -227,6 +229,24 @@ TEST_F(PinsTest, AnExhaustedPoolGrowsByOne) {
     GameObject& second = GameObject::create("Pools2");
     second.addComponent<ObjectPoolerManager>();
     EXPECT_EQ(ObjectPoolerManager::Instance(), &pools) << "a second manager stays out";
+}
+
+TEST_F(PinsTest, TheParticlePoolOutlivesSceneLoadsAndASecondManagerGoes) {
+    playing();
+    GameObject& g = GameObject::create("Particles");
+    auto& particles = g.addComponent<ObjectPoolManagerHaveScript>();
+    ASSERT_TRUE(particles.stonePooler);
+    EXPECT_EQ(particles.stonePooler->PooledUnit.size(), 150u);
+    Unit& u = particles.stonePooler->GetUnitPooledObject();
+    EXPECT_FALSE(u.gameObject().activeSelf());
+    Ref<GameObject> second = &GameObject::create("Particles2");
+    EXPECT_FALSE(second->addComponent<ObjectPoolManagerHaveScript>().stonePooler) << "a later manager makes no pool";
+    steps(1);
+    EXPECT_FALSE(second) << "and its object is gone by the frame's end";
+    engine->scenes().registerScene("MainGame", [](Scene&) {});
+    engine->scenes().loadScene("MainGame");
+    steps(1);
+    EXPECT_EQ(ObjectPoolManagerHaveScript::Instance(), &particles);
 }
 
 } // namespace
