@@ -97,7 +97,10 @@ void HostageManager::remapReferences(const ObjectRemap& copies) {
 void HostageManager::start() {
     startRoutine(appear());
     if (SkeletonGraphic* skeleton = saPlayer.get())
-        skeleton->AnimationState().Complete = [this](TrackEntry&) { onComplete(); };
+        skeleton->AnimationState().Complete = [self = Ref<HostageManager>(this)](TrackEntry&) {
+            // The skeleton may outlive this component.
+            if (HostageManager* me = self.get()) me->onComplete();
+        };
     if (PlayerManager::Instance())
         faceHero();
     else if (GameManager* gm = play())

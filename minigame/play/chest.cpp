@@ -25,7 +25,10 @@ void Chest::onEnable() { rig2d = gameObject().getComponent<Rigidbody2D>(); }
 
 void Chest::start() {
     if (SkeletonGraphic* skeleton = saChest.get())
-        skeleton->AnimationState().Complete = [this](TrackEntry&) { onComplete(); };
+        skeleton->AnimationState().Complete = [self = Ref<Chest>(this)](TrackEntry&) {
+            // The skeleton may outlive this component.
+            if (Chest* me = self.get()) me->onComplete();
+        };
 }
 
 void Chest::remapReferences(const ObjectRemap& copies) {

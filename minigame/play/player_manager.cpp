@@ -53,7 +53,10 @@ void PlayerManager::remapReferences(const ObjectRemap& copies) {
 void PlayerManager::start() {
     if (GameManager* gm = GameManager::Instance()) gm->gTargetFollow = &gameObject();
     OnIdleState();
-    if (SkeletonGraphic* skeleton = saPlayer.get()) skeleton->AnimationState().Complete = [this](TrackEntry&) { onComplete(); };
+    if (SkeletonGraphic* skeleton = saPlayer.get()) skeleton->AnimationState().Complete = [self = Ref<PlayerManager>(this)](TrackEntry&) {
+            // The skeleton may outlive this component.
+            if (PlayerManager* me = self.get()) me->onComplete();
+        };
 }
 
 std::string PlayerManager::BodyAnimation() const {

@@ -18,17 +18,7 @@ protected:
     MapLevelManager* lvl = nullptr;
     PlayerManager* hero = nullptr;
 
-    std::shared_ptr<SkeletonData> clips() {
-        auto data = std::make_shared<SkeletonData>();
-        for (const char* a : {"idle", "blink", "run", "attack", "open", "open_sword", "win", "win2", "lose"})
-            data->animations.push_back({a, 0.5f});
-        return data;
-    }
-    SkeletonGraphic& skin(GameObject& g) {
-        auto& s = GameObject::create("SkeletonAnimation", &g.transform()).addComponent<SkeletonGraphic>();
-        s.setSkeletonData(clips());
-        return s;
-    }
+    SkeletonGraphic& skin(GameObject& g) { return characterSkin(g); }
     void SetUp() override {
         PlayTest::SetUp();
         makeScene(false);
@@ -38,16 +28,8 @@ protected:
         floor.setLayer(kMap);
         floor.transform().setPosition({0, -1, 0});
         floor.addComponent<BoxCollider2D>().setSize({20, 1});
-        GameObject& h = GameObject::create("Hero", &root->transform());
-        h.setTag("BodyPlayer");
-        h.setLayer(kPlayer);
-        h.transform().setPosition({2, 0, 0});
-        auto& rig = h.addComponent<Rigidbody2D>();
-        rig.setGravityScale(0);
-        h.addComponent<BoxCollider2D>().setSize({0.5f, 1});
-        hero = &h.addComponent<PlayerManager>();
-        hero->saPlayer = &skin(h);
-        hero->_rig2D = &rig;
+        hero = &makeHero(*root, {2, 0}, 0);
+        hero->gameObject().setLayer(kPlayer);
     }
     void begin() {
         steps(1);
@@ -67,17 +49,12 @@ protected:
         e.lmColl = (1 << kPlayer) | (1 << kHostage) | (1 << 12);
         e.lmPlayer = (1 << kPlayer) | (1 << kHostage);
         e.lmMapObject = 1 << kMap;
-        auto point = [&](const char* name, Vector2 local) -> Ref<Transform> {
-            GameObject& p = GameObject::create(name, &g.transform());
-            p.transform().setLocalPosition({local.x, local.y, 0});
-            return &p.transform();
-        };
-        e.center = point("center", {0, 0});
-        e.left = point("left", {-3, 0});
-        e.right = point("right", {3, 0});
-        e.ground = point("ground", {0, -0.55f});
-        e.leftAttack = point("leftAttack", {-0.7f, 0});
-        e.rightAttack = point("rightAttack", {0.7f, 0});
+        e.center = checkPoint(g, "center", {0, 0});
+        e.left = checkPoint(g, "left", {-3, 0});
+        e.right = checkPoint(g, "right", {3, 0});
+        e.ground = checkPoint(g, "ground", {0, -0.55f});
+        e.leftAttack = checkPoint(g, "leftAttack", {-0.7f, 0});
+        e.rightAttack = checkPoint(g, "rightAttack", {0.7f, 0});
         GameObject& skull = GameObject::create("skull", &g.transform());
         skull.setActive(false);
         e.skull = &skull;

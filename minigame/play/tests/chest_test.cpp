@@ -15,15 +15,9 @@ protected:
     MapLevelManager* lvl = nullptr;
     PlayerManager* hero = nullptr;
     Chest* chest = nullptr;
-    SkeletonGraphic* heroSkin = nullptr;
     SkeletonGraphic* chestSkin = nullptr;
     GameObject* gems = nullptr;
 
-    std::shared_ptr<SkeletonData> clips(std::initializer_list<const char*> names) {
-        auto data = std::make_shared<SkeletonData>();
-        for (const char* n : names) data->animations.push_back({n, 0.5f});
-        return data;
-    }
     void build(bool battle) {
         makeScene(false);
         root = &GameObject::create("level_03");
@@ -40,24 +34,14 @@ protected:
         auto& cbox = c.addComponent<BoxCollider2D>();
         cbox.setSize({0.5f, 0.5f});
         cbox.setIsTrigger(true);
-        chestSkin = &GameObject::create("skin", &c.transform()).addComponent<SkeletonGraphic>();
-        chestSkin->setSkeletonData(clips({"idle", "open"}));
+        chestSkin = &characterSkin(c);
         chest = &c.addComponent<Chest>();
         chest->saChest = chestSkin;
         GameObject& enemy = GameObject::create("Enemy", &diamonds.transform());
         enemy.setActive(false);
         GameObject::create("Open_gebulin", &diamonds.transform()).setActive(false);
 
-        GameObject& h = GameObject::create("Hero", &root->transform());
-        h.setTag("BodyPlayer");
-        auto& rig = h.addComponent<Rigidbody2D>();
-        rig.setGravityScale(0);
-        h.addComponent<BoxCollider2D>().setSize({0.5f, 1});
-        heroSkin = &GameObject::create("SkeletonAnimation", &h.transform()).addComponent<SkeletonGraphic>();
-        heroSkin->setSkeletonData(clips({"idle", "blink", "open", "win", "lose"}));
-        hero = &h.addComponent<PlayerManager>();
-        hero->saPlayer = heroSkin;
-        hero->_rig2D = &rig;
+        hero = &makeHero(*root, {0, 0}, 0);
         gems = &GameObject::create("SpawnGems", &root->transform());
         gems->setActive(false);
         steps(1);

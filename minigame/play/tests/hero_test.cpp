@@ -38,38 +38,20 @@ protected:
         keyPin = &pin(*root, "key", {-2, 3}, StickBarrier::MOVETYPE::UP, true, {0.2f, 0.2f});
         keyPin->gameObject().setLayer(kPins);
 
-        GameObject& h = GameObject::create("Hero", &root->transform());
+        hero = &makeHero(*root, {-2, 0}, 1);
+        GameObject& h = hero->gameObject();
         h.setLayer(kPlayer);
-        h.setTag("BodyPlayer");
-        h.transform().setPosition({-2, 0, 0});
-        rig = &h.addComponent<Rigidbody2D>();
+        rig = hero->_rig2D.get();
         rig->setConstraints(kFreezeRotation);
-        h.addComponent<BoxCollider2D>().setSize({0.5f, 1});
-        GameObject& skin = GameObject::create("SkeletonAnimation", &h.transform());
-        auto& skeleton = skin.addComponent<SkeletonGraphic>();
-        auto data = std::make_shared<SkeletonData>();
-        for (const char* a : {"idle", "move", "move_sword", "attack", "win", "win2", "lose", "blink"})
-            data->animations.push_back({a, 1});
-        data->animations.push_back({"open", 0.5f});
-        data->animations.push_back({"open_sword", 0.5f});
-        skeleton.setSkeletonData(data);
-        hero = &h.addComponent<PlayerManager>();
-        hero->saPlayer = &skeleton;
-        hero->_rig2D = rig;
         hero->moveSpeed = 1.5f;
         hero->lmColl = 1 << kPins;
         hero->lmMapObject = 1 << kMap;
-        auto point = [&](const char* name, Vector2 local) -> Ref<Transform> {
-            GameObject& g = GameObject::create(name, &h.transform());
-            g.transform().setLocalPosition({local.x, local.y, 0});
-            return &g.transform();
-        };
-        hero->body = point("body", {0, 0});
-        hero->ground = point("ground", {0, -0.45f});
-        hero->leftCheckStick = point("leftCheck", {-0.6f, 0});
-        hero->rightCheckStick = point("rightCheck", {0.6f, 0});
-        hero->leftJump = point("leftJump", {-0.6f, -0.4f});
-        hero->rightJump = point("rightJump", {0.6f, -0.4f});
+        hero->body = checkPoint(h, "body", {0, 0});
+        hero->ground = checkPoint(h, "ground", {0, -0.45f});
+        hero->leftCheckStick = checkPoint(h, "leftCheck", {-0.6f, 0});
+        hero->rightCheckStick = checkPoint(h, "rightCheck", {0.6f, 0});
+        hero->leftJump = checkPoint(h, "leftJump", {-0.6f, -0.4f});
+        hero->rightJump = checkPoint(h, "rightJump", {0.6f, -0.4f});
         lvl->GatherKeyPins();
         steps(1);
         handOver(root);

@@ -16,7 +16,9 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/testing/temp_engine.h"
 #include "platform/engine/transform.h"
+#include "minigame/play/player_manager.h"
 #include "platform/media/audio.h"
+#include "platform/media/skeleton_graphic.h"
 #include "platform/physics2d/collider_2d.h"
 #include "platform/physics2d/rigidbody_2d.h"
 #include "platform/render/camera.h"
@@ -34,6 +36,44 @@
 namespace zq::minigame::test {
 
 inline constexpr double kStep = 0.02;
+
+// The clips every test character knows, half a second each.
+inline std::shared_ptr<SkeletonData> characterClips() {
+    auto data = std::make_shared<SkeletonData>();
+    for (const char* a : {"idle", "blink", "run", "move", "move_sword", "attack", "open", "open_sword", "win", "win2",
+                          "lose"})
+        data->animations.push_back({a, 0.5f});
+    return data;
+}
+
+// A skeleton under the object ("SkeletonAnimation") with those clips.
+inline SkeletonGraphic& characterSkin(GameObject& owner) {
+    auto& s = GameObject::create("SkeletonAnimation", &owner.transform()).addComponent<SkeletonGraphic>();
+    s.setSkeletonData(characterClips());
+    return s;
+}
+
+// A check point: an empty child at a local point.
+inline Ref<Transform> checkPoint(GameObject& owner, const char* name, Vector2 local) {
+    GameObject& g = GameObject::create(name, &owner.transform());
+    g.transform().setLocalPosition({local.x, local.y, 0});
+    return &g.transform();
+}
+
+// The hero ("Hero", tagged "BodyPlayer"): a 0.5 x 1 box on a body of the
+// given gravity scale, with its skeleton.
+inline PlayerManager& makeHero(GameObject& parent, Vector2 at, float gravityScale) {
+    GameObject& h = GameObject::create("Hero", &parent.transform());
+    h.setTag("BodyPlayer");
+    h.transform().setPosition({at.x, at.y, 0});
+    auto& rig = h.addComponent<Rigidbody2D>();
+    rig.setGravityScale(gravityScale);
+    h.addComponent<BoxCollider2D>().setSize({0.5f, 1});
+    auto& hero = h.addComponent<PlayerManager>();
+    hero.saPlayer = &characterSkin(h);
+    hero._rig2D = &rig;
+    return hero;
+}
 
 // A play scene as the content builds it: camera (size 5 over 1080x1920, so
 // the view is x in [-2.81, 2.81], y in [-5, 5]), the controller with its
