@@ -1,5 +1,6 @@
 #include "minigame/play/characters.h"
 
+#include "minigame/play/camera_view.h"
 #include "minigame/play/game_manager.h"
 #include "minigame/play/map_level_manager.h"
 #include "minigame/play/object_pooler.h"
@@ -313,6 +314,7 @@ void EnemyBase::Strike() {
         return;
     }
     GameObject& arrow = arrows->GetPooledObject();
+    if (!arrow.getComponent<PooledArrow>()) arrow.addComponent<PooledArrow>();
     const bool rightSide = FacingRight();
     const Vector2 from = at(rightSide ? rightAttack : leftAttack);
     arrow.transform().setPosition({from.x, from.y, 0});
@@ -361,6 +363,10 @@ void EnemyBase::onTriggerEnter2D(Collider2D& other) {
                 puff.setActive(true);
             }
     if (arrow) o.setActive(false);
+}
+
+void PooledArrow::fixedUpdate() {
+    if (!InSomeCameraView(gameObject())) gameObject().setActive(false);
 }
 
 void HeadEnemy::remapReferences(const ObjectRemap& copies) { copies.apply(enemyBase); }

@@ -5,6 +5,7 @@
 #include "minigame/play/level_config.h"
 #include "minigame/play/map_level_manager.h"
 #include "minigame/play/object_pooler.h"
+#include "minigame/play/rope_manager.h"
 #include "minigame/save/data_controller.h"
 #include "minigame/save/mini_game_flags.h"
 #include "minigame/save/utils.h"
@@ -106,6 +107,11 @@ void GameManager::LoadLeveSuccess(const ZqPrefabInfo* obj) {
     Transform* root = obj ? obj->transRoot.get() : nullptr;
     if (!root) return;
     gameState = GAMESTATE::PLAYING;
+    // The host's play scene outlives its levels: what a level counts starts
+    // again with each, and only a level with ropes draws the trail.
+    enemyKill = 0;
+    playingSoundLava = false;
+    canUseTrail = root->gameObject().getComponentInChildren<RopeManager>(true) != nullptr;
     mapLevel = root->gameObject().getComponent<MapLevelManager>();
     if (MapLevelManager* level = mapLevel.get(); level && !level->lstAllStick.empty()) playerMove = true;
 }

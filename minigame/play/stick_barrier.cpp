@@ -1,5 +1,6 @@
 #include "minigame/play/stick_barrier.h"
 
+#include "minigame/play/camera_view.h"
 #include "minigame/play/game_manager.h"
 #include "minigame/play/map_level_manager.h"
 #include "minigame/save/utils.h"
@@ -11,10 +12,8 @@
 #include "platform/engine/transform.h"
 #include "platform/physics2d/collider_2d.h"
 #include "platform/physics2d/rigidbody_2d.h"
-#include "platform/render/camera.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace zq::minigame {
 
@@ -131,27 +130,7 @@ void StickBarrier::SaveEndPos() {
     transform().setLocalPosition({vStartPos.x, vStartPos.y, 0});
 }
 
-bool StickBarrier::InSomeView() const {
-    const Vector3 at = transform().position();
-    float hx = 0, hy = 0;
-    if (auto* box = gameObject().getComponent<BoxCollider2D>()) {
-        const Vector3 s = transform().lossyScale();
-        const float bx = std::abs(box->size().x * s.x) / 2, by = std::abs(box->size().y * s.y) / 2;
-        const float a = transform().eulerAngles().z * 3.14159265f / 180.0f;
-        const float c = std::abs(std::cos(a)), n = std::abs(std::sin(a));
-        hx = c * bx + n * by;
-        hy = n * bx + c * by;
-    }
-    for (const Camera* cam : Camera::allCameras()) {
-        if (!cam->isActiveAndEnabled() || !cam->orthographic) continue;
-        const Vector3 c = cam->transform().position();
-        const float h = cam->orthographicSize;
-        const float w = cam->pixelHeight() > 0 ? h * static_cast<float>(cam->pixelWidth()) / cam->pixelHeight() : h;
-        if (at.x + hx >= c.x - w && at.x - hx <= c.x + w && at.y + hy >= c.y - h && at.y - hy <= c.y + h)
-            return true;
-    }
-    return false;
-}
+bool StickBarrier::InSomeView() const { return InSomeCameraView(gameObject()); }
 
 void HeadStick::remapReferences(const ObjectRemap& copies) { copies.apply(stickBarrier); }
 

@@ -44,8 +44,7 @@ public:
     void OnBecameInvisible();
     void SaveStartPos();
     void SaveEndPos();
-    // Whether part of the pin is inside some camera's view (its box collider's
-    // extent around its position; the position alone without one).
+    // Whether part of the pin is inside some camera's view.
     bool InSomeView() const;
 
 private:

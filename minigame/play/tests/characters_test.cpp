@@ -181,6 +181,29 @@ TEST_F(CharactersTest, ARangedEnemyShootsAndTheArrowKillsAnotherEnemy) {
     EXPECT_FALSE(mgr.arrowPooler->CheckPoolerObjectActive()) << "the arrow went with the kill";
 }
 
+TEST_F(CharactersTest, ArrowsLeavingEveryViewGoBackToTheirPool) {
+    GameObject& pools = GameObject::create("Pools");
+    auto arrow = GameObject::createTemplate("arrow");
+    arrow->setTag("arrow");
+    arrow->addComponent<Rigidbody2D>().setGravityScale(0);
+    arrow->addComponent<BoxCollider2D>().setSize({0.3f, 0.05f});
+    auto& mgr = pools.addComponent<ObjectPoolerManager>();
+    mgr.arrowPrefab = arrow;
+    mgr.arrowPooler.reset();
+    mgr.AllPool.clear();
+    mgr.Init();
+    hero->transform().setPosition({-10, 0, 0}); // out of the way: nothing stops the arrows
+    EnemyRange& shooter = make<EnemyRange>("range", {-0.5f, 0});
+    begin();
+    for (int shot = 0; shot < 8; ++shot) {
+        shooter.PlayAnim(shooter.str_Att, false);
+        shooter.Event("shoot");
+        run(1.5); // 6 units at 4 a second: out of the view
+    }
+    EXPECT_FALSE(mgr.arrowPooler->CheckPoolerObjectActive());
+    EXPECT_EQ(mgr.arrowPooler->PooledObjects.size(), 5u) << "the five made at first serve every shot";
+}
+
 TEST_F(CharactersTest, ARangedEnemyWithoutPoolsShootsNothingWithOneWarning) {
     EnemyRange& shooter = make<EnemyRange>("range", {-0.5f, 0});
     begin();

@@ -2,6 +2,7 @@
 
 #include "minigame/save/data_controller.h"
 #include "minigame/save/hero_data.h"
+#include "minigame/play/rope_manager.h"
 #include "platform/engine/player_prefs.h"
 
 #include <set>
@@ -36,6 +37,22 @@ TEST_F(FlowTest, AnEmptyKeyListNeverLetsTheHeroWalkAndANullRootIsIgnored) {
     handOver(&root);
     EXPECT_EQ(gm->gameState, GAMESTATE::PLAYING);
     EXPECT_FALSE(gm->playerMove);
+}
+
+TEST_F(FlowTest, EachHostedLevelCountsAfreshAndDrawsTheTrailOnlyWithRopes) {
+    makeScene(false);
+    steps(1);
+    GameObject& roped = level("roped", QUEST_TYPE::SAVE_HOSTAGE);
+    GameObject::create("Ropes", &roped.transform()).addComponent<RopeManager>();
+    GameObject& plain = level("plain", QUEST_TYPE::KILL);
+    gm->enemyKill = 4;
+    gm->playingSoundLava = true;
+    handOver(&roped);
+    EXPECT_EQ(gm->enemyKill, 0);
+    EXPECT_FALSE(gm->playingSoundLava);
+    EXPECT_TRUE(gm->canUseTrail);
+    handOver(&plain);
+    EXPECT_FALSE(gm->canUseTrail) << "the last level's ropes do not carry over";
 }
 
 TEST_F(FlowTest, QuestBannersPadTheLevelAndUpperTheText) {
