@@ -3,6 +3,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_remap.h"
 #include "platform/engine/transform.h"
+#include "platform/media/particle_system.h"
 
 namespace zq::minigame {
 
@@ -48,6 +49,14 @@ bool ObjectPooler::CheckPoolerObjectActive() const {
     return false;
 }
 
+void PooledEffect::update() {
+    const auto systems = gameObject().getComponentsInChildren<ParticleSystem>();
+    if (systems.empty()) return;
+    for (const ParticleSystem* p : systems)
+        if (!p->isStopped()) return;
+    gameObject().setActive(false);
+}
+
 void ObjectPoolerManager::awake() {
     if (Instance()) return;
     SetInstance(this);
@@ -78,6 +87,8 @@ void ObjectPoolerManager::Init() {
         go = &holder;
         auto& pooler = holder.addComponent<ObjectPooler>();
         pooler.PooledObject = *p.prefab;
+        if (p.slot != &arrowPooler)
+            pooler.componentsToAdd = {[](GameObject& g) { g.addComponent<PooledEffect>(); }};
         pooler.Initialize(p.length);
         *p.slot = &pooler;
         AllPool.emplace_back(&pooler);

@@ -39,6 +39,15 @@ public:
     bool CheckPoolerObjectActive() const;
 };
 
+// Put on each pooled effect: once every particle system under it has ended,
+// the effect goes back to its pool (hidden), so the pool grows only with the
+// effects in play. One without particle systems stays until cleared.
+class PooledEffect final : public Component {
+public:
+    const char* typeName() const override { return "PooledEffect"; }
+    void update() override;
+};
+
 // The play scene's three effect pools (water meeting lava, destruction, arrows).
 class ObjectPoolerManager final : public Component, public ComponentInstance<ObjectPoolerManager> {
 public:

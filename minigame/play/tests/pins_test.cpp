@@ -4,6 +4,7 @@
 #include "minigame/play/rope_manager.h"
 #include "minigame/play/unit.h"
 #include "minigame/play/unit_pooler.h"
+#include "platform/media/particle_system.h"
 #include "platform/physics2d/hinge_joint_2d.h"
 
 #include <algorithm>
@@ -229,6 +230,28 @@ TEST_F(PinsTest, AnExhaustedPoolGrowsByOne) {
     GameObject& second = GameObject::create("Pools2");
     second.addComponent<ObjectPoolerManager>();
     EXPECT_EQ(ObjectPoolerManager::Instance(), &pools) << "a second manager stays out";
+}
+
+TEST_F(PinsTest, EffectsGoBackToTheirPoolWhenTheirParticlesEnd) {
+    playing();
+    auto puff = GameObject::createTemplate("puff");
+    auto& ps = puff->addComponent<ParticleSystem>();
+    ps.main.duration = 0.5f;
+    ps.main.loop = false;
+    GameObject& g = GameObject::create("Pools");
+    auto& pools = g.addComponent<ObjectPoolerManager>();
+    pools.effectWaterFirePrefab = puff;
+    pools.effectWaterFirePooler.reset();
+    pools.AllPool.clear();
+    pools.Init();
+    ObjectPooler& fx = *pools.effectWaterFirePooler;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 30; ++i) fx.GetPooledObject().setActive(true);
+        EXPECT_TRUE(fx.CheckPoolerObjectActive());
+        run(0.7);
+        EXPECT_FALSE(fx.CheckPoolerObjectActive()) << "round " << round;
+    }
+    EXPECT_EQ(fx.PooledObjects.size(), 30u);
 }
 
 TEST_F(PinsTest, TheParticlePoolOutlivesSceneLoadsAndASecondManagerGoes) {
