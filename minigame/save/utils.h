@@ -62,6 +62,15 @@ public:
     static constexpr std::string_view Tag_TrapOther_15 = "Trap_Other";
     static constexpr std::string_view Tag_Arrow_16 = "arrow";
 
+    // Quality names and levels (stored and shown; nothing else reads them).
+    static constexpr std::string_view QUAL_VERY_HEIGHT = "Very High";
+    static constexpr std::string_view QUAL_HEIGHT = "High";
+    static constexpr std::string_view QUAL_MEDIUM = "Medium";
+    static constexpr std::string_view QUAL_LOW = "Low";
+    enum class QUAL_IMAGE : int { VERY_LOW = 0, LOW = 1, MEDIUM = 2, HEIGH = 3, VERY_HEIGH = 4, ULTRA = 5 };
+    // The project's layer collision matrix is a setting (Settings/physics2d.json).
+    static void SetLayerCollisionMartrix() {}
+
     // Process-wide values (resetSingletons() restores these initial ones).
     // The zero-based level to play next ("LEVEL " and the index plus one).
     static inline int LEVEL_INDEX = 0;
