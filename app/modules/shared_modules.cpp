@@ -97,7 +97,7 @@ constexpr LuaModule kSharedLuaModules[] = {
     {"prefabs", &registerPrefabsLua, {"engine"}},
     // Its ZqUtil row joins the ZqUtil table.
     {"quality", &registerQualityLua, {"engine", "util"}},
-    {"fx", &registerFxLua, {"engine"}},
+    {"fx", &registerFxLua, {"engine", "render"}},
     // Its ZqUtil row joins the ZqUtil table.
     {"sound", &registerSoundLua, {"engine", "util"}},
     {"render util", &registerRenderUtilLua, {"util", "engine", "render"}},
