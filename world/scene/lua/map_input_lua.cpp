@@ -1,0 +1,41 @@
+#include "platform/lua/lua_bind.h"
+#include "platform/lua/lua_delegate.h"
+#include "world/scene/lua/scene_lua_classes.h"
+#include "world/scene/zq_manor_camera_ctrl.h"
+#include "world/scene/zq_map_input_controller.h"
+#include "world/scene/zq_obj_mouse_event.h"
+
+namespace zq {
+
+void bindMapInput(lua::LuaState& state) {
+    using namespace lua;
+    using C = ZqMapInputController;
+    ClassBuilder<C>(state, "ZqMapInputController")
+        .base<Component>()
+        .method<&C::BindMouseAction>("BindMouseAction");
+
+    using E = ZqObjMouseEvent;
+    ClassBuilder<E>(state, "ZqObjMouseEvent")
+        .base<Component>()
+        .field<&E::Index>("Index")
+        .method<&E::Start>("Start")
+        .field<&E::Event_OnMouseDown>("Event_OnMouseDown")
+        .field<&E::Event_OnMouseDrag>("Event_OnMouseDrag")
+        .field<&E::Event_OnMouseEnter>("Event_OnMouseEnter")
+        .field<&E::Event_OnMouseExit>("Event_OnMouseExit")
+        .field<&E::Event_OnMouseOver>("Event_OnMouseOver")
+        .field<&E::Event_OnMouseUp>("Event_OnMouseUp")
+        .field<&E::Event_OnMouseUpAsButton>("Event_OnMouseUpAsButton");
+
+    using M = ZqManorCameraCtrl;
+    ClassBuilder<M>(state, "ZqManorCameraCtrl")
+        .base<Component>()
+        .field<&M::cameraFocusOnTime>("cameraFocusOnTime")
+        .field<&M::cameraHoverTime>("cameraHoverTime")
+        .field<&M::cameraFocusOffTime>("cameraFocusOffTime")
+        .field<&M::buildingNameShowTime>("buildingNameShowTime")
+        .field<&M::cameraFocusOnSpeed>("cameraFocusOnSpeed")
+        .method("EvaluateCurve", [](M& m, float t) { return m.animationCurve.Evaluate(t); });
+}
+
+} // namespace zq

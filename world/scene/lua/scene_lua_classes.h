@@ -1,0 +1,13 @@
+#pragma once
+
+namespace zq::lua {
+class LuaState;
+}
+
+namespace zq {
+
+// ZqMapInputController (BindMouseAction), ZqObjMouseEvent (Index, its seven
+// event fields, Start) and ZqManorCameraCtrl (its timing fields).
+void bindMapInput(lua::LuaState& state);
+
+} // namespace zq
