@@ -1,9 +1,21 @@
 #include "world/scene/scenery_component_readers.h"
 
 #include "platform/content/template_fields.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
+#include "platform/media/animator.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/texture.h"
+#include "world/scene/guildwar_terrain_lod.h"
+#include "world/scene/sensor_ctrl.h"
+#include "world/scene/wind_controller.h"
+#include "world/scene/zq_campaign_anim_trigger.h"
+#include "world/scene/zq_campaign_ground_roll_behaviour.h"
 #include "world/scene/zq_manor_camera_ctrl.h"
 #include "world/scene/zq_map_input_controller.h"
 #include "world/scene/zq_obj_mouse_event.h"
+#include "world/scene/zq_test001.h"
 
 #include <stdexcept>
 #include <string>
@@ -36,6 +48,75 @@ void manorCamera(GameObject& go, const json& e) {
     readCurve(e, "animationCurve", m.animationCurve);
 }
 
+using content::TemplateLinks;
+
+void groundRoll(GameObject& go, const json& e) {
+    auto& g = ensure<ZqCampaignGroundRollBehaviour>(go);
+    readInt(e, "angle", g.angle);
+    readFloat(e, "speed", g.speed);
+    readBool(e, "isRotate", g.isRotate);
+    readInt(e, "showGroundsCount", g.showGroundsCount);
+    if (g.showGroundsCount < 0) throw Bad("showGroundsCount is below 0");
+}
+
+void animTrigger(GameObject& go, const json& e, TemplateLinks& links) {
+    auto& t = ensure<ZqCampaignAnimTrigger>(go);
+    readVector3(e, "judgePos", t.judgePos);
+    readRef(e, "judgePoint", t.judgePoint, links, "transform");
+    readRef(e, "animator", t.animator, links, "Animator");
+    readString(e, "triggerAnimName", t.triggerAnimName);
+    readRef(e, "triggerFx", t.triggerFx, links, "transform");
+    readFloat(e, "maxCheckDistance", t.maxCheckDistance);
+}
+
+void terrainLod(GameObject& go, const json& e, TemplateLinks& links) {
+    auto& t = ensure<GuildwarTerrainLod>(go);
+    readRef(e, "mainCamera", t.mainCamera, links, "Camera");
+    if (auto* v = field(e, "terrainLod0")) {
+        if (!v->is_array()) throw Bad("terrainLod0 is not a list of node paths");
+        t.terrainLod0.assign(v->size(), {});
+        Ref<GuildwarTerrainLod> target(t);
+        for (std::size_t i = 0; i < v->size(); ++i) {
+            if (!(*v)[i].is_string()) throw Bad("terrainLod0 is not a list of node paths");
+            links.node("terrainLod0", (*v)[i].get<std::string>(), [target, i](GameObject& node) {
+                if (GuildwarTerrainLod* lod = target.get()) lod->terrainLod0[i] = Ref<GameObject>(node);
+            });
+        }
+    }
+    readRef(e, "terrainLod1", t.terrainLod1, links, "MeshRenderer");
+    readFloat(e, "fadeDistance", t.fadeDistance);
+    readFloat(e, "fadeWidth", t.fadeWidth);
+    readEnum(e, "mode", t.mode,
+             {{"None", GuildwarTerrainLod::MoveMode::None},
+              {"Static", GuildwarTerrainLod::MoveMode::Static},
+              {"Animation", GuildwarTerrainLod::MoveMode::Animation}});
+    readFloat(e, "animSpeed", t.animSpeed);
+}
+
+void sensor(GameObject& go, const json& e) {
+    auto& s = ensure<SensorCtrl>(go);
+    readFloat(e, "accx", s.accx);
+    readFloat(e, "accy", s.accy);
+    readFloat(e, "speed", s.speed);
+    readBool(e, "reverseEffect", s.reverseEffect);
+    readFloat(e, "maxPosX", s.maxPosX);
+    readBool(e, "openAcc", s.openAcc);
+}
+
+void wind(GameObject& go, const json& e, TemplateLinks& links) {
+    auto& w = ensure<WindController>(go);
+    Ref<WindController> target(w);
+    readAsset(e, "NoiseTexture", AssetKind::Texture, links, [target](std::shared_ptr<Asset> a) {
+        auto t = std::dynamic_pointer_cast<Texture>(a);
+        if (a && !t) throw Bad("NoiseTexture is not a texture");
+        if (WindController* c = target.get()) c->NoiseTexture = std::move(t);
+    });
+    readBool(e, "Wind", w.Wind);
+    readFloat(e, "WindStrenght", w.WindStrenght);
+    readFloat(e, "WindSpeed", w.WindSpeed);
+    readFloat(e, "WindTurbulence", w.WindTurbulence);
+}
+
 } // namespace
 
 void registerSceneryContent(content::TemplateComponentReaders& readers) {
@@ -43,6 +124,12 @@ void registerSceneryContent(content::TemplateComponentReaders& readers) {
                 [](GameObject& go, const json&) { ensure<ZqMapInputController>(go); });
     readers.add("ZqObjMouseEvent", [](GameObject& go, const json&) { ensure<ZqObjMouseEvent>(go); });
     readers.add("ZqManorCameraCtrl", manorCamera);
+    readers.add("ZqCampaignGroundRollBehaviour", groundRoll);
+    readers.add("ZqCampaignAnimTrigger", content::TemplateComponentReaders::LinkingReader(animTrigger));
+    readers.add("GuildwarTerrainLod", content::TemplateComponentReaders::LinkingReader(terrainLod));
+    readers.add("SensorCtrl", sensor);
+    readers.add("WindController", content::TemplateComponentReaders::LinkingReader(wind));
+    readers.add("ZqTest001", [](GameObject& go, const json&) { ensure<ZqTest001>(go); });
 }
 
 } // namespace zq

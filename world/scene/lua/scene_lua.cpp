@@ -35,7 +35,7 @@ void registerSceneLua(lua::LuaState& state) {
     ClassBuilder<ZqSceneLightmapCtrl>(state, "ZqSceneLightmapCtrl")
         .base<Component>()
         .field<&ZqSceneLightmapCtrl::lightmapCount>("lightmapCount");
-    bindMapInput(state);
+    bindScenery(state);
 }
 
 } // namespace zq

@@ -7,7 +7,8 @@ class LuaState;
 namespace zq {
 
 // ZqMapInputController (BindMouseAction), ZqObjMouseEvent (Index, its seven
-// event fields, Start) and ZqManorCameraCtrl (its timing fields).
-void bindMapInput(lua::LuaState& state);
+// event fields, Start), ZqManorCameraCtrl (its timing fields) and
+// SensorCtrl (accx, accy, speed, reverseEffect, maxPosX).
+void bindScenery(lua::LuaState& state);
 
 } // namespace zq

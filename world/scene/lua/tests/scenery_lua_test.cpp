@@ -8,6 +8,7 @@
 #include "platform/lua/lua_state.h"
 #include "platform/render/camera.h"
 #include "world/scene/lua/scene_lua.h"
+#include "world/scene/sensor_ctrl.h"
 #include "world/scene/zq_manor_camera_ctrl.h"
 #include "world/scene/zq_map_input_controller.h"
 #include "world/scene/zq_obj_mouse_event.h"
@@ -21,7 +22,7 @@ namespace {
 // The scripts bind the map's callbacks, set an object's seven event fields
 // and the manor camera's values, from the main chunk and from inside a
 // coroutine; a touch on the object then reaches them.
-TEST(MapInputLua, ScriptsBindTheMapAndObjectEvents) {
+TEST(SceneryLua, ScriptsBindTheMapObjectEventsAndTheTilt) {
     resetSingletons();
     {
         Engine engine;
@@ -36,12 +37,15 @@ TEST(MapInputLua, ScriptsBindTheMapAndObjectEvents) {
         auto& events = tower.addComponent<ZqObjMouseEvent>();
         auto& input = GameObject::create("input").addComponent<ZqMapInputController>();
         auto& manor = GameObject::create("manor").addComponent<ZqManorCameraCtrl>();
+        auto& sensor = GameObject::create("sensor").addComponent<SensorCtrl>();
 
         lua::LuaState s;
         registerEngineLua(s);
         registerSceneLua(s);
-        for (auto [name, c] :
-             {std::pair<const char*, Component*>{"events", &events}, {"input", &input}, {"manor", &manor}}) {
+        for (auto [name, c] : {std::pair<const char*, Component*>{"events", &events},
+                               {"input", &input},
+                               {"manor", &manor},
+                               {"sensor", &sensor}}) {
             s.push(Value(c->shared_from_this()));
             lua_setglobal(s.L(), name);
         }
@@ -60,6 +64,11 @@ TEST(MapInputLua, ScriptsBindTheMapAndObjectEvents) {
                 manor.cameraFocusOffTime = 0.7
                 manor.buildingNameShowTime = 0.8
                 manor.cameraFocusOnSpeed = 2
+                sensor.accx = sensor.accx + 1
+                sensor.accy = 0.25
+                sensor.speed = 8
+                sensor.reverseEffect = not sensor.reverseEffect
+                sensor.maxPosX = 5
                 return events.Index == 3 and events == events and manor.cameraHoverTime > 0.59
                        and manor:EvaluateCurve(0) == 0
             end
@@ -99,6 +108,11 @@ TEST(MapInputLua, ScriptsBindTheMapAndObjectEvents) {
         EXPECT_NE(all.find("main Event_OnMouseEnter 3"), std::string::npos)
             << "entered once: the pointer stays on it";
         EXPECT_FLOAT_EQ(manor.cameraFocusOnSpeed, 2);
+        EXPECT_FLOAT_EQ(sensor.accx, 3.5f) << "1.5, raised once from each chunk";
+        EXPECT_FLOAT_EQ(sensor.accy, 0.25f);
+        EXPECT_FLOAT_EQ(sensor.speed, 8);
+        EXPECT_FALSE(sensor.reverseEffect) << "flipped twice";
+        EXPECT_FLOAT_EQ(sensor.maxPosX, 5);
         EXPECT_FLOAT_EQ(manor.buildingNameShowTime, 0.8f);
     }
     resetSingletons();

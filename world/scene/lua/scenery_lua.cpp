@@ -1,13 +1,14 @@
 #include "platform/lua/lua_bind.h"
 #include "platform/lua/lua_delegate.h"
 #include "world/scene/lua/scene_lua_classes.h"
+#include "world/scene/sensor_ctrl.h"
 #include "world/scene/zq_manor_camera_ctrl.h"
 #include "world/scene/zq_map_input_controller.h"
 #include "world/scene/zq_obj_mouse_event.h"
 
 namespace zq {
 
-void bindMapInput(lua::LuaState& state) {
+void bindScenery(lua::LuaState& state) {
     using namespace lua;
     using C = ZqMapInputController;
     ClassBuilder<C>(state, "ZqMapInputController")
@@ -36,6 +37,15 @@ void bindMapInput(lua::LuaState& state) {
         .field<&M::buildingNameShowTime>("buildingNameShowTime")
         .field<&M::cameraFocusOnSpeed>("cameraFocusOnSpeed")
         .method("EvaluateCurve", [](M& m, float t) { return m.animationCurve.Evaluate(t); });
+
+    using S = SensorCtrl;
+    ClassBuilder<S>(state, "SensorCtrl")
+        .base<Component>()
+        .field<&S::accx>("accx")
+        .field<&S::accy>("accy")
+        .field<&S::speed>("speed")
+        .field<&S::reverseEffect>("reverseEffect")
+        .field<&S::maxPosX>("maxPosX");
 }
 
 } // namespace zq
