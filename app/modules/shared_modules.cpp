@@ -102,7 +102,7 @@ constexpr LuaModule kSharedLuaModules[] = {
     {"sound", &registerSoundLua, {"engine", "util"}},
     {"render util", &registerRenderUtilLua, {"util", "engine", "render"}},
     {"actors", &registerActorsLua, {"engine", "media", "sequence", "cfgmgr"}},
-    {"scene", &registerSceneLua, {"engine"}},
+    {"scene", &registerSceneLua, {"engine", "events"}},
     // Its rows join the ZqUtil table.
     {"world util", &registerWorldUtilLua, {"util", "engine", "media"}},
     {"battle util", &registerBattleUtilLua, {"util"}},

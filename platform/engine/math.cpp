@@ -1,5 +1,6 @@
 #include "platform/engine/math.h"
 #include "platform/engine/look_rotation.h"
+#include "platform/engine/quaternion_lerp.h"
 
 #include <algorithm>
 
@@ -26,6 +27,12 @@ Quaternion Quaternion::euler(float xDeg, float yDeg, float zDeg) {
     // Z first, then X, then Y: q = qy * qx * qz.
     return angleAxis(yDeg, Vector3::up()) * angleAxis(xDeg, Vector3::right()) *
            angleAxis(zDeg, Vector3::forward());
+}
+
+Quaternion lerpUnclamped(Quaternion a, Quaternion b, float t) {
+    if (Quaternion::dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
+    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+        .normalized();
 }
 
 Quaternion lookRotation(Vector3 forward, Vector3 up) {

@@ -7,7 +7,11 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/texture.h"
+#include "world/scene/bird_fly.h"
+#include "world/scene/building_repair_ctrl.h"
+#include "world/scene/buildingrepair.h"
 #include "world/scene/guildwar_terrain_lod.h"
+#include "world/scene/move_ping_pang.h"
 #include "world/scene/sensor_ctrl.h"
 #include "world/scene/wind_controller.h"
 #include "world/scene/zq_campaign_anim_trigger.h"
@@ -117,6 +121,48 @@ void wind(GameObject& go, const json& e, TemplateLinks& links) {
     readFloat(e, "WindTurbulence", w.WindTurbulence);
 }
 
+void bird(GameObject& go, const json& e) {
+    auto& b = ensure<BirdFly>(go);
+    readFloat(e, "height", b.height);
+    readFloat(e, "length", b.length);
+    readFloat(e, "FlyDistance", b.FlyDistance);
+    readFloat(e, "Speed", b.Speed);
+    readFloat(e, "TimeRemaining", b.TimeRemaining);
+    readFloat(e, "WaitTimeFlyBack", b.WaitTimeFlyBack);
+}
+
+void building(GameObject& go, const json& e) {
+    auto& b = ensure<Buildingrepair>(go);
+    readFloat(e, "radius", b.radius);
+    readVector3(e, "xuanzhuan", b.xuanzhuan);
+    readFloat(e, "zongshijian", b.zongshijian);
+}
+
+void repairCtrl(GameObject& go, const json& e, TemplateLinks& links) {
+    auto& c = ensure<BuildingRepairCtrl>(go);
+    readRef(e, "jianzao", c.jianzao, links, "node");
+    readRef(e, "fxa", c.fxa, links, "node");
+    readRef(e, "fxb", c.fxb, links, "node");
+    readFloat(e, "fxTimeCtr", c.fxTimeCtr);
+}
+
+// A rotation as Euler angles in degrees [x, y, z].
+void readEuler(const json& e, const char* key, Quaternion& out) {
+    Vector3 deg;
+    if (!field(e, key)) return;
+    readVector3(e, key, deg);
+    out = Quaternion::euler(deg);
+}
+
+void pingPong(GameObject& go, const json& e) {
+    auto& m = ensure<Move_PingPang>(go);
+    readFloat(e, "speed", m.speed);
+    readVector3(e, "positionA", m.positionA);
+    readVector3(e, "positionB", m.positionB);
+    readEuler(e, "rotationA", m.rotationA);
+    readEuler(e, "rotationB", m.rotationB);
+}
+
 } // namespace
 
 void registerSceneryContent(content::TemplateComponentReaders& readers) {
@@ -129,6 +175,10 @@ void registerSceneryContent(content::TemplateComponentReaders& readers) {
     readers.add("GuildwarTerrainLod", content::TemplateComponentReaders::LinkingReader(terrainLod));
     readers.add("SensorCtrl", sensor);
     readers.add("WindController", content::TemplateComponentReaders::LinkingReader(wind));
+    readers.add("BirdFly", bird);
+    readers.add("Buildingrepair", building);
+    readers.add("BuildingRepairCtrl", content::TemplateComponentReaders::LinkingReader(repairCtrl));
+    readers.add("Move_PingPang", pingPong);
     readers.add("ZqTest001", [](GameObject& go, const json&) { ensure<ZqTest001>(go); });
 }
 

@@ -1,5 +1,7 @@
 #include "platform/lua/lua_bind.h"
 #include "platform/lua/lua_delegate.h"
+#include "platform/engine/game_object.h"
+#include "world/scene/building_repair_ctrl.h"
 #include "world/scene/lua/scene_lua_classes.h"
 #include "world/scene/sensor_ctrl.h"
 #include "world/scene/zq_manor_camera_ctrl.h"
@@ -46,6 +48,20 @@ void bindScenery(lua::LuaState& state) {
         .field<&S::speed>("speed")
         .field<&S::reverseEffect>("reverseEffect")
         .field<&S::maxPosX>("maxPosX");
+
+    using B = BuildingRepairCtrl;
+    ClassBuilder<B>(state, "BuildingRepairCtrl")
+        .base<Component>()
+        .method<&B::StartJianZao>("StartJianZao")
+        .property(
+            "jianzao", [](B& b) { return b.jianzao.get(); },
+            [](B& b, GameObject* g) { b.jianzao = Ref<GameObject>(g); })
+        .property(
+            "fxa", [](B& b) { return b.fxa.get(); }, [](B& b, GameObject* g) { b.fxa = Ref<GameObject>(g); })
+        .property(
+            "fxb", [](B& b) { return b.fxb.get(); }, [](B& b, GameObject* g) { b.fxb = Ref<GameObject>(g); })
+        .field<&B::fxTimeCtr>("fxTimeCtr")
+        .field<&B::repairCallBack>("repairCallBack");
 }
 
 } // namespace zq

@@ -12,6 +12,7 @@
 #include "world/scene/zq_manor_camera_ctrl.h"
 #include "world/scene/zq_map_input_controller.h"
 #include "world/scene/zq_obj_mouse_event.h"
+#include "world/scene/tests/scene_world.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +31,7 @@ struct Map {
     std::vector<std::string> calls;
     explicit Map(bool withUi = true) {
         resetSingletons();
-        engine.screen().width = 1000;
-        engine.screen().height = 1000;
-        GameObject& cam = GameObject::create("Main Camera");
-        cam.setTag("MainCamera");
-        cam.addComponent<Camera>();
-        cam.transform().setPosition({0, 0, -10});
+        scenetest::mapCamera(engine);
         if (withUi) {
             GameObject::create("EventSystem").addComponent<EventSystem>();
             RectTransform& root = uitest::canvasRoot("Hud");

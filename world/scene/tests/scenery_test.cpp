@@ -17,6 +17,7 @@
 #include "world/scene/zq_campaign_anim_trigger.h"
 #include "world/scene/zq_campaign_ground_roll_behaviour.h"
 #include "world/scene/zq_test001.h"
+#include "world/scene/tests/scene_world.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +26,7 @@
 namespace zq {
 namespace {
 
-struct Scene {
-    Engine engine;
-    LogCapture log;
-    Scene() { resetSingletons(); }
-    ~Scene() { resetSingletons(); }
-};
+using Scene = scenetest::SceneWorld;
 
 // Counts how often its object was shown.
 class Shown : public Component {

@@ -1,3 +1,4 @@
+#include "core/events/lua/events_lua.h"
 #include "platform/base/process_state.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -12,6 +13,7 @@
 #include "world/scene/zq_manor_camera_ctrl.h"
 #include "world/scene/zq_map_input_controller.h"
 #include "world/scene/zq_obj_mouse_event.h"
+#include "world/scene/tests/scene_world.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -26,12 +28,7 @@ TEST(SceneryLua, ScriptsBindTheMapObjectEventsAndTheTilt) {
     resetSingletons();
     {
         Engine engine;
-        engine.screen().width = 1000;
-        engine.screen().height = 1000;
-        GameObject& cam = GameObject::create("Main Camera");
-        cam.setTag("MainCamera");
-        cam.addComponent<Camera>();
-        cam.transform().setPosition({0, 0, -10});
+        scenetest::mapCamera(engine);
         GameObject& tower = GameObject::create("3");
         tower.addComponent<BoxCollider>();
         auto& events = tower.addComponent<ZqObjMouseEvent>();
@@ -41,6 +38,7 @@ TEST(SceneryLua, ScriptsBindTheMapObjectEventsAndTheTilt) {
 
         lua::LuaState s;
         registerEngineLua(s);
+        registerEventsLua(s);
         registerSceneLua(s);
         for (auto [name, c] : {std::pair<const char*, Component*>{"events", &events},
                                {"input", &input},
@@ -58,6 +56,7 @@ TEST(SceneryLua, ScriptsBindTheMapObjectEventsAndTheTilt) {
                                        "Event_OnMouseOver", "Event_OnMouseUp", "Event_OnMouseUpAsButton"}) do
                     events[name] = note(name)
                 end
+                local readBack = events.Event_OnMouseDown ~= nil and events.Event_OnMouseUpAsButton ~= nil
                 events:Start()
                 manor.cameraFocusOnTime = 0.5
                 manor.cameraHoverTime = 0.6
@@ -69,7 +68,7 @@ TEST(SceneryLua, ScriptsBindTheMapObjectEventsAndTheTilt) {
                 sensor.speed = 8
                 sensor.reverseEffect = not sensor.reverseEffect
                 sensor.maxPosX = 5
-                return events.Index == 3 and events == events and manor.cameraHoverTime > 0.59
+                return readBack and events.Index == 3 and events == events and manor.cameraHoverTime > 0.59
                        and manor:EvaluateCurve(0) == 0
             end
         )");
