@@ -6,6 +6,7 @@
 #include "platform/media/animator.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_texture.h"
 #include "platform/render/texture.h"
 #include "world/scene/bird_fly.h"
 #include "world/scene/building_repair_ctrl.h"
@@ -13,6 +14,7 @@
 #include "world/scene/guildwar_terrain_lod.h"
 #include "world/scene/move_ping_pang.h"
 #include "world/scene/sensor_ctrl.h"
+#include "world/scene/water_ctrl.h"
 #include "world/scene/wind_controller.h"
 #include "world/scene/zq_campaign_anim_trigger.h"
 #include "world/scene/zq_campaign_ground_roll_behaviour.h"
@@ -163,6 +165,16 @@ void pingPong(GameObject& go, const json& e) {
     readEuler(e, "rotationB", m.rotationB);
 }
 
+void water(GameObject& go, const json& e, TemplateLinks& links) {
+    auto& w = ensure<WaterCtrl>(go);
+    Ref<WaterCtrl> target(w);
+    readAsset(e, "RenderTarget", AssetKind::RenderTexture, links, [target](std::shared_ptr<Asset> a) {
+        auto t = std::dynamic_pointer_cast<RenderTexture>(a);
+        if (a && !t) throw Bad("RenderTarget is not a render texture");
+        if (WaterCtrl* c = target.get()) c->RenderTarget = std::move(t);
+    });
+}
+
 } // namespace
 
 void registerSceneryContent(content::TemplateComponentReaders& readers) {
@@ -179,6 +191,7 @@ void registerSceneryContent(content::TemplateComponentReaders& readers) {
     readers.add("Buildingrepair", building);
     readers.add("BuildingRepairCtrl", content::TemplateComponentReaders::LinkingReader(repairCtrl));
     readers.add("Move_PingPang", pingPong);
+    readers.add("WaterCtrl", content::TemplateComponentReaders::LinkingReader(water));
     readers.add("ZqTest001", [](GameObject& go, const json&) { ensure<ZqTest001>(go); });
 }
 

@@ -8,11 +8,13 @@
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_texture.h"
 #include "platform/render/shader_globals.h"
 #include "platform/render/texture_2d.h"
 #include "world/quality/zq_gfx_mgr.h"
 #include "world/scene/guildwar_terrain_lod.h"
 #include "world/scene/sensor_ctrl.h"
+#include "world/scene/water_ctrl.h"
 #include "world/scene/wind_controller.h"
 #include "world/scene/zq_campaign_anim_trigger.h"
 #include "world/scene/zq_campaign_ground_roll_behaviour.h"
@@ -268,6 +270,46 @@ TEST(WindController, SetsTheWindGlobalsEveryFrame) {
     wind.Wind = false;
     s.engine.step(0.02);
     EXPECT_FALSE(g.IsKeywordEnabled("_WIND_ON"));
+}
+
+TEST(WaterCtrl, ItsCameraRendersIntoTheTargetTheSurfaceReads) {
+    Scene s;
+    GameObject& ui = GameObject::create("ui_camera");
+    ui.transform().setPosition({1, 2, 3});
+    ui.addComponent<Camera>();
+    GameObject& sea = GameObject::create("sea");
+    sea.addComponent<MeshRenderer>().sharedMaterial = std::make_shared<Material>();
+    auto& water = sea.addComponent<WaterCtrl>();
+    water.RenderTarget = std::make_shared<RenderTexture>();
+    s.engine.step(0.02);
+    Camera* cam = water.RenderCamera.get();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->gameObject().name(), "water_render");
+    EXPECT_TRUE(math::approx(cam->transform().position(), {1, 2, 3}));
+    EXPECT_TRUE(cam->orthographic);
+    EXPECT_FLOAT_EQ(cam->orthographicSize, 1);
+    EXPECT_FLOAT_EQ(cam->nearClipPlane, -50);
+    EXPECT_FALSE(cam->allowHDR);
+    EXPECT_FALSE(cam->allowMSAA);
+    EXPECT_FALSE(cam->allowDynamicResolution);
+    EXPECT_FALSE(cam->useOcclusionCulling);
+    EXPECT_EQ(cam->clearFlags, CameraClearFlags::SolidColor);
+    EXPECT_EQ(cam->targetTexture, water.RenderTarget);
+    ASSERT_TRUE(water.SelfMat);
+    EXPECT_EQ(water.SelfMat, sea.getComponent<MeshRenderer>()->material()) << "the surface's own instance";
+    EXPECT_EQ(water.SelfMat->GetTexture("_SourceTex"), water.RenderTarget);
+}
+
+TEST(WaterCtrl, WithoutTheUiCameraItLogsOnceAndIdles) {
+    Scene s;
+    GameObject& sea = GameObject::create("sea");
+    sea.addComponent<MeshRenderer>();
+    auto& water = sea.addComponent<WaterCtrl>();
+    s.engine.step(0.02);
+    s.engine.step(0.02);
+    EXPECT_EQ(s.log.count(LogLevel::Error), 1u);
+    EXPECT_TRUE(s.log.contains("no camera ui_camera"));
+    EXPECT_EQ(water.RenderCamera.get(), nullptr);
 }
 
 TEST(ZqTest001, WritesItsSeparatorWhenItStarts) {
