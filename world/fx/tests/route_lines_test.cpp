@@ -233,6 +233,20 @@ TEST(RouteLines, ARouteLeftByADestroyedComponentGoesToTheNextThatPlaysIt) {
     EXPECT_EQ(r.info("kept").currentIndex, 2);
 }
 
+TEST(RouteLines, ARemovedRouteTakesItsRoutineWithIt) {
+    Route r;
+    r.route->syncPoint = false;
+    r.route->UpdateStopIndex("r", 5);
+    r.route->Play("r", 0);
+    ZqLineRendererMgr::Instance().DestroyAll("r");
+    EXPECT_EQ(r.route->runningRoutineCount(), 0u);
+    r.route->UpdateStopIndex("r", 5);
+    r.route->Play("r", 0);
+    EXPECT_EQ(r.route->runningRoutineCount(), 1u);
+    r.until(0.75);
+    EXPECT_EQ(r.info("r").currentIndex, 1) << "one step per interval, not two";
+}
+
 TEST(RouteLines, ALineRendererKeepsItsPointsAndCountsChanges) {
     Engine engine;
     LogCapture log;
