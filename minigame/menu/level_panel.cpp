@@ -4,6 +4,8 @@
 #include "minigame/save/utils.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/object_remap.h"
+#include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
 
 #include <charconv>
@@ -23,6 +25,11 @@ bool parseLevel(const std::string& text, int& out) {
 }
 
 } // namespace
+
+void LevelPanel::remapReferences(const ObjectRemap& copies) {
+    copies.apply(btnSelectLevel);
+    copies.apply(inputField);
+}
 
 void LevelPanel::OnClickSelectLevel() {
     const InputField* input = inputField.get();

@@ -16,6 +16,7 @@ public:
     static constexpr int LEVEL_COUNT = 94;
 
     const char* typeName() const override { return "LevelPanel"; }
+    void remapReferences(const ObjectRemap& copies) override;
 
     Ref<Button> btnSelectLevel;
     Ref<InputField> inputField;

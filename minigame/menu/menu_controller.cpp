@@ -7,6 +7,7 @@
 #include "minigame/sound/sound_manager.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/object_remap.h"
 #include "platform/media/animator.h"
 #include "platform/ui/text.h"
 
@@ -28,6 +29,16 @@ bool& MenuController::openCastle() { return MiniGameFlags::openCastle; }
 void MenuController::awake() {
     if (!Instance()) SetInstance(this);
     MiniGameFlags::runWithStandAlone = true;
+}
+
+void MenuController::remapReferences(const ObjectRemap& copies) {
+    copies.apply(_settingPanel);
+    copies.apply(levelPanel);
+    for (Ref<GameObject>* g : {&_dailyGiftPanel, &shopManager, &achievementPanel, &castlePanel, &loadingPanel,
+                               &warningAchievement, &warningDailyReward})
+        copies.apply(*g);
+    copies.apply(playAnimLoading);
+    copies.apply(txtCurLevel);
 }
 
 void MenuController::start() {

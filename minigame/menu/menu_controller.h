@@ -23,6 +23,7 @@ public:
     const char* typeName() const override { return "MenuController"; }
     void awake() override;
     void start() override;
+    void remapReferences(const ObjectRemap& copies) override;
 
     // The hand-over flags the play scene sets before it returns here.
     static bool& openAchievement();

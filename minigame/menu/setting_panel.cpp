@@ -4,6 +4,7 @@
 #include "minigame/sound/sound_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/object_remap.h"
 #include "platform/media/animator.h"
 #include "platform/ui/text.h"
 
@@ -17,6 +18,14 @@ void showSwitch(const Ref<GameObject>& on, const Ref<GameObject>& off, bool valu
 }
 
 } // namespace
+
+void SettingPanel::remapReferences(const ObjectRemap& copies) {
+    copies.apply(txtVersion);
+    copies.apply(anim);
+    for (Ref<GameObject>* g : {&gQualityOn, &gQualityOff, &gSoundOn, &gSoundOff, &gMusicOn, &gMusicOff, &gVibrateOn,
+                               &gVibrateOff})
+        copies.apply(*g);
+}
 
 void SettingPanel::start() {
     if (Text* t = txtVersion.get()) t->text = "Version " + Engine::current().application().version;

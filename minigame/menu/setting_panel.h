@@ -17,6 +17,7 @@ public:
     const char* typeName() const override { return "SettingPanel"; }
     void start() override;
     void onEnable() override;
+    void remapReferences(const ObjectRemap& copies) override;
 
     Ref<Text> txtVersion;
     Ref<GameObject> gQualityOn, gQualityOff, gSoundOn, gSoundOff, gMusicOn, gMusicOff, gVibrateOn, gVibrateOff;
