@@ -4,6 +4,7 @@
 #include "minigame/menu/event_popup_done.h"
 #include "minigame/menu/level_panel.h"
 #include "minigame/menu/menu_controller.h"
+#include "minigame/menu/named_states_animator.h"
 #include "minigame/menu/setting_panel.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
@@ -13,30 +14,11 @@
 #include "platform/ui/text.h"
 
 #include <initializer_list>
-#include <memory>
 #include <utility>
 
 namespace zq::app {
 
 using namespace zq::minigame;
-
-namespace {
-
-// An animator over one layer of the named states; the clips are the authors'.
-Animator& animatorWith(GameObject& g, std::initializer_list<const char*> states) {
-    auto c = std::make_shared<AnimatorController>();
-    c->layers.emplace_back();
-    for (const char* name : states) {
-        AnimatorControllerState s;
-        s.name = name;
-        c->layers.back().states.push_back(std::move(s));
-    }
-    Animator& a = g.addComponent<Animator>();
-    a.setController(c);
-    return a;
-}
-
-} // namespace
 
 void buildMenuScene(Scene& /*scene*/) {
     keepSoundManager();
@@ -55,7 +37,7 @@ void buildMenuScene(Scene& /*scene*/) {
 
     GameObject& settings = child("SettingPanel");
     auto& panel = settings.addComponent<SettingPanel>();
-    panel.anim = &animatorWith(settings, {"Idle", "PopupAnim", "PopUpAnimClose"});
+    panel.anim = &addNamedStatesAnimator(settings, {"Idle", "PopupAnim", "PopUpAnimClose"});
     settings.addComponent<EventPopupDone>();
     panel.txtVersion = &child("txtVersion", &settings).addComponent<Text>();
     for (auto [name, slot] : std::initializer_list<std::pair<const char*, Ref<GameObject>*>>{
@@ -82,7 +64,7 @@ void buildMenuScene(Scene& /*scene*/) {
         *slot = &g;
     }
     GameObject& transition = child("LoadingTransition");
-    menu.playAnimLoading = &animatorWith(transition, {"Idle", "loadingprocessAnim"});
+    menu.playAnimLoading = &addNamedStatesAnimator(transition, {"Idle", "loadingprocessAnim"});
     transition.addComponent<EventPopupDone>();
 }
 

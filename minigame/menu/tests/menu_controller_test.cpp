@@ -60,7 +60,7 @@ protected:
         label = &GameObject::create("TxtCurLevel").addComponent<Text>();
         m.txtCurLevel = label;
         GameObject& anim = GameObject::create("LoadingTransition");
-        transition = &animatorWith(anim, {"idle", "loadingprocessAnim"});
+        transition = &addNamedStatesAnimator(anim, {"idle", "loadingprocessAnim"});
         m.playAnimLoading = transition;
         return m;
     }

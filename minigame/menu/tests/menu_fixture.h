@@ -1,5 +1,6 @@
 #pragma once
 #include "core/common/singleton_registry.h"
+#include "minigame/menu/named_states_animator.h"
 #include "minigame/save/utils.h"
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
@@ -11,10 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <memory>
 #include <string>
-#include <utility>
 
 namespace zq::minigame::testing {
 
@@ -44,20 +43,6 @@ protected:
     PlayerPrefs& prefs() { return temp->prefs(); }
     void frame() { engine().step(0.02); }
     bool shown(const GameObject& g) const { return g.activeSelf(); }
-
-    // An animator whose controller holds the named states, all of one second.
-    static Animator& animatorWith(GameObject& g, std::initializer_list<const char*> states) {
-        auto c = std::make_shared<AnimatorController>();
-        c->layers.emplace_back();
-        for (const char* s : states) {
-            AnimatorControllerState state;
-            state.name = s;
-            c->layers.back().states.push_back(std::move(state));
-        }
-        Animator& a = g.addComponent<Animator>();
-        a.setController(c);
-        return a;
-    }
 };
 
 } // namespace zq::minigame::testing

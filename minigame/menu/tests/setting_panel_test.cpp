@@ -24,7 +24,7 @@ protected:
 
     void make() {
         root = &GameObject::create("SettingPanel");
-        anim = &animatorWith(*root, {"idle", "PopupAnim", "PopUpAnimClose"});
+        anim = &addNamedStatesAnimator(*root, {"idle", "PopupAnim", "PopUpAnimClose"});
         panel = &root->addComponent<SettingPanel>();
         version = &GameObject::create("TxtVersion", &root->transform()).addComponent<Text>();
         panel->txtVersion = version;
