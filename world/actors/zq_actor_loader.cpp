@@ -16,6 +16,7 @@
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "resources/prefabs/zq_pool_mgr.h"
+#include "world/actors/actor_play_log.h"
 #include "world/actors/zq_actor_behaviour.h"
 #include "world/actors/zq_actor_mgr.h"
 #include "world/quality/zq_game_const.h"
@@ -303,6 +304,8 @@ void ZqActorLoader::CreateEffect(int effectId, FxTarget target, std::uint64_t ep
                      Transform* parent = bonePath.empty() ? nullptr : root->find(bonePath);
                      // A bone the model does not name (or the instance lacks) hangs it on the root.
                      info->SetParent(parent ? parent : root, place.offset, Quaternion::euler(place.euler), 1);
+                     ActorPlayLog::record(self->resName,
+                                          "effect " + info->fxName + " on " + (parent ? bonePath : std::string("root")));
                      (target == FxTarget::Model ? self->listModelFxInfo : self->_listAnimFx).push_back(info);
                  });
 }

@@ -11,6 +11,7 @@
 #include "platform/media/animator.h"
 #include "platform/media/tween_manager.h"
 #include "platform/render/renderer.h"
+#include "world/actors/actor_play_log.h"
 #include "world/actors/zq_actor_behaviour.h"
 #include "world/actors/zq_actor_loader.h"
 #include "world/actors/zq_actor_mgr.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace zq {
 
@@ -80,6 +82,7 @@ void ZqActorLoader::PlayAnim(const std::string& animName, float exitTime, float 
         ResetTransRootPosition(animName, exitTime);
         _curPlayingAnimName = animName;
         a->SetTrigger(animName);
+        ActorPlayLog::record(resName, "trigger " + animName);
     };
     if (isBattle) {
         if (animName == "run") {
@@ -87,10 +90,15 @@ void ZqActorLoader::PlayAnim(const std::string& animName, float exitTime, float 
         } else if (animName == "campaign") {
             a->SetFloat(strSpeedPara, 1);
             a->SetTrigger(animName);
+            ActorPlayLog::record(resName, "trigger " + animName);
         } else {
             a->SetFloat(strSpeedPara, 0);
-            if (animName == "win" || animName == kDead) a->SetBool(animName, exitTime >= 0);
-            else if (animName != "idle") trigger();
+            if (animName == "win" || animName == kDead) {
+                a->SetBool(animName, exitTime >= 0);
+                ActorPlayLog::record(resName, animName + (exitTime >= 0 ? " on" : " off"));
+            } else if (animName != "idle") {
+                trigger();
+            }
         }
     } else if (animName != "idle") {
         trigger();
@@ -141,6 +149,9 @@ void ZqActorLoader::PlaySoundStep(int soundId) {
     if (row->SpeedUp() == 1)
         if (Engine* e = Engine::tryCurrent()) speed *= e->time().timeScale();
     ZqUtilSound::PlaySfx(row->Id(), false, 1, speed, 1, 0, -1, true);
+    char what[160];
+    std::snprintf(what, sizeof what, "sound %d %s speed %.2f", row->Id(), row->Res().value_or("").c_str(), speed);
+    ActorPlayLog::record(resName, what);
     if (auto res = row->Res();
         res && std::find(listCachedSoundName.begin(), listCachedSoundName.end(), *res) == listCachedSoundName.end())
         listCachedSoundName.push_back(*res);
@@ -161,9 +172,14 @@ void ZqActorLoader::PlayMatAnim(const std::string& animName, std::shared_ptr<ZqS
                           if (type == kChangeBase) l.ChangeMaterialByMeshName(mat, -1, "");
                           else if (type == kAttach) l.AttachMatToMesh(mat, -1, "");
                           l.PlayMeshMatAni(mat, clips, 1);
+                          std::string what = type == kChangeBase ? "material change " : type == kAttach ? "material attach " : "material clips on ";
+                          what += mat;
+                          for (const std::string& c : clips) what += " " + c;
+                          ActorPlayLog::record(l.resName, what);
                       }));
         sequence->Add(m.EndTime(), step(self, [](ZqActorLoader& l) {
                           if (ZqActorBehaviour* b = l.actorBehaviour.get()) b->ClearAttachMat();
+                          ActorPlayLog::record(l.resName, "material clear");
                       }));
     }
     if (own) sequence->Start(false);
@@ -203,9 +219,11 @@ void ZqActorLoader::DoDeadEffect(int deadType, const std::string& meshName, cons
         if (TweenManager* tweens = TweenManager::current())
             // Marked with the root, so that StopScale and the destroy stop the sink.
             tweens->DOLocalMoveY(*root, root->localPosition().y - kSinkDepth, kSinkTime)->SetTarget(root);
+        ActorPlayLog::record(resName, "dead sink");
     } else if (deadType == kDissolveType) {
         b->ChangeMeshAttMat(kDissolve, -1, "");
         b->PlayAnimationAttMesh(kDissolve, {triggerName}, "", 1);
+        ActorPlayLog::record(resName, "dead dissolve " + triggerName);
     }
 }
 

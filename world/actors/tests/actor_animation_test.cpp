@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zq {
 namespace {
 
@@ -84,6 +86,11 @@ TEST_F(ActorAnimation, StepsRunOnTheSequenceAndAReplayCancelsThePendingOnes) {
     EXPECT_EQ(l->listCachedSoundName, Names{"sfx_hit"});
     frames(10);
     EXPECT_TRUE(k.cape->gameObject().activeSelf()) << "shown again at 0.6";
+    const Names plays = played();
+    auto count = [&](const std::string& line) { return std::count(plays.begin(), plays.end(), line); };
+    EXPECT_EQ(count("knight trigger attack"), 2);
+    EXPECT_EQ(count("knight sound 2001 sfx_hit speed 1.00"), 1) << "the replay's only";
+    EXPECT_GE(count("knight effect spark on Bip/hand_r"), 4) << "two per play, and the model's";
 }
 
 TEST_F(ActorAnimation, AHideWhoseShowComesFirstStaysUntilTheNextPlay) {
@@ -159,6 +166,10 @@ TEST_F(ActorAnimation, MaterialStepsByTypeChangeAttachOrOnlyPlay) {
         EXPECT_EQ(names(k.body->sharedMaterials()), c.during) << c.anim;
         frames(6);
         EXPECT_EQ(names(k.body->sharedMaterials()), c.after) << c.anim << " after 0.4";
+        const Names plays = played();
+        ASSERT_GE(plays.size(), 2u);
+        EXPECT_EQ(plays.back(), "knight material clear");
+        EXPECT_EQ(plays[plays.size() - 2].rfind("knight material ", 0), 0u) << plays[plays.size() - 2];
         l->Recovery(0);
         destroy(*k.root);
     }

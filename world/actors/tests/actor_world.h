@@ -17,6 +17,7 @@
 #include "resources/assets/zq_res_mgr.h"
 #include "resources/prefabs/zq_pool_mgr.h"
 #include "tools/contentpack/testing/packed_content.h"
+#include "world/actors/actor_play_log.h"
 #include "world/actors/zq_actor_behaviour.h"
 #include "world/actors/zq_actor_loader.h"
 #include "world/actors/zq_actor_mgr.h"
@@ -239,6 +240,12 @@ struct ActorWorld : ::testing::Test {
     static std::vector<std::string> names(const std::vector<std::shared_ptr<Material>>& list) {
         std::vector<std::string> out;
         for (auto& m : list) out.push_back(m ? m->name : "-");
+        return out;
+    }
+    // What the actors' animations recorded, as "<actor> <what>".
+    static Names played() {
+        Names out;
+        for (const ActorPlay& p : ActorPlayLog::current()->plays()) out.push_back(p.actor + " " + p.what);
         return out;
     }
     // The pitch of the first playing object of a sound, -1 when none plays.
