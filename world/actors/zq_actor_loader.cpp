@@ -345,6 +345,9 @@ void ZqActorLoader::CreateSubActor() {
         FTrans t;
         if (sub.GetTrans(t)) actor->SetParent(parent, false, {t.X(), t.Y(), t.Z()}, {t.Rx(), t.Ry(), t.Rz()}, t.Scale());
         else actor->SetParent(parent, false, {}, {}, 1);
+        ActorPlayLog::record(resName, "sub-actor " + actor->resName + " on " +
+                                          (parent && parent != root ? modelCfg->GetBonePath(sub.Bone())->c_str()
+                                                                    : "root"));
         dicSubActor->emplace(id, std::move(actor));
     }
 }

@@ -219,11 +219,11 @@ void ZqActorLoader::DoDeadEffect(int deadType, const std::string& meshName, cons
         if (TweenManager* tweens = TweenManager::current())
             // Marked with the root, so that StopScale and the destroy stop the sink.
             tweens->DOLocalMoveY(*root, root->localPosition().y - kSinkDepth, kSinkTime)->SetTarget(root);
-        ActorPlayLog::record(resName, "dead sink");
+        ActorPlayLog::record(resName, "death: sink");
     } else if (deadType == kDissolveType) {
         b->ChangeMeshAttMat(kDissolve, -1, "");
         b->PlayAnimationAttMesh(kDissolve, {triggerName}, "", 1);
-        ActorPlayLog::record(resName, "dead dissolve " + triggerName);
+        ActorPlayLog::record(resName, "death: dissolve, clip " + triggerName);
     }
 }
 
