@@ -24,6 +24,11 @@ end
 
 function ActorDemo.OnStage(scenes, root)
     print("ActorDemo: " .. SCENE .. " loaded, its root active " .. tostring(root.activeSelf))
+    -- The scene's lightmaps are the last ones of the engine's list: announce where they begin.
+    local count = root:GetComponent("ZqSceneLightmapCtrl").lightmapCount
+    local start = ZqUtil.GetCurSceneStartLightmapIndex(ZqUtil.GetFirstLightmapTex(count))
+    ZqUtil.SetGlobalStartLightmapIndex(start)
+    print("ActorDemo: " .. SCENE .. " brings " .. count .. " lightmap(s) from index " .. start)
     scenes:SetActiveScene(SCENE)
     local stage = root.transform:Find("stage")
     local actors = ZqActorMgr.instance

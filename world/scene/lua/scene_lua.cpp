@@ -4,6 +4,7 @@
 #include "platform/engine/transform.h"
 #include "platform/lua/lua_bind.h"
 #include "world/scene/zq_lightmap_settings.h"
+#include "world/scene/zq_scene_lightmap_ctrl.h"
 #include "world/scene/zq_scene_mgr.h"
 
 namespace zq {
