@@ -101,10 +101,10 @@ constexpr LuaModule kSharedLuaModules[] = {
     // Its ZqUtil row joins the ZqUtil table.
     {"sound", &registerSoundLua, {"engine", "util"}},
     {"render util", &registerRenderUtilLua, {"util", "engine", "render"}},
-    {"actors", &registerActorsLua, {"engine", "sequence", "cfgmgr"}},
+    {"actors", &registerActorsLua, {"engine", "sequence", "cfgmgr", "media", "fx"}},
     {"scene", &registerSceneLua, {"engine"}},
     // Its rows join the ZqUtil table.
-    {"world util", &registerWorldUtilLua, {"util", "engine", "media"}},
+    {"world util", &registerWorldUtilLua, {"util", "engine", "media", "actors"}},
     {"battle util", &registerBattleUtilLua, {"util"}},
 };
 
