@@ -1,3 +1,4 @@
+#include "resources/assets/addressable_asset_manager.h"
 #include "world/actors/tests/actor_world.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,29 @@ TEST_F(ActorModelFx, AResetBeforeADelayedModelEffectCancelsIt) {
     l->Recovery(1);
     seconds(1);
     EXPECT_TRUE(l->listModelFxInfo.empty());
+}
+
+// The effect templates come from a remote bundle: each first load arrives frames later.
+struct ActorLateFx : ActorWorld {
+    std::vector<std::string> remoteFolders() const override { return {"FX"}; }
+};
+
+TEST_F(ActorLateFx, AnEffectArrivingAfterTheResetOrTheNextPlayIsReleasedAtOnce) {
+    Knight k;
+    auto l = loaded(k);
+    ASSERT_TRUE(l->listModelFxInfo.empty()) << "the first template load is under way";
+    l->Recovery(1);
+    frames(10);
+    EXPECT_TRUE(l->listModelFxInfo.empty()) << "no late aura on the parked actor";
+    EXPECT_EQ(AddressableAssetManager::CountOf("FX/spark"), 0) << "every effect gave its template back";
+
+    Knight k2;
+    auto other = loaded(k2);
+    other->PlayAnim("attack", 0, 0);
+    other->PlayAnim("hurt", 0, 0);
+    frames(10);
+    EXPECT_EQ(other->listModelFxInfo.size(), 3u) << "its own model effects arrived";
+    EXPECT_TRUE(other->animFx().empty()) << "the attack's effects came after the hurt";
 }
 
 TEST_F(ActorModelFx, ALoadAgainReleasesTheEarlierEffectsRatherThanForgettingThem) {

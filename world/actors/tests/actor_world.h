@@ -157,7 +157,7 @@ struct ActorWorld : ::testing::Test {
         content.add("Sound/sfx_swish.wav", clip);
         content.add("FX/spark.prefab.json", R"({"name": "spark"})");
         content.add("Character/sword.prefab.json", R"({"name": "sword", "children": [{"name": "blade"}]})");
-        engine = &content.start();
+        engine = &content.start(remoteFolders());
         tweens = std::make_unique<TweenManager>(*engine);
         loadActorRows();
         GameObject& main = GameObject::create("main");
@@ -167,6 +167,8 @@ struct ActorWorld : ::testing::Test {
         ZqPoolMgr::Instance().Init(&pool.transform());
         sounds = &main.addComponent<ZqSoundMgr>();
     }
+    // Folders served as a remote bundle, whose first loads complete frames later.
+    virtual std::vector<std::string> remoteFolders() const { return {}; }
     void TearDown() override {
         tweens.reset();
         ZqCfgMgr::Destroy();
