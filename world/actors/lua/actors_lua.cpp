@@ -16,13 +16,11 @@ namespace {
 using TextFn = Delegate<void(std::string)>;
 using InfoFn = Delegate<void(ZqFxInfoPtr)>;
 
-ZqFxMgr::TextCallback text(TextFn f) {
+// A script's callback as the effect manager takes it; none stays none.
+template <class Callback, class Fn>
+Callback callback(Fn f) {
     if (!f) return nullptr;
-    return [f](const std::string& s) { f(s); };
-}
-ZqFxMgr::InfoCallback info(InfoFn f) {
-    if (!f) return nullptr;
-    return [f](const ZqFxInfoPtr& i) { f(i); };
+    return [f](const auto& arg) { f(arg); };
 }
 
 void bindLoader(lua::LuaState& state) {
@@ -97,7 +95,9 @@ void bindLoader(lua::LuaState& state) {
         .method("CreateSubActor", [](L& l) { l.CreateSubActor(); })
         .method("CreateActorEffect",
                 [](L& l, int id, TextFn notReady, InfoFn success, TextFn fail) {
-                    return l.CreateActorEffect(id, text(notReady), info(success), text(fail));
+                    return l.CreateActorEffect(id, callback<ZqFxMgr::TextCallback>(notReady),
+                                               callback<ZqFxMgr::InfoCallback>(success),
+                                               callback<ZqFxMgr::TextCallback>(fail));
                 },
                 defaults(TextFn(), InfoFn(), TextFn()))
         .method("SetSubObjActive", [](L& l, int id, bool active) { l.SetSubObjActive(id, active); })
