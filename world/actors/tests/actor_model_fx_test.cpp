@@ -85,6 +85,20 @@ TEST_F(ActorModelFx, ALoadAgainReleasesTheEarlierEffectsRatherThanForgettingThem
     for (auto& f : earlier) EXPECT_FALSE(f->hasObject());
     settle();
     EXPECT_EQ(l->listModelFxInfo.size(), 2u);
+
+    // The sub-actors too: the earlier sword goes back to the manager (which
+    // hands the same record out again), and one sword hangs on the hand.
+    frames(4);
+    l->CreateSubActor();
+    frames(4);
+    ASSERT_EQ(l->dicSubActor->size(), 1u);
+    std::size_t swords = 0;
+    for (std::size_t i = 0; i < k.hand->childCount(); ++i) {
+        const GameObject& g = k.hand->getChild(i).gameObject();
+        if (g.name() == "sword" && g.activeSelf()) ++swords;
+    }
+    EXPECT_EQ(swords, 1u) << "no sword of an earlier call is left on the hand";
+    EXPECT_EQ(ZqActorMgr::Instance()._dicPoolActor["sword"].size(), 0u) << "the parked one was taken again";
 }
 
 TEST_F(ActorModelFx, SubActorsHangOnTheirBonesAndGoBackToThePoolWithTheirOwner) {
