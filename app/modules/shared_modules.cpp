@@ -3,6 +3,9 @@
 #include "battle/util/lua/battle_util_lua.h"
 #include "chat/client/lua/chat_lua.h"
 #include "chat/client/ui/chat_ui_content.h"
+#include "minigame/play/play_content_readers.h"
+#include "minigame/save/data_controller_reader.h"
+#include "minigame/sound/sound_manager_reader.h"
 #include "core/behavior/lua/behavior_lua.h"
 #include "core/behavior/zq_lua_behavior_reader.h"
 #include "core/config/lua/cfgmgr_lua.h"
@@ -97,12 +100,12 @@ constexpr LuaModule kSharedLuaModules[] = {
     {"prefabs", &registerPrefabsLua, {"engine"}},
     // Its ZqUtil row joins the ZqUtil table.
     {"quality", &registerQualityLua, {"engine", "util"}},
-    {"fx", &registerFxLua, {"engine"}},
+    {"fx", &registerFxLua, {"engine", "render"}},
     // Its ZqUtil row joins the ZqUtil table.
     {"sound", &registerSoundLua, {"engine", "util"}},
     {"render util", &registerRenderUtilLua, {"util", "engine", "render"}},
-    {"actors", &registerActorsLua, {"engine", "sequence", "cfgmgr", "media", "fx"}},
-    {"scene", &registerSceneLua, {"engine"}},
+    {"actors", &registerActorsLua, {"engine", "media", "sequence", "cfgmgr", "fx"}},
+    {"scene", &registerSceneLua, {"engine", "events"}},
     // Its rows join the ZqUtil table.
     {"world util", &registerWorldUtilLua, {"util", "engine", "uikit", "media", "fx", "actors"}},
     {"battle util", &registerBattleUtilLua, {"util"}},
@@ -124,6 +127,9 @@ constexpr content::ContentModule kSharedContentModules[] = {
     {"actors", &registerActorsContent},
     {"scene", &registerSceneContent},
     {"chat ui", &parlo::registerChatUiContent},
+    {"minigame save", &minigame::registerMinigameSaveContent},
+    {"minigame sound", &minigame::registerMinigameSoundContent},
+    {"minigame play", &minigame::registerMinigamePlayContent},
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/render/texture_2d.h"
 #include "platform/render/mesh_renderer.h"
 #include "world/actors/zq_actor_profile.h"
+#include "world/scene/scenery_component_readers.h"
 #include "world/scene/zq_lightmap_settings.h"
 #include "world/scene/zq_scene_lightmap_ctrl.h"
 #include "world/scene/zq_tod_data.h"
@@ -91,6 +92,7 @@ void registerSceneContent(content::TemplateComponentReaders& readers) {
     readers.add("ZqLightmapSettings", content::TemplateComponentReaders::LinkingReader(lightmapSettings));
     readers.add("ZqSceneLightmapCtrl", content::TemplateComponentReaders::LinkingReader(lightmapCtrl));
     readers.add("ZqTODMgr", content::TemplateComponentReaders::LinkingReader(todMgr));
+    registerSceneryContent(readers);
 }
 
 } // namespace zq

@@ -6,6 +6,7 @@
 #include "platform/media/animator.h"
 #include "platform/lua/lua_bind.h"
 #include "platform/lua/lua_delegate.h"
+#include "world/actors/lua/actors_lua_classes.h"
 #include "world/actors/zq_actor_loader.h"
 #include "world/actors/zq_actor_mgr.h"
 
@@ -159,6 +160,7 @@ void bindManager(lua::LuaState& state) {
 void registerActorsLua(lua::LuaState& state) {
     bindLoader(state);
     bindManager(state);
+    bindAnimationHelpers(state);
 }
 
 } // namespace zq
