@@ -47,7 +47,7 @@ using namespace zq;
 Text& makeText(const std::string& name, Transform& parent) {
     GameObject& g = GameObject::create(name, &parent);
     auto& rt = g.addComponent<RectTransform>();
-    rt.sizeDelta = {4000, 400};
+    rt.setSizeDelta({4000, 400});
     auto& t = g.addComponent<Text>();
     t.fontSize = 20;
     t.horizontalOverflow = HorizontalWrapMode::Overflow;

@@ -42,7 +42,7 @@ public:
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void setLocalEulerAngles(Vector3 deg) { localRotation_ = Quaternion::euler(deg); }
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(Vector3 s) { localScale_ = s; }
+    void setLocalScale(Vector3 s);
 
     Vector3 position() const;
     void setPosition(Vector3 p);

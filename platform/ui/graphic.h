@@ -108,8 +108,6 @@ private:
         CallbackId next = 1;
     };
     void enqueue(bool layout);
-    // Reused for every rebuild, so a rebuild of an unchanged mesh allocates nothing.
-    VertexHelper vh_;
     UIMesh mesh_;
     Callbacks layoutCallbacks_;
     bool verticesDirty_ = false, materialDirty_ = false, layoutDirty_ = false;

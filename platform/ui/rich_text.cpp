@@ -38,9 +38,9 @@ void RichText::OnLayoutPass() {
     RectTransform* rt = rectTransform();
     if (!rt) return;
     // The height wraps at the width, so the width goes first.
-    rt->anchorMax = rt->anchorMin;
-    rt->sizeDelta = {preferredWidth(), rt->sizeDelta.y};
-    rt->sizeDelta.y = preferredHeight();
+    rt->setAnchorMax(rt->anchorMin());
+    rt->setSizeDelta({preferredWidth(), rt->sizeDelta().y});
+    rt->setSizeDelta({rt->sizeDelta().x, preferredHeight()});
 }
 
 } // namespace zq

@@ -36,7 +36,7 @@ bool ZqIrregularRaycastMask::IsRaycastLocationValid(Vector2 screenPoint, const C
     if (!sprite || !sprite->texture || !rt) return true;
     const Rect r = rt->rect();
     Vector2 p = rt->screenToLocal(screenPoint);
-    p = {p.x + rt->pivot.x * r.width, p.y + rt->pivot.y * r.height};
+    p = {p.x + rt->pivot().x * r.width, p.y + rt->pivot().y * r.height};
     const Rect t = sprite->rect;
     float x, y;
     if (image->type == ImageType::Sliced) {

@@ -44,7 +44,7 @@ void ZqUICircleImage::OnPopulateMesh(VertexHelper& vh) {
     const float radius = std::min(w, h) * 0.5f;
     // The rectangle's centre relative to its pivot.
     const RectTransform* rt = rectTransform();
-    const Vector2 pivot = rt ? rt->pivot : Vector2{CenterPivot, CenterPivot};
+    const Vector2 pivot = rt ? rt->pivot() : Vector2{CenterPivot, CenterPivot};
     const float cx = (CenterPivot - pivot.x) * w, cy = (CenterPivot - pivot.y) * h;
     const float step = 6.2831855f / static_cast<float>(Segements);
     const bool whole = FillPercent == 1;

@@ -117,10 +117,10 @@ TEST_F(CustomImages, CircleDiscsRingsAndPartialFills) {
     EXPECT_NEAR(c.mesh().vertices[0].uv0.y, 0.5f, 1e-5);
     // A thick ring is clamped to half the width when the size changes.
     c.Thickness = 80;
-    c.rectTransform()->sizeDelta = {60, 100};
+    c.rectTransform()->setSizeDelta({60, 100});
     c.Rebuild();
     EXPECT_FLOAT_EQ(c.Thickness, 30);
-    c.rectTransform()->sizeDelta = {0, 100};
+    c.rectTransform()->setSizeDelta({0, 100});
     c.Rebuild();
     EXPECT_TRUE(c.mesh().vertices.empty()) << "an empty rectangle draws nothing";
 }
@@ -205,7 +205,7 @@ TEST_F(CustomImages, SlicedAlphaFilterMapsBordersOneToOne) {
     EXPECT_TRUE(img.Raycast({left + 0.5f, 960}));
     EXPECT_FALSE(img.Raycast({left + 1.5f, 960})) << "still texel 1 past the border";
     EXPECT_TRUE(img.Raycast({left + 50, 960})) << "the stretched centre: texel 5";
-    img.rectTransform()->sizeDelta = {2, 10};
+    img.rectTransform()->setSizeDelta({2, 10});
     tex->pixels[static_cast<std::size_t>(1 * 4 + 3)] = 255;
     EXPECT_TRUE(img.Raycast({540, 960})) << "a centre of no width maps to its border";
 }

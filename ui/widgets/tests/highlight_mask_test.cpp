@@ -21,12 +21,12 @@ struct HighlightMask : WidgetWorld {
     void SetUp() override {
         WidgetWorld::SetUp();
         auto& m = rect("Mask", &canvas->transform(), {0, 0}, {0, 0}, {0, 0});
-        m.anchorMin = {0, 0};
-        m.anchorMax = {1, 1};
+        m.setAnchorMin({0, 0});
+        m.setAnchorMax({1, 1});
         image = &m.gameObject().addComponent<Image>();
         mask = &m.gameObject().addComponent<ZqUIHighlightMask>();
         target = &rect("Target", &canvas->transform(), {100, 50}, {0, 0}, {0, 0});
-        target->anchoredPosition = {200, 300};
+        target->setAnchoredPosition({200, 300});
     }
     Vector4 drawn() const { return image->material ? image->material->vectors["_Rect"] : Vector4{-1, -1, -1, -1}; }
 };
@@ -39,11 +39,11 @@ TEST_F(HighlightMask, AStaticTargetIsAppliedOnceAndADynamicOneFollowed) {
     image->material->vectors["_Rect"] = {};
     mask->UpdateMask();
     EXPECT_EQ(drawn(), Vector4{}) << "nothing moved: nothing set";
-    target->anchoredPosition = {400, 300};
+    target->setAnchoredPosition({400, 300});
     step();
     EXPECT_EQ(drawn(), Vector4{}) << "not dynamic";
     mask->SetTarget(target, true, 0);
-    target->anchoredPosition = {500, 100};
+    target->setAnchoredPosition({500, 100});
     step();
     EXPECT_EQ(drawn(), (Vector4{500, 100, 100, 50})) << "followed in the same frame";
     EXPECT_EQ(mask->animationsStarted(), 0) << "a target plays no animation";

@@ -154,7 +154,7 @@ TEST(UiUtilLua, TheUiAndTextRowsFromScriptsAndACoroutine) {
     EXPECT_FALSE(y.at(9).asFlag(true));
     EXPECT_TRUE(y.at(10).asFlag());
     EXPECT_EQ(clip.padding, (Vector4{1, 2, 3, 4}));
-    EXPECT_EQ(clip.gameObject().getComponent<RectTransform>()->sizeDelta, (Vector2{80, 60}));
+    EXPECT_EQ(clip.gameObject().getComponent<RectTransform>()->sizeDelta(), (Vector2{80, 60}));
     EXPECT_EQ(group.alpha, 0);
     EXPECT_FALSE(target.transform().getChild(0).gameObject().activeSelf());
     EXPECT_TRUE(label.gameObject().activeSelf());
