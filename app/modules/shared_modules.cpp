@@ -84,7 +84,7 @@ constexpr LuaModule kSharedLuaModules[] = {
     {"assets", &registerAssetsLua, {"engine", "render", "uikit", "events"}},
     {"ui", &registerUiLua, {"engine", "uikit", "assets"}},
     // The widgets' floor is below ZqUtil's UI family's, so their row comes first.
-    {"widgets", &registerWidgetsLua, {"engine", "uikit"}},
+    {"widgets", &registerWidgetsLua, {"engine", "uikit", "media"}},
     // Its rows join the ZqUtil table.
     {"ui util", &registerUiUtilLua, {"util", "engine", "uikit"}},
     {"behavior", &registerBehaviorLua, {"engine", "ui"}},
@@ -104,7 +104,7 @@ constexpr LuaModule kSharedLuaModules[] = {
     {"actors", &registerActorsLua, {"engine", "sequence", "cfgmgr"}},
     {"scene", &registerSceneLua, {"engine"}},
     // Its rows join the ZqUtil table.
-    {"world util", &registerWorldUtilLua, {"util", "engine", "media"}},
+    {"world util", &registerWorldUtilLua, {"util", "engine", "uikit", "media", "fx"}},
     {"battle util", &registerBattleUtilLua, {"util"}},
 };
 
