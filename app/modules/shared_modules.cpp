@@ -104,10 +104,10 @@ constexpr LuaModule kSharedLuaModules[] = {
     // Its ZqUtil row joins the ZqUtil table.
     {"sound", &registerSoundLua, {"engine", "util"}},
     {"render util", &registerRenderUtilLua, {"util", "engine", "render"}},
-    {"actors", &registerActorsLua, {"engine", "media", "sequence", "cfgmgr"}},
+    {"actors", &registerActorsLua, {"engine", "media", "sequence", "cfgmgr", "fx"}},
     {"scene", &registerSceneLua, {"engine", "events"}},
     // Its rows join the ZqUtil table.
-    {"world util", &registerWorldUtilLua, {"util", "engine", "uikit", "media", "fx"}},
+    {"world util", &registerWorldUtilLua, {"util", "engine", "uikit", "media", "fx", "actors"}},
     {"battle util", &registerBattleUtilLua, {"util"}},
 };
 
