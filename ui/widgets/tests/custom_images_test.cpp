@@ -120,6 +120,15 @@ TEST_F(CustomImages, CircleDiscsRingsAndPartialFills) {
     c.rectTransform()->setSizeDelta({60, 100});
     c.Rebuild();
     EXPECT_FLOAT_EQ(c.Thickness, 30);
+    // A pivot off the centre still draws the circle in the middle of its rectangle.
+    c.Thickness = 5;
+    c.rectTransform()->setSizeDelta({100, 100});
+    c.rectTransform()->setPivot({0, 0});
+    c.Fill = true;
+    c.Rebuild();
+    EXPECT_EQ(c.mesh().vertices[0].position, (Vector3{50, 50, 0}));
+    EXPECT_NEAR(c.mesh().vertices[1].position.x, 100, 1e-4);
+    c.rectTransform()->setPivot({0.5f, 0.5f});
     c.rectTransform()->setSizeDelta({0, 100});
     c.Rebuild();
     EXPECT_TRUE(c.mesh().vertices.empty()) << "an empty rectangle draws nothing";
