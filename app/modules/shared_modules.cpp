@@ -110,7 +110,7 @@ constexpr LuaModule kSharedLuaModules[] = {
     // Its rows join the ZqUtil table.
     {"world util", &registerWorldUtilLua, {"util", "engine", "uikit", "media", "fx", "actors"}},
     {"battle", &registerBattleSceneLua, {"engine", "events"}},
-    {"battle util", &registerBattleUtilLua, {"util"}},
+    {"battle util", &registerBattleUtilLua, {"util", "actors"}},
 };
 
 // One row per library with template components or asset kinds of its own.
