@@ -27,7 +27,8 @@ float pixelsPerUnit(const Camera& c, float height) {
 } // namespace
 
 Camera::Camera(const Camera& o)
-    : Component(o), depth(o.depth), orthographic(o.orthographic), orthographicSize(o.orthographicSize),
+    : Component(o), depth(o.depth), orthographic(o.orthographic),
+      allowDynamicResolution(o.allowDynamicResolution), orthographicSize(o.orthographicSize),
       fieldOfView(o.fieldOfView), cullingMask(o.cullingMask), cameraType(o.cameraType),
       targetTexture(o.targetTexture) {}
 

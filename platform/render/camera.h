@@ -30,6 +30,8 @@ public:
 
     float depth = 0;
     bool orthographic = true;
+    // Its target is drawn at the dynamic-resolution factors (ScalableBufferManager).
+    bool allowDynamicResolution = false;
     // Half the view's height in world units (orthographic).
     float orthographicSize = 5;
     // The vertical view angle in degrees (perspective).
