@@ -3,6 +3,9 @@
 #include "battle/util/lua/battle_util_lua.h"
 #include "chat/client/lua/chat_lua.h"
 #include "chat/client/ui/chat_ui_content.h"
+#include "minigame/play/play_content_readers.h"
+#include "minigame/save/data_controller_reader.h"
+#include "minigame/sound/sound_manager_reader.h"
 #include "core/behavior/lua/behavior_lua.h"
 #include "core/behavior/zq_lua_behavior_reader.h"
 #include "core/config/lua/cfgmgr_lua.h"
@@ -124,6 +127,9 @@ constexpr content::ContentModule kSharedContentModules[] = {
     {"actors", &registerActorsContent},
     {"scene", &registerSceneContent},
     {"chat ui", &parlo::registerChatUiContent},
+    {"minigame save", &minigame::registerMinigameSaveContent},
+    {"minigame sound", &minigame::registerMinigameSoundContent},
+    {"minigame play", &minigame::registerMinigamePlayContent},
 };
 
 } // namespace
