@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 namespace zq {
 
@@ -136,7 +137,7 @@ std::string Animator::currentStateName(int layer) const {
     return layers_[layer].state->name;
 }
 
-void Animator::enter(int layer, const AnimatorControllerState* s, float normalizedTime, const char* reason) {
+void Animator::enter(int layer, const AnimatorControllerState* s, float normalizedTime, const std::string& reason) {
     if (!s) return;
     LayerRun& run = layers_[layer];
     if (run.entered && run.state) {
@@ -160,6 +161,16 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
 }
 
 void Animator::Play(int stateHash, int layer, float normalizedTime) {
+    switchTo(stateHash, layer, normalizedTime, "Play");
+}
+
+void Animator::CrossFade(std::string_view state, float normalizedTransitionDuration, int layer) {
+    char fade[32];
+    std::snprintf(fade, sizeof fade, "CrossFade %g", normalizedTransitionDuration);
+    switchTo(StringToHash(state), layer, 0, fade);
+}
+
+void Animator::switchTo(int stateHash, int layer, float normalizedTime, const std::string& reason) {
     bool found = false;
     for (int l = 0; l < layerCount(); ++l) {
         if (layer >= 0 && l != layer) continue;
@@ -175,9 +186,9 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
         }
         if (!target) continue;
         found = true;
-        enter(l, target, normalizedTime, "Play");
+        enter(l, target, normalizedTime, reason);
     }
-    if (!found) EngineLog::instance().warning("Animator.Play: " + name() + " has no state " + std::to_string(stateHash));
+    if (!found) EngineLog::instance().warning("Animator." + reason.substr(0, reason.find(' ')) + ": " + name() + " has no state " + std::to_string(stateHash));
 }
 
 bool Animator::conditionsHold(const AnimatorStateTransition& t, float normalizedTime) const {

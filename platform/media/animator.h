@@ -108,7 +108,7 @@ struct AnimatorStateChange {
     int layer = 0;
     std::string from; // empty for the first state
     std::string to;
-    std::string reason; // "default", "Play", "transition"
+    std::string reason; // "default", "Play", "transition", "CrossFade <seconds>"
 };
 
 // The engine's animator: a controller's state machine per layer, stepped in
@@ -153,6 +153,9 @@ public:
     // the current state. A name no layer has changes nothing and warns.
     void Play(std::string_view state, int layer = -1, float normalizedTime = 0);
     void Play(int stateHash, int layer = -1, float normalizedTime = 0);
+    // Switches as Play does from the state's start; the stand-in does not
+    // blend, so the fade shows only in the change's reason ("CrossFade 0.1").
+    void CrossFade(std::string_view state, float normalizedTransitionDuration, int layer = -1);
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
     int layerCount() const { return static_cast<int>(layers_.size()); }
     // The state's name on that layer, empty when none.
@@ -182,7 +185,8 @@ private:
         std::vector<std::vector<std::shared_ptr<StateMachineBehaviour>>> behaviours; // per state
     };
     void rebuild();
-    void enter(int layer, const AnimatorControllerState* s, float normalizedTime, const char* reason);
+    void enter(int layer, const AnimatorControllerState* s, float normalizedTime, const std::string& reason);
+    void switchTo(int stateHash, int layer, float normalizedTime, const std::string& reason);
     AnimatorStateInfo info(int layer) const;
     bool conditionsHold(const AnimatorStateTransition& t, float normalizedTime) const;
     void consumeTriggers(const AnimatorStateTransition& t);
