@@ -6,9 +6,11 @@
 #include "app/game_cameras.h"
 #include "app/loading_screen_console.h"
 #include "app/lua_modules.h"
+#include "app/battle_console.h"
 #include "app/media_console.h"
 #include "app/startup_chain_console.h"
 #include "app/startup_content_stage.h"
+#include "app/world_console.h"
 #include "core/lua/lua_module_list.h"
 #include "core/main/zq_main.h"
 #include "platform/base/log.h"
@@ -67,6 +69,8 @@ void registerGameScene(Engine& engine) {
         // Before the entry component, whose start adds the Lua host here.
         root.addComponent<LuaModuleList>(clientLuaModules());
         root.addComponent<MediaConsole>();
+        root.addComponent<WorldConsole>();
+        root.addComponent<BattleConsole>();
         root.addComponent<ZqMain>();
         // The chat window's rows as console lines, whenever the scripts open it.
         root.addComponent<ChatWindowConsole>().uiRoot = uiRoot.transform();
