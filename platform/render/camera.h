@@ -45,6 +45,8 @@ public:
     // planes, what the camera may use, and how its target is cleared.
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
+    // Its target descriptor is marked for the dynamic-resolution factors
+    // (ScalableBufferManager), which passes apply where they size by it.
     bool allowDynamicResolution = false;
     bool allowHDR = true;
     bool allowMSAA = true;

@@ -70,6 +70,16 @@ void CommandBuffer::SetGlobalFloat(const std::string& property, float v) {
     c.value = {v, 0, 0, 0};
 }
 
+void CommandBuffer::SetGlobalMatrix(const std::string& property, const Matrix4x4& m) {
+    Command& c = add(RenderCommandKind::SetGlobalMatrix);
+    c.name = property;
+    c.matrix = m;
+}
+
+void CommandBuffer::BeginSample(const std::string& sampleName) { add(RenderCommandKind::BeginSample).name = sampleName; }
+
+void CommandBuffer::EndSample(const std::string& sampleName) { add(RenderCommandKind::EndSample).name = sampleName; }
+
 void CommandBuffer::SetGlobalVector(const std::string& property, Vector4 v) {
     Command& c = add(RenderCommandKind::SetGlobalVector);
     c.name = property;

@@ -28,6 +28,7 @@ public:
         int pass = -1;
         std::string name;
         Vector4 value;
+        Matrix4x4 matrix;
         RenderTextureDescriptor descriptor;
         const Renderer* renderer = nullptr;
         std::shared_ptr<Mesh> mesh;
@@ -59,6 +60,10 @@ public:
     void SetGlobalFloat(const std::string& property, float v);
     void SetGlobalVector(const std::string& property, Vector4 v);
     void SetGlobalTexture(const std::string& property, RenderTargetIdentifier texture);
+    void SetGlobalMatrix(const std::string& property, const Matrix4x4& m);
+    // A profiling scope by name; ProfilingScope pairs them.
+    void BeginSample(const std::string& sampleName);
+    void EndSample(const std::string& sampleName);
     void EnableShaderKeyword(const std::string& keyword);
     void DisableShaderKeyword(const std::string& keyword);
 

@@ -32,6 +32,12 @@ const char* renderCommandKindName(RenderCommandKind k) {
         return "EnableKeyword";
     case RenderCommandKind::DisableKeyword:
         return "DisableKeyword";
+    case RenderCommandKind::SetGlobalMatrix:
+        return "SetGlobalMatrix";
+    case RenderCommandKind::BeginSample:
+        return "BeginSample";
+    case RenderCommandKind::EndSample:
+        return "EndSample";
     case RenderCommandKind::PostProcess:
         return "PostProcess";
     }

@@ -40,6 +40,10 @@ enum class RenderCommandKind {
     EnableKeyword,
     DisableKeyword,
     PostProcess, // the pipeline's post-processing of a camera
+    SetGlobalMatrix,
+    // A named profiling scope around the commands between them.
+    BeginSample,
+    EndSample,
 };
 const char* renderCommandKindName(RenderCommandKind k);
 
@@ -57,8 +61,9 @@ struct RenderCommand {
     // The material's own values when the command ran.
     std::map<std::string, double> floats;
     std::map<std::string, Vector4> vectors;
-    // A global's value (a float in x).
+    // A global's value (a float in x; a matrix in matrix).
     Vector4 value;
+    Matrix4x4 matrix;
     RenderTextureDescriptor descriptor;
     // Draws: which renderers (for identity; they may be gone since), which mesh.
     std::vector<const Renderer*> renderers;

@@ -98,6 +98,7 @@ void RenderPipeline::renderCamera(Camera& camera, bool overlay, const TargetReco
     data.cameraTargetDescriptor = {};
     data.cameraTargetDescriptor.width = target.width;
     data.cameraTargetDescriptor.height = target.height;
+    data.cameraTargetDescriptor.useDynamicScale = camera.allowDynamicResolution;
     data.postProcessingEnabled = data.cameraData && data.cameraData->renderPostProcessing;
     cull(camera, data);
 

@@ -1,8 +1,10 @@
 #pragma once
 #include "platform/render/texture.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zq {
 
@@ -27,6 +29,8 @@ struct RenderTextureDescriptor {
     bool useMipMap = false;
     bool autoGenerateMips = true;
     int msaaSamples = 1;
+    // Sized by the device's dynamic-resolution factors (ScalableBufferManager).
+    bool useDynamicScale = false;
     bool operator==(const RenderTextureDescriptor&) const = default;
 };
 
@@ -51,6 +55,17 @@ public:
     // Handed out by the temporary pool (and not yet dropped by it).
     bool isTemporary() const { return temporary_; }
 
+    // Texels are kept only for a target asked to keep them, and only shader
+    // passes with a CPU kernel (texel_kernel.h) write them: one 8-bit value a
+    // texel, rows from the bottom. Every other draw leaves them as they are.
+    void keepTexels() { texels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0); }
+    bool keepsTexels() const { return !texels_.empty(); }
+    std::vector<std::uint8_t>& texels() { return texels_; }
+    const std::vector<std::uint8_t>& texels() const { return texels_; }
+    std::uint8_t texel(int x, int y) const {
+        return texels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
+
     // Tells the device the contents need not be kept; counted.
     void DiscardContents() { ++discards_; }
     int discardCount() const { return discards_; }
@@ -73,6 +88,7 @@ private:
     RenderTextureDescriptor descriptor_;
     bool temporary_ = false;
     int discards_ = 0;
+    std::vector<std::uint8_t> texels_;
 };
 
 } // namespace zq

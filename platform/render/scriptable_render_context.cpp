@@ -8,6 +8,7 @@
 #include "platform/render/render_pipeline.h"
 #include "platform/render/shader_globals.h"
 #include "platform/render/temporary_texture_pool.h"
+#include "platform/render/texel_kernel.h"
 
 namespace zq {
 
@@ -121,6 +122,7 @@ void ScriptableRenderContext::Blit(const std::shared_ptr<Texture>& source,
     }
     c.pass = pass;
     snapshot(c, material.get());
+    if (destination && material) runTexelKernel(*material, pass, *destination);
     pipeline_.setActiveTarget(destination);
 }
 
@@ -210,6 +212,17 @@ void ScriptableRenderContext::ExecuteCommandBuffer(const CommandBuffer& cmd) {
         case Op::DisableKeyword:
             Engine::current().extension<ShaderGlobals>().DisableKeyword(k.name);
             emit(RenderCommandKind::DisableKeyword).name = k.name;
+            break;
+        case Op::SetGlobalMatrix: {
+            Engine::current().extension<ShaderGlobals>().SetGlobalMatrix(k.name, k.matrix);
+            RenderCommand& c = emit(RenderCommandKind::SetGlobalMatrix);
+            c.name = k.name;
+            c.matrix = k.matrix;
+            break;
+        }
+        case Op::BeginSample:
+        case Op::EndSample:
+            emit(k.op).name = k.name;
             break;
         case Op::DrawRenderers:
         case Op::PostProcess:

@@ -25,11 +25,13 @@ public:
 
     std::map<std::string, float> floats;
     std::map<std::string, Vector4> vectors;
+    std::map<std::string, Matrix4x4> matrices;
     std::map<std::string, std::shared_ptr<Texture>> textures;
     std::set<std::string> keywords;
 
     void SetGlobalFloat(const std::string& name, float v) { floats[name] = v; }
     void SetGlobalVector(const std::string& name, Vector4 v) { vectors[name] = v; }
+    void SetGlobalMatrix(const std::string& name, const Matrix4x4& m) { matrices[name] = m; }
     void SetGlobalTexture(const std::string& name, std::shared_ptr<Texture> t) {
         textures[name] = std::move(t);
     }

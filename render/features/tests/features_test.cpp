@@ -13,7 +13,6 @@
 #include "render/features/command_draw_fur.h"
 #include "render/features/custom_forward_renderer.h"
 #include "render/features/draw_volumetric_cloud.h"
-#include "render/features/fog_of_war.h"
 #include "world/quality/gfx_effect_type.h"
 #include "world/quality/zq_gfx_mgr.h"
 
@@ -106,21 +105,6 @@ TEST_F(Features, TheForwardRendererHandsOutItsLiveFeatureList) {
     renderer->GetRendererFeatures().at(0)->SetActive(false);
     EXPECT_FALSE(fog->isActive());
     EXPECT_EQ(renderer->GetRendererFeatures().size(), 1u);
-}
-
-TEST_F(Features, TheFogOfWarIsLiveFromCreationToDestructionAndRecordsItsCalls) {
-    EXPECT_EQ(FogOfWar::instance(), nullptr);
-    GameObject& land = GameObject::create("land");
-    auto& fog = land.addComponent<FogOfWar>();
-    EXPECT_EQ(FogOfWar::instance(), &fog);
-    fog.ClearFog({1, 2});
-    fog.ResetFog({});
-    fog.SelectArea(3);
-    fog.CancelSelectArea();
-    EXPECT_EQ(fog.calls(),
-              (std::vector<std::string>{"ClearFog 1,2", "ResetFog", "SelectArea 3", "CancelSelectArea"}));
-    destroyImmediate(land);
-    EXPECT_EQ(FogOfWar::instance(), nullptr);
 }
 
 } // namespace

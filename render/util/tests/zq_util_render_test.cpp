@@ -14,6 +14,7 @@
 #include "render/animation/renderer_manager.h"
 #include "render/features/custom_forward_renderer.h"
 #include "render/features/fog_of_war.h"
+#include "render/features/testing/fog_test_areas.h"
 #include "render/instancing/vad_gpu_instance_group.h"
 #include "render/util/zq_util_render.h"
 #include "resources/assets/addressable_asset_manager.h"
@@ -156,14 +157,18 @@ TEST_F(UtilRender, TheLatestReflectionWinsAndOneMapIsHeld) {
 }
 
 TEST_F(UtilRender, FogGrassAndGpuAnimationRows) {
-    R::ClearLandFog({1}); // no fog of war: nothing
-    auto& fog = GameObject::create("land").addComponent<FogOfWar>();
-    R::ClearLandFog({1, 4});
+    R::ClearLandFog({3}); // no fog of war: nothing
+    auto mask = testing_fog::maskShader();
+    auto& fog = testing_fog::land(testing_fog::library());
+    R::ClearLandFog({3, 7});
+    EXPECT_EQ(testing_fog::open(fog), (std::vector<int>{3, 7, 18, 19, 20, 21}));
     R::RestLandFog({2});
+    EXPECT_EQ(testing_fog::open(fog), (std::vector<int>{2}));
     R::SelectLandFog(7);
+    EXPECT_TRUE(fog.isSelecting);
     R::CancelSelectLandFog();
-    EXPECT_EQ(fog.calls(),
-              (std::vector<std::string>{"ClearFog 1,4", "ResetFog 2", "SelectArea 7", "CancelSelectArea"}));
+    EXPECT_FALSE(fog.isSelecting);
+    EXPECT_FLOAT_EQ(fog.m_unlockingParam.x, -1);
 
     GameObject& field = GameObject::create("field");
     auto& a = field.addComponent<VAD_GPUInstanceGroup>();

@@ -10,10 +10,12 @@
 #include "platform/render/render_objects.h"
 #include "platform/render/render_pipeline.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/shader_globals.h"
 #include "platform/render/temporary_texture_pool.h"
 #include "platform/render/universal_render_pipeline_asset.h"
 #include "render/animation/renderer_manager.h"
 #include "render/features/fog_of_war.h"
+#include "render/features/testing/fog_test_areas.h"
 #include "render/instancing/vad_gpu_instance_group.h"
 #include "render/util/lua/render_util_lua.h"
 
@@ -26,6 +28,7 @@ struct RenderUtilLua : ::testing::Test {
     LogCapture log;
     Engine engine;
     lua::LuaState s;
+    std::shared_ptr<Shader> mask = testing_fog::maskShader();
     std::shared_ptr<RenderObjects> feature = std::make_shared<RenderObjects>();
     RenderUtilLua() {
         resetSingletons();
@@ -36,7 +39,7 @@ struct RenderUtilLua : ::testing::Test {
         feature->name = "Outline";
         RenderPipeline::current().asset()->GetRenderer(0)->AddRendererFeature(feature);
         GameObject::create("Main Camera").addComponent<PostProcessLayer>();
-        GameObject::create("land").addComponent<FogOfWar>();
+        testing_fog::land(testing_fog::library());
         GameObject::create("grass").addComponent<VAD_GPUInstanceGroup>();
     }
     ~RenderUtilLua() override { resetSingletons(); }
@@ -54,8 +57,8 @@ constexpr const char* kScript = R"(
     ZqUtil.ReleaseRT(nil)
     ZqUtil.SetNgssShadow(cam, true)
     ZqUtil.SetUIActorRenderSettings()
-    ZqUtil.ClearLandFog({3, 5})
     ZqUtil.RestLandFog({})
+    ZqUtil.ClearLandFog({3, 7})
     ZqUtil.SelectLandFog(2)
     ZqUtil.CancelSelectLandFog()
     ZqUtil.OpenGpuInstancGrass(GameObject.Find("grass").transform, false)
@@ -81,7 +84,15 @@ TEST_F(RenderUtilLua, TheRowsJoinZqUtilAndWorkFromACoroutine) {
         EXPECT_FALSE(layer->enabled());
         EXPECT_EQ(layer->antialiasingMode, PostProcessLayer::Antialiasing::FastApproximateAntialiasing);
         EXPECT_EQ(RenderSettings::current().ambientMode, AmbientMode::Flat);
-        EXPECT_EQ(FogOfWar::instance()->calls().size(), inCoroutine ? 8u : 4u);
+        FogOfWar& fog = *FogOfWar::instance();
+        EXPECT_EQ(testing_fog::open(fog), (std::vector<int>{3, 7})) << "reset, then 3 and 7 opened";
+        EXPECT_FLOAT_EQ(fog.m_unlockingParam.y, 1) << "selected";
+        EXPECT_FALSE(fog.isSelecting) << "then cancelled";
+        EXPECT_FLOAT_EQ(fog.m_unlockingParam.x, -1);
+        EXPECT_FLOAT_EQ(fog.SelectColor.a, 0);
+        EXPECT_EQ(ShaderGlobals::current().textures.at("_fogUnlockingTex"), nullptr);
+        fog.ResetFog({18});
+        fog.m_unlockingParam = {-1, 0, 0, 0};
         EXPECT_FALSE(GameObject::find("grass")->getComponent<VAD_GPUInstanceGroup>()->enabled());
         EXPECT_TRUE(RendererManager::ignoreTimeScale());
         feature->SetActive(true);
