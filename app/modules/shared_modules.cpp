@@ -30,6 +30,7 @@
 #include "resources/announcement/announcement_panel_reader.h"
 #include "resources/announcement/lua/announcement_lua.h"
 #include "platform/ui/templates/ui_component_readers.h"
+#include "render/instancing/lua/instancing_lua.h"
 #include "render/util/lua/render_util_lua.h"
 #include "resources/assets/lua/assets_lua.h"
 #include "resources/cache/lua/cache_lua.h"
@@ -101,6 +102,7 @@ constexpr LuaModule kSharedLuaModules[] = {
     // Its ZqUtil row joins the ZqUtil table.
     {"sound", &registerSoundLua, {"engine", "util"}},
     {"render util", &registerRenderUtilLua, {"util", "engine", "render"}},
+    {"instancing", &registerInstancingLua, {"engine"}},
     {"actors", &registerActorsLua, {"engine", "sequence", "cfgmgr"}},
     {"scene", &registerSceneLua, {"engine"}},
     // Its rows join the ZqUtil table.

@@ -12,7 +12,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/temporary_texture_pool.h"
 #include "platform/render/universal_render_pipeline_asset.h"
-#include "render/animation/renderer_manager.h"
+#include "render/instancing/renderer_manager.h"
 #include "render/features/fog_of_war.h"
 #include "render/instancing/vad_gpu_instance_group.h"
 #include "render/util/lua/render_util_lua.h"
@@ -83,9 +83,9 @@ TEST_F(RenderUtilLua, TheRowsJoinZqUtilAndWorkFromACoroutine) {
         EXPECT_EQ(RenderSettings::current().ambientMode, AmbientMode::Flat);
         EXPECT_EQ(FogOfWar::instance()->calls().size(), inCoroutine ? 8u : 4u);
         EXPECT_FALSE(GameObject::find("grass")->getComponent<VAD_GPUInstanceGroup>()->enabled());
-        EXPECT_TRUE(RendererManager::ignoreTimeScale());
+        EXPECT_TRUE(EasyGPUInstancing::RendererManager::ignoreTimeScale());
         feature->SetActive(true);
-        RendererManager::setIgnoreTimeScale(false);
+        EasyGPUInstancing::RendererManager::setIgnoreTimeScale(false);
     }
 }
 
