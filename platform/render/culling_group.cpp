@@ -11,23 +11,33 @@
 
 namespace zq {
 
-bool sphereInView(const Camera& camera, Vector3 centre, float radius) {
+CameraView CameraView::of(const Camera& camera) {
+    CameraView v;
     const Transform& t = camera.transform();
-    const Vector3 p = t.inverseTransformDirection(centre - t.position());
-    if (p.z + radius <= 0) return false;
+    v.position = t.position();
+    v.toLocal = Quaternion::inverse(t.rotation());
+    v.orthographic = camera.orthographic;
     const float h = static_cast<float>(std::max(1, camera.pixelHeight()));
     const float aspect = static_cast<float>(std::max(1, camera.pixelWidth())) / h;
-    if (camera.orthographic) {
-        const float halfH = camera.orthographicSize, halfW = halfH * aspect;
-        return std::fabs(p.x) <= halfW + radius && std::fabs(p.y) <= halfH + radius;
-    }
-    const float tanY = std::tan(camera.fieldOfView * std::numbers::pi_v<float> / 360.0f);
-    const float tanX = tanY * aspect;
-    // Distance of the centre outside each side plane, measured along the plane's normal.
-    const auto outside = [&](float lateral, float tanHalf) {
-        return (std::fabs(lateral) - tanHalf * p.z) / std::sqrt(1 + tanHalf * tanHalf);
-    };
-    return outside(p.x, tanX) <= radius && outside(p.y, tanY) <= radius;
+    v.halfH = camera.orthographicSize;
+    v.halfW = v.halfH * aspect;
+    v.tanY = std::tan(camera.fieldOfView * std::numbers::pi_v<float> / 360.0f);
+    v.tanX = v.tanY * aspect;
+    v.kx = 1 / std::sqrt(1 + v.tanX * v.tanX);
+    v.ky = 1 / std::sqrt(1 + v.tanY * v.tanY);
+    return v;
+}
+
+bool CameraView::contains(Vector3 centre, float radius) const {
+    const Vector3 p = toLocal * (centre - position);
+    if (p.z + radius <= 0) return false;
+    if (orthographic) return std::fabs(p.x) <= halfW + radius && std::fabs(p.y) <= halfH + radius;
+    // Distance of the centre outside each side plane, along the plane's normal.
+    return (std::fabs(p.x) - tanX * p.z) * kx <= radius && (std::fabs(p.y) - tanY * p.z) * ky <= radius;
+}
+
+bool sphereInView(const Camera& camera, Vector3 centre, float radius) {
+    return CameraView::of(camera).contains(centre, radius);
 }
 
 CullingGroup::CullingGroup() {
@@ -65,11 +75,11 @@ void CullingGroup::Dispose() {
 
 void CullingGroup::computeVisibility() {
     const Camera* cam = target_.get();
-    for (int i = 0; i < length_; ++i) {
-        bool v = false;
-        if (cam && i < count_) v = sphereInView(*cam, spheres_[i].position, spheres_[i].radius);
-        visible_[static_cast<std::size_t>(i)] = v ? 1 : 0;
-    }
+    std::fill(visible_.begin(), visible_.end(), 0);
+    if (!cam) return;
+    const CameraView view = CameraView::of(*cam);
+    for (int i = 0; i < count_; ++i)
+        visible_[static_cast<std::size_t>(i)] = view.contains(spheres_[i].position, spheres_[i].radius) ? 1 : 0;
 }
 
 } // namespace zq

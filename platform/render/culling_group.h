@@ -56,8 +56,19 @@ private:
     bool registered_ = false;
 };
 
-// Whether a sphere lies at least partly inside a camera's view (no far plane
-// in the stand-in: the view reaches to infinity in front of the camera).
+// A camera's view as the sphere test needs it, taken once per pass (no far
+// plane in the stand-in: the view reaches to infinity in front of the camera).
+struct CameraView {
+    Vector3 position;
+    Quaternion toLocal;
+    bool orthographic = true;
+    float halfW = 0, halfH = 0;        // orthographic
+    float tanX = 0, tanY = 0, kx = 1, ky = 1; // perspective; k: 1 / sqrt(1 + tan²)
+    static CameraView of(const Camera& camera);
+    // Whether a sphere lies at least partly inside the view.
+    bool contains(Vector3 centre, float radius) const;
+};
+
 bool sphereInView(const Camera& camera, Vector3 centre, float radius);
 
 } // namespace zq

@@ -116,7 +116,10 @@ void RendererManager::UnregisterAsset(const RendererAsset* asset) {
 
 void RendererManager::RegisterUpdater(IForegroundUpdater* updater) {
     if (!InstancingSupport() || !updater) return;
-    if (updaterDic.Add(updater->GetInstanceID(), updater)) updater->OnRegister();
+    if (updaterDic.Add(updater->GetInstanceID(), updater)) {
+        ++updaterChanges_;
+        updater->OnRegister();
+    }
 }
 
 void RendererManager::UnregisterUpdater(IForegroundUpdater* updater) {
@@ -124,7 +127,10 @@ void RendererManager::UnregisterUpdater(IForegroundUpdater* updater) {
     const int id = updater->GetInstanceID();
     // Another updater under that id stays.
     if (updaterDic.ContainsKey(id) && updaterDic.GetByKey(id) != updater) return;
-    if (IForegroundUpdater* removed = updaterDic.RemoveByKey(id)) removed->OnUnregister();
+    if (IForegroundUpdater* removed = updaterDic.RemoveByKey(id)) {
+        ++updaterChanges_;
+        removed->OnUnregister();
+    }
 }
 
 void RendererManager::update() {
@@ -138,12 +144,15 @@ void RendererManager::update() {
         updaterPass_.emplace_back(updaterDic.keys[static_cast<std::size_t>(i)],
                                   updaterDic.values[static_cast<std::size_t>(i)]);
     const std::size_t n = updaterPass_.size();
+    const std::uint64_t changesAtStart = updaterChanges_;
     for (std::size_t i = 0; i < n; ++i) {
         // Still registered: its id maps to this very updater (nothing is
         // asked of one that has gone).
         const auto [id, u] = updaterPass_[i];
-        auto it = updaterDic.dic.find(id);
-        if (it == updaterDic.dic.end() || it->second != u) continue;
+        if (updaterChanges_ != changesAtStart) {
+            auto it = updaterDic.dic.find(id);
+            if (it == updaterDic.dic.end() || it->second != u) continue;
+        }
         if (u->NeedUpdate()) u->OnUpdate(dt);
     }
 }

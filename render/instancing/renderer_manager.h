@@ -63,6 +63,9 @@ private:
     std::uint64_t quitCallback_ = 0;
     // The passes walk copies, reused from frame to frame.
     std::vector<std::pair<int, IForegroundUpdater*>> updaterPass_;
+    // Registrations and removals so far: a pass during which none happen
+    // needs no look-up per updater.
+    std::uint64_t updaterChanges_ = 0;
     std::vector<std::shared_ptr<RendererAsset>> assetPass_;
 };
 
