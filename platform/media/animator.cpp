@@ -54,7 +54,10 @@ std::vector<std::string> AnimatorController::animationClips() const {
     return out;
 }
 
-Animator::Animator(const Animator& o) : Component(o), speed(o.speed), controller_(o.controller_) { rebuild(); }
+Animator::Animator(const Animator& o)
+    : Component(o), speed(o.speed), applyRootMotion(o.applyRootMotion), controller_(o.controller_) {
+    rebuild();
+}
 
 void Animator::setController(std::shared_ptr<AnimatorController> c) {
     controller_ = std::move(c);

@@ -133,6 +133,9 @@ public:
     const std::shared_ptr<AnimatorController>& runtimeAnimatorController() const { return controller_; }
 
     float speed = 1;
+    // Whether the root's motion would be taken from the clips; nothing is
+    // posed in the stand-in, so it is only kept.
+    bool applyRootMotion = false;
 
     void SetFloat(std::string_view name, float v) { setFloat(StringToHash(name), v); }
     void SetInteger(std::string_view name, int v) { setInt(StringToHash(name), v); }
