@@ -15,7 +15,7 @@ void ZqSafeAreaAdapter::Fit(Transform* transMain, float* outMin, float* outMax) 
     if (!transMain) return;
     auto* rt = transMain->gameObject().getComponent<RectTransform>();
     if (!rt) return;
-    if (!(std::fabs(rt->anchorMin.y) < 0.1f && std::fabs(rt->anchorMax.y) > 0.9f)) return;
+    if (!(std::fabs(rt->anchorMin().y) < 0.1f && std::fabs(rt->anchorMax().y) > 0.9f)) return;
     const auto& s = Engine::current().screen();
     if (s.width <= 0) return;
     Rect safe = s.safeArea;
@@ -25,8 +25,8 @@ void ZqSafeAreaAdapter::Fit(Transform* transMain, float* outMin, float* outMax) 
     float maxY = 1 - (H - safe.y - safe.height) / H;
     if (outMin) *outMin = minY;
     if (outMax) *outMax = maxY;
-    rt->anchorMin.y = minY;
-    rt->anchorMax.y = maxY;
+    rt->setAnchorMin({rt->anchorMin().x, minY});
+    rt->setAnchorMax({rt->anchorMax().x, maxY});
 }
 
 void ZqSafeAreaAdapter::awake() {
@@ -43,11 +43,11 @@ void ZqSafeAreaAdapter::onDestroy() {
 }
 
 void ZqSafeAreaAdapter::UpdateAnchorMinY(float minY) {
-    if (auto* rt = gameObject().getComponent<RectTransform>()) rt->anchorMin = {0.5f, minY};
+    if (auto* rt = gameObject().getComponent<RectTransform>()) rt->setAnchorMin({0.5f, minY});
 }
 
 void ZqSafeAreaAdapter::UpdateAnchorMaxY(float maxY) {
-    if (auto* rt = gameObject().getComponent<RectTransform>()) rt->anchorMax = {0.5f, maxY};
+    if (auto* rt = gameObject().getComponent<RectTransform>()) rt->setAnchorMax({0.5f, maxY});
 }
 
 } // namespace zq

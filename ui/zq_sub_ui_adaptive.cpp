@@ -16,15 +16,15 @@ void ZqSubUIAdaptive::start() {
     Canvas* canvas = transform().parent()
                          ? transform().parent()->gameObject().getComponentInParent<Canvas>(true)
                          : nullptr;
-    rect.x = rt->anchoredPosition.x;
-    rect.y = rt->anchoredPosition.y;
+    rect.x = rt->anchoredPosition().x;
+    rect.y = rt->anchoredPosition().y;
     if (canvas) {
         auto* crt = canvas->gameObject().getComponent<RectTransform>();
         parentRectTrans = crt;
         Rect cr = crt ? crt->rect() : Rect{};
         rect.width = cr.width;
         rect.height = cr.height;
-        rt->sizeDelta = {cr.width, cr.height};
+        rt->setSizeDelta({cr.width, cr.height});
     } else {
         Rect own = rt->rect();
         rect.width = own.width;
@@ -37,8 +37,8 @@ void ZqSubUIAdaptive::start() {
 void ZqSubUIAdaptive::onEnable() {
     if (!started_) return;
     if (RectTransform* rt = rectTrans.get()) {
-        rt->sizeDelta = {rect.width, rect.height};
-        rt->anchoredPosition = {rect.x, rect.y};
+        rt->setSizeDelta({rect.width, rect.height});
+        rt->setAnchoredPosition({rect.x, rect.y});
     }
     transform().setLocalScale({1, 1, 1});
 }

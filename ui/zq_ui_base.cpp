@@ -39,8 +39,8 @@ void ZqUIBase::awake() {
                 scaler->Apply();
                 if (ratio >= 2.0f && mgr && mgr->isOpenUIAdaptive && !ZqUtil::useSafeAreaAdaptive && main)
                     if (auto* rt = main->gameObject().getComponent<RectTransform>()) {
-                        rt->anchorMin.y = 0.03f;
-                        rt->anchorMax.y = 0.97f;
+                        rt->setAnchorMin({rt->anchorMin().x, 0.03f});
+                        rt->setAnchorMax({rt->anchorMax().x, 0.97f});
                     }
             }
             if (ZqUtil::useSafeAreaAdaptive) ZqSafeAreaAdapter::Fit(main, nullptr, nullptr);

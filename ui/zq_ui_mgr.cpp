@@ -150,7 +150,7 @@ void ZqUIMgr::CreateBlurBg(Transform* transUI, std::shared_ptr<ZqUIBlurTexture> 
     ZqFw::ZqEngExtension::LocalNormalize(&bg.transform());
     // Behind the window's other content.
     bg.transform().setAsFirstSibling();
-    bg.getComponent<RectTransform>()->sizeDelta = GetFitSize();
+    bg.getComponent<RectTransform>()->setSizeDelta(GetFitSize());
 }
 
 void ZqUIMgr::StackUI(const ZqUIInstancePtr& r) {

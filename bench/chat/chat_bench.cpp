@@ -1,3 +1,7 @@
+// The chat protocol's encode and decode beside protobuf's own calls doing
+// the same work, paired in one loop (no goal: shown for the cost of our
+// layer), and envelopes per second over loopback.
+#include "bench/common/paired.h"
 #include "chat/protocol/net_client.h"
 #include "chat/protocol/net_init.h"
 #include "chat/protocol/pb_serialize.h"
@@ -29,58 +33,71 @@ RequestBuilder::ChatMessage sampleMessage() {
     return m;
 }
 
-// Ours: build the request from plain values, wrap it in its envelope, serialise.
-void BM_EncodeChatMessage(benchmark::State& state) {
-    auto m = sampleMessage();
-    for (auto _ : state) {
-        auto req = RequestBuilder::SendMessageRequest(m);
-        auto env = RequestBuilder::Envelope("SendMessageReq", PBSerialize::Serialize(req), 7);
-        std::string bytes = PBSerialize::Serialize(env);
-        benchmark::DoNotOptimize(bytes);
-    }
+// Encoding, paired (bench/common/paired.h): ours builds the request from
+// plain values, wraps it in its envelope and serialises both; the baseline
+// does the same with protobuf's generated setters and SerializeAsString.
+void BM_EncodeChatMessage_OverProtobuf(benchmark::State& state) {
+    const auto m = sampleMessage();
+    std::size_t sink = 0;
+    zq::bench::runPaired(
+        state, 100,
+        [&] {
+            auto req = RequestBuilder::SendMessageRequest(m);
+            auto env = RequestBuilder::Envelope("SendMessageReq", PBSerialize::Serialize(req), 7);
+            std::string bytes = PBSerialize::Serialize(env);
+            sink += bytes.size();
+        },
+        [&] {
+            protobuf::SendMessageReq req;
+            auto* c = req.mutable_commonpart();
+            c->set_channelid(m.channelId);
+            c->set_channeltype(m.channelType);
+            c->set_content(m.content);
+            c->set_type(m.type);
+            c->set_senderuserid(m.senderUserId);
+            c->set_sendlocaltime(m.sendLocalTime);
+            c->set_serverid(m.serverId);
+            if (m.receiverId != -1) c->set_receiverid(m.receiverId);
+            if (m.extra) c->set_extra(*m.extra);
+            protobuf::NetMsg env;
+            env.set_msgid("SendMessageReq");
+            env.set_msgdata(req.SerializeAsString());
+            env.set_reqid(7);
+            std::string bytes = env.SerializeAsString();
+            sink += bytes.size();
+        });
+    benchmark::DoNotOptimize(sink);
 }
-BENCHMARK(BM_EncodeChatMessage);
-
-// protobuf's own serialisation of the same two ready messages.
-void BM_ProtobufSerialize(benchmark::State& state) {
-    auto req = RequestBuilder::SendMessageRequest(sampleMessage());
-    auto env = RequestBuilder::Envelope("SendMessageReq", req.SerializeAsString(), 7);
-    for (auto _ : state) {
-        std::string inner = req.SerializeAsString();
-        std::string bytes = env.SerializeAsString();
-        benchmark::DoNotOptimize(inner);
-        benchmark::DoNotOptimize(bytes);
-    }
-}
-BENCHMARK(BM_ProtobufSerialize);
+BENCHMARK(BM_EncodeChatMessage_OverProtobuf);
 
 std::string sampleBytes() {
     auto req = RequestBuilder::SendMessageRequest(sampleMessage());
     return RequestBuilder::Envelope("SendMessageReq", req.SerializeAsString(), 7).SerializeAsString();
 }
 
-void BM_DecodeChatMessage(benchmark::State& state) {
-    std::string bytes = sampleBytes();
-    auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    for (auto _ : state) {
-        auto env = PBSerialize::DeSerialize<protobuf::NetMsg>(data, bytes.size(), 0, bytes.size());
-        auto req = PBSerialize::DeSerialize<protobuf::SendMessageReq>(env.msgdata());
-        benchmark::DoNotOptimize(req);
-    }
+// Decoding, paired: the envelope and the request inside it, through our
+// checked parse and through protobuf's ParseFromString.
+void BM_DecodeChatMessage_OverProtobuf(benchmark::State& state) {
+    const std::string bytes = sampleBytes();
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    std::size_t sink = 0;
+    zq::bench::runPaired(
+        state, 100,
+        [&] {
+            auto env = PBSerialize::DeSerialize<protobuf::NetMsg>(data, bytes.size(), 0, bytes.size());
+            auto req = PBSerialize::DeSerialize<protobuf::SendMessageReq>(env.msgdata());
+            sink += req.commonpart().content().size();
+        },
+        [&] {
+            protobuf::NetMsg env;
+            env.ParseFromString(bytes);
+            protobuf::SendMessageReq req;
+            req.ParseFromString(env.msgdata());
+            sink += req.commonpart().content().size();
+        });
+    benchmark::DoNotOptimize(sink);
 }
-BENCHMARK(BM_DecodeChatMessage);
-
-void BM_ProtobufParse(benchmark::State& state) {
-    std::string bytes = sampleBytes();
-    for (auto _ : state) {
-        protobuf::NetMsg env;
-        env.ParseFromString(bytes);
-        protobuf::SendMessageReq req;
-        req.ParseFromString(env.msgdata());
-        benchmark::DoNotOptimize(req);
-    }
-}
-BENCHMARK(BM_ProtobufParse);
+BENCHMARK(BM_DecodeChatMessage_OverProtobuf);
 
 // Envelopes per second over loopback: each sent envelope is echoed, so the
 // rate holds for both directions at once.
@@ -112,23 +129,5 @@ BENCHMARK(BM_LoopbackEcho)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-// The ratios to protobuf's own calls are the figures: printed after the run.
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    struct Reporter : benchmark::ConsoleReporter {
-        std::map<std::string, double> ns;
-        void ReportRuns(const std::vector<Run>& runs) override {
-            for (const auto& r : runs) ns[r.benchmark_name()] = r.GetAdjustedCPUTime();
-            ConsoleReporter::ReportRuns(runs);
-        }
-    } reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* a, const char* b) {
-        if (reporter.ns.count(a) && reporter.ns.count(b) && reporter.ns[b] > 0)
-            std::printf("%s / %s = %.2f\n", a, b, reporter.ns[a] / reporter.ns[b]);
-    };
-    ratio("BM_EncodeChatMessage", "BM_ProtobufSerialize");
-    ratio("BM_DecodeChatMessage", "BM_ProtobufParse");
-    benchmark::Shutdown();
-    return 0;
-}
+// The paired ratios (ours over protobuf's own calls) are printed after the run.
+int main(int argc, char** argv) { return zq::bench::pairedMain(argc, argv); }

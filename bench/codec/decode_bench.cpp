@@ -1,7 +1,7 @@
 // Decoding of game-server frames against plain zlib inflation of the same
 // payloads, paired in one loop with the same set-up on both sides. The figure
-// is the ratio of the two times: unscrambling, bounded buffering and the
-// UTF-8 check must cost little beside inflating.
+// is the ratio of the two times (goal 1.1 at every size): unscrambling,
+// bounded buffering and the UTF-8 check must cost little beside inflating.
 #include "core/net/byte_stream.h"
 #include "core/net/frame_decoder.h"
 #include "core/net/zq_frame_format.h"
@@ -133,6 +133,7 @@ void BM_FrameDecoder(benchmark::State& state) {
         });
     check(state, a, p);
     check(state, b, p);
+    zq::bench::goalAtMost(state, 1.1);
     state.counters["frame_bytes"] = static_cast<double>(p.frame.size());
 }
 

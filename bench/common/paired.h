@@ -15,25 +15,29 @@
 
 namespace zq::bench {
 
-// Runs `measured` and `baseline` `batch` times each per iteration. Counters:
-// "ratio" (measured / baseline), "ns" and "base_ns" (per call).
-template <class Measured, class Baseline>
-void runPaired(benchmark::State& state, int batch, Measured&& measured, Baseline&& baseline) {
+// Runs `measured` and `baseline` `batch` times each per iteration, each
+// batch after its untimed `prepare` (what a round must not count: removing
+// what the last one left, say). Counters: "ratio" (measured / baseline),
+// "ns" and "base_ns" (per call).
+template <class Measured, class Baseline, class PrepareMeasured, class PrepareBaseline>
+void runPairedPrepared(benchmark::State& state, int batch, Measured&& measured, Baseline&& baseline,
+                       PrepareMeasured&& prepareMeasured, PrepareBaseline&& prepareBaseline) {
     using Clock = std::chrono::steady_clock;
     Clock::duration a{}, b{};
     bool measuredFirst = true;
-    auto timeBatch = [batch](auto& fn) {
+    auto timeBatch = [batch](auto& prepare, auto& fn) {
+        prepare();
         const auto t0 = Clock::now();
         for (int i = 0; i < batch; ++i) fn();
         return Clock::now() - t0;
     };
     for (auto _ : state) {
         if (measuredFirst) {
-            a += timeBatch(measured);
-            b += timeBatch(baseline);
+            a += timeBatch(prepareMeasured, measured);
+            b += timeBatch(prepareBaseline, baseline);
         } else {
-            b += timeBatch(baseline);
-            a += timeBatch(measured);
+            b += timeBatch(prepareBaseline, baseline);
+            a += timeBatch(prepareMeasured, measured);
         }
         measuredFirst = !measuredFirst;
     }
@@ -46,9 +50,23 @@ void runPaired(benchmark::State& state, int batch, Measured&& measured, Baseline
     state.counters["base_ns"] = bn / calls;
 }
 
-// The console table, then one line per paired benchmark: median ratio and the
-// per-call times of the two sides. Works with and without repetitions, and
-// with aggregates only.
+template <class Measured, class Baseline>
+void runPaired(benchmark::State& state, int batch, Measured&& measured, Baseline&& baseline) {
+    auto nothing = [] {};
+    runPairedPrepared(state, batch, measured, baseline, nothing, nothing);
+}
+
+// The goal a paired benchmark's ratio is held to, printed beside its median:
+// at most `ratio` (the measured side may take that much of the baseline's
+// time), or at least (the measured side is that much faster).
+inline void goalAtMost(benchmark::State& state, double ratio) { state.counters["goal_max"] = ratio; }
+inline void goalAtLeast(benchmark::State& state, double ratio) { state.counters["goal_min"] = ratio; }
+// A goal on the measured side's own time per call, in nanoseconds.
+inline void goalTimeAtMost(benchmark::State& state, double ns) { state.counters["goal_ns_max"] = ns; }
+
+// The console table, then one line per paired benchmark: median ratio, its
+// goal when it has one, and the per-call times of the two sides. Works with
+// and without repetitions, and with aggregates only.
 class PairedReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -65,6 +83,12 @@ public:
                 const auto it = r.counters.find(name);
                 return it == r.counters.end() ? 0.0 : static_cast<double>(it->second);
             };
+            // The spread aggregates of a constant are (near) 0: the goal comes from the others.
+            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median") {
+                row.goalMax = value("goal_max");
+                row.goalMin = value("goal_min");
+                row.goalNs = value("goal_ns_max");
+            }
             if (r.run_type == Run::RT_Iteration) {
                 row.runs.push_back({value("ratio"), value("ns"), value("base_ns")});
             } else if (r.aggregate_name == "median") {
@@ -84,8 +108,18 @@ public:
                 f = {median(row.runs, &Figures::ratio), median(row.runs, &Figures::ns),
                      median(row.runs, &Figures::baseNs)};
             }
-            std::printf("  %-40s ratio %6.3f   %10.1f ns vs %10.1f ns\n", name.c_str(), f.ratio, f.ns,
-                        f.baseNs);
+            char goal[48] = "";
+            if (row.goalMax > 0)
+                std::snprintf(goal, sizeof goal, "goal <= %.2f %-6s", row.goalMax,
+                              f.ratio <= row.goalMax ? "met" : "missed");
+            else if (row.goalMin > 0)
+                std::snprintf(goal, sizeof goal, "goal >= %.2f %-6s", row.goalMin,
+                              f.ratio >= row.goalMin ? "met" : "missed");
+            else if (row.goalNs > 0)
+                std::snprintf(goal, sizeof goal, "goal <= %.0f ns %-6s", row.goalNs,
+                              f.ns <= row.goalNs ? "met" : "missed");
+            std::printf("  %-56s ratio %6.3f  %-22s %12.1f ns vs %12.1f ns\n", name.c_str(), f.ratio, goal,
+                        f.ns, f.baseNs);
         }
     }
 
@@ -97,6 +131,7 @@ private:
         std::vector<Figures> runs;
         Figures median;
         bool hasMedian = false;
+        double goalMax = 0, goalMin = 0, goalNs = 0;
     };
     static double median(const std::vector<Figures>& v, double Figures::*field) {
         std::vector<double> x;

@@ -1,6 +1,6 @@
 // Loading the fifteen demo tables, and lookups by id through the loader's
-// index against a plain binary search over the same FlatBuffers row vector
-// (the "ratio" counter: loader time over plain search time, one run).
+// index against a plain binary search over the same FlatBuffers row vector.
+#include "bench/common/paired.h"
 #include "config/hero_cfg.h"
 #include "core/config/zq_cfg_mgr.h"
 #include "platform/base/log.h"
@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 #include <flatbuffers/flatbuffers.h>
 
-#include <chrono>
 #include <random>
 
 namespace zq {
@@ -56,41 +55,63 @@ const fbs::HeroCfg* plainSearch(const flatbuffers::Vector<flatbuffers::Offset<fb
     return nullptr;
 }
 
-void BM_MillionLookupsOverPlainSearch(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
-    constexpr int kLookups = 1'000'000;
-    const int n = static_cast<int>(state.range(0));
-    auto bytes = heroTable(n);
-    ZqCfgMgr::Destroy();
-    ZqCfgMgr::InitConfigFile(typeid(HeroCfg), bytes);
-    const auto* rows = flatbuffers::GetRoot<fbs::HeroCfgList>(bytes.data())->Cfg();
-    std::mt19937 rng(1);
-    std::vector<int> ids(kLookups);
-    for (int& id : ids) id = static_cast<int>(rng() % static_cast<unsigned>(2 * n)) + 1; // half miss
-    Clock::duration loader{}, plain{};
-    std::int64_t sink = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        for (int id : ids)
-            if (auto r = ZqCfgMgr::GetConfigById(typeid(HeroCfg), id)) sink += r->Id();
-        const auto t1 = Clock::now();
-        for (int id : ids)
-            if (auto r = plainSearch(*rows, id)) sink += r->Id();
-        plain += Clock::now() - t1;
-        loader += t1 - t0;
+// Lookups by id, half of them misses, beside a plain binary search over the
+// same FlatBuffers row vector; both sides alternate in one loop
+// (bench/common/paired.h). The figure: the reference lookup C++ callers use
+// (FindConfigById<T>, goal 1.2 or less at every size); the shared-record
+// lookup by type_index, which the scripts reach, is shown beside it.
+constexpr int kLookups = 100'000;
+
+struct LookupFixture {
+    std::vector<std::uint8_t> bytes;
+    const flatbuffers::Vector<flatbuffers::Offset<fbs::HeroCfg>>* rows = nullptr;
+    std::vector<int> ids;
+    explicit LookupFixture(int n) : bytes(heroTable(n)), ids(kLookups) {
+        ZqCfgMgr::Destroy();
+        ZqCfgMgr::InitConfigFile(typeid(HeroCfg), bytes);
+        rows = flatbuffers::GetRoot<fbs::HeroCfgList>(bytes.data())->Cfg();
+        std::mt19937 rng(1);
+        for (int& id : ids) id = static_cast<int>(rng() % static_cast<unsigned>(2 * n)) + 1;
     }
+    ~LookupFixture() { ZqCfgMgr::Destroy(); }
+};
+
+template <class Lookup>
+void pairWithPlainSearch(benchmark::State& state, Lookup&& lookup) {
+    LookupFixture f(static_cast<int>(state.range(0)));
+    std::int64_t sink = 0;
+    bench::runPaired(
+        state, 1,
+        [&] {
+            for (int id : f.ids) sink += lookup(id);
+        },
+        [&] {
+            for (int id : f.ids)
+                if (auto r = plainSearch(*f.rows, id)) sink += r->Id();
+        });
     benchmark::DoNotOptimize(sink);
-    if (plain.count() > 0)
-        state.counters["ratio"] = static_cast<double>(loader.count()) / static_cast<double>(plain.count());
-    state.counters["loader_ns"] =
-        static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(loader).count()) /
-        (static_cast<double>(state.iterations()) * kLookups);
-    state.counters["plain_ns"] =
-        static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(plain).count()) /
-        (static_cast<double>(state.iterations()) * kLookups);
-    ZqCfgMgr::Destroy();
+    state.counters["ns"] = state.counters["ns"] / kLookups;
+    state.counters["base_ns"] = state.counters["base_ns"] / kLookups;
 }
-BENCHMARK(BM_MillionLookupsOverPlainSearch)->Arg(15)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_FindConfigByIdOverPlainSearch(benchmark::State& state) {
+    bench::goalAtMost(state, 1.2);
+    pairWithPlainSearch(state, [](int id) -> std::int64_t {
+        const HeroCfg* r = ZqCfgMgr::FindConfigById<HeroCfg>(id);
+        return r ? r->Id() : 0;
+    });
+}
+BENCHMARK(BM_FindConfigByIdOverPlainSearch)->Arg(15)->Arg(1000)->Arg(100000)->MinTime(0.5);
+
+void BM_SharedGetConfigByIdOverPlainSearch(benchmark::State& state) {
+    pairWithPlainSearch(state, [](int id) -> std::int64_t {
+        auto r = ZqCfgMgr::GetConfigById(typeid(HeroCfg), id);
+        return r ? r->Id() : 0;
+    });
+}
+BENCHMARK(BM_SharedGetConfigByIdOverPlainSearch)->Arg(15)->Arg(1000)->Arg(100000)->MinTime(0.5);
 
 } // namespace
 } // namespace zq
+
+int main(int argc, char** argv) { return zq::bench::pairedMain(argc, argv); }

@@ -1,13 +1,13 @@
 // The content layer's two figures, each beside its plain form in the same run
 // (bench/common/paired.h):
-// - a frame of 10,000 address lookups with handle acquisitions and releases
-//   through AddressableAssetManager on held addresses, beside the same count
-//   of lookups and count changes in a plain map (and the share of a 60 fps
-//   frame it takes);
+// - a frame of 10,000 address acquisitions and releases through
+//   AddressableAssetManager on held addresses, beside the same steps in a
+//   plain hash map: per acquisition a redirect lookup, a find, a hold and the
+//   ready call with the held asset; per release a redirect lookup, a find and
+//   the count given back (goal 1.2; also the share of a 60 fps frame);
 // - 1,000 small assets loaded by address from one local bundle (bundle read,
 //   size and SHA-256 check, entry decode, handles) and released, beside
-//   reading the same 1,000 source files straight from disk. The ratio of the
-//   two is the figure.
+//   reading the same 1,000 source files straight from disk (goal 1.0).
 #include "bench/common/paired.h"
 #include "platform/content/content_system.h"
 #include "platform/engine/engine.h"
@@ -21,7 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <random>
 #include <string>
@@ -78,8 +78,32 @@ void BM_FrameOfAddressLookupsAndHandles_OverPlainMap(benchmark::State& state) {
     // and releases find a held handle, as a running game's do.
     for (const auto& a : f.addresses)
         AddressableAssetManager::LoadAsync(AssetKind::TextAsset, a, {}, {}, {}, false);
-    std::map<std::string, int> plain;
-    for (const auto& a : f.addresses) plain[a] = 1;
+    // A channel's address map that redirects other addresses: both sides look
+    // every address up in it first.
+    std::unordered_map<std::string, std::string> redirects;
+    for (int i = 0; i < 100; ++i) {
+        const std::string to = "Old/item" + std::to_string(i);
+        redirects["Older/item" + std::to_string(i)] = to;
+    }
+    AddressableAssetManager::AddressMapDictionary = {redirects.begin(), redirects.end()};
+    // The plain side: the same two finds, the same hold on the same asset and
+    // the same ready call, in a plain hash map.
+    struct Held {
+        std::shared_ptr<Asset> asset;
+        int count = 0;
+    };
+    std::unordered_map<std::string, Held> plain;
+    for (const auto& a : f.addresses) {
+        std::shared_ptr<Asset> asset;
+        AddressableAssetManager::LoadAsync(
+            AssetKind::TextAsset, a, {}, [&](const std::shared_ptr<Asset>& x) { asset = x; }, {}, false);
+        AddressableAssetManager::Release(a);
+        plain[a] = {asset, 1};
+    }
+    auto redirect = [&](const std::string& a) -> const std::string& {
+        auto it = redirects.find(a);
+        return it == redirects.end() ? a : it->second;
+    };
     std::size_t sink = 0;
     AddressableAssetManager::AssetAction ready = [&sink](const std::shared_ptr<Asset>& a) {
         sink += a != nullptr;
@@ -93,14 +117,17 @@ void BM_FrameOfAddressLookupsAndHandles_OverPlainMap(benchmark::State& state) {
     };
     auto baseline = [&] {
         for (int i = 0; i < kPerFrame; ++i) {
-            auto it = plain.find(f.addresses[static_cast<std::size_t>(i % kAssets)]);
-            ++it->second;
-            sink += static_cast<std::size_t>(it->second);
-            --it->second;
+            const std::string& a = f.addresses[static_cast<std::size_t>(i % kAssets)];
+            auto it = plain.find(redirect(a));
+            ++it->second.count;
+            ready(it->second.asset);
+            auto back = plain.find(redirect(a));
+            --back->second.count;
         }
     };
     bench::runPaired(state, 1, layer, baseline);
     benchmark::DoNotOptimize(sink);
+    bench::goalAtMost(state, 1.2);
     state.counters["share_of_60fps_frame"] = state.counters["ns"] / (1e9 / 60);
     state.counters["holders_after"] = AddressableAssetManager::CountOf(f.addresses.front());
 }
@@ -135,6 +162,7 @@ void BM_ThousandAssetsFromLocalBundle_OverDiskReads(benchmark::State& state) {
         sink += diskBytes;
     };
     bench::runPaired(state, 1, fromBundle, fromDisk);
+    bench::goalAtMost(state, 1.0);
     benchmark::DoNotOptimize(sink);
     if (bundleBytes != diskBytes) state.SkipWithError("the bundle's assets differ from the source files");
     state.counters["bytes"] = static_cast<double>(diskBytes);

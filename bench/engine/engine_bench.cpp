@@ -27,7 +27,9 @@ zq::EngineOptions manualClock() {
     return zq::EngineOptions{std::make_shared<zq::ManualRealClock>(), nullptr, 1};
 }
 
-// One frame with 10,000 components that each have an update.
+// One frame with n components that each have an update; the printout at
+// the end gives the frame at 100,000 over the frame at 10,000 (goal: 12 or
+// less, ten times the components).
 void BM_FrameWithUpdatingComponents(benchmark::State& state) {
     zq::Engine engine(manualClock());
     const int n = static_cast<int>(state.range(0));
@@ -35,6 +37,8 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
     engine.step(0.016); // the start pass
     for (auto _ : state) engine.step(0.016);
     state.SetItemsProcessed(state.iterations() * n);
+    state.counters["ns_per_component"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithUpdatingComponents)
     ->Arg(10000)
@@ -171,10 +175,10 @@ BENCHMARK(BM_DestroyQueuedRoots)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-// Prints the table, then each teardown's time at 100,000 and 1,000,000
-// objects over its time at 10,000 (linear: 10 and 100). The times are CPU
-// times: a teardown runs on one thread, and on a busy machine its wall time
-// also counts the time it waited for a core.
+// Prints the table, then each benchmark's time at 100,000 and 1,000,000
+// objects over its time at 10,000 (linear: 10 and 100), and the frame's
+// against its goal. The times are CPU times: each runs on one thread, and
+// on a busy machine its wall time also counts the time it waited for a core.
 class TeardownReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -191,7 +195,7 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nTeardown time over the time at 10,000 objects (linear: 10x, 100x):\n");
+        std::printf("\nTime over the time at 10,000 objects (linear: 10x, 100x):\n");
         for (auto& [name, byN] : medians_) times_.try_emplace(name, byN);
         for (auto& [name, byN] : times_) {
             const auto base = byN.find(10000);
@@ -201,6 +205,12 @@ public:
             for (auto& [n, ts] : byN) std::printf("  %ld: %.1fx", n, median(ts) / t0);
             std::printf("\n");
         }
+        if (auto f = times_.find("BM_FrameWithUpdatingComponents"); f != times_.end())
+            if (f->second.count(10000) && f->second.count(100000)) {
+                const double r = median(f->second.at(100000)) / median(f->second.at(10000));
+                std::printf("\nFrame of updating components, 100,000 over 10,000: %.2fx (goal <= 12x %s)\n", r,
+                            r <= 12 ? "met" : "missed");
+            }
     }
 
 private:

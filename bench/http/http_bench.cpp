@@ -1,7 +1,9 @@
 // 100 concurrent downloads of 64 KiB each from the local content server:
 // the client's HttpClient, stepped by engine frames run back to back, against
 // the curl command-line tool fetching the same 100 addresses in parallel
-// (curl --parallel, one process). The figure is the ratio of the wall times.
+// (curl --parallel, one process), paired in one loop. Both start fresh each
+// round (new connections; curl's includes its process start). The figure is
+// the ratio of the wall times (no goal: shown for scale).
 #include "bench/common/paired.h"
 #include "platform/engine/engine.h"
 #include "platform/net/http_client.h"
@@ -10,7 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
+#include <algorithm>
 #include <memory>
 #include <spawn.h>
 #include <string>
@@ -35,37 +37,23 @@ std::vector<std::string> urls() {
     return out;
 }
 
-void BM_HttpClient(benchmark::State& state) {
-    zq::Engine engine;
-    zq::HttpClient client(engine);
-    const auto list = urls();
-    std::uint64_t bytes = 0;
-    for (auto _ : state) {
-        std::vector<std::shared_ptr<zq::HttpOperation>> ops;
-        for (const auto& u : list) ops.push_back(client.send(zq::HttpRequest::Get(u, client.settings())));
-        std::size_t done = 0;
-        while (done < ops.size()) {
-            engine.step(1.0 / 60);
-            done = 0;
-            for (auto& op : ops) done += op->isDone();
-        }
-        for (auto& op : ops) {
-            if (!op->request()->isSuccess()) {
-                state.SkipWithError(op->request()->error().c_str());
-                return;
-            }
-            bytes += op->request()->downloadedBytes();
-        }
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
-    state.counters["requests_per_second"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * kDownloads), benchmark::Counter::kIsRate);
+bool runCurl(std::vector<char*>& argv) {
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "curl", nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void BM_CurlTool(benchmark::State& state) {
+// Both sides start fresh every iteration: a new HttpClient (no connection
+// kept from the last round, as a new curl process has none), paired with
+// one curl run in the same loop.
+void BM_HttpClientOverCurl(benchmark::State& state) {
+    zq::Engine engine;
+    const auto list = urls();
     std::vector<std::string> args = {
         "curl", "--silent", "--no-progress-meter", "--fail", "--parallel", "--parallel-max", "100"};
-    for (const auto& u : urls()) {
+    for (const auto& u : list) {
         args.push_back("--output");
         args.push_back("/dev/null");
         args.push_back(u);
@@ -73,53 +61,34 @@ void BM_CurlTool(benchmark::State& state) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    for (auto _ : state) {
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, "curl", nullptr, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("cannot start curl");
-            return;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("curl failed");
-            return;
-        }
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kDownloads * 65536);
-    state.counters["requests_per_second"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * kDownloads), benchmark::Counter::kIsRate);
+    std::string error;
+    std::uint64_t bytes = 0;
+    zq::bench::runPaired(
+        state, 1,
+        [&] {
+            zq::HttpClient client(engine);
+            std::vector<std::shared_ptr<zq::HttpOperation>> ops;
+            for (const auto& u : list) ops.push_back(client.send(zq::HttpRequest::Get(u, client.settings())));
+            std::size_t done = 0;
+            while (done < ops.size()) {
+                engine.step(1.0 / 60);
+                done = 0;
+                for (auto& op : ops) done += op->isDone();
+            }
+            for (auto& op : ops) {
+                if (!op->request()->isSuccess()) error = op->request()->error();
+                bytes += op->request()->downloadedBytes();
+            }
+        },
+        [&] {
+            if (!runCurl(argv)) error = "curl failed";
+        });
+    if (!error.empty()) state.SkipWithError(error.c_str());
+    state.counters["bytes_per_round"] =
+        static_cast<double>(bytes) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
 }
 
-BENCHMARK(BM_HttpClient)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CurlTool)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-// The usual table, then the client's wall time over curl's.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.error_occurred) continue;
-            // The median of the repetitions when there are several, else the run itself.
-            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            if (r.run_type == Run::RT_Iteration && !times_.contains(r.run_name.function_name))
-                times_[r.run_name.function_name] = r.GetAdjustedRealTime();
-            if (median) times_[r.run_name.function_name] = r.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto a = times_.find("BM_HttpClient"), b = times_.find("BM_CurlTool");
-        if (a == times_.end() || b == times_.end() || b->second <= 0) return;
-        std::printf("\n%d downloads of 64 KiB: HttpClient %.2f ms, curl --parallel %.2f ms; "
-                    "time ratio HttpClient / curl = %.3f (lower is better)\n",
-                    kDownloads, a->second, b->second, a->second / b->second);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
+BENCHMARK(BM_HttpClientOverCurl)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 } // namespace
 
@@ -127,6 +96,5 @@ int main(int argc, char** argv) {
     zq::tools::ContentServer server(ZQ_HTTP_TEST_CONTENT);
     server.start("127.0.0.1", 0, 128);
     gServer = &server;
-    RatioReporter reporter;
-    return zq::bench::runWithDefaults(argc, argv, reporter, {"--benchmark_min_time=0.5"});
+    return zq::bench::pairedMain(argc, argv);
 }

@@ -8,8 +8,8 @@
 //    (Vector3, Quaternion, Rect, Color, each a list of floats): FastJson reads
 //    straight into them; RapidJSON parses and the same values are filled by hand.
 // The record and placement reads run paired in one loop; their figure is
-// RapidJSON's time over FastJson's (above 1: FastJson is faster). The skip
-// and document cases are shown for scale.
+// RapidJSON's time over FastJson's (above 1: FastJson is faster; goal 1.2 or
+// more). The skip and document cases are shown for scale.
 #include "core/json/fast_json.h"
 #include "bench/common/paired.h"
 
@@ -18,6 +18,7 @@
 #include <rapidjson/reader.h>
 
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -143,12 +144,15 @@ const std::string& placementsText() {
 // The hand mapping checks what FastJson's typed read checks: each member's
 // kind, a missing member keeps its default, an unknown one is passed over,
 // and the list grows as it is read (no reservation from the parsed size).
+// It walks each object's members once, picking the field by name, the
+// fastest fair mapping (a FindMember per field walks the members again for
+// every field).
 struct Mismatch {};
 
-const rapidjson::Value* member(const rapidjson::Value& obj, const char* name) {
-    const auto it = obj.FindMember(name);
-    return it == obj.MemberEnd() ? nullptr : &it->value;
+bool named(const rapidjson::Value& name, const char* s, std::size_t n) {
+    return name.GetStringLength() == n && std::memcmp(name.GetString(), s, n) == 0;
 }
+#define ZQ_NAMED(name, lit) named(name, lit, sizeof(lit) - 1)
 
 template <std::size_t N>
 std::array<float, N> floatsOf(const rapidjson::Value& v) {
@@ -175,33 +179,34 @@ std::vector<Offer> rapidRecords(const std::string& text) {
     for (const auto& v : doc.GetArray()) {
         if (!v.IsObject()) throw Mismatch{};
         Offer& o = offers.emplace_back();
-        if (auto* m = member(v, "id")) {
-            if (!m->IsInt()) throw Mismatch{};
-            o.id = m->GetInt();
-        }
-        if (auto* m = member(v, "name")) o.name = stringOf(*m);
-        if (auto* m = member(v, "note"); m && !m->IsNull()) o.note = stringOf(*m);
-        if (auto* m = member(v, "price")) {
-            if (!m->IsNumber()) throw Mismatch{};
-            o.price = m->GetDouble();
-        }
-        if (auto* m = member(v, "active")) {
-            if (!m->IsBool()) throw Mismatch{};
-            o.active = m->GetBool();
-        }
-        if (auto* m = member(v, "stamp")) {
-            if (!m->IsInt64()) throw Mismatch{};
-            o.stamp = m->GetInt64();
-        }
-        if (auto* m = member(v, "tags")) {
-            if (!m->IsArray()) throw Mismatch{};
-            for (const auto& t : m->GetArray()) o.tags.push_back(stringOf(t));
-        }
-        if (auto* m = member(v, "stats")) {
-            if (!m->IsArray()) throw Mismatch{};
-            for (const auto& t : m->GetArray()) {
-                if (!t.IsInt()) throw Mismatch{};
-                o.stats.push_back(t.GetInt());
+        for (const auto& m : v.GetObject()) {
+            const rapidjson::Value& k = m.name;
+            const rapidjson::Value& x = m.value;
+            if (ZQ_NAMED(k, "id")) {
+                if (!x.IsInt()) throw Mismatch{};
+                o.id = x.GetInt();
+            } else if (ZQ_NAMED(k, "name")) {
+                o.name = stringOf(x);
+            } else if (ZQ_NAMED(k, "note")) {
+                if (!x.IsNull()) o.note = stringOf(x);
+            } else if (ZQ_NAMED(k, "price")) {
+                if (!x.IsNumber()) throw Mismatch{};
+                o.price = x.GetDouble();
+            } else if (ZQ_NAMED(k, "active")) {
+                if (!x.IsBool()) throw Mismatch{};
+                o.active = x.GetBool();
+            } else if (ZQ_NAMED(k, "stamp")) {
+                if (!x.IsInt64()) throw Mismatch{};
+                o.stamp = x.GetInt64();
+            } else if (ZQ_NAMED(k, "tags")) {
+                if (!x.IsArray()) throw Mismatch{};
+                for (const auto& t : x.GetArray()) o.tags.push_back(stringOf(t));
+            } else if (ZQ_NAMED(k, "stats")) {
+                if (!x.IsArray()) throw Mismatch{};
+                for (const auto& t : x.GetArray()) {
+                    if (!t.IsInt()) throw Mismatch{};
+                    o.stats.push_back(t.GetInt());
+                }
             }
         }
     }
@@ -216,38 +221,39 @@ std::vector<Placement> rapidPlacements(const std::string& text) {
     for (const auto& v : doc.GetArray()) {
         if (!v.IsObject()) throw Mismatch{};
         Placement& p = placements.emplace_back();
-        if (auto* m = member(v, "id")) {
-            if (!m->IsInt()) throw Mismatch{};
-            p.id = m->GetInt();
-        }
-        if (auto* m = member(v, "position")) {
-            const auto f = floatsOf<3>(*m);
-            p.position = {f[0], f[1], f[2]};
-        }
-        if (auto* m = member(v, "rotation")) {
-            const auto f = floatsOf<4>(*m);
-            p.rotation = {f[0], f[1], f[2], f[3]};
-        }
-        if (auto* m = member(v, "scale")) {
-            const auto f = floatsOf<3>(*m);
-            p.scale = {f[0], f[1], f[2]};
-        }
-        if (auto* m = member(v, "bounds")) {
-            const auto f = floatsOf<4>(*m);
-            p.bounds = {f[0], f[1], f[2], f[3]};
-        }
-        if (auto* m = member(v, "tint")) {
-            const auto f = floatsOf<4>(*m);
-            p.tint = {f[0], f[1], f[2], f[3]};
+        for (const auto& m : v.GetObject()) {
+            const rapidjson::Value& k = m.name;
+            const rapidjson::Value& x = m.value;
+            if (ZQ_NAMED(k, "id")) {
+                if (!x.IsInt()) throw Mismatch{};
+                p.id = x.GetInt();
+            } else if (ZQ_NAMED(k, "position")) {
+                const auto f = floatsOf<3>(x);
+                p.position = {f[0], f[1], f[2]};
+            } else if (ZQ_NAMED(k, "rotation")) {
+                const auto f = floatsOf<4>(x);
+                p.rotation = {f[0], f[1], f[2], f[3]};
+            } else if (ZQ_NAMED(k, "scale")) {
+                const auto f = floatsOf<3>(x);
+                p.scale = {f[0], f[1], f[2]};
+            } else if (ZQ_NAMED(k, "bounds")) {
+                const auto f = floatsOf<4>(x);
+                p.bounds = {f[0], f[1], f[2], f[3]};
+            } else if (ZQ_NAMED(k, "tint")) {
+                const auto f = floatsOf<4>(x);
+                p.tint = {f[0], f[1], f[2], f[3]};
+            }
         }
     }
     return placements;
 }
+#undef ZQ_NAMED
 
 // The ratio printed is RapidJSON's time over FastJson's: above 1 FastJson is
 // the faster by that factor.
 template <class Fast, class Rapid>
 void pairReads(benchmark::State& state, std::size_t bytes, Fast&& fast, Rapid&& rapid) {
+    zq::bench::goalAtLeast(state, 1.2);
     try {
         zq::bench::runPaired(state, 1, rapid, fast);
     } catch (const Mismatch&) {

@@ -10,7 +10,8 @@
 // that check the argument count and types as the binding must (extra
 // arguments and strings are not numbers to it): what is left of the ratio
 // there is the binding's own. (The bare method is found through a table
-// __index; the bound classes' Lua function measured the same here.)
+// __index; the bound classes' Lua function measured the same here. The bare
+// property goes through the bound classes' own Lua __index form.)
 #include "platform/lua/lua_bind.h"
 #include "platform/lua/lua_state.h"
 #include "bench/common/paired.h"
@@ -66,22 +67,26 @@ int bareAddOptional(lua_State* L) {
     lua_pushnumber(L, c->add(luaL_checknumber(L, 2), luaL_optnumber(L, 3, 1)));
     return 1;
 }
-// The bare property read looks its name up as the bound one must: the
-// instance's __index finds the getter by name in a table, then calls it.
-using BareGetter = void (*)(lua_State*, Counter&);
-void bareValueGetter(lua_State* L, Counter& c) { lua_pushnumber(L, c.value()); }
-int bareIndex(lua_State* L) {
+// The bare property read: the getter is a lua_CFunction like the bound one,
+// found by the same Lua __index closure form the binding layer gives its
+// instances (methods first, then getters), so that both sides differ only
+// in what the binding adds to the getter call.
+int bareValue(lua_State* L) {
     auto* c = *static_cast<Counter**>(luaL_checkudata(L, 1, kCounterPropMeta));
-    lua_pushvalue(L, 2);
-    lua_rawget(L, lua_upvalueindex(1));
-    if (!lua_isnil(L, -1)) return 1;
-    lua_pop(L, 1);
-    lua_pushvalue(L, 2);
-    lua_rawget(L, lua_upvalueindex(2));
-    if (lua_isnil(L, -1)) return 1;
-    reinterpret_cast<BareGetter>(lua_touserdata(L, -1))(L, *c);
+    lua_pushnumber(L, c->value());
     return 1;
 }
+const char kIndexForm[] = R"(
+    local rawget = rawget
+    return function(methods, getters)
+        return function(o, k)
+            local m = rawget(methods, k)
+            if m ~= nil then return m end
+            local g = rawget(getters, k)
+            if g ~= nil then return g(o) end
+            return nil
+        end
+    end)";
 
 struct Fixture {
     zq::lua::LuaState s;
@@ -112,13 +117,15 @@ struct Fixture {
         lua_setglobal(L, "bare");
         *static_cast<Counter**>(lua_newuserdata(L, sizeof(Counter*))) = &counter;
         luaL_newmetatable(L, kCounterPropMeta);
+        if (luaL_loadbuffer(L, kIndexForm, sizeof kIndexForm - 1, "=bench.index") != 0) lua_error(L);
+        lua_call(L, 0, 1);
         lua_newtable(L); // the methods
         lua_pushcfunction(L, bareAdd);
         lua_setfield(L, -2, "Add");
         lua_newtable(L); // the getters
-        lua_pushlightuserdata(L, reinterpret_cast<void*>(&bareValueGetter));
+        lua_pushcfunction(L, bareValue);
         lua_setfield(L, -2, "Value");
-        lua_pushcclosure(L, bareIndex, 2);
+        lua_call(L, 2, 1);
         lua_setfield(L, -2, "__index");
         lua_setmetatable(L, -2);
         lua_setglobal(L, "bareProp");
@@ -169,15 +176,22 @@ void pair(benchmark::State& state, const char* bound, const char* bare) {
     for (const char* c : {"ns", "base_ns"}) state.counters[c] = state.counters[c] / kCalls;
 }
 
-void BM_Static(benchmark::State& s) { pair(s, "boundStatic", "bareStatic"); }
-void BM_StaticSameChecks(benchmark::State& s) { pair(s, "boundStatic", "bareStaticSameChecks"); }
-void BM_Method(benchmark::State& s) { pair(s, "boundMethod", "bareMethod"); }
-void BM_MethodSameChecks(benchmark::State& s) { pair(s, "boundMethod", "bareMethodSameChecks"); }
-void BM_MethodLambda(benchmark::State& s) { pair(s, "boundMethodLambda", "bareMethod"); }
-void BM_MethodNamespaceLambda(benchmark::State& s) { pair(s, "boundMethodNamespaceLambda", "bareMethod"); }
-void BM_MethodDefault(benchmark::State& s) { pair(s, "boundMethodDefault", "bareMethodDefault"); }
-void BM_MethodHeld(benchmark::State& s) { pair(s, "boundMethodHeld", "bareMethod"); }
-void BM_Property(benchmark::State& s) { pair(s, "boundProperty", "bareProperty"); }
+// Goals: every bound function and method 1.2 of its bare twin, a property 1.3.
+void pairWithGoal(benchmark::State& state, double goal, const char* bound, const char* bare) {
+    zq::bench::goalAtMost(state, goal);
+    pair(state, bound, bare);
+}
+void BM_Static(benchmark::State& s) { pairWithGoal(s, 1.2, "boundStatic", "bareStatic"); }
+void BM_StaticSameChecks(benchmark::State& s) { pairWithGoal(s, 1.2, "boundStatic", "bareStaticSameChecks"); }
+void BM_Method(benchmark::State& s) { pairWithGoal(s, 1.2, "boundMethod", "bareMethod"); }
+void BM_MethodSameChecks(benchmark::State& s) { pairWithGoal(s, 1.2, "boundMethod", "bareMethodSameChecks"); }
+void BM_MethodLambda(benchmark::State& s) { pairWithGoal(s, 1.2, "boundMethodLambda", "bareMethod"); }
+void BM_MethodNamespaceLambda(benchmark::State& s) {
+    pairWithGoal(s, 1.2, "boundMethodNamespaceLambda", "bareMethod");
+}
+void BM_MethodDefault(benchmark::State& s) { pairWithGoal(s, 1.2, "boundMethodDefault", "bareMethodDefault"); }
+void BM_MethodHeld(benchmark::State& s) { pairWithGoal(s, 1.2, "boundMethodHeld", "bareMethod"); }
+void BM_Property(benchmark::State& s) { pairWithGoal(s, 1.3, "boundProperty", "bareProperty"); }
 BENCHMARK(BM_Static);
 BENCHMARK(BM_StaticSameChecks);
 BENCHMARK(BM_Method);

@@ -29,9 +29,10 @@ using namespace zq;
 RectTransform& uiNode(const std::string& name, Transform* parent, Vector2 size, Vector2 anchor = {0, 1}) {
     GameObject& g = GameObject::create(name, parent);
     auto& rt = g.addComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = anchor;
-    rt.pivot = {0, 1};
-    rt.sizeDelta = size;
+    rt.setAnchorMin(anchor);
+    rt.setAnchorMax(anchor);
+    rt.setPivot({0, 1});
+    rt.setSizeDelta(size);
     return rt;
 }
 
@@ -113,7 +114,7 @@ void BM_RecyclingListScroll(benchmark::State& state) {
         bench::runPaired(
             state, 20,
             [&] {
-                float y = content.anchoredPosition.y;
+                float y = content.anchoredPosition().y;
                 if (y + step > extent || y + step < 0) step = -step;
                 PointerEventData drag;
                 drag.delta = {0, step};

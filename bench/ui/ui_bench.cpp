@@ -1,12 +1,16 @@
-// The UI's per-frame work for a large window, and the cost of a click that
-// scripts dispatch to a script handler through the event system beside a
-// plain script call of the same handler (the ratio, paired, is the figure).
+// The UI's per-frame work for a large window (goals: 1.5 ms at 500 buttons,
+// and at 2,000 no more than four times that), and a click that the scripts
+// make through the event system over a window of 500 buttons, beside the
+// same handler called from C++ through the same binding (the listener the
+// click ends in): the figure is the time per scripted click (goal 3 us),
+// with the ratio beside it.
 #include "core/behavior/lua/behavior_lua.h"
 #include "core/behavior/zq_lua_event.h"
 #include "core/common/singleton_registry.h"
 #include "core/lua/lua_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/lua/engine_lua.h"
 #include "platform/engine/transform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -25,6 +29,7 @@
 #include <lua.hpp>
 
 #include <chrono>
+#include <map>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -61,7 +66,10 @@ struct Window {
             RectTransform& l = uiNode("label", &b.transform());
             l.stretchToParent();
             auto& t = l.gameObject().addComponent<Text>();
-            t.text = "Item " + std::to_string(i);
+            // The same length at every count, so that a larger window only has more of the same.
+            char label[16];
+            std::snprintf(label, sizeof label, "Item %04d", i);
+            t.text = label;
             t.fontSize = 14;
             t.raycastTarget = false;
             graphics.push_back(&img);
@@ -109,12 +117,14 @@ void BM_WindowFrame(benchmark::State& state) {
     state.counters["raycasts_us"] = us(rays);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_WindowFrame)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowFrame)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
-// A click from the scripts (EventSystem:Click -> raycast -> Button ->
-// ZqLuaEvent's listener -> the script handler) beside the scripts calling
-// the same handler themselves; both loops run inside Lua.
-void BM_LuaClickOverDirectCall(benchmark::State& state) {
+// A click from the scripts (EventSystem:Click -> raycast over the window's
+// 500 buttons and the Ok button over them -> Button -> ZqLuaEvent's
+// listener -> the script handler), 100 per call from a Lua loop, beside the
+// Ok button's click event invoked from C++, which reaches the same script
+// handler through the same binding.
+void BM_LuaClickOverHandlerFromCpp(benchmark::State& state) {
     resetSingletons();
     ZqLuaEvent::ClearBtnClick();
     {
@@ -128,50 +138,87 @@ void BM_LuaClickOverDirectCall(benchmark::State& state) {
             if (n == "Main.lua") return std::string();
             return std::nullopt;
         });
+        registerEngineLua(s);
         registerUikitLua(s);
         registerUiLua(s);
         registerBehaviorLua(s);
         GameObject::create("EventSystem").addComponent<EventSystem>();
-        GameObject& w = GameObject::create("Window");
-        w.addComponent<RectTransform>();
-        w.addComponent<Canvas>();
-        RectTransform& ok = uiNode("Ok", &w.transform());
-        ok.sizeDelta = {300, 120};
-        ok.gameObject().addComponent<Button>().targetGraphic =
-            Ref<Graphic>(ok.gameObject().addComponent<Image>());
+        Window w(500);
+        w.root->gameObject().setName("Window");
+        RectTransform& ok = uiNode("Ok", &w.root->transform());
+        ok.setSizeDelta({300, 120});
+        Button& button = ok.gameObject().addComponent<Button>();
+        button.targetGraphic = Ref<Graphic>(ok.gameObject().addComponent<Image>());
         engine.step(0.02f); // the host starts
+        RebuildLayouts(*w.root);
         s.doString(R"(
             local win = { clicks = 0 }
             function win:OnOk(go) self.clicks = self.clicks + 1 end
             ZqLuaEvent.AddBtnClick(GameObject.Find('Window/Ok'), win.OnOk, win)
             local es = EventSystem.current
-            local ok = GameObject.Find('Window/Ok')
             function benchClick(n) for i = 1, n do es:Click(540, 960) end end
-            function benchCall(n) for i = 1, n do win.OnOk(win, ok) end end
             function benchClicks() return win.clicks end
         )");
         lua_State* L = s.L();
-        auto run = [L](const char* fn) {
-            lua_getglobal(L, fn);
-            lua_pushinteger(L, 100);
-            if (lua_pcall(L, 1, 0, 0) != 0) {
-                std::fprintf(stderr, "%s\n", lua_tostring(L, -1));
-                lua_pop(L, 1);
-            }
-        };
+        constexpr int kClicks = 100;
+        bench::goalTimeAtMost(state, 3000);
         bench::runPaired(
-            state, 10, [&] { run("benchClick"); }, [&] { run("benchCall"); });
+            state, 1,
+            [&] {
+                lua_getglobal(L, "benchClick");
+                lua_pushinteger(L, kClicks);
+                if (lua_pcall(L, 1, 0, 0) != 0) {
+                    std::fprintf(stderr, "%s\n", lua_tostring(L, -1));
+                    lua_pop(L, 1);
+                }
+            },
+            [&] {
+                for (int i = 0; i < kClicks; ++i) button.onClick.Invoke();
+            });
+        for (const char* c : {"ns", "base_ns"}) state.counters[c] = state.counters[c] / kClicks;
         auto clicks = s.doString("return benchClicks()");
-        if (clicks.empty() || clicks[0].asInteger() == 0)
-            state.SkipWithError("no click reached the script handler");
-        state.counters["per_click_ns"] = state.counters["ns"] / 100;
-        destroyImmediate(w);
+        // Both sides reach the handler: at least the scripted clicks were counted.
+        const auto total = clicks.empty() ? 0 : clicks[0].asInteger();
+        if (total < static_cast<std::int64_t>(state.iterations()) * kClicks)
+            state.SkipWithError("the scripted clicks did not all reach the script handler");
+        state.counters["per_click_ns"] = state.counters["ns"];
+        destroyImmediate(w.root->gameObject());
     }
     ZqLuaEvent::ClearBtnClick();
     resetSingletons();
 }
-BENCHMARK(BM_LuaClickOverDirectCall);
+BENCHMARK(BM_LuaClickOverHandlerFromCpp);
+
+// The paired ratios, then the window frame's figures against their goals.
+class UiReporter : public bench::PairedReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        PairedReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred || r.run_name.function_name != "BM_WindowFrame") continue;
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type != Run::RT_Iteration && !median) continue;
+            const long n = std::stol(r.run_name.args);
+            if (median || !frameUs_.count(n)) frameUs_[n] = r.GetAdjustedRealTime(); // in microseconds
+        }
+    }
+    void Finalize() override {
+        PairedReporter::Finalize();
+        auto a = frameUs_.find(500), b = frameUs_.find(2000);
+        if (a == frameUs_.end() || b == frameUs_.end() || a->second <= 0) return;
+        std::printf("\nWindow frame: 500 buttons %.3f ms (goal <= 1.5 ms %s), 2000 buttons %.3f ms: "
+                    "%.2fx (goal <= 4x %s)\n",
+                    a->second / 1000, a->second <= 1500 ? "met" : "missed", b->second / 1000,
+                    b->second / a->second, b->second <= 4 * a->second ? "met" : "missed");
+    }
+
+private:
+    std::map<long, double> frameUs_;
+};
 
 } // namespace
 
-int main(int argc, char** argv) { return zq::bench::pairedMain(argc, argv); }
+int main(int argc, char** argv) {
+    UiReporter reporter;
+    return zq::bench::runWithDefaults(argc, argv, reporter);
+}

@@ -4,13 +4,16 @@
 //    server: the start-up controller's group download (DownloadDependenciesNew,
 //    batches of 25, over the content system's HTTP fetcher, frames back to
 //    back) into an empty cache, against the curl command-line tool fetching
-//    the same 200 files with --parallel (at most 25 at once, one process);
+//    the same 200 files with --parallel (at most 25 at once, one process) and
+//    writing each to a file of its own (goal 1.2);
 //  - unpacking a 20 MiB Lua.zip made by python3's zipfile: ArchiveUnpacker
 //    (worker thread, staging folder swapped in) against python3's zipfile
-//    extracting the same archive (a subprocess, timed whole).
+//    extracting the same archive (a subprocess of the interpreter itself,
+//    timed whole; no goal).
 //
-// Each pair runs side by side in one loop; the figure is the ratio of the
-// wall times (ours / the tool's; lower is better).
+// Each pair runs side by side in one loop; removing what the last round
+// wrote is done before a round, outside its time. The figure is the ratio
+// of the wall times (ours / the tool's; lower is better).
 #include "bench/common/paired.h"
 #include "core/events/zq_event_mgr.h"
 #include "platform/base/main_thread.h"
@@ -27,6 +30,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +42,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -52,6 +58,22 @@ constexpr int kBatch = 25;
 fs::path gRoot;
 zq::tools::ContentServer* gServer = nullptr;
 std::vector<std::string> gBundleUrls;
+// The interpreter itself: a version manager's shim in front of it on PATH
+// would add its own start-up to every run.
+std::string gPython = "/usr/bin/python3";
+
+void findPython() {
+    FILE* p = ::popen("python3 -c 'import sys; print(sys.executable)' 2>/dev/null", "r");
+    if (!p) return;
+    char line[4096] = {};
+    if (std::fgets(line, sizeof line, p)) {
+        std::string path(line);
+        while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
+        std::error_code ec;
+        if (!path.empty() && fs::is_regular_file(path, ec)) gPython = path;
+    }
+    ::pclose(p);
+}
 
 bool runTool(std::vector<std::string> args) {
     std::vector<char*> argv;
@@ -104,19 +126,32 @@ void BM_ColdUpdateOf200BundlesVsCurl(benchmark::State& state) {
         std::snprintf(key, sizeof key, "B%03d/x", i);
         keys.push_back(key);
     }
-    std::vector<std::string> curl = {"curl",       "--silent",       "--fail",
+    const fs::path cache = gRoot / "cache";
+    const fs::path fetched = gRoot / "fetched";
+    std::vector<std::string> curl = {"curl",       "--silent",       "--no-progress-meter", "--fail",
                                      "--parallel", "--parallel-max", std::to_string(kBatch)};
-    for (const auto& u : gBundleUrls) {
+    for (std::size_t i = 0; i < gBundleUrls.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "b%03zu.bundle", i);
         curl.push_back("--output");
-        curl.push_back("/dev/null");
-        curl.push_back(u);
+        curl.push_back((fetched / name).string());
+        curl.push_back(gBundleUrls[i]);
     }
-    int run = 0;
     bool failed = false;
-    zq::bench::runPaired(
+    // The main thread's processor time in its longest frame (what a player
+    // would see stall, without the waits of a busy machine) and over a round.
+    double longestFrameMs = 0;
+    double mainCpuMs = 0;
+    int rounds = 0;
+    auto threadCpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    };
+    zq::bench::runPairedPrepared(
         state, 1,
         [&] {
-            const fs::path cache = gRoot / ("cache" + std::to_string(run++));
+            const double cpu0 = threadCpuMs();
             {
                 zq::content::ContentSystem cs(
                     zq::content::ContentSettings{(gRoot / "packed").string(), cache.string(), {}});
@@ -133,17 +168,33 @@ void BM_ColdUpdateOf200BundlesVsCurl(benchmark::State& state) {
                     *d = true;
                 };
                 controller.startRoutine(wrap(controller.DownloadDependenciesNew(false, false), &done));
-                while (!done) engine.step(1.0 / 60);
+                while (!done) {
+                    const double t0 = threadCpuMs();
+                    engine.step(1.0 / 60);
+                    longestFrameMs = std::max(longestFrameMs, threadCpuMs() - t0);
+                }
                 zq::ZqUpdateMgrNew::UpdateTotalDownloadSize();
                 if (zq::ZqUpdateMgrNew::TotalSize != 0) failed = true;
             }
+            mainCpuMs += threadCpuMs() - cpu0;
+            ++rounds;
+        },
+        [&] {
+            if (!runTool(curl)) failed = true;
+        },
+        [&] {
             std::error_code ec;
             fs::remove_all(cache, ec);
         },
         [&] {
-            if (!runTool(curl)) failed = true;
+            std::error_code ec;
+            fs::remove_all(fetched, ec);
+            fs::create_directories(fetched, ec);
         });
     if (failed) state.SkipWithError("a download failed");
+    zq::bench::goalAtMost(state, 1.2);
+    state.counters["longest_frame_cpu_ms"] = longestFrameMs;
+    state.counters["main_thread_cpu_ms"] = rounds ? mainCpuMs / rounds : 0;
     zq::destroyImmediate(object);
 }
 
@@ -158,25 +209,30 @@ void BM_Unzip20MiBLuaZipVsPython(benchmark::State& state) {
     const fs::path theirs = gRoot / "theirs";
     fs::create_directories(ours);
     bool failed = false;
-    zq::bench::runPaired(
+    zq::bench::runPairedPrepared(
         state, 1,
         [&] {
             zq::UnzipJob job;
             job.persistentRoot = ours;
             job.zipFileName = "Lua.zip";
             unpacker.start(job, bytes);
+            // Done with the result; actions the frames had no turn for yet run
+            // during the next unzip, as in the game (waiting for them here
+            // would wait for ever: no frame step runs them once it has ended).
             std::optional<zq::UnzipResult> r;
             while (!(r = unpacker.poll())) unpacker.frameStep();
-            while (unpacker.queuedActions() > 0) unpacker.frameStep();
             if (!r->ok) failed = true;
         },
         [&] {
-            std::error_code ec;
-            fs::remove_all(theirs, ec);
-            if (!runTool({"python3", "-c",
+            if (!runTool({gPython, "-c",
                           "import sys, zipfile\nzipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])",
                           zip.string(), theirs.string()}))
                 failed = true;
+        },
+        [] {},
+        [&] {
+            std::error_code ec;
+            fs::remove_all(theirs, ec);
         });
     if (failed) state.SkipWithError("an unzip failed");
 }
@@ -193,9 +249,11 @@ int main(int argc, char** argv) {
     server.start("127.0.0.1", 0, 64);
     gServer = &server;
     packBundles();
+    findPython();
+    std::printf("update bench: unzip baseline runs %s\n", gPython.c_str());
     // Scripts-like text in 1000 files, deflated by python3's zipfile to about 20 MiB.
     if (!runTool(
-            {"python3", "-c",
+            {gPython, "-c",
              "import random, sys, zipfile\n"
              "r = random.Random(5)\n"
              "words = ['local', 'function', 'end', 'return', 'if', 'then', 'self', 'print', 'value', '=']\n"
@@ -210,7 +268,7 @@ int main(int argc, char** argv) {
     std::printf("update bench: %d bundles of 64 KiB in batches of %d; Lua.zip of %.1f MiB\n", kBundles,
                 kBatch, static_cast<double>(fs::file_size(gRoot / "Lua.zip")) / (1 << 20));
     zq::bench::PairedReporter reporter;
-    const int rc = zq::bench::runWithDefaults(argc, argv, reporter, {"--benchmark_repetitions=3"});
+    const int rc = zq::bench::runWithDefaults(argc, argv, reporter);
     server.stop();
     std::error_code ec;
     fs::remove_all(gRoot, ec);

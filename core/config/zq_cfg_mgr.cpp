@@ -102,15 +102,15 @@ void ZqCfgMgr::InitConfigFile(std::type_index type, std::vector<std::uint8_t> by
     Table table;
     auto sorted = std::make_shared<CfgList>();
     sorted->reserve(records.size());
-    table.ids.reserve(records.size());
+    table.index.reserve(records.size());
     std::vector<std::int32_t> repeatedIds;
     for (std::size_t k : order) {
         std::int32_t id = records[k]->Id();
-        if (!table.ids.empty() && table.ids.back() == id) {
+        if (!table.index.empty() && table.index.back().id == id) {
             if (repeatedIds.empty() || repeatedIds.back() != id) repeatedIds.push_back(id);
             continue;
         }
-        table.ids.push_back(id);
+        table.index.push_back({id, records[k]->Position(), records[k].get()});
         sorted->push_back(records[k]);
     }
     if (!repeatedIds.empty()) {
@@ -120,19 +120,49 @@ void ZqCfgMgr::InitConfigFile(std::type_index type, std::vector<std::uint8_t> by
                                     "; only the first row of each is kept");
     }
     table.records = std::move(sorted);
-    instance().dicAllConfig_[type] = std::move(table);
+    table.bytes = buffer->data();
+    ZqCfgMgr& self = instance();
+    self.forgetTables();
+    self.dicAllConfig_[type] = std::move(table);
 }
 
-void ZqCfgMgr::Destroy() { instance().dicAllConfig_.clear(); }
+void ZqCfgMgr::Destroy() {
+    ZqCfgMgr& self = instance();
+    self.forgetTables();
+    self.dicAllConfig_.clear();
+}
+
+void ZqCfgMgr::forgetTables() {
+    lastType_.reset();
+    lastTable_ = nullptr;
+    slots_.assign(ConfigFiles().size(), nullptr);
+}
+
+std::size_t ZqCfgMgr::slotIn(const std::vector<ConfigFile>& files, std::type_index type) {
+    for (std::size_t k = 0; k < files.size(); ++k)
+        if (files[k].type == type) return k;
+    return std::string::npos;
+}
+
+const ZqCfgMgr::Table* ZqCfgMgr::fillSlot(std::size_t slot, std::type_index type) {
+    const Table* t = findAndRemember(type);
+    if (slot < ConfigFiles().size()) {
+        if (slots_.size() != ConfigFiles().size()) slots_.assign(ConfigFiles().size(), nullptr);
+        slots_[slot] = t;
+    }
+    return t;
+}
 
 void ZqCfgMgr::ParseCfgBase(CfgBase& cfg) {
     cfg.ParseSelfClass();
     cfg.HasParsed = true;
 }
 
-const ZqCfgMgr::Table* ZqCfgMgr::find(std::type_index type) const {
+const ZqCfgMgr::Table* ZqCfgMgr::findAndRemember(std::type_index type) const {
     auto it = dicAllConfig_.find(type);
-    return it == dicAllConfig_.end() ? nullptr : &it->second;
+    lastType_ = type;
+    lastTable_ = it == dicAllConfig_.end() ? nullptr : &it->second;
+    return lastTable_;
 }
 
 std::shared_ptr<const ZqCfgMgr::CfgList> ZqCfgMgr::GetConfig(std::type_index type) {
@@ -151,9 +181,9 @@ std::optional<ZqCfgMgr::CfgList> ZqCfgMgr::GetConfigsByType(std::type_index type
 std::shared_ptr<CfgBase> ZqCfgMgr::GetConfigById(std::type_index type, std::int32_t id) {
     const Table* t = instance().find(type);
     if (!t) return nullptr;
-    auto it = std::lower_bound(t->ids.begin(), t->ids.end(), id);
-    if (it == t->ids.end() || *it != id) return nullptr;
-    const auto& record = (*t->records)[static_cast<std::size_t>(it - t->ids.begin())];
+    const std::size_t k = t->lowerBound(id);
+    if (k == t->index.size() || t->index[k].id != id) return nullptr;
+    const auto& record = (*t->records)[k];
     parseIfNeeded(*record);
     return record;
 }
@@ -163,12 +193,10 @@ ZqCfgMgr::CfgList ZqCfgMgr::GetCfgItemListByStartIndex(std::type_index type, std
     if (!t) throw CfgError("the table of " + ConfigFactory::TypeName(type) + " is not loaded");
     CfgList out;
     std::int64_t wanted = start_index;
-    auto k = static_cast<std::size_t>(std::lower_bound(t->ids.begin(), t->ids.end(), start_index) -
-                                      t->ids.begin());
-    for (; k < t->ids.size(); ++k) {
+    for (std::size_t k = t->lowerBound(start_index); k < t->index.size(); ++k) {
         const auto& record = (*t->records)[k];
         parseIfNeeded(*record);
-        if (t->ids[k] != wanted) break;
+        if (t->index[k].id != wanted) break;
         out.push_back(record);
         ++wanted;
     }

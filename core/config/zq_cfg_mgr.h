@@ -1,11 +1,13 @@
 #pragma once
 #include "config/cfg_base.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -50,6 +52,13 @@ public:
     // A new list of the same records; none when not loaded.
     static std::optional<CfgList> GetConfigsByType(std::type_index type);
     static std::shared_ptr<CfgBase> GetConfigById(std::type_index type, std::int32_t id);
+    // The record itself, for C++ callers on a hot path: no shared copy is
+    // made. The pointer stays valid until the table is replaced or destroyed;
+    // hold GetConfigById's shared record to keep one longer.
+    static CfgBase* FindConfigById(std::type_index type, std::int32_t id) {
+        const Table* t = instance().find(type);
+        return t ? t->recordOf(id) : nullptr;
+    }
     // The records start_index, start_index + 1, ... up to the first missing
     // id (empty when start_index is missing). Throws CfgError when the table
     // is not loaded.
@@ -74,6 +83,20 @@ public:
         if (!typed) throw CfgError("the record " + std::to_string(id) + " is not of the asked type");
         return typed;
     }
+    // As FindConfigById, typed; the table is reached through T's own slot,
+    // without hashing the type. Throws CfgError when the stored record is not a T.
+    template <class T>
+    static T* FindConfigById(std::int32_t id) {
+        const Table* t = tableOf<T>();
+        if (!t) return nullptr;
+        CfgBase* record = t->recordOf(id);
+        if (!record) return nullptr;
+        // Every row of a table is made by one factory entry, of exactly T:
+        // the exact match spares dynamic_cast's walk over the bases.
+        if (typeid(*record) == typeid(T)) return static_cast<T*>(record);
+        if (auto* typed = dynamic_cast<T*>(record)) return typed;
+        throw CfgError("the record " + std::to_string(id) + " is not of the asked type");
+    }
     template <class T>
     static std::vector<std::shared_ptr<T>> GetCfgItemListByStartIndex(std::int32_t start_index) {
         std::vector<std::shared_ptr<T>> out;
@@ -84,13 +107,77 @@ public:
 
 private:
     struct Table {
-        std::vector<std::int32_t> ids; // ascending, beside the records for a compact search
-        std::shared_ptr<const CfgList> records;
+        // Ascending id, each beside its record and where its row sits in the
+        // table file: the search's last step reads both from the line it
+        // found the id in, and the row is fetched beside the record rather
+        // than after it (a caller reads a field next).
+        struct Row {
+            std::int32_t id;
+            std::uint32_t position;
+            CfgBase* record;
+        };
+        std::vector<Row> index;
+        std::shared_ptr<const CfgList> records; // in the same order
+        const std::uint8_t* bytes = nullptr;    // the table file's, held by every record
+
+        // The first row whose id is not below `id`. Without branches on the
+        // comparisons (random ids would mispredict every other one), and with
+        // both halves' next probes asked for ahead, so that a large table's
+        // cache misses overlap instead of following one another.
+        std::size_t lowerBound(std::int32_t id) const {
+            std::size_t n = index.size();
+            if (n == 0) return 0;
+            const Row* base = index.data();
+            while (n > 1) {
+                const std::size_t half = n / 2;
+                __builtin_prefetch(base + half / 2);
+                __builtin_prefetch(base + half + half / 2);
+                base = base[half].id < id ? base + half : base;
+                n -= half;
+            }
+            return static_cast<std::size_t>(base - index.data()) + (base->id < id ? 1 : 0);
+        }
+        CfgBase* recordOf(std::int32_t id) const {
+            const std::size_t k = lowerBound(id);
+            if (k == index.size() || index[k].id != id) return nullptr;
+            __builtin_prefetch(bytes + index[k].position);
+            CfgBase* record = index[k].record;
+            if (!record->HasParsed) ParseCfgBase(*record);
+            return record;
+        }
     };
     static ZqCfgMgr& instance();
-    const Table* find(std::type_index type) const;
+    // The table of a type, through the last one found: lookups come in runs
+    // of one type, and comparing two type_index of the same type compares
+    // two pointers where hashing reads the whole mangled name.
+    const Table* find(std::type_index type) const {
+        if (lastType_ && *lastType_ == type) return lastTable_;
+        return findAndRemember(type);
+    }
+    const Table* findAndRemember(std::type_index type) const;
+    // The typed lookups' slot: T's place in ConfigFiles(), found once per T
+    // (npos for a type that is not listed, which the lookups then hash).
+    template <class T>
+    static std::size_t slotOf() {
+        static const std::size_t slot = slotIn(ConfigFiles(), typeid(T));
+        return slot;
+    }
+    static std::size_t slotIn(const std::vector<ConfigFile>& files, std::type_index type);
+    template <class T>
+    static const Table* tableOf() {
+        ZqCfgMgr& self = instance();
+        const std::size_t slot = slotOf<T>();
+        if (slot < self.slots_.size() && self.slots_[slot]) return self.slots_[slot];
+        return self.fillSlot(slot, typeid(T));
+    }
+    const Table* fillSlot(std::size_t slot, std::type_index type);
+    // Every table pointer kept above is dropped when a table comes or goes.
+    void forgetTables();
 
     std::unordered_map<std::type_index, Table> dicAllConfig_;
+    mutable std::optional<std::type_index> lastType_;
+    mutable const Table* lastTable_ = nullptr;
+    std::vector<const Table*> slots_;
 };
 
 } // namespace zq

@@ -615,23 +615,49 @@ requires(!json::HasToJson<R> && !json::HasFromJson<R>) struct JsonCodec<R> {
         w.raw('}');
     }
 
-    // Stores the member's value; false when the record has no field of that name.
+    static constexpr std::size_t kFields = std::tuple_size_v<std::decay_t<decltype(json::fieldsOf<R>)>>;
+    // The names a member may match, by field; hidden fields match none.
+    struct Names {
+        std::array<std::string_view, kFields> name{};
+        std::array<bool, kFields> visible{};
+    };
+    static constexpr Names names = [] {
+        Names n;
+        std::size_t k = 0;
+        std::apply(
+            [&](const auto&... f) {
+                ((n.name[k] = f.name, n.visible[k] = !(f.marks & json::kHidden), ++k), ...);
+            },
+            json::fieldsOf<R>);
+        return n;
+    }();
+
+    // The field a member names, kFields when none. Members mostly come in
+    // the fields' order (as written): the one after the last match is
+    // tried first, so a member usually costs one comparison.
+    static std::size_t fieldNamed(std::string_view name, std::size_t hint) {
+        if (hint < kFields && names.visible[hint] && names.name[hint] == name) return hint;
+        for (std::size_t k = 0; k < kFields; ++k)
+            if (names.visible[k] && names.name[k] == name) return k;
+        return kFields;
+    }
+
+    // Stores the member's value into field `which`.
     template <std::size_t... I>
-    static bool readMember(FastJson::JsonParser& p, R& out, std::string_view name,
-                           std::index_sequence<I...>) {
-        return ([&] {
-            const auto& f = std::get<I>(json::fieldsOf<R>);
-            if ((f.marks & json::kHidden) || f.name != name) return false;
-            using M = typename std::decay_t<decltype(f)>::Type;
-            auto& slot = out.*(f.member);
-            // The value read replaces the field's default (or an earlier
-            // occurrence of the member) whole: codecs read into a fresh value,
-            // so a list or dictionary default is not merged into, and null
-            // leaves a nullable field absent.
-            slot = M{};
-            json::read<M>(p, slot);
-            return true;
-        }() || ...);
+    static void readField(FastJson::JsonParser& p, R& out, std::size_t which, std::index_sequence<I...>) {
+        (void)((I == which && ([&] {
+                    const auto& f = std::get<I>(json::fieldsOf<R>);
+                    using M = typename std::decay_t<decltype(f)>::Type;
+                    auto& slot = out.*(f.member);
+                    // The value read replaces the field's default (or an earlier
+                    // occurrence of the member) whole: codecs read into a fresh value,
+                    // so a list or dictionary default is not merged into, and null
+                    // leaves a nullable field absent.
+                    slot = M{};
+                    json::read<M>(p, slot);
+                    return true;
+                }())) ||
+               ...);
     }
 
     static void read(FastJson::JsonParser& p, R& out) {
@@ -647,7 +673,7 @@ requires(!json::HasToJson<R> && !json::HasFromJson<R>) struct JsonCodec<R> {
         }
         p.ReadSpecifyChar('{');
         FastJson::JsonParser::Nest nest(p);
-        constexpr std::size_t N = std::tuple_size_v<std::decay_t<decltype(json::fieldsOf<R>)>>;
+        std::size_t hint = 0;
         for (;;) {
             const char d = p.PeekWithTrim();
             if (d == '}') {
@@ -666,7 +692,11 @@ requires(!json::HasToJson<R> && !json::HasFromJson<R>) struct JsonCodec<R> {
                 name = decoded;
             }
             p.ReadSpecifyChar(':');
-            if (!readMember(p, out, name, std::make_index_sequence<N>{})) {
+            const std::size_t which = fieldNamed(name, hint);
+            if (which < kFields) {
+                readField(p, out, which, std::make_index_sequence<kFields>{});
+                hint = which + 1;
+            } else {
                 p.SkipValue();
                 json::warnSkipped(R::zqJsonName(), name);
             }

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <charconv>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zq {
 
 namespace {
@@ -132,7 +136,9 @@ bool FastJson::JsonParser::ReadIfNull_() {
     return false;
 }
 
-void FastJson::JsonParser::ReadSpecifyChar(char expected) {
+void FastJson::JsonParser::throwPastEnd() const { throw CreateOutOfRangeException(); }
+
+void FastJson::JsonParser::readSpecifyCharSlow(char expected) {
     for (;;) {
         char c = Read();
         if (c == expected) return;
@@ -164,6 +170,19 @@ std::optional<std::string_view> FastJson::JsonParser::ReadStringView() {
     {
         const std::size_t start = pos_;
         std::size_t i = pos_;
+#if defined(__SSE2__)
+        // Sixteen bytes a step up to the first quote or backslash.
+        const __m128i quote = _mm_set1_epi8('"'), slash = _mm_set1_epi8('\\');
+        while (i + 16 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(jsonText_.data() + i));
+            const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, slash)));
+            if (m != 0) {
+                i += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(m)));
+                break;
+            }
+            i += 16;
+        }
+#endif
         while (i < n && jsonText_[i] != '"' && jsonText_[i] != '\\') ++i;
         if (i < n && jsonText_[i] == '"') {
             pos_ = i + 1;
@@ -319,15 +338,6 @@ bool FastJson::JsonParser::ReadBool() {
     }
     pos_ += rest.size();
     return result;
-}
-
-bool FastJson::JsonParser::ReadNegativeSign_() {
-    const char c = PeekWithTrim();
-    if (c == '-' || c == '+') {
-        ++pos_;
-        return c == '-';
-    }
-    return false;
 }
 
 void FastJson::JsonParser::SkipValue() {

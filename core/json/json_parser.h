@@ -39,8 +39,10 @@ public:
     std::size_t offset() const { return pos_; }
     std::string_view jsonText() const { return jsonText_; }
 
+    // The hot reads are inline; their failures are thrown out of line.
     char Peek() const {
-        if (pos_ >= jsonText_.size()) throw CreateOutOfRangeException();
+        if (pos_ >= jsonText_.size()) [[unlikely]]
+            throwPastEnd();
         return jsonText_[pos_];
     }
     char Read() {
@@ -69,7 +71,13 @@ public:
         return ReadIfNull_();
     }
     bool ReadIfNull_();
-    void ReadSpecifyChar(char expected);
+    void ReadSpecifyChar(char expected) {
+        if (pos_ < jsonText_.size() && jsonText_[pos_] == expected) [[likely]] {
+            ++pos_;
+            return;
+        }
+        readSpecifyCharSlow(expected);
+    }
     // A string literal, or null (absent).
     std::optional<std::string> ReadString();
     // The same without a copy. A string without escapes is viewed in the text
@@ -83,7 +91,14 @@ public:
     void SkipValue();
     bool End() const { return pos_ >= jsonText_.size(); }
     bool ReadBool();
-    bool ReadNegativeSign_();
+    bool ReadNegativeSign_() {
+        const char c = PeekWithTrim();
+        if (c == '-' || c == '+') {
+            ++pos_;
+            return c == '-';
+        }
+        return false;
+    }
 
     std::int8_t ReadInt8() { return ReadInteger<std::int8_t>(); }
     std::int16_t ReadInt16() { return ReadInteger<std::int16_t>(); }
@@ -126,6 +141,8 @@ public:
     };
 
 private:
+    [[noreturn]] void throwPastEnd() const;
+    void readSpecifyCharSlow(char expected);
     template <class F>
     F readReal();
     void readUnicodeEscape();

@@ -14,9 +14,9 @@
 namespace zq {
 namespace {
 
-// Compressed bytes unscrambled and inflated at a time: small enough to stay in
-// the first-level cache between the two passes.
-constexpr std::size_t kReadPiece = 16 * 1024;
+
+// The payload buffer's first size: most frames fit.
+constexpr std::size_t kFirstPayloadRoom = 64 * 1024;
 
 // Server JSON inflates to five to ten times its compressed size: room for four
 // times is reserved up front, so one doubling covers the usual texts and a
@@ -76,28 +76,35 @@ std::string_view FrameDecoder::inflate(ByteReader& reader, std::uint32_t length,
     inflater_->reserve(
         static_cast<std::size_t>(std::min<std::uint64_t>(guess, std::numeric_limits<std::size_t>::max())));
 
-    XorScrambler scramble(frameSeed(length, form.Seed));
-    std::array<std::uint8_t, kReadPiece> piece; // on the stack: nothing to keep between frames
-    std::size_t remaining = length;
+    // The whole payload is read and unscrambled first, then inflated in one
+    // call, as zlib goes fastest given everything at once (fed in pieces it
+    // takes its slow path at every piece's end). The buffer grows with what
+    // arrives, not with what the header announces.
+    std::size_t got = 0;
+    while (got < length) {
+        if (payload_.size() <= got)
+            payload_.resize(std::min<std::size_t>(length, std::max<std::size_t>(2 * got, kFirstPayloadRoom)));
+        const std::size_t room = std::min<std::size_t>(length, payload_.size()) - got;
+        const std::size_t n = reader.read(std::span(payload_).subspan(got, room));
+        if (n == 0)
+            throw FrameError(FrameErrorKind::Truncated, "stream ended inside a frame: " +
+                                                            std::to_string(length - got) + " of " +
+                                                            std::to_string(length) + " payload bytes missing");
+        got += n;
+    }
+    const auto payload = std::span(payload_).first(length);
+    XorScrambler(frameSeed(length, form.Seed)).apply(payload);
     try {
-        while (remaining > 0) {
-            const std::size_t n = reader.read(std::span(piece).first(std::min(remaining, piece.size())));
-            if (n == 0)
-                throw FrameError(FrameErrorKind::Truncated,
-                                 "stream ended inside a frame: " + std::to_string(remaining) + " of " +
-                                     std::to_string(length) + " payload bytes missing");
-            const auto got = std::span(piece).first(n);
-            scramble.apply(got);
-            inflater_->feed(got);
-            remaining -= n;
-        }
+        inflater_->feed(payload);
         inflater_->finish();
     } catch (const CodecError& e) {
+        if (payload_.size() > kKeptRoom) payload_ = {};
         if (e.kind() == CodecErrorKind::OutputLimit)
             throw FrameError(FrameErrorKind::TooLarge, "frame text inflates beyond the limit of " +
                                                            std::to_string(form.maxTextBytes) + " bytes");
         throw FrameError(FrameErrorKind::BadPayload, std::string("frame payload: ") + e.what());
     }
+    if (payload_.size() > kKeptRoom) payload_ = {};
     return inflater_->output();
 }
 

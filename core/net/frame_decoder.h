@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zq {
 
@@ -45,6 +46,7 @@ private:
     std::string_view inflate(ByteReader& reader, std::uint32_t length, const FrameForm& form);
 
     std::unique_ptr<ZlibInflater> inflater_; // made at the first compressed frame
+    std::vector<std::uint8_t> payload_;      // the frame's payload, unscrambled; room kept as the output's
     std::string repaired_;                   // a text that was not valid UTF-8, repaired
     Text text_ = Text::None;
 };

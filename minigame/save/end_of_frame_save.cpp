@@ -3,6 +3,7 @@
 #include "minigame/save/data_controller.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/player_prefs.h"
 
 #include <string>
 
@@ -20,7 +21,12 @@ void EndOfFrameSave::saveNow() {
     if (DataController* dc = DataController::instance(); dc && dc->NeedsSave()) dc->SaveData();
     if (!written_) return;
     try {
-        engine_.prefs().Save();
+        // The store's writer thread spares other callers the wait; here the
+        // frame is not over until its store is on the disk, so that a kill
+        // after it never loses it.
+        PlayerPrefs& prefs = engine_.prefs();
+        prefs.Save();
+        prefs.Flush();
         written_ = false;
         ++saves_;
     } catch (const std::exception& e) {

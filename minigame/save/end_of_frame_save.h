@@ -11,9 +11,9 @@ namespace zq::minigame {
 // the end of a frame in which a value was written "at once" or the live save
 // controller's coins, hero, castle level or lists changed, the controller's
 // SaveData runs if needed and the store is saved once, atomically (the
-// preference store's temporary file, flush and rename). A kill therefore
-// leaves the store of the last whole frame: a claim and its coins land
-// together or not at all.
+// preference store's temporary file, flush and rename), and waited for. A
+// kill therefore leaves the store of the last whole frame: a claim and its
+// coins land together or not at all.
 class EndOfFrameSave {
 public:
     explicit EndOfFrameSave(Engine& engine);

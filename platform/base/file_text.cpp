@@ -14,8 +14,8 @@ std::optional<std::string> readFileText(const std::string& path) {
     return ss.str();
 }
 
-bool writeFileWhole(const std::string& path, std::string_view bytes) {
-    const std::string tmp = path + ".tmp";
+bool writeFileWhole(const std::string& path, std::string_view bytes, std::string_view temporarySuffix) {
+    const std::string tmp = path + std::string(temporarySuffix);
     bool written = false;
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);

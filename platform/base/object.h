@@ -17,8 +17,15 @@ public:
     // The engine's type name, used in log lines and by the script bindings.
     virtual const char* typeName() const = 0;
 
+    // True once destroy has taken the object out of the scene graph (scene
+    // objects and components; nothing else is ever destroyed), also while a
+    // callback of the object still holds it alive for the rest of its call.
+    // A plain flag: every weak reference's read asks it.
+    bool destroyed() const noexcept { return destroyed_; }
+
 protected:
     Object() = default;
+    bool destroyed_ = false; // set by the engine's destroy
 };
 
 using ObjectPtr = std::shared_ptr<Object>;

@@ -4,9 +4,13 @@
 
 #include <zlib.h>
 
+#include <atomic>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
 
 namespace zq::content {
 
@@ -25,7 +29,21 @@ std::string safeName(const std::string& s) {
     if (out.empty() || out[0] == '.') out.insert(out.begin(), '_');
     return out;
 }
+// ".<process id>-": what this process's temporaries carry after the file
+// name (asked each time: a forked child is another process).
+std::string temporaryTag() { return "." + std::to_string(::getpid()) + "-"; }
 } // namespace
+
+void BundleCache::removeLeftovers() const {
+    std::error_code ec;
+    const std::string own = temporaryTag();
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (!file.ends_with(".tmp") || file.find(own) != std::string::npos) continue;
+        std::error_code gone;
+        fs::remove(it->path(), gone);
+    }
+}
 
 std::string BundleCache::pathOf(const std::string& name, const std::string& hash) const {
     return folder_ + "/" + safeName(name) + "_" + safeName(hash.substr(0, 16)) + ".bundle";
@@ -56,26 +74,30 @@ std::optional<std::string> BundleCache::read(const std::string& name, const std:
     return out;
 }
 
-bool BundleCache::write(const std::string& name, const std::string& hash, const std::string& bytes) const {
+bool BundleCache::write(const std::string& name, const std::string& hash, std::string_view bytes,
+                        bool compress) const {
     std::error_code ec;
     fs::create_directories(folder_, ec);
-    std::string data;
-    if (compressDownloadedBundles) {
+    std::string deflated;
+    if (compress) {
         uLongf len = compressBound(static_cast<uLong>(bytes.size()));
-        std::string z(len, '\0');
-        if (compress2(reinterpret_cast<Bytef*>(z.data()), &len, reinterpret_cast<const Bytef*>(bytes.data()),
-                      static_cast<uLong>(bytes.size()), Z_BEST_SPEED) != Z_OK)
+        deflated.assign(kDeflated.size() + 8 + len, '\0');
+        std::memcpy(deflated.data(), kDeflated.data(), kDeflated.size());
+        for (std::size_t i = 0; i < 8; ++i)
+            deflated[kDeflated.size() + i] =
+                static_cast<char>((static_cast<std::uint64_t>(bytes.size()) >> (8 * i)) & 0xff);
+        if (compress2(reinterpret_cast<Bytef*>(deflated.data() + kDeflated.size() + 8), &len,
+                      reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()),
+                      Z_BEST_SPEED) != Z_OK)
             return false;
-        z.resize(len);
-        data = std::string(kDeflated);
-        for (int i = 0; i < 8; ++i)
-            data += static_cast<char>((static_cast<std::uint64_t>(bytes.size()) >> (8 * i)) & 0xff);
-        data += z;
-    } else {
-        data = bytes;
+        deflated.resize(kDeflated.size() + 8 + len);
     }
-    // A failed write (a full disk) leaves no temporary behind.
-    return writeFileWhole(pathOf(name, hash), data);
+    // Written from the caller's buffer as it stands (only a deflated copy is
+    // new), through a temporary of its own: two workers may write one bundle
+    // at once. A failed write (a full disk) leaves no temporary behind.
+    const std::string_view data = compress ? std::string_view(deflated) : bytes;
+    static std::atomic<std::uint64_t> writes{0};
+    return writeFileWhole(pathOf(name, hash), data, temporaryTag() + std::to_string(writes.fetch_add(1)) + ".tmp");
 }
 
 } // namespace zq::content

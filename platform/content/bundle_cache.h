@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zq::content {
 
@@ -19,9 +20,18 @@ public:
     // The bundle's bytes, or nullopt when missing or damaged (at most maxBytes).
     std::optional<std::string> read(const std::string& name, const std::string& hash,
                                     std::uint64_t maxBytes) const;
-    // False when the file could not be written.
-    bool write(const std::string& name, const std::string& hash, const std::string& bytes) const;
+    // False when the file could not be written (nothing is left behind then).
+    bool write(const std::string& name, const std::string& hash, std::string_view bytes) const {
+        return write(name, hash, bytes, compressDownloadedBundles);
+    }
+    // As above, with the switch's value taken by the caller: safe on any
+    // thread, for any number of writers at once (each writes a temporary of
+    // its own and renames it over the file).
+    bool write(const std::string& name, const std::string& hash, std::string_view bytes, bool compress) const;
     std::string pathOf(const std::string& name, const std::string& hash) const;
+    // Deletes the temporaries that writes of an earlier process left when it
+    // was killed; this process's own are never touched.
+    void removeLeftovers() const;
 
 private:
     std::string folder_;

@@ -15,9 +15,11 @@
 #include "platform/render/sprite_atlas.h"
 #include "platform/render/rich_text_sprite_asset.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <thread>
 
@@ -80,10 +82,19 @@ bool isLocal(const std::string& url) {
 }
 } // namespace
 
+namespace {
+// Hashing and writing a batch of bundles spread over a few cores, leaving
+// the rest to the frame and the transfers.
+std::size_t workerThreads() {
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 4, 1, 4);
+}
+} // namespace
+
 ContentSystem::ContentSystem(ContentSettings settings)
     : settings_(std::move(settings)), cache_(settings_.cacheFolder + "/bundles"),
-      files_(std::make_shared<FileFetcher>()) {
+      files_(std::make_shared<FileFetcher>()), workers_(workerThreads()) {
     g_current = this;
+    workers_.post([cache = cache_] { cache.removeLeftovers(); });
     if (Engine* e = Engine::tryCurrent())
         loopSystem_ = e->playerLoop().addSystem(Phase::FrameBegin, "content", [this] { update(); });
 }
@@ -93,7 +104,7 @@ ContentSystem::~ContentSystem() {
         if (Engine* e = Engine::tryCurrent()) e->playerLoop().removeSystem(loopSystem_);
     // Waiting routines see their handles end rather than wait forever.
     auto pending = std::move(pending_);
-    for (auto& [op, step] : pending) op->finish(OperationStatus::Failed, "content system shut down");
+    for (auto& p : pending) p.op->finish(OperationStatus::Failed, "content system shut down");
     if (g_current == this) g_current = nullptr;
 }
 
@@ -104,7 +115,13 @@ void ContentSystem::schedule(std::shared_ptr<ContentOperation> op, Step step) {
     op->driveToEnd = [this, weak] {
         if (auto o = weak.lock()) driveUntilDone(*o);
     };
-    pending_.emplace_back(std::move(op), std::move(step));
+    pending_.push_back({std::move(op), std::move(step)});
+}
+
+std::size_t ContentSystem::pendingCount() const {
+    std::size_t n = 0;
+    for (const auto& p : pending_) n += !p.finished;
+    return n;
 }
 
 void ContentSystem::update() {
@@ -112,40 +129,70 @@ void ContentSystem::update() {
     if (remote_) remote_->poll();
     bool wasInitialised = initialized_;
     // Steps may start further operations; those run from the next pass.
-    std::size_t n = pending_.size();
-    for (std::size_t i = 0; i < n && i < pending_.size();) {
-        if (runOne(i)) {
-            pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
-            --n;
-        } else {
-            ++i;
-        }
+    const std::size_t n = pending_.size();
+    ++passes_;
+    try {
+        for (std::size_t i = 0; i < n; ++i) runOne(i);
+    } catch (...) {
+        --passes_;
+        throw;
     }
+    if (--passes_ == 0) compactPending();
     // Queries that waited for the catalog are answered in the frame it arrived.
     if (!wasInitialised && initialized_) update();
 }
 
-bool ContentSystem::runOne(std::size_t i) {
-    auto op = pending_[i].first;
-    if (op->isDone()) return true;
-    Step step = pending_[i].second;
+void ContentSystem::runOne(std::size_t i) {
+    Pending& p = pending_[i];
+    if (p.running || p.finished) return;
+    // The entry, and with it the operation, stays until the pass ends.
+    ContentOperation& op = *p.op;
+    if (op.isDone()) {
+        p.finished = true;
+        return;
+    }
+    // Out of the entry while it runs: the list may grow (and move) meanwhile.
+    Step step = std::move(p.step);
+    p.running = true;
     bool finished = false;
     try {
         finished = step();
     } catch (const std::exception& e) {
-        op->finish(OperationStatus::Failed, e.what());
+        op.finish(OperationStatus::Failed, e.what());
         finished = true;
     }
-    return finished || op->isDone();
+    Pending& after = pending_[i];
+    after.running = false;
+    if (finished || op.isDone()) after.finished = true;
+    else after.step = std::move(step);
+}
+
+void ContentSystem::compactPending() {
+    // What the dropped steps hold (a handle's last holder may be one of them)
+    // goes only once the list is whole again, as its going may reach back in.
+    std::vector<Pending> dropped;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        Pending& p = pending_[i];
+        if (p.finished || p.op->isDone()) dropped.push_back(std::move(p));
+        else if (out++ != i) pending_[out - 1] = std::move(p);
+    }
+    pending_.resize(out);
 }
 
 void ContentSystem::driveUntilDone(ContentOperation& op) {
     // A load may wait on a download, so every pending step runs, not only op's.
     while (!op.isDone()) {
-        bool found = false;
-        for (auto& p : pending_) found = found || p.first.get() == &op;
-        if (!found) {
+        const Pending* entry = nullptr;
+        for (auto& p : pending_)
+            if (p.op.get() == &op && !p.finished) entry = &p;
+        if (!entry) {
             op.finish(OperationStatus::Failed, "operation is not running");
+            break;
+        }
+        if (entry->running) {
+            // Its own step is waiting for it further up the stack.
+            op.finish(OperationStatus::Failed, "operation waits for itself");
             break;
         }
         update();
@@ -479,8 +526,7 @@ std::shared_ptr<DownloadSizeOperation> ContentSystem::getDownloadSize(const std:
     return op;
 }
 
-bool ContentSystem::checkBundleBytes(const CatalogBundle& b, const std::string& bytes,
-                                     std::string& error) const {
+bool ContentSystem::checkBundleBytes(const CatalogBundle& b, std::string_view bytes, std::string& error) {
     if (bytes.size() != b.size) {
         error = "bundle " + b.name + " has " + std::to_string(bytes.size()) + " bytes, the catalog says " +
                 std::to_string(b.size);
@@ -502,6 +548,8 @@ std::shared_ptr<DownloadOperation> ContentSystem::downloadDependencies(const std
     struct Job {
         CatalogBundle bundle;
         std::shared_ptr<FetchJob> fetch;
+        // Once the transfer is in: empty when the bundle is checked and in the cache.
+        std::future<std::string> verdict;
     };
     auto jobs = std::make_shared<std::vector<Job>>();
     auto started = std::make_shared<bool>(false);
@@ -524,7 +572,7 @@ std::shared_ptr<DownloadOperation> ContentSystem::downloadDependencies(const std
                         return true;
                     }
                     op->totalBytes += static_cast<std::int64_t>(b->size);
-                    jobs->push_back({*b, fetch(url)});
+                    jobs->push_back({*b, fetch(url), {}});
                 }
         }
         std::int64_t got = 0;
@@ -532,31 +580,41 @@ std::shared_ptr<DownloadOperation> ContentSystem::downloadDependencies(const std
         for (auto& j : *jobs) {
             got += static_cast<std::int64_t>(std::min<std::uint64_t>(j.fetch->received, j.bundle.size));
             all = all && j.fetch->done;
+            if (!j.fetch->done || j.verdict.valid()) continue;
+            FetchJob& f = *j.fetch;
+            std::string early;
+            if (!f.ok) early = "bundle " + j.bundle.name + ": " + f.error;
+            // A transfer whose length is not the one announced is broken, whatever it holds.
+            else if (f.total != 0 && f.bytes.size() != f.total) early = "bundle " + j.bundle.name + " arrived short";
+            if (!early.empty()) {
+                std::promise<std::string> known;
+                known.set_value(std::move(early));
+                j.verdict = known.get_future();
+                continue;
+            }
+            // Checked and written off the main thread, from the fetched buffer
+            // itself, while the other transfers go on.
+            j.verdict = workers_.submit([bytes = std::move(f.bytes), bundle = j.bundle, cache = cache_,
+                                         compress = cache_.compressDownloadedBundles]() mutable {
+                std::string error;
+                if (checkBundleBytes(bundle, bytes, error) &&
+                    !cache.write(bundle.name, bundle.hash, bytes, compress))
+                    error = "cannot write bundle " + bundle.name + " to the cache";
+                return error;
+            });
         }
         op->downloadedBytes = got;
         op->setProgress(op->percent());
         if (!all) return false;
+        // The last transfers' checks may still be running: only their
+        // remainder is waited for, in the frame the last transfer came in.
+        std::string error;
         for (auto& j : *jobs) {
-            std::string error;
-            if (!j.fetch->ok) {
-                op->finish(OperationStatus::Failed, "bundle " + j.bundle.name + ": " + j.fetch->error);
-                return true;
-            }
-            // A transfer whose length is not the one announced is broken, whatever it holds.
-            if (j.fetch->total != 0 && j.fetch->bytes.size() != j.fetch->total) {
-                op->finish(OperationStatus::Failed, "bundle " + j.bundle.name + " arrived short");
-                return true;
-            }
-            if (!checkBundleBytes(j.bundle, j.fetch->bytes, error)) {
-                op->finish(OperationStatus::Failed, error);
-                return true;
-            }
-            if (!cache_.write(j.bundle.name, j.bundle.hash, j.fetch->bytes)) {
-                op->finish(OperationStatus::Failed, "cannot write bundle " + j.bundle.name + " to the cache");
-                return true;
-            }
+            std::string e = j.verdict.get();
+            if (error.empty()) error = std::move(e);
         }
-        op->finish(OperationStatus::Succeeded);
+        if (!error.empty()) op->finish(OperationStatus::Failed, error);
+        else op->finish(OperationStatus::Succeeded);
         return true;
     });
     return op;
@@ -838,9 +896,11 @@ void ContentSystem::release(const std::shared_ptr<ContentOperation>& op) {
         loadBundles_.erase(it);
     }
     if (!op->isDone()) {
+        // During a pass the entry stays (finished) for the pass's compaction.
         for (auto it = pending_.begin(); it != pending_.end(); ++it)
-            if (it->first == op) {
-                pending_.erase(it);
+            if (it->op == op && !it->finished) {
+                if (passes_ > 0) it->finished = true;
+                else pending_.erase(it);
                 break;
             }
         // Routines awaiting the handle end instead of waiting for ever.

@@ -9,6 +9,7 @@
 #include "platform/content/download_operation.h"
 #include "platform/content/download_size_operation.h"
 #include "platform/content/resource_location.h"
+#include "platform/base/worker_pool.h"
 #include "platform/content/scene_load_handle.h"
 #include "platform/render/image_decoder.h"
 
@@ -17,6 +18,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zq::content {
@@ -111,7 +113,7 @@ public:
     // empty when there is no such catalog.
     std::string catalogSource(const std::string& id) const;
     std::size_t loadedBundleCount() const { return bundles_.size(); }
-    std::size_t pendingCount() const { return pending_.size(); }
+    std::size_t pendingCount() const;
 
     // One pass of the pending work: fetches polled, handles completed. Run
     // by the engine's frame-begin phase; tests may call it.
@@ -132,9 +134,17 @@ private:
         int holds = 0;
     };
     using Step = std::function<bool()>; // true when finished
+    struct Pending {
+        std::shared_ptr<ContentOperation> op;
+        Step step;
+        bool running = false;  // its step is on the stack (moved out of the entry)
+        bool finished = false; // left for the compaction at the end of the pass
+    };
 
     void schedule(std::shared_ptr<ContentOperation> op, Step step);
-    bool runOne(std::size_t i);
+    void runOne(std::size_t i);
+    // Drops the finished entries in one pass, keeping the others' order.
+    void compactPending();
     void driveUntilDone(ContentOperation& op);
     std::shared_ptr<FetchJob> fetch(const std::string& url);
     std::string transform(const ResourceLocation& loc) const;
@@ -147,7 +157,8 @@ private:
     // Reads a bundle that needs no download (local or cached); null with error.
     std::shared_ptr<BundleReader> openBundle(const LoadedCatalog& c, const CatalogBundle& b,
                                              std::string& error);
-    bool checkBundleBytes(const CatalogBundle& b, const std::string& bytes, std::string& error) const;
+    // Safe on any thread: the size and hash of a bundle's bytes against its catalog entry.
+    static bool checkBundleBytes(const CatalogBundle& b, std::string_view bytes, std::string& error);
     void addCatalog(Catalog c, std::string hash, std::string baseFolder, bool fromNetwork,
                     std::string source);
     // Whether a location the catalog names (after the hook) may be read; a
@@ -164,10 +175,17 @@ private:
     std::map<const ContentOperation*, std::vector<std::string>> loadBundles_;
     // The single loads a many-address load is made of, given back with it.
     std::map<const ContentOperation*, std::vector<std::shared_ptr<AssetLoadOperation>>> multiLoads_;
-    std::vector<std::pair<std::shared_ptr<ContentOperation>, Step>> pending_;
+    // Entries are only appended while a pass runs (a step or a listener may
+    // start, wait for or release operations): finished ones stay until the
+    // outermost pass ends, so that a pass's indices stay valid throughout.
+    std::vector<Pending> pending_;
+    int passes_ = 0;
     bool initialized_ = false;
     std::uint64_t loopSystem_ = 0;
     mutable std::set<std::string> refused_;
+    // Downloaded bundles are checked and written here as each transfer
+    // completes, while the others go on. Last: its threads end first.
+    WorkerPool workers_;
 };
 
 } // namespace zq::content

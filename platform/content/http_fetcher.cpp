@@ -4,29 +4,44 @@
 #include "platform/net/http_client.h"
 #include "platform/net/http_request.h"
 
+#include <algorithm>
+
 namespace zq::content {
 
 namespace {
 
-// Buffers the body and keeps the job's byte counts current as pieces arrive.
+// Buffers the body straight into the job (the content system checks and
+// caches it from there, with no copy on the way) and keeps the job's byte
+// counts current as pieces arrive.
 class FetchHandler : public DownloadHandler {
 public:
     FetchHandler(std::size_t maxBytes, std::shared_ptr<FetchJob> job)
         : DownloadHandler(maxBytes), job_(std::move(job)) {}
     bool begin(std::int64_t contentLength) override {
         announced_ = contentLength;
-        if (contentLength > 0) job_->total = static_cast<std::uint64_t>(contentLength);
-        return DownloadHandler::begin(contentLength);
+        if (contentLength > 0 && static_cast<std::uint64_t>(contentLength) > maxBytes())
+            return fail("Body of " + std::to_string(contentLength) + " bytes exceeds the limit of " +
+                        std::to_string(maxBytes()) + " bytes");
+        if (contentLength > 0) {
+            job_->total = static_cast<std::uint64_t>(contentLength);
+            // The announced length is the peer's word; reserve only a modest part up front.
+            job_->bytes.reserve(std::min<std::size_t>(static_cast<std::size_t>(contentLength), std::size_t{8} << 20));
+        }
+        return true;
     }
     bool receive(const std::uint8_t* data, std::size_t n) override {
-        if (!DownloadHandler::receive(data, n)) return false;
-        job_->received = data_.size();
+        std::string& body = job_->bytes;
+        if (n > maxBytes() - body.size())
+            return fail("Body exceeds the limit of " + std::to_string(maxBytes()) + " bytes");
+        body.append(reinterpret_cast<const char*>(data), n);
+        job_->received = body.size();
         return true;
     }
     bool complete() override {
-        if (announced_ >= 0 && static_cast<std::uint64_t>(announced_) != data_.size())
-            return fail("received " + std::to_string(data_.size()) + " bytes of " +
-                        std::to_string(announced_) + " announced");
+        const std::size_t got = job_->bytes.size();
+        if (announced_ >= 0 && static_cast<std::uint64_t>(announced_) != got)
+            return fail("received " + std::to_string(got) + " bytes of " + std::to_string(announced_) +
+                        " announced");
         return true;
     }
 
@@ -62,9 +77,9 @@ void HttpFetcher::poll() {
         FetchJob& job = *it->job;
         job.ok = req.isSuccess();
         if (job.ok) {
-            job.bytes = req.text();
             job.received = job.bytes.size();
         } else {
+            job.bytes.clear();
             job.error = req.error().empty() ? httpResultName(req.result()) : req.error();
         }
         job.done = true;

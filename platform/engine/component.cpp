@@ -61,6 +61,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (Engine* e = Engine::tryCurrent()) e->noteStructureChange();
     if (destroyed_ || !gameObject_ || !gameObject_->activeInHierarchy()) return;
     if (on) detail::Lifecycle::activate(*this);
     else detail::Lifecycle::deactivate(*this);
@@ -97,12 +98,6 @@ void Component::stopAllRoutines() {
 }
 
 namespace detail {
-
-bool isDestroyedObject(const Object& o) {
-    if (auto* c = dynamic_cast<const Component*>(&o)) return c->destroyed();
-    if (auto* g = dynamic_cast<const GameObject*>(&o)) return g->destroyed();
-    return false;
-}
 
 void logCallbackException(const Component* c, const char* callback, const char* what) {
     std::string line = std::string("Exception in ") + callback;

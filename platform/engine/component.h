@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/base/object.h"
+#include "platform/engine/component_casts.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
 
@@ -7,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace zq {
@@ -72,7 +74,6 @@ public:
     void setEnabled(bool on);
     // Enabled, and its object active in the hierarchy.
     bool isActiveAndEnabled() const;
-    bool destroyed() const { return destroyed_; }
 
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
@@ -95,6 +96,35 @@ public:
     // This component's id, unique in the process; a copy gets its own.
     int instanceId() const { return instanceId_; }
 
+    // This component as a T (a base, an interface or its own type), else
+    // null: what dynamic_cast<T*> gives, answered from the concrete type's
+    // table of casts once it has been asked the same question once.
+    template <class T>
+    T* as() noexcept {
+        return const_cast<T*>(static_cast<const Component*>(this)->as<T>());
+    }
+    template <class T>
+    const T* as() const noexcept {
+        if constexpr (std::is_base_of_v<T, Component>) {
+            return this;
+        } else {
+            if (!casts_) return dynamic_cast<const T*>(this);
+            std::ptrdiff_t offset = 0;
+            switch (casts_->find(typeid(T), offset)) {
+            case detail::ComponentCasts::Found::Yes:
+                return reinterpret_cast<const T*>(reinterpret_cast<const char*>(this) + offset);
+            case detail::ComponentCasts::Found::No:
+                return nullptr;
+            case detail::ComponentCasts::Found::Unknown:
+                break;
+            }
+            const T* t = dynamic_cast<const T*>(this);
+            casts_->remember(typeid(T), t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(this)
+                                          : detail::ComponentCasts::kNone);
+            return t;
+        }
+    }
+
 protected:
     Component() = default;
     // Copies the enabled flag only: a copy starts unattached and fresh.
@@ -109,6 +139,10 @@ private:
     friend class detail::RoutineRunner;
     friend struct detail::Lifecycle;
     using Cloner = std::shared_ptr<Component> (*)(const Component&);
+    // Points casts_ at the concrete type's table (kept when it already is).
+    void bindCasts() {
+        if (!casts_ || casts_->type() != typeid(*this)) casts_ = &detail::ComponentCasts::of(typeid(*this));
+    }
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -116,9 +150,10 @@ private:
     bool live_ = false;    // onEnable() ran and onDisable() has not since
     bool started_ = false; // start() has run
     bool startQueued_ = false;
-    bool destroyed_ = false;
     HookMask hooks_ = kAllHooks;
     Cloner cloner_ = nullptr;
+    // The concrete type's casts; set when it is attached to an object.
+    detail::ComponentCasts* casts_ = nullptr;
     // Positions in the engine's update, late-update and fixed-update lists.
     std::int32_t slots_[3] = {-1, -1, -1};
     // Where the start queue took it in (checked before use).

@@ -79,10 +79,16 @@ void ComponentRegistry::run(List l) {
     auto& v = lists_[l];
     const std::size_t n = v.size(); // components joining during the pass run from the next frame
     ++iterating_[l];
+    ++passes_;
+    // A few components ahead are asked for from memory while this one runs:
+    // a large scene's components are scattered, and each call starts with a
+    // load of its component.
+    constexpr std::size_t kAhead = 16;
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            if (Component* next = v[i + kAhead]) __builtin_prefetch(next);
         Component* c = v[i];
         if (!c) continue;
-        auto keep = c->shared_from_this();
         try {
             switch (l) {
             case UpdateList:
@@ -103,6 +109,11 @@ void ComponentRegistry::run(List l) {
     }
     --iterating_[l];
     if (!iterating_[l] && dirty_[l]) compact(l);
+    if (--passes_ == 0 && !retired_.empty()) {
+        // Freed once nothing holds a plain pointer to them; freeing may destroy more, freed at once.
+        auto gone = std::move(retired_);
+        retired_.clear();
+    }
 }
 
 } // namespace zq::detail

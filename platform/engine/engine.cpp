@@ -35,13 +35,11 @@ Engine::Engine(EngineOptions options)
 Engine::~Engine() {
     if (auto* quit = findExtension<ApplicationQuit>(); quit && !quit->sent()) quit->send();
     scenes_->destroyAll();
-    // As a device does when the application quits.
-    if (prefs_->dirty()) {
-        try {
-            prefs_->Save();
-        } catch (const std::exception& e) {
-            EngineLog::instance().error(e.what());
-        }
+    // As a device does when the application quits; a failed write is in the log already.
+    try {
+        if (prefs_->dirty()) prefs_->Save();
+        prefs_->Flush();
+    } catch (const std::exception&) {
     }
     destroys_->clear();
     routines_->clear();

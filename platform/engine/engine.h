@@ -122,6 +122,18 @@ public:
         return nullptr;
     }
 
+    // Changes whenever the shape of the scene graph may have changed, for code
+    // that keeps what it derived from it: an object moved to another parent,
+    // another sibling place or another scene, a tree instantiated, a
+    // component added, enabled, disabled or destroyed, an object destroyed.
+    // Field changes of components and active flags are not counted.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+    void noteStructureChange() { ++structureVersion_; }
+    // Changes whenever a rectangle's layout may have changed: a UI
+    // rectangle's anchors, pivot, size or position, a Transform's scale.
+    std::uint64_t layoutVersion() const { return layoutVersion_; }
+    void noteLayoutChange() { ++layoutVersion_; }
+
     // Internal services used by components and objects.
     detail::ComponentRegistry& registry() { return *registry_; }
     detail::RoutineRunner& routines() { return *routines_; }
@@ -155,6 +167,8 @@ private:
     std::vector<Extension> extensions_;
     bool stopRequested_ = false;
     double maxDelta_ = 1.0 / 3.0;
+    std::uint64_t structureVersion_ = 1;
+    std::uint64_t layoutVersion_ = 1;
 };
 
 } // namespace zq

@@ -87,6 +87,8 @@ Scene* GameObject::scene() const { return scene_; }
 void GameObject::attach(std::shared_ptr<Component> c) {
     Component& ref = *c;
     ref.gameObject_ = this;
+    ref.bindCasts();
+    if (Engine* e = Engine::tryCurrent()) e->noteStructureChange();
     components_.push_back(std::move(c));
     if (!destroyed_ && activeInHierarchy()) Lifecycle::activate(ref);
 }
@@ -181,6 +183,7 @@ void remapTree(GameObject& g, const ObjectRemap& copies) {
 } // namespace
 
 GameObject& Lifecycle::instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+    if (Engine* e = Engine::tryCurrent()) e->noteStructureChange();
     ObjectRemap copies;
     auto copy = Lifecycle::cloneTree(original, &copies);
     remapTree(*copy, copies);

@@ -57,7 +57,6 @@ public:
     // The scene the object belongs to; null for templates.
     Scene* scene() const;
     bool isTemplate() const;
-    bool destroyed() const { return destroyed_; }
 
     // Adds a component. Its creation work runs inside the call: awake(), then
     // onEnable() when it is enabled, both only when the object is active in
@@ -69,6 +68,8 @@ public:
         auto c = std::make_shared<T>(std::forward<A>(args)...);
         Component& base = *c;
         base.hooks_ = detail::hooksOf<T>();
+        static detail::ComponentCasts& casts = detail::ComponentCasts::of(typeid(T));
+        base.casts_ = &casts;
         if constexpr (std::is_copy_constructible_v<T>)
             base.cloner_ = [](const Component& src) -> std::shared_ptr<Component> {
                 return std::make_shared<T>(static_cast<const T&>(src));
@@ -84,14 +85,16 @@ public:
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+            if (!c->destroyed())
+                if (auto* t = c->template as<T>()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+            if (!c->destroyed())
+                if (auto* t = c->template as<T>()) out.push_back(t);
         return out;
     }
     // This object first, then its children depth first; inactive objects only
@@ -144,7 +147,6 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
-    bool destroyed_ = false;
     bool destroying_ = false;
     bool template_ = false;
     Scene* scene_ = nullptr;

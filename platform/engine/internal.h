@@ -49,6 +49,12 @@ public:
     void run(List list);
     std::size_t size(List list) const { return lists_[list].size(); }
 
+    // A pass calls its components through plain pointers: what a destroy
+    // releases while one runs is kept here until the outermost pass ends,
+    // instead of pinning every component it calls with an atomic count.
+    bool passing() const { return passes_ > 0; }
+    void retire(std::shared_ptr<Object> o) { retired_.push_back(std::move(o)); }
+
 private:
     void compact(List list);
     struct PendingStart {
@@ -59,6 +65,8 @@ private:
     std::vector<Component*> lists_[3];
     bool dirty_[3] = {false, false, false};
     int iterating_[3] = {0, 0, 0};
+    int passes_ = 0;
+    std::vector<std::shared_ptr<Object>> retired_;
 };
 
 struct RoutineState {

@@ -77,6 +77,8 @@ std::shared_ptr<GameObject> Lifecycle::newObject(std::string name) {
     auto t = std::make_shared<Transform>();
     t->hooks_ = 0;
     t->gameObject_ = g.get();
+    static ComponentCasts& transformCasts = ComponentCasts::of(typeid(Transform));
+    t->casts_ = &transformCasts;
     t->awoken_ = true;
     g->transform_ = t.get();
     g->components_.push_back(std::move(t));
@@ -111,6 +113,8 @@ std::shared_ptr<GameObject> Lifecycle::cloneTree(const GameObject& src, ObjectRe
         c->cloner_ = sc.cloner_;
         c->enabled_ = sc.enabled_;
         c->gameObject_ = g.get();
+        c->casts_ = sc.casts_;
+        c->bindCasts();
         if (copies) copies->add(sc, *c);
         g->components_.push_back(std::move(c));
     }
@@ -231,6 +235,7 @@ void DestroyQueue::returnScratch() { scratch_[--scratchInUse_]->clear(); }
 
 void Lifecycle::destroyObject(GameObject& g) {
     if (g.destroyed_ || g.destroying_) return;
+    if (Engine* e = Engine::tryCurrent()) e->noteStructureChange();
     auto keep = std::static_pointer_cast<GameObject>(g.shared_from_this());
     // The callbacks below may create objects under the dying ones or move
     // them in from elsewhere; those are ended with them, pass by pass, so
@@ -295,6 +300,9 @@ void Lifecycle::destroyObject(GameObject& g) {
         o->transform_->parent_ = nullptr;
         for (auto& c : o->components_) c->gameObject_ = nullptr;
     }
+    // An update pass under way may still call one of them (see ComponentRegistry::retire).
+    if (Engine* e = Engine::tryCurrent(); e && e->registry().passing())
+        for (auto& o : all) e->registry().retire(o);
 }
 
 void Lifecycle::destroyComponent(Component& c) {
@@ -306,6 +314,7 @@ void Lifecycle::destroyComponent(Component& c) {
         return;
     }
     auto keep = std::static_pointer_cast<Component>(c.shared_from_this());
+    if (Engine* e = Engine::tryCurrent()) e->noteStructureChange();
     deactivate(c);
     c.stopAllRoutines();
     if (c.awoken_ && (c.hooks_ & kHookOnDestroy)) guarded(&c, "onDestroy", [&] { c.onDestroy(); });
@@ -322,6 +331,7 @@ void Lifecycle::destroyComponent(Component& c) {
             }
     }
     c.gameObject_ = nullptr;
+    if (Engine* e = Engine::tryCurrent(); e && e->registry().passing()) e->registry().retire(std::move(keep));
 }
 
 void DestroyQueue::run() {

@@ -1,11 +1,15 @@
 #include "platform/engine/player_prefs.h"
 
 #include "platform/base/log.h"
+#include "platform/base/worker_pool.h"
 #include "platform/engine/engine.h"
 
 #include <bit>
 #include <cerrno>
 #include <charconv>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -83,11 +87,101 @@ void writeAll(int fd, std::string_view data, const std::string& path) {
     }
 }
 
+// The atomic write of one store text: the temporary, its flush to the
+// disk, the rename over the file and the folder's flush.
+void writeStore(const std::string& p, const std::string& text) {
+    const std::string tmp = p + ".tmp";
+    std::error_code ec;
+    fs::path parent = fs::path(p).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw std::runtime_error("PlayerPrefs: cannot write " + tmp + ": " + std::strerror(errno));
+    try {
+        writeAll(fd, text, tmp);
+        if (::fsync(fd) != 0)
+            throw std::runtime_error("PlayerPrefs: cannot flush " + tmp + ": " + std::strerror(errno));
+    } catch (...) {
+        ::close(fd);
+        fs::remove(tmp, ec);
+        throw;
+    }
+    ::close(fd);
+    if (::rename(tmp.c_str(), p.c_str()) != 0) {
+        int err = errno;
+        fs::remove(tmp, ec);
+        throw std::runtime_error("PlayerPrefs: cannot replace " + p + ": " + std::strerror(err));
+    }
+    // The rename itself must reach the disk too.
+    int dfd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
 } // namespace
+
+// The store's writer thread and what the main thread hands it: the newest
+// text not yet taken (later saves replace it) and how the last write went.
+class PlayerPrefs::Writer {
+public:
+    explicit Writer(std::string path) : path_(std::move(path)) {}
+    ~Writer() { pool_.waitIdle(); }
+
+    void save(std::string text) {
+        {
+            std::lock_guard lk(mu_);
+            next_ = std::move(text);
+            if (busy_) return; // the running write takes it next
+            busy_ = true;
+        }
+        pool_.post([this] { drain(); });
+    }
+    void flush() {
+        std::unique_lock lk(mu_);
+        idle_.wait(lk, [this] { return !busy_; });
+        if (!lastError_.empty()) throw std::runtime_error(lastError_);
+    }
+    bool failed() const {
+        std::lock_guard lk(mu_);
+        return !lastError_.empty();
+    }
+
+private:
+    void drain() {
+        std::unique_lock lk(mu_);
+        while (next_) {
+            std::string text = std::move(*next_);
+            next_.reset();
+            lk.unlock();
+            std::string error;
+            try {
+                writeStore(path_, text);
+            } catch (const std::exception& e) {
+                error = e.what();
+                EngineLog::instance().error(error);
+            }
+            lk.lock();
+            lastError_ = std::move(error);
+        }
+        busy_ = false;
+        idle_.notify_all();
+    }
+
+    const std::string path_;
+    mutable std::mutex mu_;
+    std::condition_variable idle_;
+    std::optional<std::string> next_;
+    bool busy_ = false;
+    std::string lastError_;
+    WorkerPool pool_{1}; // last: it goes first, waiting for a write under way
+};
 
 PlayerPrefs::PlayerPrefs(std::string file) : file_(std::move(file)) {}
 
 PlayerPrefs::~PlayerPrefs() = default;
+
+bool PlayerPrefs::dirty() const { return dirty_ || (writer_ && writer_->failed()); }
 
 const std::string& PlayerPrefs::path() {
     if (file_.empty()) {
@@ -252,35 +346,13 @@ void PlayerPrefs::DeleteAll() {
 void PlayerPrefs::Save() {
     load();
     const std::string& p = path();
-    const std::string tmp = p + ".tmp";
-    std::error_code ec;
-    fs::path parent = fs::path(p).parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ec);
-    std::string text = serialize(entries_);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw std::runtime_error("PlayerPrefs: cannot write " + tmp + ": " + std::strerror(errno));
-    try {
-        writeAll(fd, text, tmp);
-        if (::fsync(fd) != 0)
-            throw std::runtime_error("PlayerPrefs: cannot flush " + tmp + ": " + std::strerror(errno));
-    } catch (...) {
-        ::close(fd);
-        fs::remove(tmp, ec);
-        throw;
-    }
-    ::close(fd);
-    if (::rename(tmp.c_str(), p.c_str()) != 0) {
-        int err = errno;
-        fs::remove(tmp, ec);
-        throw std::runtime_error("PlayerPrefs: cannot replace " + p + ": " + std::strerror(err));
-    }
-    // The rename itself must reach the disk too.
-    int dfd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    if (!writer_) writer_ = std::make_unique<Writer>(p);
+    writer_->save(serialize(entries_));
     dirty_ = false;
+}
+
+void PlayerPrefs::Flush() {
+    if (writer_) writer_->flush();
 }
 
 } // namespace zq

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,10 +13,14 @@ namespace zq {
 // values by key, kept in one file in persistent storage.
 //
 // Changes live in memory until Save() (or the engine's shut-down) writes them.
-// A save writes the whole store to "<file>.tmp", flushes it to the disk and
-// renames it over the file, so a crash at any point of a save leaves either
-// the old store or the new one, never a mixture. The file is read on first
-// use; a leftover ".tmp" of an interrupted save is discarded then.
+// A save copies the store's text and hands it to a writer thread, so that
+// the frame does not wait for the disk; saves that come while one is being
+// written are joined into one write of the newest text. Each write puts the
+// whole store in "<file>.tmp", flushes it to the disk and renames it over
+// the file, so a crash or a kill at any point of a save leaves either the
+// old store or the new one, never a mixture. The file is read on first use;
+// a leftover ".tmp" of an interrupted save is discarded then. Main thread
+// only; the store waits for its writes when it is destroyed.
 class PlayerPrefs {
 public:
     using Entry = std::variant<std::string, std::int32_t, float>;
@@ -38,11 +43,16 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes the store now; throws std::runtime_error when the file cannot be
-    // written (the previous file is left as it was).
+    // Starts writing the store now and returns. A write that fails leaves the
+    // previous file as it was, is written to the engine log and leaves the
+    // store dirty, so that the next save (or the shut-down) tries again.
     void Save();
-    // Whether there are changes Save() has not written yet.
-    bool dirty() const { return dirty_; }
+    // Waits for the writes handed over so far; throws std::runtime_error when
+    // the last of them failed.
+    void Flush();
+    // Whether there are changes not on the disk: not saved yet, or their
+    // write failed.
+    bool dirty() const;
 
     // The path of the store's file (after first use).
     const std::string& path();
@@ -54,9 +64,11 @@ public:
     static bool parse(std::string_view text, std::map<std::string, Entry, std::less<>>& out);
 
 private:
+    class Writer;
     void load();
 
     std::string file_;
+    std::unique_ptr<Writer> writer_; // made at the first save
     bool loaded_ = false;
     bool dirty_ = false;
     std::map<std::string, Entry, std::less<>> entries_;

@@ -10,7 +10,7 @@ namespace zq {
 namespace detail {
 // True once destroy has taken the object out of the scene graph, also while a
 // callback of the object still holds it alive for the rest of its call.
-bool isDestroyedObject(const Object& o);
+inline bool isDestroyedObject(const Object& o) { return o.destroyed(); }
 } // namespace detail
 
 // A non-owning handle to an engine object (a GameObject or a Component).

@@ -1,6 +1,7 @@
 #include "platform/engine/scene.h"
 
 #include "platform/base/log.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/internal.h"
 #include "platform/engine/level_time.h"
@@ -182,6 +183,7 @@ Scene& SceneManager::dontDestroyOnLoadScene() { return *keep_; }
 void SceneManager::dontDestroyOnLoad(GameObject& obj) {
     GameObject& root = obj.transform().root().gameObject();
     if (root.isTemplate() || root.destroyed() || root.scene_ == keep_.get() || !root.scene_) return;
+    if (Engine* e = Engine::tryCurrent()) e->noteStructureChange();
     if (auto owned = detail::Lifecycle::detach(root)) detail::Lifecycle::addRoot(*keep_, std::move(owned));
     detail::Lifecycle::setScene(root, keep_.get());
 }

@@ -1,6 +1,7 @@
 #include "platform/engine/transform.h"
 
 #include "platform/base/log.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/internal.h"
 #include "platform/engine/scene.h"
@@ -33,6 +34,13 @@ int Transform::siblingIndex() const {
     return 0;
 }
 
+void Transform::setLocalScale(Vector3 s) {
+    touch();
+    if (s == localScale_) return;
+    localScale_ = s;
+    if (Engine* e = Engine::tryCurrent()) e->noteLayoutChange();
+}
+
 void Transform::setSiblingIndex(int index) {
     auto* v = Lifecycle::siblings(*gameObject_);
     if (!v) return;
@@ -40,6 +48,7 @@ void Transform::setSiblingIndex(int index) {
     int last = static_cast<int>(v->size()) - 1;
     int to = std::clamp(index, 0, last);
     if (from == to) return;
+    if (Engine* e = Engine::tryCurrent()) e->noteStructureChange();
     auto item = std::move((*v)[static_cast<std::size_t>(from)]);
     v->erase(v->begin() + from);
     v->insert(v->begin() + to, std::move(item));
@@ -74,6 +83,7 @@ Transform* Transform::find(std::string_view path) const {
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
     GameObject& g = *gameObject_;
     if (parent == parent_) return;
+    if (Engine* e = Engine::tryCurrent()) e->noteStructureChange();
     if (parent && parent->isChildOf(*this)) {
         EngineLog::instance().error("Cannot make \"" + g.name() + "\" a child of itself or of its own child");
         return;

@@ -51,10 +51,7 @@ public:
         touch();
     }
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(Vector3 s) {
-        localScale_ = s;
-        touch();
-    }
+    void setLocalScale(Vector3 s);
 
     Vector3 position() const;
     void setPosition(Vector3 p);

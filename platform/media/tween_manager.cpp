@@ -212,8 +212,8 @@ TweenPtr TweenManager::DOPath(Transform& t, std::vector<Vector3> waypoints, floa
 
 TweenPtr TweenManager::DOAnchorPos(RectTransform& rt, Vector2 to, float d) {
     return Play(targetTween(
-        rt, to, d, [](RectTransform& x) { return x.anchoredPosition; },
-        [](RectTransform& x, Vector2 v) { x.anchoredPosition = v; },
+        rt, to, d, [](RectTransform& x) { return x.anchoredPosition(); },
+        [](RectTransform& x, Vector2 v) { x.setAnchoredPosition(v); },
         [](Vector2 a, Vector2 b, float f) {
             return Vector2{lerpF(a.x, b.x, f), lerpF(a.y, b.y, f)};
         },

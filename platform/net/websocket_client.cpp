@@ -11,6 +11,7 @@
 #include <atomic>
 #include <deque>
 #include <list>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -100,16 +101,25 @@ private:
     std::mutex mu_;
     std::vector<Entry> threads_;
 };
+
+// The TLS client contexts of the process, one per set of trusted
+// authorities: reading a CA bundle takes tens of milliseconds, too much for
+// every client, reconnect and script restart. Each is made by the first
+// wss:// connect that needs it, on that client's network thread, and kept
+// for the process; plain ws:// never makes one. A set that fails to load is
+// tried again at the next connect.
 } // namespace
 
 class WebSocketClient::Impl {
 public:
     explicit Impl(WebSocketOptions options)
-        : options_(std::move(options)), work_(asio::make_work_guard(ioc_)),
-          tls_(makeTlsClientContext(options_.caFile, trustError_)), connectTimer_(ioc_),
+        : options_(std::move(options)), work_(asio::make_work_guard(ioc_)), connectTimer_(ioc_),
           joiner_(options_.maxMessageBytes),
           buffer_(options_.readChunkBytes ? options_.readChunkBytes : 1024) {
-        // After the TLS library has started (see EndedThreads).
+        // Both lists start after the TLS library (see EndedThreads), whether
+        // or not this client ever makes a TLS stream, and the contexts before
+        // the ended threads, whose join at exit then comes first.
+        startTlsClientContexts();
         endedThreads_ = EndedThreads::shared();
         endedThreads_->joinFinished();
     }
@@ -165,7 +175,9 @@ public:
             joiner_.clear();
             state_ = WebSocketState::Connecting;
             if (url_.secure) {
-                if (!trustError_.empty()) return fail(trustError_);
+                std::string trustError;
+                if (!tls_) tls_ = sharedTlsClientContext(options_.caFile, trustError);
+                if (!tls_) return fail(trustError);
                 stream_ = makeTlsWebSocketStream(ioc_, *tls_);
             } else {
                 stream_ = makePlainWebSocketStream(ioc_);
@@ -324,8 +336,7 @@ private:
     WebSocketOptions options_;
     asio::io_context ioc_{1};
     asio::executor_work_guard<asio::io_context::executor_type> work_;
-    std::string trustError_;
-    std::shared_ptr<TlsClientContext> tls_;
+    std::shared_ptr<TlsClientContext> tls_; // the process's, from the first wss:// connect on
     asio::steady_timer connectTimer_;
     std::list<asio::steady_timer> timers_;
     std::shared_ptr<WebSocketStream> stream_;
@@ -373,6 +384,7 @@ void WebSocketClient::close(std::uint16_t code, std::string reason,
 
 void WebSocketClient::abort() { impl_->abort(); }
 WebSocketState WebSocketClient::state() const { return impl_->state(); }
+std::size_t WebSocketClient::tlsContextsMade() { return tlsClientContextsMade(); }
 void WebSocketClient::post(std::function<void()> fn) { impl_->post(std::move(fn)); }
 void WebSocketClient::postDelayed(std::chrono::milliseconds delay, std::function<void()> fn) {
     impl_->postDelayed(delay, std::move(fn));

@@ -2,6 +2,7 @@
 #include "platform/net/websocket_url.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -67,6 +68,10 @@ public:
     void abort();
 
     WebSocketState state() const;
+
+    // How many TLS contexts the process has made: one per set of trusted
+    // authorities that a wss:// connect needed, shared by every client.
+    static std::size_t tlsContextsMade();
 
     // Runs fn on the network thread (after what is already queued there).
     void post(std::function<void()> fn);

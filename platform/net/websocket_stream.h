@@ -53,9 +53,15 @@ public:
 
 // The authorities a TLS client trusts, loaded once for all its connections.
 class TlsClientContext;
-// The system's store when caFile is empty; on failure error says why (the
-// context is still made, and connections through it fail their handshake).
-std::shared_ptr<TlsClientContext> makeTlsClientContext(const std::string& caFile, std::string& error);
+// Starts the TLS library and the process's list of contexts; a client calls
+// it before it starts threads, so that both outlive them at exit.
+void startTlsClientContexts();
+// The process's context for caFile (the system's store when empty), made by
+// the first call for that file and shared by every client after it; null,
+// with error saying why, when the authorities cannot be loaded.
+std::shared_ptr<TlsClientContext> sharedTlsClientContext(const std::string& caFile, std::string& error);
+// How many contexts the process has made.
+std::size_t tlsClientContextsMade();
 
 std::shared_ptr<WebSocketStream> makePlainWebSocketStream(boost::asio::io_context& ioc);
 // Peers are verified, host name included (the URL's host, also sent as the server name).

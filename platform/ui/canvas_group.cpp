@@ -9,8 +9,10 @@ GroupState groupStateOf(const GameObject& go) {
     GroupState s;
     for (Transform* t = &go.transform(); t; t = t->parent()) {
         bool stop = false;
-        for (auto* g : t->gameObject().getComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        const GameObject& level = t->gameObject();
+        for (std::size_t i = 0, n = level.componentCount(); i < n; ++i) {
+            auto* g = level.componentAt(i).as<CanvasGroup>();
+            if (!g || g->destroyed() || !g->enabled()) continue;
             s.alpha *= g->alpha;
             s.interactable = s.interactable && g->interactable;
             s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;

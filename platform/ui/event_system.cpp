@@ -11,6 +11,8 @@
 #include "platform/ui/graphic.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace zq {
 
@@ -21,23 +23,90 @@ Ref<EventSystem>& currentSlot() {
     return slot;
 }
 
-void collect(Transform& t, int& depth, std::vector<RaycastResult>& out, Vector2 p) {
-    GameObject& g = t.gameObject();
-    if (!g.activeSelf()) return;
-    // Walked in place: a list of the object's graphics for every object of every ray cost an allocation each.
+// Every graphic and canvas under t, depth first, in drawing order.
+void collect(const Transform& t, std::vector<Graphic*>& graphics, std::vector<const Canvas*>& canvases) {
+    const GameObject& g = t.gameObject();
     for (std::size_t i = 0, n = g.componentCount(); i < n; ++i) {
-        auto* gr = dynamic_cast<Graphic*>(&g.componentAt(i));
-        if (!gr || gr->destroyed()) continue;
-        int d = depth++;
-        if (gr->Raycast(p)) {
-            Canvas* c = gr->canvas();
-            if (!c || !c->isActiveAndEnabled()) continue;
-            out.push_back({Ref<GameObject>(g), gr, c->effectiveSortingOrder(), d, p});
-        }
+        Component& c = g.componentAt(i);
+        if (c.destroyed()) continue;
+        if (auto* gr = c.as<Graphic>()) graphics.push_back(gr);
+        else if (auto* cv = c.as<Canvas>()) canvases.push_back(cv);
     }
-    for (std::size_t i = 0; i < t.childCount(); ++i) collect(t.getChild(i), depth, out, p);
+    for (std::size_t i = 0; i < t.childCount(); ++i) collect(t.getChild(i), graphics, canvases);
+}
+
+bool inside(const Rect& r, Vector2 p) {
+    return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+}
+
+// The cell of a screen coordinate along one side, or -1 off the screen.
+int cellOf(float v, float side, int cells) {
+    if (!(v >= 0) || !(v <= side) || side <= 0) return -1;
+    return std::min(cells - 1, static_cast<int>(v / side * static_cast<float>(cells)));
 }
 } // namespace
+
+const EventSystem::Candidates& EventSystem::candidates() const {
+    Engine& e = Engine::current();
+    Candidates& c = candidates_;
+    bool rects = false;
+    if (c.structure != e.structureVersion()) {
+        c.graphics.clear();
+        std::vector<const Canvas*> canvases;
+        std::vector<Scene*> scenes = e.scenes().loadedScenes();
+        scenes.push_back(&e.scenes().dontDestroyOnLoadScene());
+        for (Scene* s : scenes)
+            for (GameObject* root : s->rootGameObjects()) collect(root->transform(), c.graphics, canvases);
+        c.canvases.clear();
+        for (const Canvas* cv : canvases) c.canvases.push_back({cv, 0, -1});
+        c.structure = e.structureVersion();
+        rects = true;
+    }
+    const Vector2 screen{static_cast<float>(e.screen().width), static_cast<float>(e.screen().height)};
+    rects = rects || c.layout != e.layoutVersion() || !(c.screen == screen);
+    for (auto& cs : c.canvases) {
+        const CanvasState now{cs.canvas, cs.canvas->scaleFactor, static_cast<int>(cs.canvas->renderMode)};
+        if (!(now == cs)) {
+            cs = now;
+            rects = true;
+        }
+    }
+    if (rects) {
+        const std::size_t n = c.graphics.size();
+        constexpr int kCells = Candidates::kCells;
+        c.rects.assign(n, Rect{0, 0, -1, -1}); // no point lies in a negative rectangle
+        // Each rectangle's cells, clipped to the screen; none when it lies off it.
+        std::vector<std::array<int, 4>> spans(n, {0, -1, 0, -1});
+        std::vector<std::uint32_t> counts(kCells * kCells + 1, 0);
+        auto clip = [](float v, float side) {
+            return std::clamp(static_cast<int>(v / side * kCells), 0, kCells - 1);
+        };
+        for (std::size_t i = 0; i < n; ++i) {
+            RectTransform* rt = c.graphics[i]->rectTransform();
+            if (!rt) continue;
+            const Rect r = rt->screenRect();
+            c.rects[i] = r;
+            if (!(r.width >= 0) || !(r.height >= 0) || screen.x <= 0 || screen.y <= 0) continue;
+            if (r.x > screen.x || r.x + r.width < 0 || r.y > screen.y || r.y + r.height < 0) continue;
+            spans[i] = {clip(r.x, screen.x), clip(r.x + r.width, screen.x), clip(r.y, screen.y),
+                        clip(r.y + r.height, screen.y)};
+            for (int y = spans[i][2]; y <= spans[i][3]; ++y)
+                for (int x = spans[i][0]; x <= spans[i][1]; ++x) ++counts[static_cast<std::size_t>(y * kCells + x)];
+        }
+        c.cellStart.assign(kCells * kCells + 1, 0);
+        for (int k = 0; k < kCells * kCells; ++k)
+            c.cellStart[static_cast<std::size_t>(k) + 1] = c.cellStart[static_cast<std::size_t>(k)] + counts[static_cast<std::size_t>(k)];
+        c.cellGraphics.assign(c.cellStart.back(), 0);
+        std::vector<std::uint32_t> fill(c.cellStart.begin(), c.cellStart.end() - 1);
+        for (std::size_t i = 0; i < n; ++i)
+            for (int y = spans[i][2]; y <= spans[i][3]; ++y)
+                for (int x = spans[i][0]; x <= spans[i][1]; ++x)
+                    c.cellGraphics[fill[static_cast<std::size_t>(y * kCells + x)]++] = static_cast<std::uint32_t>(i);
+        c.layout = e.layoutVersion();
+        c.screen = screen;
+    }
+    return c;
+}
 
 void EventSystem::awake() { currentSlot() = this; }
 
@@ -51,11 +120,33 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) const {
     std::vector<RaycastResult> out;
     Engine* e = Engine::tryCurrent();
     if (!e) return out;
-    std::vector<Scene*> scenes = e->scenes().loadedScenes();
-    scenes.push_back(&e->scenes().dontDestroyOnLoadScene());
-    int depth = 0;
-    for (Scene* s : scenes)
-        for (GameObject* root : s->rootGameObjects()) collect(root->transform(), depth, out, p);
+    // A raycast filter that changes the scene graph or a rectangle makes the
+    // list stale: the ray starts again over the new one (a few times at most).
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        out.clear();
+        const Candidates& c = candidates();
+        const std::uint64_t structure = e->structureVersion(), layout = e->layoutVersion();
+        bool stale = false;
+        // The point's cell, or every graphic for a point off the screen.
+        const int cx = cellOf(p.x, c.screen.x, Candidates::kCells), cy = cellOf(p.y, c.screen.y, Candidates::kCells);
+        const bool onScreen = cx >= 0 && cy >= 0;
+        const std::size_t cell = onScreen ? static_cast<std::size_t>(cy * Candidates::kCells + cx) : 0;
+        const std::size_t from = onScreen ? c.cellStart[cell] : 0;
+        const std::size_t to = onScreen ? c.cellStart[cell + 1] : c.graphics.size();
+        for (std::size_t k = from; k < to && !stale; ++k) {
+            const std::size_t i = onScreen ? c.cellGraphics[k] : k;
+            if (!inside(c.rects[i], p)) continue;
+            Graphic* gr = c.graphics[i];
+            if (!gr->raycastTarget) continue;
+            const bool hit = gr->Raycast(p);
+            if ((stale = e->structureVersion() != structure || e->layoutVersion() != layout)) break;
+            if (!hit) continue;
+            Canvas* c = gr->canvas();
+            if (!c || !c->isActiveAndEnabled()) continue;
+            out.push_back({Ref<GameObject>(gr->gameObject()), gr, c->effectiveSortingOrder(), static_cast<int>(i), p});
+        }
+        if (!stale) break;
+    }
     std::stable_sort(out.begin(), out.end(), [](const RaycastResult& a, const RaycastResult& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
         return a.depth > b.depth;

@@ -3,12 +3,15 @@
 #include "platform/engine/ref.h"
 #include "platform/ui/event_data.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 namespace zq {
 
+class Canvas;
 class GameObject;
+class Graphic;
 
 // The UI's input: the one live event system receives the pointer and keys
 // that tests and scripts drive (there is no device), raycasts the canvases
@@ -65,7 +68,44 @@ public:
     const PointerEventData& pointer() const { return pointer_; }
 
 private:
+    // The graphics of the loaded scenes in drawing order with their screen
+    // rectangles, so that a ray tests a packed list of rectangles and looks
+    // closer only at the graphics it falls in, instead of walking every
+    // component of every object. The list is made again when the engine's
+    // structure version moves (a graphic added, destroyed or moved; see
+    // Engine::structureVersion), the rectangles when its layout version
+    // moves, the screen's size or a canvas's scale or mode changes. Inactive
+    // graphics are listed too: a ray checks each hit's state. A copy starts
+    // empty.
+    struct CanvasState {
+        const Canvas* canvas;
+        float scaleFactor;
+        int renderMode;
+        bool operator==(const CanvasState&) const = default;
+    };
+    struct Candidates {
+        Candidates() = default;
+        Candidates(const Candidates&) {}
+        Candidates& operator=(const Candidates&) { return *this; }
+        std::vector<zq::Graphic*> graphics;
+        // Beside graphics: their screen rectangles (empty where a graphic has none).
+        std::vector<Rect> rects;
+        // The screen cut into kCells x kCells cells; cell k lists, in drawing
+        // order, the graphics whose rectangles reach into it:
+        // cellGraphics[cellStart[k] .. cellStart[k + 1]). A ray looks only at
+        // its cell's; a point off the screen looks at them all.
+        static constexpr int kCells = 16;
+        std::vector<std::uint32_t> cellStart;
+        std::vector<std::uint32_t> cellGraphics;
+        std::vector<CanvasState> canvases;
+        std::uint64_t structure = 0;
+        std::uint64_t layout = 0;
+        Vector2 screen{-1, -1};
+    };
+    const Candidates& candidates() const;
+
     void processEnterExit(GameObject* newEnter);
+    mutable Candidates candidates_;
     PointerEventData pointer_;
     bool pressed_ = false;
     bool selecting_ = false;

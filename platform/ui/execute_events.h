@@ -15,7 +15,7 @@ bool Execute(GameObject* go, F&& fn) {
     for (std::size_t i = 0; i < go->componentCount(); ++i) {
         Component& c = go->componentAt(i);
         if (c.destroyed() || !c.isActiveAndEnabled()) continue;
-        if (auto* h = dynamic_cast<H*>(&c)) {
+        if (auto* h = c.template as<H>()) {
             fn(*h);
             any = true;
         }
@@ -30,7 +30,7 @@ GameObject* GetEventHandler(GameObject* go) {
         GameObject& g = t->gameObject();
         for (std::size_t i = 0; i < g.componentCount(); ++i) {
             Component& c = g.componentAt(i);
-            if (!c.destroyed() && c.isActiveAndEnabled() && dynamic_cast<H*>(&c)) return &g;
+            if (!c.destroyed() && c.template as<H>() && c.isActiveAndEnabled()) return &g;
         }
     }
     return nullptr;

@@ -39,10 +39,15 @@ void Graphic::OnPopulateMesh(VertexHelper& vh) {
 }
 
 void Graphic::Rebuild() {
+    // Built into the last mesh's lists: a mesh rebuilt each frame allocates nothing.
     VertexHelper vh;
+    vh.mesh() = std::move(mesh_);
+    vh.Clear();
     OnPopulateMesh(vh);
-    for (auto* m : gameObject().getComponents<BaseMeshEffect>())
-        if (m->enabled()) m->ModifyMesh(vh);
+    const GameObject& g = gameObject();
+    for (std::size_t i = 0, n = g.componentCount(); i < n; ++i)
+        if (auto* m = g.componentAt(i).as<BaseMeshEffect>(); m && !m->destroyed() && m->enabled())
+            m->ModifyMesh(vh);
     mesh_ = std::move(vh.mesh());
 }
 
@@ -50,21 +55,28 @@ void Graphic::SetNativeSize() {
     RectTransform* rt = rectTransform();
     float w = preferredWidth(), h = preferredHeight();
     if (!rt || w < 0 || h < 0) return;
-    rt->anchorMax = rt->anchorMin;
-    rt->sizeDelta = {w, h};
+    rt->setAnchorMax(rt->anchorMin());
+    rt->setSizeDelta({w, h});
 }
 
 bool Graphic::Raycast(Vector2 p) const {
-    if (!isActiveAndEnabled() || !raycastTarget) return false;
+    if (!raycastTarget || !isActiveAndEnabled()) return false;
     RectTransform* rt = rectTransform();
     if (!rt || !rt->containsScreenPoint(p)) return false;
-    for (const Component* c : gameObject().getComponents<Component>())
-        if (auto* f = dynamic_cast<const ICanvasRaycastFilter*>(c);
-            f && c->enabled() && !f->IsRaycastLocationValid(p))
+    // Walked in place: a list of components per ray and per level cost an allocation each.
+    const GameObject& g = gameObject();
+    for (std::size_t i = 0, n = g.componentCount(); i < n; ++i) {
+        const Component& c = g.componentAt(i);
+        if (c.destroyed()) continue;
+        if (auto* f = c.as<ICanvasRaycastFilter>(); f && c.enabled() && !f->IsRaycastLocationValid(p))
             return false;
-    for (Transform* t = transform().parent(); t; t = t->parent())
-        for (auto* m : t->gameObject().getComponents<Mask>())
-            if (m->enabled() && !m->Contains(p)) return false;
+    }
+    for (Transform* t = transform().parent(); t; t = t->parent()) {
+        const GameObject& up = t->gameObject();
+        for (std::size_t i = 0, n = up.componentCount(); i < n; ++i)
+            if (auto* m = up.componentAt(i).as<Mask>(); m && !m->destroyed() && m->enabled() && !m->Contains(p))
+                return false;
+    }
     return groupStateOf(gameObject()).blocksRaycasts;
 }
 

@@ -70,9 +70,10 @@ void LayoutGroup::SetLayout() {
     float innerW = r.width - paddingLeft - paddingRight, innerH = r.height - paddingTop - paddingBottom;
     // Children are placed relative to the parent's top-left corner.
     auto place = [&](RectTransform* rt, float x, float y, float w, float h) {
-        rt->anchorMin = rt->anchorMax = {0, 1};
-        rt->sizeDelta = {w, h};
-        rt->anchoredPosition = {x + rt->pivot.x * w, -(y + (1 - rt->pivot.y) * h)};
+        rt->setAnchorMin({0, 1});
+        rt->setAnchorMax({0, 1});
+        rt->setSizeDelta({w, h});
+        rt->setAnchoredPosition({x + rt->pivot().x * w, -(y + (1 - rt->pivot().y) * h)});
     };
     if (axis == LayoutAxis::Grid) {
         int cols = std::max(
@@ -127,8 +128,9 @@ void LayoutGroup::SetLayout() {
 
 void RebuildLayouts(RectTransform& root) {
     if (!root.gameObject().activeInHierarchy()) return;
-    for (auto* g : root.gameObject().getComponents<LayoutGroup>())
-        if (g->enabled()) g->SetLayout();
+    const GameObject& self = root.gameObject();
+    for (std::size_t i = 0, n = self.componentCount(); i < n; ++i)
+        if (auto* g = self.componentAt(i).as<LayoutGroup>(); g && !g->destroyed() && g->enabled()) g->SetLayout();
     Transform& t = root.transform();
     for (std::size_t i = 0; i < t.childCount(); ++i)
         if (auto* rt = exactComponent<RectTransform>(t.getChild(i).gameObject())) RebuildLayouts(*rt);

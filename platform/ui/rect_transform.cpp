@@ -19,11 +19,17 @@ Vector2 screenSize() {
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
 } // namespace
 
+void RectTransform::set(Vector2& field, Vector2 v) {
+    if (field == v) return;
+    field = v;
+    if (Engine* e = Engine::tryCurrent()) e->noteLayoutChange();
+}
+
 void RectTransform::stretchToParent() {
-    anchorMin = {0, 0};
-    anchorMax = {1, 1};
-    sizeDelta = {0, 0};
-    anchoredPosition = {0, 0};
+    setAnchorMin({0, 0});
+    setAnchorMax({1, 1});
+    setSizeDelta({0, 0});
+    setAnchoredPosition({0, 0});
 }
 
 RectTransform* RectTransform::parentRect() const {
@@ -35,32 +41,63 @@ RectTransform* RectTransform::parentRect() const {
 }
 
 RectTransform::Frame RectTransform::frame() const {
-    Vector3 ls = transform().localScale();
-    if (auto* c = exactComponent<Canvas>(gameObject());
-        c && c->isRootCanvas() && c->renderMode != RenderMode::WorldSpace) {
-        Vector2 s = screenSize();
-        float f = c->scaleFactor > 0 ? c->scaleFactor : 1;
-        return {{s.x / 2, s.y / 2}, {f, f}, {-s.x / (2 * f), -s.y / (2 * f), s.x / f, s.y / f}};
+    const Vector3 ls = transform().localScale();
+    Inputs in{anchorMin_, anchorMax_, pivot_, sizeDelta_, anchoredPosition_, {ls.x, ls.y}, {}, 0};
+    Engine* e = Engine::tryCurrent();
+    Cache& c = cache_;
+    const std::uint64_t structure = e ? e->structureVersion() : 0;
+    if (!e || c.structure != structure) {
+        c.structure = structure;
+        c.valid = false;
+        auto* canvas = exactComponent<Canvas>(gameObject());
+        c.rootCanvas = canvas && canvas->isRootCanvas() ? canvas : nullptr;
+        Transform* p = transform().parent();
+        c.parent = p ? exactComponent<RectTransform>(p->gameObject()) : nullptr;
     }
+    const bool onScreen = c.rootCanvas && c.rootCanvas->renderMode != RenderMode::WorldSpace;
     Frame parent;
-    if (RectTransform* pr = parentRect()) {
-        parent = pr->frame();
+    std::uint64_t parentStamp = 0;
+    if (onScreen) {
+        in.screen = screenSize();
+        in.canvasScale = c.rootCanvas->scaleFactor;
+    } else if (c.parent) {
+        parent = c.parent->frame();
+        parentStamp = c.parent->cache_.stamp;
     } else {
         // Without a rectangle above it the parent is the screen itself.
-        Vector2 s = screenSize();
-        parent = {{0, 0}, {1, 1}, {0, 0, s.x, s.y}};
+        in.screen = screenSize();
+        parent = {{0, 0}, {1, 1}, {0, 0, in.screen.x, in.screen.y}};
     }
+    if (e && c.valid && c.parentStamp == parentStamp && c.inputs == in) return c.frame;
+    const Frame f = onScreen ? screenFrame(in.screen, in.canvasScale) : layIn(parent);
+    if (e) {
+        if (!c.valid || !(f == c.frame)) ++c.stamp;
+        c.frame = f;
+        c.inputs = in;
+        c.parentStamp = parentStamp;
+        c.valid = true;
+    }
+    return f;
+}
+
+RectTransform::Frame RectTransform::screenFrame(Vector2 s, float scaleFactor) {
+    const float f = scaleFactor > 0 ? scaleFactor : 1;
+    return {{s.x / 2, s.y / 2}, {f, f}, {-s.x / (2 * f), -s.y / (2 * f), s.x / f, s.y / f}};
+}
+
+RectTransform::Frame RectTransform::layIn(const Frame& parent) const {
+    const Vector3 ls = transform().localScale();
     const Rect& pl = parent.local;
-    float boxMinX = pl.x + anchorMin.x * pl.width, boxMaxX = pl.x + anchorMax.x * pl.width;
-    float boxMinY = pl.y + anchorMin.y * pl.height, boxMaxY = pl.y + anchorMax.y * pl.height;
-    float w = boxMaxX - boxMinX + sizeDelta.x, h = boxMaxY - boxMinY + sizeDelta.y;
-    Vector2 ref{lerp(boxMinX, boxMaxX, pivot.x), lerp(boxMinY, boxMaxY, pivot.y)};
-    Vector2 pivotInParent = ref + anchoredPosition;
+    float boxMinX = pl.x + anchorMin_.x * pl.width, boxMaxX = pl.x + anchorMax_.x * pl.width;
+    float boxMinY = pl.y + anchorMin_.y * pl.height, boxMaxY = pl.y + anchorMax_.y * pl.height;
+    float w = boxMaxX - boxMinX + sizeDelta_.x, h = boxMaxY - boxMinY + sizeDelta_.y;
+    Vector2 ref{lerp(boxMinX, boxMaxX, pivot_.x), lerp(boxMinY, boxMaxY, pivot_.y)};
+    Vector2 pivotInParent = ref + anchoredPosition_;
     Frame f;
     f.origin = {parent.origin.x + pivotInParent.x * parent.scale.x,
                 parent.origin.y + pivotInParent.y * parent.scale.y};
     f.scale = {parent.scale.x * ls.x, parent.scale.y * ls.y};
-    f.local = {-pivot.x * w, -pivot.y * h, w, h};
+    f.local = {-pivot_.x * w, -pivot_.y * h, w, h};
     return f;
 }
 
@@ -108,16 +145,18 @@ Vector2 RectTransform::anchorReference() const {
         Vector2 s = screenSize();
         pl = {0, 0, s.x, s.y};
     }
-    float boxMinX = pl.x + anchorMin.x * pl.width, boxMaxX = pl.x + anchorMax.x * pl.width;
-    float boxMinY = pl.y + anchorMin.y * pl.height, boxMaxY = pl.y + anchorMax.y * pl.height;
-    return {lerp(boxMinX, boxMaxX, pivot.x), lerp(boxMinY, boxMaxY, pivot.y)};
+    float boxMinX = pl.x + anchorMin_.x * pl.width, boxMaxX = pl.x + anchorMax_.x * pl.width;
+    float boxMinY = pl.y + anchorMin_.y * pl.height, boxMaxY = pl.y + anchorMax_.y * pl.height;
+    return {lerp(boxMinX, boxMaxX, pivot_.x), lerp(boxMinY, boxMaxY, pivot_.y)};
 }
 
 void RectTransform::setSizeWithCurrentAnchors(bool horizontal, float size) {
     Rect pr{0, 0, 0, 0};
     if (RectTransform* p = parentRect()) pr = p->rect();
-    if (horizontal) sizeDelta.x = size - (anchorMax.x - anchorMin.x) * pr.width;
-    else sizeDelta.y = size - (anchorMax.y - anchorMin.y) * pr.height;
+    Vector2 d = sizeDelta_;
+    if (horizontal) d.x = size - (anchorMax_.x - anchorMin_.x) * pr.width;
+    else d.y = size - (anchorMax_.y - anchorMin_.y) * pr.height;
+    setSizeDelta(d);
 }
 
 } // namespace zq

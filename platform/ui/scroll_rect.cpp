@@ -21,7 +21,7 @@ void ScrollRect::moveBy(Vector2 d) {
     Vector2 s = parent ? parent->screenScale() : Vector2{1, 1};
     if (!horizontal) d.x = 0;
     if (!vertical) d.y = 0;
-    c->anchoredPosition = c->anchoredPosition + Vector2{s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0};
+    c->setAnchoredPosition(c->anchoredPosition() + Vector2{s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0});
     if (movementType != MovementType::Unrestricted) clamp();
     syncBars();
     remember();
@@ -31,7 +31,7 @@ void ScrollRect::moveBy(Vector2 d) {
 ScrollRect::Sent ScrollRect::now() const {
     Sent s;
     if (RectTransform* c = content.get()) {
-        s.position = c->anchoredPosition;
+        s.position = c->anchoredPosition();
         s.content = c->screenRect();
     }
     if (RectTransform* v = view()) s.view = v->screenRect();
@@ -55,8 +55,8 @@ void ScrollRect::clamp() {
     else if (cr.y > vr.y) fix.y = vr.y - cr.y;
     RectTransform* parent = c->parentRect();
     Vector2 s = parent ? parent->screenScale() : Vector2{1, 1};
-    c->anchoredPosition =
-        c->anchoredPosition + Vector2{s.x != 0 ? fix.x / s.x : 0, s.y != 0 ? fix.y / s.y : 0};
+    c->setAnchoredPosition(c->anchoredPosition() +
+                           Vector2{s.x != 0 ? fix.x / s.x : 0, s.y != 0 ? fix.y / s.y : 0});
 }
 
 Vector2 ScrollRect::normalizedPosition() const {

@@ -16,8 +16,8 @@ void Slider::setValue(float v, bool send) {
     if (v == value_) return;
     value_ = v;
     if (RectTransform* f = fillRect.get()) {
-        f->anchorMin = {0, 0};
-        f->anchorMax = {normalizedValue(), 1};
+        f->setAnchorMin({0, 0});
+        f->setAnchorMax({normalizedValue(), 1});
     }
     if (send) onValueChanged.Invoke(v);
 }

@@ -24,7 +24,7 @@ RectTransform* placingRect(const Transform& t) {
 Vector3 UiPose::localPosition(const Transform& t) {
     RectTransform* rt = placingRect(t);
     if (!rt) return t.localPosition();
-    Vector2 p = rt->anchorReference() + rt->anchoredPosition;
+    Vector2 p = rt->anchorReference() + rt->anchoredPosition();
     return {p.x, p.y, t.localPosition().z};
 }
 
@@ -34,7 +34,7 @@ void UiPose::setLocalPosition(Transform& t, Vector3 p) {
         t.setLocalPosition(p);
         return;
     }
-    rt->anchoredPosition = Vector2{p.x, p.y} - rt->anchorReference();
+    rt->setAnchoredPosition(Vector2{p.x, p.y} - rt->anchorReference());
     Vector3 own = t.localPosition();
     t.setLocalPosition({own.x, own.y, p.z});
 }
@@ -56,8 +56,8 @@ void UiPose::setPosition(Transform& t, Vector3 p) {
     Vector2 scale{1, 1};
     if (RectTransform* parent = rt->parentRect()) scale = parent->screenScale();
     Vector2 d{p.x - now.x, p.y - now.y};
-    rt->anchoredPosition = rt->anchoredPosition + Vector2{scale.x != 0 ? d.x / scale.x : 0,
-                                                          scale.y != 0 ? d.y / scale.y : 0};
+    rt->setAnchoredPosition(rt->anchoredPosition() +
+                            Vector2{scale.x != 0 ? d.x / scale.x : 0, scale.y != 0 ? d.y / scale.y : 0});
     Vector3 own = t.position();
     t.setPosition({own.x, own.y, p.z});
 }

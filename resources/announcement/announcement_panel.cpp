@@ -222,7 +222,7 @@ void AnnouncementPanel::OnItemTypeClick(Text* itemTypeText) {
 
 void AnnouncementPanel::UpdateContent() {
     if (!SubContentRoot) return;
-    if (RectTransform* rect = rectOf(SubContentRoot.get())) rect->anchoredPosition = {0, 0};
+    if (RectTransform* rect = rectOf(SubContentRoot.get())) rect->setAnchoredPosition({0, 0});
     SubContentRoot->setLocalPosition({0, 0, 0});
     if (!currentAnnouncementData) return;
     if (TextDescription) TextDescription->text = currentAnnouncementData->description;
@@ -343,9 +343,9 @@ void AnnouncementPanel::JumpToIndex(std::int32_t index, float duration) {
 
 void AnnouncementPanel::JumpToEnd(float duration) {
     if (_direction == 1 && _contentWidth > _viewportWidth && _contentRectTrans)
-        ScrollTo({_viewportWidth - _contentRectTrans->sizeDelta.x, 0}, duration);
+        ScrollTo({_viewportWidth - _contentRectTrans->sizeDelta().x, 0}, duration);
     else if (_direction != 1 && _contentHeight > _viewportHeight && _contentRectTrans)
-        ScrollTo({0, _contentRectTrans->sizeDelta.y - _viewportHeight}, duration);
+        ScrollTo({0, _contentRectTrans->sizeDelta().y - _viewportHeight}, duration);
     else ScrollTo({0, 0}, duration);
 }
 
@@ -356,7 +356,7 @@ void AnnouncementPanel::ScrollTo(Vector2 pos, float duration) {
         tweens->DOAnchorPos(*_contentRectTrans, pos, duration)->SetTarget(_contentRectTrans.get());
         return;
     }
-    _contentRectTrans->anchoredPosition = pos;
+    _contentRectTrans->setAnchoredPosition(pos);
 }
 
 void AnnouncementPanel::OnScroll(Vector2 vector) { show(IconArrow.get(), vector.y > 0); }

@@ -23,8 +23,11 @@ std::map<std::string, std::string> AddressableAssetManager::StreamingBundlesDict
 std::set<std::string> AddressableAssetManager::DownloadedAssets;
 std::int32_t AddressableAssetManager::MeanwhileDownloadCount = 10;
 std::string AddressableAssetManager::ResVersion;
-std::map<std::string, std::string> AddressableAssetManager::AddressMapDictionary;
-std::map<std::string, AsyncOperationHandleCount> AddressableAssetManager::AsyncOperationHandleCountDictionary;
+std::unordered_map<std::string, std::string, AddressHash> AddressableAssetManager::AddressMapDictionary;
+std::unordered_map<std::string, AsyncOperationHandleCount, AddressHash>
+    AddressableAssetManager::AsyncOperationHandleCountDictionary;
+int AddressableAssetManager::handOvers_ = 0;
+std::vector<std::shared_ptr<AssetLoadOperation>> AddressableAssetManager::keptForHandOver_;
 bool AddressableAssetManager::NeedReplaceAddressableUpdateAddress = false;
 std::string AddressableAssetManager::AddressableUpdateAddress;
 
@@ -36,11 +39,14 @@ ContentSystem& contentSystem() {
     return *cs;
 }
 
-std::shared_ptr<Asset> convert(const std::shared_ptr<Asset>& a, AssetKind kind) {
-    if (!a) return nullptr;
-    if (!a->isKindOf(kind))
-        throw InvalidCastError(std::string("cannot use a ") + assetKindName(a->kind()) + " as a " +
-                               assetKindName(kind));
+[[noreturn]] void throwCast(const Asset& a, AssetKind kind) {
+    throw InvalidCastError(std::string("cannot use a ") + assetKindName(a.kind()) + " as a " +
+                           assetKindName(kind));
+}
+
+// The asset as the asked kind: the same pointer, or an invalid cast.
+inline const std::shared_ptr<Asset>& convert(const std::shared_ptr<Asset>& a, AssetKind kind) {
+    if (a && !a->isKindOf(kind)) throwCast(*a, kind);
     return a;
 }
 
@@ -57,28 +63,46 @@ std::map<std::string, std::string> textTable(const std::string& text) {
 
 } // namespace
 
-std::string AddressableAssetManager::Redirect(const std::string& address) {
+const std::string& AddressableAssetManager::Redirect(const std::string& address) {
+    if (AddressMapDictionary.empty()) return address;
     auto it = AddressMapDictionary.find(address);
     return it == AddressMapDictionary.end() ? address : it->second;
 }
 
+class AddressableAssetManager::HandOver {
+public:
+    HandOver() { ++handOvers_; }
+    ~HandOver() {
+        if (--handOvers_ == 0) keptForHandOver_.clear();
+    }
+    HandOver(const HandOver&) = delete;
+    HandOver& operator=(const HandOver&) = delete;
+};
+
 bool AddressableAssetManager::LoadAsync(AssetKind kind, const std::string& addressIn,
                                         const TextAction& notReady, const AssetAction& ready,
                                         const TextAction& fail, bool forceAsync) {
-    const std::string address = Redirect(addressIn);
-    if (auto it = AsyncOperationHandleCountDictionary.find(address);
+    // A held address is a frame's common case: no copy of the address, of
+    // the handle or of the asset on the way to the ready callback.
+    if (auto it = AsyncOperationHandleCountDictionary.find(Redirect(addressIn));
         it != AsyncOperationHandleCountDictionary.end()) {
         ++it->second.Count;
-        auto handle = it->second.AsyncOperationHandle;
+        const std::shared_ptr<AssetLoadOperation>& handle = it->second.AsyncOperationHandle;
         if (!handle->isDone()) {
-            AddListenerToLoadAssetAsyncCompletedEvent(kind, address, ready, fail, handle);
+            AddListenerToLoadAssetAsyncCompletedEvent(kind, it->first, ready, fail, handle);
         } else if (handle->status() == OperationStatus::Succeeded) {
-            if (ready) ready(convert(handle->result, kind));
+            if (ready) {
+                HandOver guard;
+                AssetLoadOperation& op = *handle; // the entry may go inside the callback
+                ready(convert(op.result, kind));
+            }
         } else if (fail) {
+            const std::string address = it->first;
             fail(address);
         }
         return true;
     }
+    const std::string address = Redirect(addressIn);
     ContentSystem& cs = contentSystem();
     bool needsDownload = false;
     if (!DownloadedAssets.count(address)) {
@@ -170,7 +194,7 @@ void AddressableAssetManager::AddListenerToLoadAssetAsyncCompletedEvent(
 }
 
 void AddressableAssetManager::Release(const std::string& addressIn) {
-    const std::string address = Redirect(addressIn);
+    const std::string& address = Redirect(addressIn);
     auto it = AsyncOperationHandleCountDictionary.find(address);
     if (it == AsyncOperationHandleCountDictionary.end())
         throw NullReferenceError("no handle is held for " + address);
@@ -180,6 +204,7 @@ void AddressableAssetManager::Release(const std::string& addressIn) {
         auto handle = std::move(it->second.AsyncOperationHandle);
         AsyncOperationHandleCountDictionary.erase(it);
         if (ContentSystem* cs = ContentSystem::current()) cs->release(handle);
+        if (handOvers_ > 0) keptForHandOver_.push_back(std::move(handle));
     }
 }
 
@@ -195,6 +220,9 @@ void AddressableAssetManager::Reset() {
     MeanwhileDownloadCount = 10;
     ResVersion.clear();
     AddressMapDictionary.clear();
+    if (handOvers_ > 0)
+        for (auto& [address, held] : AsyncOperationHandleCountDictionary)
+            keptForHandOver_.push_back(std::move(held.AsyncOperationHandle));
     AsyncOperationHandleCountDictionary.clear();
     NeedReplaceAddressableUpdateAddress = false;
     AddressableUpdateAddress.clear();
@@ -240,7 +268,8 @@ Routine AddressableAssetManager::InitAddressableSystemConfig(std::int32_t client
         }
     }
     auto text = exactAs<TextAsset>(handle->result);
-    AddressMapDictionary = textTable(text ? text->text : std::string());
+    const auto map = textTable(text ? text->text : std::string());
+    AddressMapDictionary = {map.begin(), map.end()};
     cs.release(handle);
 }
 

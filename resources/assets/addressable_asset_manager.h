@@ -2,6 +2,7 @@
 #include "platform/content/resource_location.h"
 #include "platform/engine/asset.h"
 #include "platform/engine/routine.h"
+#include "resources/assets/address_hash.h"
 #include "resources/assets/async_operation_handle_count.h"
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zq {
@@ -31,8 +33,9 @@ public:
     static std::set<std::string> DownloadedAssets;
     static std::int32_t MeanwhileDownloadCount;
     static std::string ResVersion;
-    static std::map<std::string, std::string> AddressMapDictionary;
-    static std::map<std::string, AsyncOperationHandleCount> AsyncOperationHandleCountDictionary;
+    static std::unordered_map<std::string, std::string, AddressHash> AddressMapDictionary;
+    static std::unordered_map<std::string, AsyncOperationHandleCount, AddressHash>
+        AsyncOperationHandleCountDictionary;
 
     // The start-up controller's switch and address for SetCustomUrls; the
     // start-up chain sets them.
@@ -86,7 +89,15 @@ private:
     AddListenerToLoadAssetAsyncCompletedEvent(AssetKind kind, const std::string& address,
                                               const AssetAction& ready, const TextAction& fail,
                                               const std::shared_ptr<content::AssetLoadOperation>& handle);
-    static std::string Redirect(const std::string& address);
+    // The address itself when the map has no entry for it.
+    static const std::string& Redirect(const std::string& address);
+
+    // While a held handle's asset is handed to a ready callback, handles that
+    // the callback gives back (or a Reset inside it drops) are kept here, so
+    // that the asset it was handed stays alive until it returns.
+    class HandOver;
+    static int handOvers_;
+    static std::vector<std::shared_ptr<content::AssetLoadOperation>> keptForHandOver_;
 };
 
 } // namespace zq

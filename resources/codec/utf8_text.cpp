@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zq {
 namespace {
 
@@ -46,7 +50,17 @@ std::size_t sequenceAt(const unsigned char* s, std::size_t n, std::size_t i, std
 std::size_t firstInvalid(const unsigned char* s, std::size_t n) {
     std::size_t i = 0;
     while (i < n) {
-        // Most server text is ASCII: skip it 32, then eight bytes at a time.
+        // Most server text is ASCII: skip it 64 bytes a step (one mask of
+        // the top bits of four 16-byte loads), then 32, then eight.
+#if defined(__SSE2__)
+        while (i + 64 <= n) {
+            const auto* p = reinterpret_cast<const __m128i*>(s + i);
+            const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
+                                             _mm_or_si128(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
+            if (_mm_movemask_epi8(any) != 0) break;
+            i += 64;
+        }
+#endif
         while (i + 32 <= n) {
             std::uint64_t w[4];
             std::memcpy(w, s + i, 32);

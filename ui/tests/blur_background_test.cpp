@@ -123,7 +123,7 @@ TEST_F(BlurBackground, TheFramesImageIsCapturedBlurredAndShownBehindTheWindow) {
     GameObject* bg = background("Bag");
     ASSERT_TRUE(bg) << "the first child";
     EXPECT_EQ(bg->layer(), 5);
-    EXPECT_EQ(bg->getComponent<RectTransform>()->sizeDelta, (Vector2{750, 1334}));
+    EXPECT_EQ(bg->getComponent<RectTransform>()->sizeDelta(), (Vector2{750, 1334}));
     EXPECT_EQ(bg->getComponent<RawImage>()->texture, blur->destRT);
     EXPECT_EQ(bg->getComponent<ZqUIRenderTextureCtrl>()->rt->rt(), blur->destRT);
     EXPECT_EQ(balance(), 1) << "the background's picture";
@@ -155,7 +155,7 @@ TEST_F(BlurBackground, TheBackgroundFitsTheReferenceSize) {
     mgr->CreateUI("Bag", Value());
     frame();
     ASSERT_TRUE(background("Bag"));
-    EXPECT_EQ(background("Bag")->getComponent<RectTransform>()->sizeDelta, (Vector2{1001, 1334}));
+    EXPECT_EQ(background("Bag")->getComponent<RectTransform>()->sizeDelta(), (Vector2{1001, 1334}));
     EXPECT_EQ(ZqUIMgr::GetFitSize(), (Vector2{1001, 1334}));
 }
 

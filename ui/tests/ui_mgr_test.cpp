@@ -374,8 +374,8 @@ TEST(UiBase, CanvasSetUpByAspectRatio) {
         EXPECT_EQ(canvas->renderMode, RenderMode::ScreenSpaceCamera);
         EXPECT_EQ(canvas->planeDistance, 0);
         auto* main = w.transform().find("Main")->gameObject().getComponent<RectTransform>();
-        EXPECT_NEAR(main->anchorMin.y, c.inset ? 0.03f : 0, 1e-6);
-        EXPECT_NEAR(main->anchorMax.y, c.inset ? 0.97f : 1, 1e-6);
+        EXPECT_NEAR(main->anchorMin().y, c.inset ? 0.03f : 0, 1e-6);
+        EXPECT_NEAR(main->anchorMax().y, c.inset ? 0.97f : 1, 1e-6);
     }
     resetSingletons();
 }
@@ -396,21 +396,21 @@ TEST(UiAdapters, SafeAreaExampleAndAnchorEvents) {
     EXPECT_NEAR(a1.anchorMaxY(), 1 - 126.0f / 2340, 1e-5);
     auto& p2 = GameObject::create("P2");
     auto& rt2 = p2.addComponent<RectTransform>();
-    rt2.anchorMin = {0.2f, 0.2f};
-    rt2.anchorMax = {1, 1};
+    rt2.setAnchorMin({0.2f, 0.2f});
+    rt2.setAnchorMax({1, 1});
     p2.addComponent<ZqSafeAreaAdapter>();
-    EXPECT_NEAR(rt2.anchorMin.y, 0.2f, 1e-6); // not nearly full height: not fitted
+    EXPECT_NEAR(rt2.anchorMin().y, 0.2f, 1e-6); // not nearly full height: not fitted
     ZqEventMgr::Instance().SendEvent(ZqEventType::UPDATE_ANCHOR_MIN_Y, 0.05f);
     ZqEventMgr::Instance().SendEvent(ZqEventType::UPDATE_ANCHOR_MAX_Y, 0.9f);
     for (RectTransform* rt : {&rt1, &rt2}) {
-        EXPECT_EQ(rt->anchorMin.x, 0.5f);
-        EXPECT_NEAR(rt->anchorMin.y, 0.05f, 1e-6);
-        EXPECT_EQ(rt->anchorMax.x, 0.5f);
-        EXPECT_NEAR(rt->anchorMax.y, 0.9f, 1e-6);
+        EXPECT_EQ(rt->anchorMin().x, 0.5f);
+        EXPECT_NEAR(rt->anchorMin().y, 0.05f, 1e-6);
+        EXPECT_EQ(rt->anchorMax().x, 0.5f);
+        EXPECT_NEAR(rt->anchorMax().y, 0.9f, 1e-6);
     }
     destroyImmediate(p2);
     ZqEventMgr::Instance().SendEvent(ZqEventType::UPDATE_ANCHOR_MIN_Y, 0.07f);
-    EXPECT_NEAR(rt1.anchorMin.y, 0.07f, 1e-6);
+    EXPECT_NEAR(rt1.anchorMin().y, 0.07f, 1e-6);
     resetSingletons();
 }
 

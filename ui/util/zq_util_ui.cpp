@@ -138,7 +138,7 @@ void ZqUtilUI::SetUISize(RectTransform* rt, float width, float height) {
 
 void ZqUtilUI::SetUIAnchoredPosX(Transform* trans, float x) {
     if (!trans) return;
-    if (auto* rt = trans->gameObject().getComponent<RectTransform>()) rt->anchoredPosition.x = x;
+    if (auto* rt = trans->gameObject().getComponent<RectTransform>()) rt->setAnchoredPosition({x, rt->anchoredPosition().y});
 }
 
 GameObject& ZqUtilUI::CreateEmptyUI(const std::string& name, Transform* parent) {

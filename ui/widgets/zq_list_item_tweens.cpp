@@ -29,14 +29,14 @@ void ZqListItemTweens::ListBounceFadeIn(GameObject& item, Vector2 pos1, Vector2 
     Transform* body = Body(item);
     if (!tm || !body) return;
     auto* rt = body->gameObject().getComponent<RectTransform>();
-    if (rt) rt->anchoredPosition = pos1;
+    if (rt) rt->setAnchoredPosition(pos1);
     Vector3 p = UiPose::localPosition(*body);
     UiPose::setLocalPosition(*body, {p.x, p.y - 5, 0});
     Ref<RectTransform> rect(rt);
     tm->DOLocalMove(*body, {p.x, p.y + 3.8f, 0}, 0.238f)
         ->SetEase(Ease::OutCubic)
         .OnComplete([rect, pos2] {
-            if (RectTransform* r = rect.get()) r->anchoredPosition = pos2;
+            if (RectTransform* r = rect.get()) r->setAnchoredPosition(pos2);
         });
     fadeIn(*tm, body->gameObject().getComponent<CanvasGroup>(), 0.12f);
 }

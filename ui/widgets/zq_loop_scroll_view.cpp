@@ -100,10 +100,10 @@ bool ZqLoopScrollView::IsOutRange(float along) const {
     RectTransform* view = _rectTransViewport.get();
     if (!content || !view) return true;
     if (direction == Direction::Vertical) {
-        float y = content->anchoredPosition.y + along;
+        float y = content->anchoredPosition().y + along;
         return y > _cellHeight || y < -view->rect().height;
     }
-    float x = content->anchoredPosition.x + along;
+    float x = content->anchoredPosition().x + along;
     return x < -_cellWidth || x > view->rect().width;
 }
 
@@ -227,16 +227,18 @@ void ZqLoopScrollView::Init(std::int32_t dataSourceCount, OnItemChangeDelegate o
         tplInfo->obj = &cellTemplate->gameObject();
         AddCellInfo2Pool(tplInfo);
         RectTransform& tpl = *cellTemplate;
-        tpl.pivot = {0, 1};
-        tpl.anchorMin = tpl.anchorMax = {0, 1};
-        tpl.anchoredPosition = {0, 0};
+        tpl.setPivot({0, 1});
+        tpl.setAnchorMin({0, 1});
+        tpl.setAnchorMax({0, 1});
+        tpl.setAnchoredPosition({0, 0});
         _cellHeight = tpl.rect().height;
         _cellWidth = tpl.rect().width;
         UpdateSize();
         _contentHeight = content->rect().height;
         _contentWidth = content->rect().width;
-        content->pivot = {0, 1};
-        content->anchorMin = content->anchorMax = {0, 1};
+        content->setPivot({0, 1});
+        content->setAnchorMin({0, 1});
+        content->setAnchorMax({0, 1});
         _hasInit = true;
     } else if (!_hasShowList && hasSlotArray_) {
         // The first fill is under way: it is dropped and the list starts over
@@ -336,7 +338,7 @@ ZqWork ZqLoopScrollView::fillRoutine(Ref<ZqLoopScrollView> ref, std::int32_t cou
             if (self->IsOutRange(along)) continue;
             ZqCellInfoPtr info = self->GetCellInfoFromPool();
             if (GameObject* obj = info->obj.get()) {
-                if (auto* rt = obj->getComponent<RectTransform>()) rt->anchoredPosition = cell->pos;
+                if (auto* rt = obj->getComponent<RectTransform>()) rt->setAnchoredPosition(cell->pos);
                 obj->setName(std::to_string(i));
                 info->index = i;
                 obj->setActive(true);
@@ -376,13 +378,13 @@ ZqWork ZqLoopScrollView::fillRoutine(Ref<ZqLoopScrollView> ref, std::int32_t cou
             ZqCellInfoPtr info = cell->info;
             if (info) {
                 if (GameObject* obj = info->obj.get()) {
-                    if (auto* rt = obj->getComponent<RectTransform>()) rt->anchoredPosition = cell->pos;
+                    if (auto* rt = obj->getComponent<RectTransform>()) rt->setAnchoredPosition(cell->pos);
                     obj->setName(std::to_string(i));
                 }
             } else {
                 info = self->GetCellInfoFromPool();
                 if (GameObject* obj = info->obj.get()) {
-                    if (auto* rt = obj->getComponent<RectTransform>()) rt->anchoredPosition = cell->pos;
+                    if (auto* rt = obj->getComponent<RectTransform>()) rt->setAnchoredPosition(cell->pos);
                     obj->setName(std::to_string(i));
                 }
                 info->index = i;
@@ -422,7 +424,7 @@ void ZqLoopScrollView::UpdateCheck() {
         const LayoutKey& k = layoutKey_;
         const bool vertical = k.direction == Direction::Vertical;
         const double step = vertical ? double(k.cellHeight) + k.spacingY : double(k.cellWidth) + k.spacingX;
-        const double a = vertical ? content->anchoredPosition.y : content->anchoredPosition.x;
+        const double a = vertical ? content->anchoredPosition().y : content->anchoredPosition().x;
         const double lo = vertical ? a - _cellHeight : -a - _cellWidth;
         const double hi = vertical ? a + viewRect->rect().height : viewRect->rect().width - a;
         if (!(step > 0) || !std::isfinite(lo) || !std::isfinite(hi)) {
@@ -532,11 +534,11 @@ void ZqLoopScrollView::scrollTo(Vector2 target, float duration) {
     if (!content) return;
     if (scrollTween_) scrollTween_->Kill();
     scrollTween_.reset();
-    if (direction == Direction::Vertical) content->anchoredPosition.x = 0;
-    else content->anchoredPosition.y = 0;
+    if (direction == Direction::Vertical) content->setAnchoredPosition({0, content->anchoredPosition().y});
+    else content->setAnchoredPosition({content->anchoredPosition().x, 0});
     TweenManager* tm = TweenManager::current();
     if (duration > 0 && tm) scrollTween_ = tm->DOAnchorPos(*content, target, duration);
-    else content->anchoredPosition = target;
+    else content->setAnchoredPosition(target);
 }
 
 void ZqLoopScrollView::OnDragListener(Vector2) {

@@ -80,7 +80,7 @@ void ZqCameraAwakeScreenEffect::awake() {
     bg.transform().setParent(&transform(), true);
     ZqFw::ZqEngExtension::LocalNormalize(&bg.transform());
     bg.transform().setAsLastSibling();
-    bg.getComponent<RectTransform>()->sizeDelta = GetFitSize();
+    bg.getComponent<RectTransform>()->setSizeDelta(GetFitSize());
 
     if (!srcRT_) {
         if (Camera* main = Camera::main()) {

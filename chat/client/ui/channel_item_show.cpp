@@ -191,25 +191,25 @@ void ChannelItemShow::UpdateChannelIcon(const std::shared_ptr<Sprite>& sprite) {
 
 float ChannelItemShow::mainX() const {
     RectTransform* m = mainViewRect_.get();
-    return m ? m->anchoredPosition.x : 0;
+    return m ? m->anchoredPosition().x : 0;
 }
 
 void ChannelItemShow::HorizontalDrag(float offsetX) {
     RectTransform* m = mainViewRect_.get();
     if (!m) return;
-    float x = m->anchoredPosition.x;
+    float x = m->anchoredPosition().x;
     if ((offsetX <= 0 && x == 0) || (offsetX >= 0 && x == maxOffset)) return;
     x = std::clamp(x + offsetX, 0.0f, maxOffset);
-    m->anchoredPosition = {x, 0};
-    if (RectTransform* o = optionViewRect_.get()) o->anchoredPosition = {x, 0};
+    m->setAnchoredPosition({x, 0});
+    if (RectTransform* o = optionViewRect_.get()) o->setAnchoredPosition({x, 0});
 }
 
 void ChannelItemShow::HorizontalDragEnd() {
     float x = mainX();
     showOption_ = x > maxOffset / 2;
     Vector2 to = showOption_ ? Vector2{maxOffset, 0} : Vector2{0, 0};
-    if (RectTransform* m = mainViewRect_.get()) m->anchoredPosition = to;
-    if (RectTransform* o = optionViewRect_.get()) o->anchoredPosition = to;
+    if (RectTransform* m = mainViewRect_.get()) m->setAnchoredPosition(to);
+    if (RectTransform* o = optionViewRect_.get()) o->setAnchoredPosition(to);
 }
 
 void ChannelItemShow::DeleteClick() {

@@ -44,9 +44,9 @@ void ChatScrollShow::awake() {
         defaultPaddingRight_ = static_cast<int>(lg->paddingRight);
         itemSpace_ = lg->spacing;
     }
-    if (RectTransform* c = content_.get()) defaultContentSize_ = c->sizeDelta;
+    if (RectTransform* c = content_.get()) defaultContentSize_ = c->sizeDelta();
     if (GameObject* t = messageEleTmp.get())
-        if (auto* r = t->getComponent<RectTransform>()) tmpHeight_ = r->sizeDelta.y;
+        if (auto* r = t->getComponent<RectTransform>()) tmpHeight_ = r->sizeDelta().y;
 }
 
 void ChatScrollShow::remapReferences(const ObjectRemap& copies) { copies.apply(messageEleTmp); }
@@ -190,7 +190,7 @@ Routine ChatScrollShow::DrawPass() {
             minTimeStamp_ = 0;
             if (!e.messages.empty()) maxTimeStamp_ = minTimeStamp_ = (*e.messages.begin())->timeStamp;
             if (Scrollbar* b = bar_.get()) b->setValue(-0.0001f);
-            if (RectTransform* c = content_.get()) c->sizeDelta = defaultContentSize_;
+            if (RectTransform* c = content_.get()) c->setSizeDelta(defaultContentSize_);
             SetPadding(defaultPaddingTop_, defaultPaddingBottom_);
             showTop.reset();
             showBottom.reset();
@@ -206,8 +206,8 @@ Routine ChatScrollShow::DrawPass() {
             ChatLog::Debug("Parlo update pivot " + std::to_string(pivot));
             if (RectTransform* c = content_.get()) {
                 float h = c->rect().height;
-                c->pivot = {0, pivot};
-                c->anchoredPosition = {0, c->anchoredPosition.y + (pivot - oldPivotY_) * h};
+                c->setPivot({0, pivot});
+                c->setAnchoredPosition({0, c->anchoredPosition().y + (pivot - oldPivotY_) * h});
             }
             co_await nextFrame();
             if (destroyDone_) break;

@@ -16,7 +16,7 @@ void CircleImage::OnPopulateMesh(VertexHelper& vh) {
     Rect r = rt->rect();
     float w = r.width, h = r.height;
     if (!(w > 0) || !(h > 0)) return;
-    Vector2 p = rt->pivot;
+    Vector2 p = rt->pivot();
     float uMin = 0, vMin = 0, uMax = 0, vMax = 0;
     if (sprite && sprite->texture && sprite->texture->width > 0 && sprite->texture->height > 0) {
         float tw = static_cast<float>(sprite->texture->width), th = static_cast<float>(sprite->texture->height);

@@ -73,8 +73,8 @@ float GuildRedPacket::UpdateValue(const CMessage& msg, const CUserInfo&, float) 
     }
     if (auto* rt = gameObject().getComponent<RectTransform>()) {
         bool own = msg.isSendByMe;
-        rt->anchorMin = rt->anchorMax = own ? anchorRight : anchorLeft;
-        rt->anchoredPosition = own ? posRight : posLeft;
+        rt->setAnchorMin(own ? anchorRight : anchorLeft); rt->setAnchorMax(own ? anchorRight : anchorLeft);
+        rt->setAnchoredPosition(own ? posRight : posLeft);
     }
     curMsg_ = CloneMessage(msg);
     RectTransform* open = BgOpen.get();

@@ -66,8 +66,8 @@ void InputArea::start() {
     emojiTypeDefaultBg_ = builtInSprite("SpritesNew/chat_emojidefault");
 
     inputTextAreaWidth_ = inputAreaWidth;
-    if (RectTransform* r = rectOf(inputField_)) inputTextAreaWidth_ += r->sizeDelta.x;
-    if (RectTransform* r = rectOf(textArea_)) inputTextAreaWidth_ += r->sizeDelta.x;
+    if (RectTransform* r = rectOf(inputField_)) inputTextAreaWidth_ += r->sizeDelta().x;
+    if (RectTransform* r = rectOf(textArea_)) inputTextAreaWidth_ += r->sizeDelta().x;
     KInputField* f = field_.get();
     if (f) {
         lastTextAreaHeight_ = f->preferredHeight();
@@ -320,10 +320,10 @@ Routine InputArea::ChangeTextAreaHeight() {
     float d = pref - lastTextAreaHeight_;
     lastTextAreaHeight_ = pref;
     if (d == 0) co_return;
-    if (RectTransform* r = rectOf(inputField_)) r->sizeDelta.y += d;
-    if (RectTransform* r = rectOf(inputAreaBg_)) r->sizeDelta.y += d;
-    if (RectTransform* r = rectOf(textAreaText_)) r->anchoredPosition = {0, 0};
-    if (RectTransform* r = rectOf(textAreaCaret_)) r->anchoredPosition = {0, 0};
+    if (RectTransform* r = rectOf(inputField_)) r->setSizeDelta({r->sizeDelta().x, r->sizeDelta().y + d});
+    if (RectTransform* r = rectOf(inputAreaBg_)) r->setSizeDelta({r->sizeDelta().x, r->sizeDelta().y + d});
+    if (RectTransform* r = rectOf(textAreaText_)) r->setAnchoredPosition({0, 0});
+    if (RectTransform* r = rectOf(textAreaCaret_)) r->setAnchoredPosition({0, 0});
     if (changeLayoutWithMultiline) changeLayoutWithMultiline(d);
 }
 
@@ -378,7 +378,7 @@ void InputArea::SwitchEmojiPanel(int emojiType, bool isInit) {
         auto tab = [&](int i, Vector2 size, const std::shared_ptr<Sprite>& bg) {
             if (i < 0 || static_cast<std::size_t>(i) >= tabs->childCount()) return;
             GameObject& g = tabs->getChild(static_cast<std::size_t>(i)).gameObject();
-            if (auto* r = g.getComponent<RectTransform>()) r->sizeDelta = size;
+            if (auto* r = g.getComponent<RectTransform>()) r->setSizeDelta(size);
             if (auto* img = g.getComponent<Image>()) img->sprite = bg;
         };
         tab(static_cast<int>(currentEmojiType_), emojiTypeDefaultSize, emojiTypeDefaultBg_);

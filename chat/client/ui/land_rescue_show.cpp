@@ -19,12 +19,12 @@ float LandRescueShow::UpdateValue(const CMessage& msg, const CUserInfo& userInfo
     const bool own = msg.isSendByMe;
     float offset = own ? -10.0f : 10.0f;
     if (rt) {
-        rt->pivot = own ? pivotRight : pivotLeft;
-        rt->anchorMin = rt->anchorMax = own ? anchorRight : anchorLeft;
+        rt->setPivot(own ? pivotRight : pivotLeft);
+        rt->setAnchorMin(own ? anchorRight : anchorLeft); rt->setAnchorMax(own ? anchorRight : anchorLeft);
     }
     if (label) label->alignment = own ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft;
     if (textHeight <= TextDefaultHeight) textHeight -= 30;
-    if (rt) rt->anchoredPosition = {offset, -textHeight};
+    if (rt) rt->setAnchoredPosition({offset, -textHeight});
     if (label) label->text = CommonUIHandle::GetLangCustom("LAND_LORD_HELP_GO");
     auto& l = EventTriggerListener::GetListener(rescue->gameObject());
     if (clickTarget_.get() == &rescue->gameObject()) l.onPointClickWithoutParams.remove(click_);

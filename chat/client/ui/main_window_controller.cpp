@@ -164,17 +164,17 @@ void MainWindowController::awake() {
     auto* window = gameObject().getComponent<RectTransform>();
     Rect size = window ? window->rect() : Rect{};
     if (RectTransform* c = contentAreaRect_.get()) {
-        contentViewportHeight_ = size.height + c->sizeDelta.y;
-        contentAreaDefaultSizeY_ = c->sizeDelta.y;
+        contentViewportHeight_ = size.height + c->sizeDelta().y;
+        contentAreaDefaultSizeY_ = c->sizeDelta().y;
         ChatLog::Info("Parlo content area height " + number(contentAreaDefaultSizeY_));
     }
     if (ChatScrollShow* list = chatScrollShow_.get()) list->contentAreaHeight = contentViewportHeight_;
     if (RectTransform* in = inputAreaRect_.get()) {
-        if (InputArea* input = inputArea_.get()) input->inputAreaWidth = size.width + in->sizeDelta.x;
-        inputAreaDefaultAnchoredPosY_ = in->anchoredPosition.y;
-        inputFieldToBottom_ = in->anchoredPosition.y;
+        if (InputArea* input = inputArea_.get()) input->inputAreaWidth = size.width + in->sizeDelta().x;
+        inputAreaDefaultAnchoredPosY_ = in->anchoredPosition().y;
+        inputFieldToBottom_ = in->anchoredPosition().y;
         if (auto* field = componentAt<RectTransform>(in->transform(), "InputField"))
-            inputFieldToBottom_ += field->anchoredPosition.y;
+            inputFieldToBottom_ += field->anchoredPosition().y;
     }
     screenScall_ = transform().localScale().x;
     if (auto* scaler = gameObject().getComponentInParent<CanvasScaler>(true))
@@ -372,10 +372,10 @@ Routine MainWindowController::HorizontalMove() {
     for (;;) {
         RectTransform* chat = chatModel_.get();
         RectTransform* channel = channelModel_.get();
-        if (!chat || std::fabs(chat->anchoredPosition.x - target.x) <= 0.01f) co_return;
+        if (!chat || std::fabs(chat->anchoredPosition().x - target.x) <= 0.01f) co_return;
         float f = std::clamp(dragAniMoveSpeed * Engine::current().time().deltaTime(), 0.0f, 1.0f);
-        chat->anchoredPosition = chat->anchoredPosition + (target - chat->anchoredPosition) * f;
-        if (channel) channel->anchoredPosition = channel->anchoredPosition + (target - channel->anchoredPosition) * f;
+        chat->setAnchoredPosition(chat->anchoredPosition() + (target - chat->anchoredPosition()) * f);
+        if (channel) channel->setAnchoredPosition(channel->anchoredPosition() + (target - channel->anchoredPosition()) * f);
         co_await nextFrame();
     }
 }
@@ -440,17 +440,17 @@ void MainWindowController::HandleMessagePressEvent(const MessagePressEvent& e) {
     pressedMessage_ = *row->currentMsg();
     float H = list->contentHeight();
     auto* rowRect = rowT->gameObject().getComponent<RectTransform>();
-    float yItem = rowRect ? rowRect->anchoredPosition.y : 0;
+    float yItem = rowRect ? rowRect->anchoredPosition().y : 0;
     float V = contentViewportHeight_;
     float v = list->GetBarValue();
     float cy = 0, ch = 0;
     if (RectTransform* c = contentAreaRect_.get()) {
-        cy = c->anchoredPosition.y;
-        ch = c->sizeDelta.y;
+        cy = c->anchoredPosition().y;
+        ch = c->sizeDelta().y;
     }
     auto* message = componentAt<RectTransform>(*rowT, "Left/Message");
     auto* bubble = componentAt<RectTransform>(*rowT, "Left/Message/BubbleFrame");
-    Vector2 m = message ? message->anchoredPosition : Vector2{};
+    Vector2 m = message ? message->anchoredPosition() : Vector2{};
     float bh = bubble ? bubble->rect().height : 0;
     if (bubble) {
         Rect w = bubble->screenRect();
@@ -478,8 +478,8 @@ void MainWindowController::HandleMessagePressEvent(const MessagePressEvent& e) {
     if (down) down->setActive(!below);
     if (up) up->setActive(below);
     if (pr)
-        pr->anchoredPosition = below ? Vector2{m.x + width / 3, Y + optionPanelHeight + panelOffsetY}
-                                     : Vector2{m.x + width / 3, Y - bh - panelOffsetY};
+        pr->setAnchoredPosition(below ? Vector2{m.x + width / 3, Y + optionPanelHeight + panelOffsetY}
+                                      : Vector2{m.x + width / 3, Y - bh - panelOffsetY});
     setFloatCatching(true);
 }
 
@@ -553,7 +553,7 @@ void MainWindowController::SetLanguageChannel(const std::string& toggleName) {
 void MainWindowController::OpenPaste() {
     GameObject* panel = spawnOnFloat(InputPaste.get());
     if (!panel) return;
-    if (auto* r = panel->getComponent<RectTransform>()) r->anchoredPosition = {72, 244};
+    if (auto* r = panel->getComponent<RectTransform>()) r->setAnchoredPosition({72, 244});
     std::string label = CommonUIHandle::GetLangCustom("CHAT_PASTE");
     if (!label.empty())
         if (auto* t = componentAt<Text>(panel->transform(), "Paste/Text")) t->text = label;
@@ -573,7 +573,7 @@ void MainWindowController::OpenPaste() {
 
 void MainWindowController::ReduceContentAreaHeight(float diff) {
     contentAreaHeightDiff_ += diff;
-    if (RectTransform* c = contentAreaRect_.get()) c->sizeDelta = {0, c->sizeDelta.y - diff};
+    if (RectTransform* c = contentAreaRect_.get()) c->setSizeDelta({0, c->sizeDelta().y - diff});
 }
 
 void MainWindowController::ChangeLayoutWithKeyboard(float height) {
@@ -591,9 +591,9 @@ void MainWindowController::ChangeLayoutWithKeyboard(float height) {
 
 void MainWindowController::ChangeKeyboardLayout() {
     if (RectTransform* c = contentAreaRect_.get())
-        c->sizeDelta = {0, contentAreaDefaultSizeY_ - (showKeyboard_ ? keyboardHeight_ : contentAreaHeightDiff_)};
+        c->setSizeDelta({0, contentAreaDefaultSizeY_ - (showKeyboard_ ? keyboardHeight_ : contentAreaHeightDiff_)});
     if (RectTransform* in = inputAreaRect_.get())
-        in->anchoredPosition = {0, inputAreaDefaultAnchoredPosY_ + (showKeyboard_ ? keyboardHeight_ : 0)};
+        in->setAnchoredPosition({0, inputAreaDefaultAnchoredPosY_ + (showKeyboard_ ? keyboardHeight_ : 0)});
 }
 
 void MainWindowController::HiddenKeyboard() {
@@ -615,9 +615,9 @@ void MainWindowController::HiddenEmojiPanel() {
 
 void MainWindowController::ChangeEmojiPanelLayout() {
     if (RectTransform* c = contentAreaRect_.get())
-        c->sizeDelta = {0, contentAreaDefaultSizeY_ - (showEmojiPanel_ ? emojiPanelHeight_ : contentAreaHeightDiff_)};
+        c->setSizeDelta({0, contentAreaDefaultSizeY_ - (showEmojiPanel_ ? emojiPanelHeight_ : contentAreaHeightDiff_)});
     if (RectTransform* in = inputAreaRect_.get()) {
-        in->anchoredPosition = {0, inputAreaDefaultAnchoredPosY_ + (showEmojiPanel_ ? emojiPanelHeight_ : 0)};
+        in->setAnchoredPosition({0, inputAreaDefaultAnchoredPosY_ + (showEmojiPanel_ ? emojiPanelHeight_ : 0)});
         if (Transform* panel = in->transform().find("EmojiPanel")) panel->gameObject().setActive(showEmojiPanel_);
     }
     if (GameObject* c = contentAreaObj_.get()) {
@@ -643,16 +643,16 @@ void MainWindowController::CommonHorizontalDrag(float offsetX) {
     RectTransform* channel = channelModel_.get();
     RectTransform* chat = chatModel_.get();
     if (!channel) return;
-    float x = channel->anchoredPosition.x;
+    float x = channel->anchoredPosition().x;
     if ((offsetX <= 0 && x == 0) || (offsetX >= 0 && x == maxOffset_)) return;
     float nx = std::clamp(x + sensitive * offsetX, 0.0f, maxOffset_);
-    channel->anchoredPosition = {nx, 0};
-    if (chat) chat->anchoredPosition = {nx, 0};
+    channel->setAnchoredPosition({nx, 0});
+    if (chat) chat->setAnchoredPosition({nx, 0});
 }
 
 void MainWindowController::CommonHorizontalDragEnd() {
     RectTransform* channel = channelModel_.get();
-    float x = channel ? channel->anchoredPosition.x : 0;
+    float x = channel ? channel->anchoredPosition().x : 0;
     showChannel_ = isShowChannelDrag_ ? x > maxOffset_ * 0.5f - horizontalOffset
                                       : x > maxOffset_ * 0.5f + horizontalOffset;
     startHorizontalMove();
@@ -673,7 +673,7 @@ void MainWindowController::ChannelHorizontalDrag(float offsetX) {
             dragDirection_ = false;
         } else {
             RectTransform* channel = channelModel_.get();
-            float x = channel ? channel->anchoredPosition.x : 0;
+            float x = channel ? channel->anchoredPosition().x : 0;
             dragDirection_ = (offsetX > 0 && std::fabs(x - maxOffset_) <= 1) || list->IsDragItemOpenOption();
         }
     }

@@ -165,8 +165,8 @@ void MessageItemShow::awake() {
     broadcastGuide_ = objAt(bc, "Bg/Guide");
     broadcastWorld_ = objAt(bc, "Bg/World");
     broadcastTextMaskWidth_ = broadcastItemSize.x;
-    if (auto* r = rectOf(broadcastEle_.get())) broadcastTextMaskWidth_ += r->sizeDelta.x;
-    if (auto* r = rectOf(objAt(bc, "Mask"))) broadcastTextMaskWidth_ += r->sizeDelta.x;
+    if (auto* r = rectOf(broadcastEle_.get())) broadcastTextMaskWidth_ += r->sizeDelta().x;
+    if (auto* r = rectOf(objAt(bc, "Mask"))) broadcastTextMaskWidth_ += r->sizeDelta().x;
 
     Ref<MessageItemShow> self(this);
     if (GameObject* frame = left_.avatarFrame ? &left_.avatarFrame->gameObject() : nullptr) {
@@ -211,12 +211,12 @@ const MessageContentItem* MessageItemShow::ContentItemFor(MessageType type) cons
 }
 
 void MessageItemShow::setRowSize(Vector2 size) {
-    if (auto* r = gameObject().getComponent<RectTransform>()) r->sizeDelta = size;
+    if (auto* r = gameObject().getComponent<RectTransform>()) r->setSizeDelta(size);
 }
 
 float MessageItemShow::rowHeight() const {
     auto* r = gameObject().getComponent<RectTransform>();
-    return r ? r->sizeDelta.y : 0;
+    return r ? r->sizeDelta().y : 0;
 }
 
 void MessageItemShow::HiddenAllEle() {
@@ -254,7 +254,7 @@ float MessageItemShow::UpdateView(std::int64_t timeStamp) {
     setActive(timeStampEle_.get(), true);
     if (Text* t = timeLabel_.get()) {
         t->text = separatorText(timeStamp);
-        if (RectTransform* bg = timeBg_.get()) bg->sizeDelta.x = t->preferredWidth() + timestampBgOffset;
+        if (RectTransform* bg = timeBg_.get()) bg->setSizeDelta({t->preferredWidth() + timestampBgOffset, bg->sizeDelta().y});
     }
     setRowSize(TimeStampItemSize);
     currentTimestamp_ = timeStamp;
@@ -273,10 +273,10 @@ float MessageItemShow::UpdateView(const CMessage& msg) {
     ChatLog::Debug("broadcast message: " + text);
     Text* t1 = broadcastText1_.get();
     Text* t2 = broadcastText2_.get();
-    if (auto* r = rectOf(t1)) r->anchoredPosition = {0, 0};
+    if (auto* r = rectOf(t1)) r->setAnchoredPosition({0, 0});
     if (t1) t1->text = text;
     broadcastTextRealWidth_ = textWidth(t1);
-    if (auto* r = rectOf(t2)) r->anchoredPosition = {broadcastTextRealWidth_ + textDistance, 0};
+    if (auto* r = rectOf(t2)) r->setAnchoredPosition({broadcastTextRealWidth_ + textDistance, 0});
     setActive(broadcastGuide_.get(), msg.broadcastInfo->broadcastType == BroadcastType::Guide);
     setActive(broadcastWorld_.get(), msg.broadcastInfo->broadcastType == BroadcastType::World);
     if (broadcastTextRealWidth_ > broadcastTextMaskWidth_) {
@@ -304,8 +304,8 @@ MessageItemShow::Group& MessageItemShow::GetShowEle(const CMessage& msg) {
         if (msg.isQuasiMessage) {
             quasiMessageId_ = msg.quasiMessageId;
             if (auto* r = rectOf(g.sendState.get())) {
-                if (msg.messageType == MessageType::Gif) r->anchoredPosition = spineSendStatePos;
-                else if (msg.messageType == MessageType::Emoji) r->anchoredPosition = emojiSendStatePos;
+                if (msg.messageType == MessageType::Gif) r->setAnchoredPosition(spineSendStatePos);
+                else if (msg.messageType == MessageType::Emoji) r->setAnchoredPosition(emojiSendStatePos);
             }
         }
         setActive(g.loading.get(), !msg.sendFailed);
@@ -401,7 +401,7 @@ void MessageItemShow::SetUserInfo(Group& g, const CUserInfo& userInfo) {
 }
 
 void MessageItemShow::HandleFxObj(GameObject& fx, Transform& parent) {
-    if (auto* r = fx.getComponent<RectTransform>()) r->anchoredPosition = {0, 0};
+    if (auto* r = fx.getComponent<RectTransform>()) r->setAnchoredPosition({0, 0});
     fx.transform().setLocalPosition({0, 0, 0});
     auto* pr = parent.gameObject().getComponent<RectTransform>();
     auto* fr = fx.getComponent<RectTransform>();
@@ -447,7 +447,7 @@ float MessageItemShow::UpdateView(const CMessage& msg, const CUserInfo& userInfo
 float MessageItemShow::UpdateTextMessage(Group& g, const CMessage& msg, bool isUnSupport) {
     setActive(g.bubbleFrame.get(), true);
     RectTransform* bubble = rectOf(g.bubbleFrame.get());
-    if (bubble) bubble->sizeDelta = defaultMessageFrameRectSize;
+    if (bubble) bubble->setSizeDelta(defaultMessageFrameRectSize);
     setRowSize(defaultItemRectSize);
     std::string shown;
     if (isUnSupport) {
@@ -465,17 +465,17 @@ float MessageItemShow::UpdateTextMessage(Group& g, const CMessage& msg, bool isU
         if (msg.isSendByMe && label) label->alignment = TextAnchor::UpperRight;
         size = {w + 20, std::max(h + 20, lineHeight)};
         if (msg.isQuasiMessage && sendState)
-            sendState->anchoredPosition = {defaultMessageFrameRectSize.x - size.x + textSendStateDefaultPos.x,
-                                           textSendStateDefaultPos.y};
+            sendState->setAnchoredPosition({defaultMessageFrameRectSize.x - size.x + textSendStateDefaultPos.x,
+                                            textSendStateDefaultPos.y});
     } else {
         if (label) label->alignment = TextAnchor::UpperLeft;
         size = {defaultMessageFrameRectSize.x,
                 std::max(h + 20, std::ceil(w / defaultMessageFrameRectSize.x) * (lineHeight - 5))};
         if (msg.isQuasiMessage && sendState)
-            sendState->anchoredPosition = {textSendStateDefaultPos.x,
-                                           (lineHeight - size.y) / 2 + textSendStateDefaultPos.y};
+            sendState->setAnchoredPosition({textSendStateDefaultPos.x,
+                                            (lineHeight - size.y) / 2 + textSendStateDefaultPos.y});
     }
-    if (bubble) bubble->sizeDelta = size;
+    if (bubble) bubble->setSizeDelta(size);
     float rowH = defaultItemRectSize.y;
     if (size.y > defaultMessageFrameRectSize.y) rowH += size.y - defaultMessageFrameRectSize.y;
     setRowSize({defaultItemRectSize.x, rowH});
@@ -624,7 +624,7 @@ float MessageItemShow::UpdateExtraView(Group& g, const CMessage& msg, const CUse
         if (CommonUIHandle::TryGetObjFromPool(key, obj) && obj) {
             obj->setActive(true);
             obj->transform().setParent(parent, false);
-            if (auto* r = obj->getComponent<RectTransform>()) r->anchoredPosition = {0, 0};
+            if (auto* r = obj->getComponent<RectTransform>()) r->setAnchoredPosition({0, 0});
             obj->transform().setLocalScale({1, 1, 1});
         } else if (GameObject* tmp = item->tmp.get(); tmp && parent) {
             obj = &instantiate(*tmp, parent);
@@ -677,25 +677,24 @@ void MessageItemShow::AddTranslateMessage(const std::string& text) {
     // Only another user's message has a translation bubble.
     if (!left_.root || !left_.root->activeSelf()) return;
     RectTransform* r = bubble->getComponent<RectTransform>();
-    float before = bubble->activeSelf() && r ? r->sizeDelta.y : 0;
+    float before = bubble->activeSelf() && r ? r->sizeDelta().y : 0;
     bubble->setActive(true);
-    if (r) r->sizeDelta = defaultMessageFrameRectSize;
+    if (r) r->setSizeDelta(defaultMessageFrameRectSize);
     Text* label = left_.transContent.get();
     if (label) label->text = text;
     float W = rectWidth(label), w = textWidth(label), h = textHeight(label);
     Vector2 size = W > w + 10 ? Vector2{w + 20, std::max(h + 20, 45.0f)}
                               : Vector2{defaultMessageFrameRectSize.x, h + 20};
     if (r) {
-        r->sizeDelta = size;
+        r->setSizeDelta(size);
         RectTransform* main = rectOf(left_.bubbleFrame.get());
         if (main)
-            r->anchoredPosition = {r->anchoredPosition.x,
-                                   main->anchoredPosition.y - main->sizeDelta.y - 10};
+            r->setAnchoredPosition({r->anchoredPosition().x, main->anchoredPosition().y - main->sizeDelta().y - 10});
     }
     float grow = size.y - before;
     setRowSize({defaultItemRectSize.x, rowHeight() + grow});
     if (Transform* parent = transform().parent())
-        if (auto* content = parent->gameObject().getComponent<RectTransform>()) content->sizeDelta.y += grow;
+        if (auto* content = parent->gameObject().getComponent<RectTransform>()) content->setSizeDelta({content->sizeDelta().x, content->sizeDelta().y + grow});
     currentSizeY_ = rowHeight();
     EventManage::SendEvent(Events::forceRebuildLayoutEvent());
 }
@@ -706,9 +705,9 @@ void MessageItemShow::BroadcastStep() {
     for (Text* t : {broadcastText1_.get(), broadcastText2_.get()}) {
         RectTransform* r = rectOf(t);
         if (!r) continue;
-        float x = r->anchoredPosition.x - dt * speed;
+        float x = r->anchoredPosition().x - dt * speed;
         if (x < -wrapAt) x = wrapAt;
-        r->anchoredPosition = {x, 0};
+        r->setAnchoredPosition({x, 0});
     }
 }
 

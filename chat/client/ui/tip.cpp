@@ -10,7 +10,7 @@
 namespace zq::parlo {
 
 void Tip::awake() {
-    if (auto* r = gameObject().getComponent<RectTransform>()) r->anchoredPosition = {0, 0};
+    if (auto* r = gameObject().getComponent<RectTransform>()) r->setAnchoredPosition({0, 0});
 }
 
 void Tip::start() { startRoutine(Show()); }
@@ -24,14 +24,14 @@ Routine Tip::Show() {
     auto* rt = gameObject().getComponent<RectTransform>();
     auto* group = gameObject().getComponent<CanvasGroup>();
     if (!rt) co_return;
-    while (rt->anchoredPosition.y < static_cast<float>(startHiddenPosY)) {
-        rt->anchoredPosition.y += speed * Engine::current().time().deltaTime();
+    while (rt->anchoredPosition().y < static_cast<float>(startHiddenPosY)) {
+        rt->setAnchoredPosition({rt->anchoredPosition().x, rt->anchoredPosition().y + speed * Engine::current().time().deltaTime()});
         co_await nextFrame();
     }
     co_await seconds(1.5f);
-    while (endPosY - rt->anchoredPosition.y > 0.1f) {
+    while (endPosY - rt->anchoredPosition().y > 0.1f) {
         float dt = Engine::current().time().deltaTime();
-        rt->anchoredPosition.y += speed * dt;
+        rt->setAnchoredPosition({rt->anchoredPosition().x, rt->anchoredPosition().y + speed * dt});
         if (group) group->alpha -= 2 * dt;
         co_await nextFrame();
     }

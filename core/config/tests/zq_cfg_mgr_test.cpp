@@ -234,5 +234,35 @@ TEST_F(ZqCfgMgrTest, RunsOfConsecutiveIdsAndAbsentTables) {
     EXPECT_THROW(ZqCfgMgr::InitConfigFile(typeid(int), heroFile({1})), CfgError);
 }
 
+// The lookups that keep the last table and each type's slot must follow
+// every replacement and removal, in any order of types.
+TEST_F(ZqCfgMgrTest, ReferenceLookupsFollowEveryTableChange) {
+    ZqCfgMgr::InitConfigFile(typeid(HeroCfg), heroFile({1, 2}, 5));
+    ZqCfgMgr::Init();
+    auto modelOf = [](int id) {
+        HeroCfg* typed = ZqCfgMgr::FindConfigById<HeroCfg>(id);
+        CfgBase* untyped = ZqCfgMgr::FindConfigById(typeid(HeroCfg), id);
+        EXPECT_EQ(typed, untyped) << id;
+        EXPECT_EQ(untyped, ZqCfgMgr::GetConfigById(typeid(HeroCfg), id).get()) << id;
+        return typed ? typed->Model() : -1;
+    };
+    EXPECT_EQ(modelOf(10001), 1001);
+    EXPECT_EQ(modelOf(1), -1) << "Init replaced the table";
+    EXPECT_EQ(ZqCfgMgr::FindConfigById<ModelCfg>(1001)->ResName(), "hero_knight");
+    EXPECT_EQ(modelOf(10001), 1001) << "after a lookup of another type";
+
+    ZqCfgMgr::InitConfigFile(typeid(HeroCfg), heroFile({1, 3}, 9));
+    EXPECT_EQ(modelOf(3), 9);
+    EXPECT_EQ(modelOf(10001), -1);
+    EXPECT_TRUE(ZqCfgMgr::FindConfigById<ModelCfg>(1001)) << "another type's slot is filled again";
+
+    ZqCfgMgr::Destroy();
+    EXPECT_EQ(modelOf(3), -1);
+    EXPECT_FALSE(ZqCfgMgr::FindConfigById<ModelCfg>(1001));
+    ZqCfgMgr::InitConfigFile(typeid(HeroCfg), heroFile({4}, 2));
+    EXPECT_EQ(modelOf(4), 2);
+    EXPECT_FALSE(ZqCfgMgr::FindConfigById<ModelCfg>(1001));
+}
+
 } // namespace
 } // namespace zq

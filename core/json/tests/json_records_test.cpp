@@ -33,6 +33,29 @@ TEST(JsonRecords, UnknownMembersAreSkippedWithAWarning) {
     EXPECT_EQ(log.texts(zq::LogLevel::Warning), std::vector<std::string>{"AB.zz Skipped!"});
 }
 
+// Members are matched to fields in any order: the field after the last
+// match is only tried first.
+TEST(JsonRecords, MembersInAnyOrderFindTheirFields) {
+    zq::LogCapture log;
+    struct Case {
+        const char* text;
+        std::int32_t a;
+        std::string b;
+    } cases[] = {
+        {R"({"a":1,"b":"x"})", 1, "x"},
+        {R"({"b":"x","a":1})", 1, "x"},
+        {R"({"a":1,"a":2,"b":"x","b":"y"})", 2, "y"},
+        {R"({"b":"x","zz":0,"a":3,"b":"w"})", 3, "w"},
+        {R"({"zz":0,"a":4})", 4, ""},
+    };
+    for (const auto& c : cases) {
+        const auto r = FastJson::Deserialize<jt::AB>(c.text);
+        EXPECT_EQ(r.a, c.a) << c.text;
+        EXPECT_EQ(r.b, c.b) << c.text;
+    }
+    EXPECT_EQ(log.count(zq::LogLevel::Warning), 2u);
+}
+
 TEST(JsonRecords, LaterMemberWinsAndFieldsNotGivenKeepDefaults) {
     const auto r = FastJson::Deserialize<jt::Everything>(
         "{\"list\":[\"a\"],\"list\":[\"b\",\"c\"],\"leaf\":{\"v\":1},\"leaf\":{}}");

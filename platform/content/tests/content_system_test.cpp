@@ -1,3 +1,4 @@
+#include "platform/base/worker_pool.h"
 #include "platform/content/bundle_cache.h"
 #include "platform/content/bundle_reader.h"
 #include "platform/content/catalog.h"
@@ -17,7 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 namespace zq::content {
@@ -281,6 +288,83 @@ TEST(ContentSystem, ARoutineAwaitingAReleasedHandleEnds) {
     frames(engine, 2);
     EXPECT_TRUE(ended);
     EXPECT_EQ(op->status(), OperationStatus::Failed);
+}
+
+// A pass completes handles whose listeners give back other handles (still
+// waiting later in the same pass, done before it, or their own) and start
+// new loads; the pass goes on over the entries it started with, and the
+// finished ones are dropped once, at its end.
+TEST(ContentSystem, ListenersMayReleaseAndStartHandlesInsideAPass) {
+    Packed p;
+    Engine engine;
+    ContentSystem cs({p.pkg.string(), p.cache.string(), {}});
+    runUntilDone(engine, cs.initialize());
+    std::vector<std::shared_ptr<AssetLoadOperation>> ops;
+    for (int i = 0; i < 8; ++i) ops.push_back(cs.loadAsset("Sound/click", AssetKind::AudioClip));
+    std::shared_ptr<AssetLoadOperation> late;
+    ops[2]->onCompleted([&](AsyncOperation&) {
+        cs.release(ops[3]); // waiting after it in this pass
+        cs.release(ops[0]); // done before it in this pass
+        cs.release(ops[2]); // itself
+        late = cs.loadAsset("Sound/click", AssetKind::AudioClip);
+    });
+    ops[5]->onCompleted([&](AsyncOperation&) {
+        cs.release(ops[6]);
+        cs.release(ops[7]);
+        cs.release(ops[4]);
+    });
+    ASSERT_EQ(cs.pendingCount(), 8u);
+    cs.update();
+    const OperationStatus ok = OperationStatus::Succeeded, failed = OperationStatus::Failed;
+    const std::vector<OperationStatus> expected{ok, ok, ok, failed, ok, ok, failed, failed};
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        ASSERT_TRUE(ops[i]->isDone()) << i;
+        EXPECT_EQ(ops[i]->status(), expected[i]) << i << ": " << ops[i]->error();
+    }
+    EXPECT_EQ(ops[3]->error(), "released before it was done");
+    ASSERT_TRUE(late);
+    EXPECT_FALSE(late->isDone()) << "a load started inside a pass runs from the next one";
+    EXPECT_EQ(cs.pendingCount(), 1u);
+    cs.update();
+    EXPECT_EQ(late->status(), ok);
+    EXPECT_EQ(cs.pendingCount(), 0u);
+    for (auto* op : {&ops[1], &ops[5], &late}) cs.release(*op);
+    EXPECT_EQ(cs.loadedBundleCount(), 0u);
+}
+
+// Bundles are written on worker threads, two at a time for the same bundle
+// here: a process killed at any moment leaves a cached bundle that is whole,
+// old or new, and the temporaries it left are removed by the next process.
+TEST(BundleCache, AProcessKilledDuringAWorkersWriteLeavesAWholeBundle) {
+    TempDir dir("bundle_kill");
+    const BundleCache cache((dir / "bundles").string());
+    const std::string old(1 << 20, 'o');
+    const std::string versions[2] = {std::string(3 << 20, 'a'), std::string(2 << 20, 'b')};
+    ASSERT_TRUE(cache.write("ui", "0123456789abcdef", old, false));
+    for (int round = 0; round < 10; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            WorkerPool pool(2);
+            for (int n = 0;; ++n) {
+                auto a = pool.submit([&] { return cache.write("ui", "0123456789abcdef", versions[0], false); });
+                auto b = pool.submit([&] { return cache.write("ui", "0123456789abcdef", versions[1], false); });
+                if (!a.get() || !b.get()) ::_exit(3);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(3 + 5 * round));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << round << ": the writer failed on its own";
+        auto back = cache.read("ui", "0123456789abcdef", 8 << 20);
+        ASSERT_TRUE(back) << round;
+        EXPECT_TRUE(*back == old || *back == versions[0] || *back == versions[1])
+            << round << ": " << back->size() << " bytes, not one whole version";
+        cache.removeLeftovers();
+        for (const auto& e : fs::directory_iterator(dir / "bundles"))
+            EXPECT_FALSE(e.path().string().ends_with(".tmp")) << e.path();
+    }
 }
 
 TEST(ContentSystem, ALoadOfManyAddressesGivesEachResultWithItsAddress) {

@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 using namespace zq;
@@ -56,6 +58,50 @@ TEST_F(Safety, DestroysFromUpdateAffectOnlyWhatTheyDestroy) {
         // The survivors go on next frame; the destroyed one is gone.
         EXPECT_EQ(only(j, ".update").size(), 2u) << c.victim;
         for (auto* r : engine.scenes().activeScene().rootGameObjects()) destroyImmediate(*r);
+    }
+}
+
+// The update pass calls components through plain pointers: what a callback
+// destroys during the pass (its own object, another object, a component)
+// stays in memory until the pass ends, and is freed then.
+TEST_F(Safety, WhatAnUpdateDestroysLivesUntilThePassEnds) {
+    struct Destroyer : Component {
+        std::function<void(Destroyer&)> onUpdate;
+        int after = 0;
+        void update() override {
+            onUpdate(*this);
+            ++after; // touches its own memory after the destroy
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Destroyer&, GameObject& other)> destroy;
+    } cases[] = {
+        {"own object", [](Destroyer& d, GameObject&) { destroyImmediate(d.gameObject()); }},
+        {"itself", [](Destroyer& d, GameObject&) { destroyImmediate(static_cast<Component&>(d)); }},
+        {"another object", [](Destroyer&, GameObject& other) { destroyImmediate(other); }},
+    };
+    for (auto& c : cases) {
+        auto& host = GameObject::create("host");
+        auto& other = GameObject::create("other");
+        other.addComponent<Recorder>(&j, "other");
+        auto& d = host.addComponent<Destroyer>();
+        std::weak_ptr<Object> self = d.weak_from_this(), victim = other.weak_from_this();
+        bool aliveInside = false;
+        d.onUpdate = [&](Destroyer& me) {
+            c.destroy(me, other);
+            aliveInside = !self.expired() && !victim.expired();
+        };
+        engine.step(0.1);
+        EXPECT_TRUE(aliveInside) << c.what;
+        if (std::string(c.what) == "another object") {
+            EXPECT_TRUE(victim.expired()) << c.what << ": freed once the pass ended";
+            destroyImmediate(host);
+        } else {
+            EXPECT_TRUE(self.expired()) << c.what << ": freed once the pass ended";
+            destroyImmediate(other);
+        }
+        EXPECT_TRUE(self.expired() && victim.expired()) << c.what;
     }
 }
 

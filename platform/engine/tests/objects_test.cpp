@@ -83,6 +83,48 @@ struct Counter : Component {
     void update() override { ++count; }
 };
 
+struct Walks {
+    virtual ~Walks() = default;
+    int steps = 1;
+};
+struct Talks {
+    virtual ~Talks() = default;
+    int words = 2;
+};
+struct Creature : Component, Walks {};
+struct Parrot final : Creature, Talks {};
+struct Rock : Component {};
+
+// Components answer casts from their type's table once asked: every answer,
+// first or kept, is dynamic_cast's, for components made every way.
+TEST_F(Objects, ComponentCastsAnswerAsDynamicCastDoes) {
+    auto& go = GameObject::create("zoo");
+    std::vector<Component*> made{&go.addComponent<Parrot>(), &go.addComponent<Creature>(),
+                                 &go.addComponent<Rock>(), &go.transform(),
+                                 &go.addComponent(std::make_shared<Parrot>())};
+    GameObject& copy = instantiate(go);
+    for (std::size_t i = 0; i < copy.componentCount(); ++i) made.push_back(&copy.componentAt(i));
+    for (int round = 0; round < 2; ++round)
+        for (Component* c : made) {
+            const std::string what = std::string(c->typeName()) + " round " + std::to_string(round);
+            EXPECT_EQ(c->as<Component>(), c) << what;
+            EXPECT_EQ(c->as<Creature>(), dynamic_cast<Creature*>(c)) << what;
+            EXPECT_EQ(c->as<Parrot>(), dynamic_cast<Parrot*>(c)) << what;
+            EXPECT_EQ(c->as<Rock>(), dynamic_cast<Rock*>(c)) << what;
+            EXPECT_EQ(c->as<Transform>(), dynamic_cast<Transform*>(c)) << what;
+            EXPECT_EQ(c->as<Walks>(), dynamic_cast<Walks*>(c)) << what;
+            EXPECT_EQ(c->as<Talks>(), dynamic_cast<Talks*>(c)) << what;
+            if (auto* t = c->as<Talks>()) {
+                EXPECT_EQ(t->words, 2) << what;
+            }
+        }
+    EXPECT_EQ(go.getComponent<Talks>(), static_cast<Talks*>(static_cast<Parrot*>(made[0])));
+    EXPECT_EQ(go.getComponents<Walks>().size(), 3u);
+    EXPECT_EQ(copy.getComponents<Talks>().size(), 1u) << "the one made elsewhere has no copy";
+    destroyImmediate(*made[0]);
+    EXPECT_EQ(go.getComponents<Talks>().size(), 1u) << "a destroyed component is not found";
+}
+
 TEST_F(Objects, InstantiateMakesAnIndependentDeepCopyNamedClone) {
     auto tmpl = GameObject::createTemplate("Enemy");
     tmpl->setTag("Foe");

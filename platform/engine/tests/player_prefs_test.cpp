@@ -10,6 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace zq {
 namespace {
@@ -121,12 +126,76 @@ TEST_F(PlayerPrefsTest, ADamagedFileKeepsTheEntriesBeforeTheDamage) {
     EXPECT_EQ(log.count(LogLevel::Error), 1u);
 }
 
-TEST_F(PlayerPrefsTest, ASaveThatCannotWriteThrowsAndKeepsTheFile) {
+TEST_F(PlayerPrefsTest, AFailedWriteIsLoggedOnceAndLeavesTheStoreDirty) {
     PlayerPrefs p((root / "no-such-dir-is-a-file" / "prefs.dat").string());
     std::ofstream(root / "no-such-dir-is-a-file") << "x";
     p.SetInt("a", 1);
-    EXPECT_THROW(p.Save(), std::runtime_error);
+    EXPECT_NO_THROW(p.Save()) << "the write runs on the store's own thread";
+    EXPECT_THROW(p.Flush(), std::runtime_error);
     EXPECT_TRUE(p.dirty());
+    EXPECT_EQ(log.count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.contains("PlayerPrefs: cannot write"));
+    // Once the folder can be made, the next save writes it and the store is clean.
+    fs::remove(root / "no-such-dir-is-a-file");
+    p.Save();
+    p.Flush();
+    EXPECT_FALSE(p.dirty());
+    EXPECT_EQ(PlayerPrefs((root / "no-such-dir-is-a-file" / "prefs.dat").string()).GetInt("a"), 1);
+}
+
+// Saves that come faster than the disk are joined: the file ends with the
+// newest store, whole.
+TEST_F(PlayerPrefsTest, SavesInARowEndWithTheNewestStore) {
+    PlayerPrefs p(file);
+    for (int i = 0; i < 200; ++i) {
+        p.SetInt("n", i);
+        p.SetString("blob", std::string(static_cast<std::size_t>(i) * 100, 'a' + static_cast<char>(i % 26)));
+        p.Save();
+    }
+    EXPECT_FALSE(p.dirty());
+    p.Flush();
+    PlayerPrefs q(file);
+    EXPECT_EQ(q.GetInt("n"), 199);
+    EXPECT_EQ(q.GetString("blob"), std::string(19900, 'a' + 199 % 26));
+    EXPECT_TRUE(log.texts(LogLevel::Error).empty());
+}
+
+// A process killed while its writer thread saves leaves the old store or the
+// new one, each whole: every saved store holds a number and a text made from
+// it, and the file read back must hold a matching pair.
+TEST_F(PlayerPrefsTest, AProcessKilledDuringAWriteLeavesTheOldOrTheNewStore) {
+    auto blobOf = [](int n) { return std::string(20000 + static_cast<std::size_t>(n % 7) * 5000, 'a' + static_cast<char>(n % 26)); };
+    {
+        PlayerPrefs first(file);
+        first.SetInt("n", 0);
+        first.SetString("blob", blobOf(0));
+        first.Save();
+    }
+    for (int round = 0; round < 12; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            PlayerPrefs p(file);
+            for (int n = 1;; ++n) {
+                p.SetInt("n", n);
+                p.SetString("blob", blobOf(n));
+                p.Save();
+                if (n % 8 == 0) p.Flush();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + 7 * round));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << round;
+        log.clear();
+        PlayerPrefs back(file);
+        const int n = back.GetInt("n", -1);
+        EXPECT_GE(n, 0) << round;
+        EXPECT_EQ(back.GetString("blob"), blobOf(n)) << round << ": a mixture of two stores";
+        EXPECT_TRUE(log.texts(LogLevel::Error).empty()) << round;
+        EXPECT_FALSE(fs::exists(file + ".tmp")) << round << ": the interrupted temporary is dropped";
+    }
 }
 
 TEST_F(PlayerPrefsTest, TheEngineKeepsItsStoreInPersistentStorageAndSavesAtShutDown) {

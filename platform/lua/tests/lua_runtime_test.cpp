@@ -76,6 +76,72 @@ TEST_F(RuntimeTest, AFailingListenerIsLoggedAndTheOthersRun) {
     EXPECT_TRUE(log.contains("listener broke"));
 }
 
+// One protected run covers all of an event's listeners: errors resume after
+// the listener that failed, each listener sees exactly the arguments given
+// (however many), and runs nested in a listener, removals, re-adds and
+// clears inside a run keep their meaning.
+TEST_F(RuntimeTest, EventRunsKeepTheirMeaningUnderErrorsNestingAndChanges) {
+    LogCapture log;
+    s.doString(R"(
+        log = {}
+        local function note(s) log[#log + 1] = s end
+        local ev = event("safe")
+        local owner = {tag = "o"}
+        ev:Add(function(self, ...) note(self.tag .. select("#", ...)) end, owner)
+        ev:Add(function(...) note("p" .. select("#", ...)) end)
+        ev:Add(function() error("first failure") end)
+        ev:Add(function(a, b, c, d, e) note("v" .. tostring(e)) end)
+        ev:Add(function() error("second failure") end)
+        ev:Add(function(a) note("last" .. tostring(a)) end)
+        for _, args in ipairs({{}, {1}, {1, 2}, {1, 2, 3}, {1, 2, 3, 4, 5}}) do
+            ev(unpack(args))
+            note("|")
+        end
+
+        -- Nested: a listener runs the same event again once; removals and
+        -- a clear inside a run.
+        local nested = event("nested")
+        local depth = 0
+        local later = nested:CreateListener(function() note("later") end)
+        nested:Add(function()
+            depth = depth + 1
+            note("n" .. depth)
+            if depth == 1 then nested() end
+        end)
+        nested:Add(function() note("x" .. depth) end)
+        nested()
+        note("|")
+        local gone
+        local sweep = event("sweep")
+        sweep:Add(function() note("s1") sweep:RemoveListener(gone) sweep:AddListener(later) end)
+        gone = sweep:Add(function() note("gone") end)
+        sweep:Add(function() note("s3") end)
+        sweep()
+        sweep()
+        note("|")
+        local clearing = event("clear")
+        clearing:Add(function() note("c1") clearing:Clear() end)
+        clearing:Add(function() note("c2") end)
+        clearing()
+        clearing()
+        note(tostring(clearing:Count()))
+        note("|")
+        local unsafe = event("unsafe", false)
+        unsafe:Add(function() note("u1") end)
+        unsafe:Add(function() error("stops the run") end)
+        unsafe:Add(function() note("u3") end)
+        note(tostring(pcall(unsafe)))
+        unsafe:Remove(unsafe.list[2].func)
+        unsafe()
+    )");
+    EXPECT_EQ(text("return table.concat(log, ' ')"),
+              "o0 p0 vnil lastnil | o1 p1 vnil last1 | o2 p2 vnil last1 | o3 p3 vnil last1 | "
+              "o5 p5 v5 last1 | n1 n2 x2 x2 | s1 s3 s1 s3 later | c1 0 | u1 false u1 u3");
+    EXPECT_EQ(log.count(LogLevel::Error), 10u) << "two failures in each of the five runs";
+    EXPECT_TRUE(log.contains("event safe: "));
+    EXPECT_TRUE(log.contains("second failure"));
+}
+
 TEST_F(RuntimeTest, LuaRoutinesWaitForFramesAndGameTime) {
     s.doString(R"(
         log = {}

@@ -66,13 +66,13 @@ TEST(Tweens, DelayDefaultEaseYoyoAndTargets) {
     TweenManager tm(engine);
     auto& go = GameObject::create("Panel");
     auto& rt = go.addComponent<RectTransform>();
-    rt.anchoredPosition = {0, 0};
+    rt.setAnchoredPosition({0, 0});
     auto t = tm.DOAnchorPos(rt, {100, 0}, 1);
     t->SetDelay(0.5f);
     engine.step(0.25);
-    EXPECT_EQ(rt.anchoredPosition.x, 0);
+    EXPECT_EQ(rt.anchoredPosition().x, 0);
     engine.step(0.75); // 0.5 s into the tween: OutQuad gives 0.75
-    EXPECT_NEAR(rt.anchoredPosition.x, 75, 1e-3);
+    EXPECT_NEAR(rt.anchoredPosition().x, 75, 1e-3);
     float v = 0;
     auto y = tm.Play(TweenManager::DOFloat(0, 1, 1, [&](float x) { v = x; }));
     y->SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
@@ -135,25 +135,26 @@ TEST(Tweens, LocalMovesOfUiObjectsSampleInStartOrder) {
     canvas.addComponent<Canvas>();
     auto& body = GameObject::create("body", &canvas.transform());
     auto& rt = body.addComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = {0, 1};
-    rt.anchoredPosition = {10, -20};
+    rt.setAnchorMin({0, 1});
+    rt.setAnchorMax({0, 1});
+    rt.setAnchoredPosition({10, -20});
     Vector3 home = UiPose::localPosition(body.transform());
     tm.DOLocalMove(body.transform(), home + Vector3{750, 0, 0}, 0)->SetEase(Ease::Linear);
     tm.DOLocalMove(body.transform(), home, 0.27f)->SetEase(Ease::OutQuart);
     engine.step(0.0);
-    EXPECT_NEAR(rt.anchoredPosition.x, 760, 1e-3) << "the jump sampled first; the slide starts there";
+    EXPECT_NEAR(rt.anchoredPosition().x, 760, 1e-3) << "the jump sampled first; the slide starts there";
     engine.step(0.135);
     float half = 750 * (1 - evaluateEase(Ease::OutQuart, 0.5f));
-    EXPECT_NEAR(rt.anchoredPosition.x, 10 + half, 1e-2);
+    EXPECT_NEAR(rt.anchoredPosition().x, 10 + half, 1e-2);
     engine.step(0.2);
-    EXPECT_NEAR(rt.anchoredPosition.x, 10, 1e-4);
-    EXPECT_NEAR(rt.anchoredPosition.y, -20, 1e-4);
+    EXPECT_NEAR(rt.anchoredPosition().x, 10, 1e-4);
+    EXPECT_NEAR(rt.anchoredPosition().y, -20, 1e-4);
 
     // Relative moves take their end from where they start.
     auto up = tm.DOLocalMoveY(body.transform(), -22, 0.1f);
     up->SetRelative().SetEase(Ease::Linear);
     engine.step(0.1);
-    EXPECT_NEAR(rt.anchoredPosition.y, -42, 1e-4);
+    EXPECT_NEAR(rt.anchoredPosition().y, -42, 1e-4);
     // A world move puts the pivot at a screen point.
     tm.DOMove(body.transform(), {100, 200, 0}, 0);
     engine.step(0.0);

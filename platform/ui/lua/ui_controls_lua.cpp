@@ -89,8 +89,8 @@ void bindUiControls(lua::LuaState& state) {
         .field<&CanvasGroup::blocksRaycasts>("blocksRaycasts");
     ClassBuilder<RectTransform>(state, "RectTransform")
         .base<Component>()
-        .field<&RectTransform::sizeDelta>("sizeDelta")
-        .field<&RectTransform::anchoredPosition>("anchoredPosition");
+        .property<&RectTransform::sizeDelta, &RectTransform::setSizeDelta>("sizeDelta")
+        .property<&RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition>("anchoredPosition");
 }
 
 } // namespace zq

@@ -181,11 +181,17 @@ void UiComponentReaders::registerAll(content::TemplateComponentReaders& readers)
     using Linking = content::TemplateComponentReaders::LinkingReader;
     readers.add("RectTransform", [](GameObject& go, const json& e) {
         auto& rt = ensure<RectTransform>(go);
-        readVector2(e, "anchorMin", rt.anchorMin);
-        readVector2(e, "anchorMax", rt.anchorMax);
-        readVector2(e, "pivot", rt.pivot);
-        readVector2(e, "sizeDelta", rt.sizeDelta);
-        readVector2(e, "anchoredPosition", rt.anchoredPosition);
+        auto field = [&](const char* key, Vector2 (RectTransform::*get)() const,
+                         void (RectTransform::*set)(Vector2)) {
+            Vector2 v = (rt.*get)();
+            readVector2(e, key, v);
+            (rt.*set)(v);
+        };
+        field("anchorMin", &RectTransform::anchorMin, &RectTransform::setAnchorMin);
+        field("anchorMax", &RectTransform::anchorMax, &RectTransform::setAnchorMax);
+        field("pivot", &RectTransform::pivot, &RectTransform::setPivot);
+        field("sizeDelta", &RectTransform::sizeDelta, &RectTransform::setSizeDelta);
+        field("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition);
     });
     readers.add("Canvas", [](GameObject& go, const json& e) {
         auto& c = ensure<Canvas>(go);

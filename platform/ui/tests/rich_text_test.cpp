@@ -231,7 +231,7 @@ TEST(UiScrollbar, AValueBelowZeroPinsTheViewToTheBottomUntilADrag) {
     bar.setValue(-0.0001f);
     EXPECT_EQ(reports, 2) << "a value below 0 always reports";
 
-    content.sizeDelta = {0, 900};
+    content.setSizeDelta({0, 900});
     sr.lateUpdate();
     EXPECT_NEAR(sr.verticalNormalizedPosition(), 0, 1e-5) << "the pin holds through growth";
     EXPECT_FLOAT_EQ(bar.value(), 0);
@@ -239,7 +239,7 @@ TEST(UiScrollbar, AValueBelowZeroPinsTheViewToTheBottomUntilADrag) {
     // The user drags the content down (towards older rows): the pin goes.
     es.Drag({100, 100}, {100, 40}, 4);
     EXPECT_FALSE(bar.pinned());
-    content.sizeDelta = {0, 1200};
+    content.setSizeDelta({0, 1200});
     sr.lateUpdate();
     EXPECT_GT(sr.verticalNormalizedPosition(), 0.01f);
     // Setting the bar moves the content.

@@ -11,11 +11,11 @@ inline RectTransform& node(const std::string& name, Transform* parent, Vector2 a
                            Vector2 size, Vector2 pos = {0, 0}, Vector2 pivot = {0.5f, 0.5f}) {
     GameObject& g = GameObject::create(name, parent);
     auto& rt = g.addComponent<RectTransform>();
-    rt.anchorMin = aMin;
-    rt.anchorMax = aMax;
-    rt.sizeDelta = size;
-    rt.anchoredPosition = pos;
-    rt.pivot = pivot;
+    rt.setAnchorMin(aMin);
+    rt.setAnchorMax(aMax);
+    rt.setSizeDelta(size);
+    rt.setAnchoredPosition(pos);
+    rt.setPivot(pivot);
     return rt;
 }
 

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,66 @@ TEST(UiLayout, NestedCornersFollowTheScreenAndTheScaler) {
         auto corners = rows[0]->worldCorners();
         EXPECT_NEAR(corners[1].y, (H - 100) * s, 1e-3);
         EXPECT_NEAR(corners[2].x, 20 * s, 1e-3);
+    }
+}
+
+// Rectangles keep their frames between asks; every change they are made
+// from must show at the next ask, as a window built afresh with the final
+// values shows it.
+TEST(UiLayout, KeptFramesFollowEveryChangeTheyAreMadeFrom) {
+    Engine engine;
+    engine.screen().width = 1080;
+    engine.screen().height = 1920;
+    struct Tree {
+        RectTransform* root;
+        RectTransform* panel;
+        RectTransform* leaf;
+    };
+    auto build = [](const std::string& name) {
+        Tree t;
+        t.root = &canvasRoot(name);
+        t.panel = &node(name + "/Panel", &t.root->transform(), {0, 0}, {1, 1}, {-100, -200});
+        t.leaf = &node(name + "/Leaf", &t.panel->transform(), {0, 1}, {0, 1}, {50, 40}, {30, -20});
+        return t;
+    };
+    Tree kept = build("Kept");
+    auto warm = [&] {
+        for (auto* rt : {kept.root, kept.panel, kept.leaf}) (void)rt->screenRect();
+    };
+    struct Change {
+        const char* name;
+        std::function<void(Tree&)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"own size", [](Tree& t) { t.leaf->setSizeDelta({70, 10}); }},
+        {"own anchors", [](Tree& t) { t.leaf->setAnchorMin({0.5f, 0.5f}); }},
+        {"own pivot", [](Tree& t) { t.leaf->setPivot({0, 0}); }},
+        {"parent's size", [](Tree& t) { t.panel->setSizeDelta({-300, -50}); }},
+        {"parent's position", [](Tree& t) { t.panel->setAnchoredPosition({12, -7}); }},
+        {"parent's scale", [](Tree& t) { t.panel->transform().setLocalScale({2, 0.5f, 1}); }},
+        {"canvas scale", [](Tree& t) { t.root->gameObject().getComponent<Canvas>()->scaleFactor = 1.5f; }},
+        {"screen size", [](Tree&) { Engine::current().screen().width = 720; }},
+        {"parent gone", [](Tree& t) { t.leaf->transform().setParent(&t.root->transform(), false); }},
+        {"canvas turned off", [](Tree& t) { t.root->gameObject().getComponent<Canvas>()->setEnabled(false); }},
+    };
+    for (const auto& c : changes) {
+        // A fresh tree with the changes before this one, then the kept tree
+        // asked, so that the change alone stands between its ask and the next.
+        Tree fresh = build(std::string("Fresh ") + c.name);
+        for (const auto& d : changes) {
+            if (&d == &c) break;
+            if (std::string(d.name) != "screen size") d.apply(fresh);
+        }
+        warm();
+        c.apply(kept);
+        if (std::string(c.name) != "screen size") c.apply(fresh);
+        for (int k = 0; k < 3; ++k) {
+            RectTransform* a = k == 0 ? kept.root : k == 1 ? kept.panel : kept.leaf;
+            RectTransform* b = k == 0 ? fresh.root : k == 1 ? fresh.panel : fresh.leaf;
+            const Rect ra = a->screenRect(), rb = b->screenRect();
+            EXPECT_EQ(ra, rb) << c.name << ", rectangle " << k;
+        }
+        destroyImmediate(fresh.root->gameObject());
     }
 }
 
@@ -173,6 +234,57 @@ TEST(UiEvents, AClickOnAnObjectIsRaycastAtItsCentre) {
     EXPECT_FALSE(es.ClickObject(GameObject::create("Plain")));
 }
 
+// The event system keeps the graphics and their rectangles between rays;
+// what a ray finds must follow every change of the scene and the layout.
+TEST(UiEvents, RaysFollowEveryChangeOfGraphicsAndRectangles) {
+    Engine engine;
+    engine.screen().width = 1080;
+    engine.screen().height = 1920;
+    auto& es = GameObject::create("EventSystem").addComponent<EventSystem>();
+    RectTransform& root = canvasRoot("Root");
+    auto button = [&](const std::string& name, Vector2 pos) -> GameObject& {
+        auto& g = node(name, &root.transform(), {0, 0}, {0, 0}, {100, 100}, pos).gameObject();
+        g.addComponent<Image>();
+        return g;
+    };
+    GameObject& a = button("A", {200, 200});
+    auto top = [&](Vector2 p) -> std::string {
+        auto hits = es.RaycastAll(p);
+        return hits.empty() ? "" : hits.front().gameObject->name();
+    };
+    EXPECT_EQ(top({200, 200}), "A");
+    EXPECT_EQ(top({600, 600}), "");
+    GameObject& b = button("B", {600, 600}); // added
+    EXPECT_EQ(top({600, 600}), "B");
+    b.getComponent<RectTransform>()->setAnchoredPosition({900, 900}); // moved
+    EXPECT_EQ(top({600, 600}), "");
+    EXPECT_EQ(top({900, 900}), "B");
+    b.transform().setLocalScale({4, 4, 1}); // scaled: 400 wide round its centre
+    EXPECT_EQ(top({1050, 900}), "B");
+    b.transform().setLocalScale({1, 1, 1});
+    b.getComponent<RectTransform>()->setAnchoredPosition({200, 200}); // over A, drawn after it
+    EXPECT_EQ(top({200, 200}), "B");
+    a.transform().setAsLastSibling(); // now A is drawn last
+    EXPECT_EQ(top({200, 200}), "A");
+    a.setActive(false);
+    EXPECT_EQ(top({200, 200}), "B");
+    a.setActive(true);
+    a.getComponent<Image>()->raycastTarget = false;
+    EXPECT_EQ(top({200, 200}), "B");
+    a.getComponent<Image>()->raycastTarget = true;
+    GameObject& copy = instantiate(a, &root.transform()); // a tree copied in
+    copy.getComponent<RectTransform>()->setAnchoredPosition({500, 1500});
+    EXPECT_EQ(top({500, 1500}), "A(Clone)");
+    destroyImmediate(copy);
+    EXPECT_EQ(top({500, 1500}), "");
+    root.gameObject().getComponent<Canvas>()->scaleFactor = 2; // everything twice as far
+    EXPECT_EQ(top({200, 200}), "");
+    EXPECT_EQ(top({400, 400}), "A");
+    engine.screen().width = 2160; // the root canvas spans the screen
+    EXPECT_EQ(top({400, 400}), "A");
+    EXPECT_EQ(top({-10, 400}), "") << "off the screen";
+}
+
 TEST(UiEvents, DragMovesScrollViewContentAndReportsItsValue) {
     Engine engine;
     auto& es = GameObject::create("EventSystem").addComponent<EventSystem>();
@@ -195,12 +307,12 @@ TEST(UiEvents, DragMovesScrollViewContentAndReportsItsValue) {
     EXPECT_NEAR(sr.verticalNormalizedPosition(), 1, 1e-5);
     EXPECT_EQ(es.RaycastAll({540, 960 - 200 - 800 + 150}).size(), 0u);
     es.Drag({540, 900}, {540, 1200}, 3); // drag up by 300: content moves up
-    EXPECT_NEAR(content.anchoredPosition.y, 300,
+    EXPECT_NEAR(content.anchoredPosition().y, 300,
                 1e-3); // the drag starts past the threshold but moves by the whole way
     ASSERT_FALSE(values.empty());
     EXPECT_NEAR(values.back(), 0.5f, 1e-4);
     es.Drag({540, 900}, {540, 1800}, 2); // beyond the end: clamped at the bottom
-    EXPECT_NEAR(content.anchoredPosition.y, 600, 1e-3);
+    EXPECT_NEAR(content.anchoredPosition().y, 600, 1e-3);
     EXPECT_NEAR(values.back(), 0, 1e-5);
 }
 
@@ -221,14 +333,14 @@ TEST(UiEvents, ScrollViewReportsEveryMoveOnceAndIgnoresDragsWhileDisabled) {
     sr.onValueChanged.AddListener([&](Vector2 v) { values.push_back(v.y); });
     engine.step(0.02);
     EXPECT_TRUE(values.empty()) << "nothing moved";
-    content.anchoredPosition.y = 300;
+    content.setAnchoredPosition({content.anchoredPosition().x, 300});
     EXPECT_TRUE(values.empty());
     engine.step(0.02);
     ASSERT_EQ(values.size(), 1u);
     EXPECT_NEAR(values[0], 0.5f, 1e-4);
     engine.step(0.02);
     EXPECT_EQ(values.size(), 1u) << "one report per change";
-    content.sizeDelta.y = 700;
+    content.setSizeDelta({content.sizeDelta().x, 700});
     engine.step(0.02);
     ASSERT_EQ(values.size(), 2u);
     EXPECT_NEAR(values[1], 0, 1e-4);
@@ -238,9 +350,9 @@ TEST(UiEvents, ScrollViewReportsEveryMoveOnceAndIgnoresDragsWhileDisabled) {
     engine.step(0.02);
     EXPECT_EQ(values.size(), afterDrag) << "and not again from the late update";
     sr.setEnabled(false);
-    float y = content.anchoredPosition.y;
+    float y = content.anchoredPosition().y;
     es.Drag({540, 900}, {540, 1100}, 2);
-    EXPECT_EQ(content.anchoredPosition.y, y);
+    EXPECT_EQ(content.anchoredPosition().y, y);
     sr.StopMovement();
     EXPECT_EQ(sr.stopMovementCalls(), 1);
 }
@@ -286,8 +398,8 @@ TEST(UiLayout, LocalAndWorldPositionsOfUiObjects) {
     EXPECT_NEAR(lp.x, 0, 1e-4) << "the content's pivot is its top-left corner";
     EXPECT_NEAR(lp.y, -200, 1e-4);
     UiPose::setLocalPosition(item.transform(), {5, -300, 2});
-    EXPECT_NEAR(item.anchoredPosition.x, 5, 1e-4);
-    EXPECT_NEAR(item.anchoredPosition.y, -300, 1e-4);
+    EXPECT_NEAR(item.anchoredPosition().x, 5, 1e-4);
+    EXPECT_NEAR(item.anchoredPosition().y, -300, 1e-4);
     EXPECT_NEAR(UiPose::localPosition(item.transform()).z, 2, 1e-4);
     // Centred anchors and pivot: the reference is the parent's centre.
     RectTransform& mid = node("Mid", &content.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10}, {3, 4});
@@ -299,8 +411,8 @@ TEST(UiLayout, LocalAndWorldPositionsOfUiObjects) {
     EXPECT_NEAR(wp.x, r.x + r.width / 2, 1e-3);
     EXPECT_NEAR(wp.y, r.y + r.height / 2, 1e-3);
     UiPose::setPosition(mid.transform(), {wp.x + 7, wp.y - 9, 0});
-    EXPECT_NEAR(mid.anchoredPosition.x, 10, 1e-3);
-    EXPECT_NEAR(mid.anchoredPosition.y, -5, 1e-3);
+    EXPECT_NEAR(mid.anchoredPosition().x, 10, 1e-3);
+    EXPECT_NEAR(mid.anchoredPosition().y, -5, 1e-3);
     // An object without a rectangle keeps its transform's positions.
     auto& plain = GameObject::create("plain");
     UiPose::setLocalPosition(plain.transform(), {1, 2, 3});
@@ -378,7 +490,7 @@ TEST(UiControls, SliderToggleAndMeshes) {
     ASSERT_EQ(img.mesh().vertices.size(), 4u);
     EXPECT_NEAR(img.mesh().vertices[3].position.x - img.mesh().vertices[0].position.x, 100, 1e-4);
     img.SetNativeSize();
-    EXPECT_EQ(sgo.getComponent<RectTransform>()->sizeDelta.x, 64);
+    EXPECT_EQ(sgo.getComponent<RectTransform>()->sizeDelta().x, 64);
 }
 
 // A group without switch-off turns the others off when one comes on, also

@@ -117,23 +117,23 @@ TEST_F(WindowTest, TabsSwitchScrollAndRecolour) {
     EXPECT_EQ(&p.SubContentRoot->getChild(1), firstHeading);
     EXPECT_EQ(tweens->PlayingCount(), 0);
     // Another: the strip scrolls to it, both labels change colour, the content is rebuilt from its top.
-    p.SubContentRoot->gameObject().getComponent<RectTransform>()->anchoredPosition = {0, 300};
+    p.SubContentRoot->gameObject().getComponent<RectTransform>()->setAnchoredPosition({0, 300});
     ASSERT_TRUE(click(tabButton(p, 1)));
     EXPECT_EQ(p.currentIndex, 1);
     EXPECT_FALSE(near(p.itemTypeTextDictionary.at(0)->color, kWhite));
     EXPECT_TRUE(near(p.itemTypeTextDictionary.at(1)->color, kWhite));
     EXPECT_EQ(p.TextDescription->text, "This season");
     EXPECT_EQ(rowNames(p), (std::vector<std::string>{"TextDescription", "event0", "ItemSubContent(Clone)"}));
-    EXPECT_EQ(p.SubContentRoot->gameObject().getComponent<RectTransform>()->anchoredPosition.y, 0.0f);
+    EXPECT_EQ(p.SubContentRoot->gameObject().getComponent<RectTransform>()->anchoredPosition().y, 0.0f);
     EXPECT_EQ(tweens->PlayingCount(), 1);
     frames(20);
     auto* strip = p.TypeContentRoot->gameObject().getComponent<RectTransform>();
-    EXPECT_FLOAT_EQ(strip->anchoredPosition.x, -220.0f);
+    EXPECT_FLOAT_EQ(strip->anchoredPosition().x, -220.0f);
     // Past what the strip can show: to its end.
     ASSERT_TRUE(click(tabButton(p, 4)));
     EXPECT_EQ(p.currentIndex, 4);
     frames(20);
-    EXPECT_FLOAT_EQ(strip->anchoredPosition.x, 900.0f - strip->sizeDelta.x);
+    EXPECT_FLOAT_EQ(strip->anchoredPosition().x, 900.0f - strip->sizeDelta().x);
     EXPECT_EQ(p.SubContentRoot->childCount(), 1u) << "a tab without entries shows its description only";
 }
 
@@ -239,7 +239,7 @@ TEST_F(WindowTest, ATapBeforeTheFirstFrame) {
     EXPECT_FLOAT_EQ(p._cellWidth, 220.0f);
     EXPECT_EQ(p.TextDescription->text, "This season");
     frames(20);
-    EXPECT_FLOAT_EQ(p.TypeContentRoot->gameObject().getComponent<RectTransform>()->anchoredPosition.x,
+    EXPECT_FLOAT_EQ(p.TypeContentRoot->gameObject().getComponent<RectTransform>()->anchoredPosition().x,
                     -220.0f);
 }
 

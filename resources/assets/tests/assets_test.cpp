@@ -144,6 +144,42 @@ TEST(AddressableAssetManager, ReleaseRedirectAndErrors) {
     EXPECT_EQ(c.log.size(), 1u);
 }
 
+// A held address hands its asset to the ready callback without a copy; a
+// callback that gives every hold back, or resets the tables, still reads the
+// asset it was handed until it returns, and nothing is kept past it.
+TEST(AddressableAssetManager, AReadyCallbackMayDropTheHandleItWasHandedFrom) {
+    World w;
+    AAM::LoadAsync(AssetKind::ObjectTemplate, "UI/login", {}, {}, {}, false);
+    struct Case {
+        const char* name;
+        std::function<void()> drop;
+    } cases[] = {
+        {"every hold given back",
+         [] {
+             AAM::Release("UI/login");
+             AAM::Release("UI/login");
+         }},
+        {"tables reset", [] { AAM::Reset(); }},
+    };
+    for (auto& c : cases) {
+        if (!AAM::CountOf("UI/login")) AAM::LoadAsync(AssetKind::ObjectTemplate, "UI/login", {}, {}, {}, false);
+        std::weak_ptr<Asset> handed;
+        std::string nameInside;
+        AAM::LoadAsync(
+            AssetKind::ObjectTemplate, "UI/login", {},
+            [&](const std::shared_ptr<Asset>& a) {
+                handed = a;
+                c.drop();
+                nameInside = a->name;
+                EXPECT_FALSE(handed.expired()) << c.name;
+            },
+            {}, false);
+        EXPECT_EQ(nameInside, "login") << c.name;
+        EXPECT_EQ(AAM::CountOf("UI/login"), 0) << c.name;
+        EXPECT_TRUE(handed.expired()) << c.name << ": nothing is kept once the callback returned";
+    }
+}
+
 TEST(AddressableAssetManager, NotInitialisedIsAnError) {
     TempDir dir("assets");
     Engine engine;
@@ -279,8 +315,8 @@ TEST(ZqResMgr, AtlasSpritesCountedPerWindowAndReleased) {
     w.mgr->SetImageFromAtlas(&b1, "common", "icon");
     w.mgr->SetImageFromAtlas(&b1, "common", "frame");
     ASSERT_TRUE(a1.sprite);
-    EXPECT_EQ(a1.rectTransform()->sizeDelta.x, 4); // native size asked for
-    EXPECT_EQ(a2.rectTransform()->sizeDelta.x, 100);
+    EXPECT_EQ(a1.rectTransform()->sizeDelta().x, 4); // native size asked for
+    EXPECT_EQ(a2.rectTransform()->sizeDelta().x, 100);
     EXPECT_EQ(AAM::CountOf("Atlas/common[icon]"), 3);
     auto& d = w.mgr->ui2SpriteDictionary();
     EXPECT_EQ(d.at("win_a"), (ZqResMgr::SpriteCounts{{"Atlas/common[icon]", 2}}));

@@ -75,6 +75,7 @@ TEST_F(StorageTest, SavedValuesSurviveARestartAndUnsavedOnesAQuit) {
 TEST_F(StorageTest, ASaveInterruptedHalfWayKeepsTheLastSavedStore) {
     ZqStorageTool::SetString("AnnouncementLogin", "2024-03-05");
     ZqStorageTool::SaveData();
+    engine->prefs().Flush(); // the write runs on the store's own thread
     std::string saved = test_support::readText(root / "prefs.dat");
     // The device dies while writing the next save: half a new file, no rename.
     std::string next = saved;
@@ -86,12 +87,16 @@ TEST_F(StorageTest, ASaveInterruptedHalfWayKeepsTheLastSavedStore) {
     EXPECT_FALSE(fs::exists(root / "prefs.dat.tmp"));
 }
 
-TEST_F(StorageTest, AFailingSaveIsSwallowedWithOneWarning) {
+// The write runs on the store's own thread: SaveData returns at once, and
+// the failure is written to the log once, by the store.
+TEST_F(StorageTest, AFailingSaveIsSwallowedAndLoggedOnce) {
     fs::remove_all(root);
     std::ofstream(root.string()) << "a file where the folder should be";
     ZqStorageTool::SetInt("a", 1);
     EXPECT_NO_THROW(ZqStorageTool::SaveData());
-    EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+    EXPECT_THROW(engine->prefs().Flush(), std::runtime_error);
+    EXPECT_EQ(log.count(LogLevel::Error), 1u);
+    EXPECT_EQ(log.count(LogLevel::Warning), 0u);
     EXPECT_EQ(ZqStorageTool::GetInt("a"), 1);
     fs::remove(root);
     fs::create_directories(root);

@@ -177,7 +177,7 @@ TEST_F(ZqUtilUITest, HighlightMaskFields) {
     EXPECT_EQ(image->material->vectors["_Rect"], (Vector4{190, 290, 310, 360}));
     EXPECT_EQ(mask.showAnimationsPlayed(), 0);
 
-    target.anchoredPosition = {400, 300};
+    target.setAnchoredPosition({400, 300});
     engine.step(0.02);
     EXPECT_EQ(image->material->vectors["_Rect"], (Vector4{390, 290, 510, 360})) << "followed while dynamic";
 
@@ -219,10 +219,10 @@ TEST_F(ZqUtilUITest, SafeAreaAnchors) {
         engine.screen().safeArea = r.safe;
         RectTransform& w = node("Window", nullptr, {0, r.anchors.x}, {1, r.anchors.y}, {0, 0});
         ZqUtilUI::AdapteBySafeArea(&w.transform());
-        EXPECT_FLOAT_EQ(w.anchorMin.y, r.expected.x) << r.safe.width;
-        EXPECT_FLOAT_EQ(w.anchorMax.y, r.expected.y) << r.safe.width;
-        EXPECT_EQ(w.anchorMin.x, 0);
-        EXPECT_EQ(w.anchorMax.x, 1);
+        EXPECT_FLOAT_EQ(w.anchorMin().y, r.expected.x) << r.safe.width;
+        EXPECT_FLOAT_EQ(w.anchorMax().y, r.expected.y) << r.safe.width;
+        EXPECT_EQ(w.anchorMin().x, 0);
+        EXPECT_EQ(w.anchorMax().x, 1);
     }
     ZqUtilUI::AdapteBySafeArea(nullptr);
 }
@@ -325,9 +325,9 @@ TEST_F(ZqUtilUITest, ObjectsAndLayout) {
     EXPECT_FALSE(child.gameObject().activeSelf());
     ZqUtilUI::SetActive(static_cast<Component*>(nullptr), true);
     ZqUtilUI::SetUISize(&child, 30, 40);
-    EXPECT_EQ(child.sizeDelta, (Vector2{30, 40}));
+    EXPECT_EQ(child.sizeDelta(), (Vector2{30, 40}));
     ZqUtilUI::SetUIAnchoredPosX(&child.transform(), 9);
-    EXPECT_EQ(child.anchoredPosition, (Vector2{9, 4}));
+    EXPECT_EQ(child.anchoredPosition(), (Vector2{9, 4}));
     EXPECT_EQ(ZqUtilUI::GetImage(root.transform(), "Child"), child.gameObject().getComponent<Image>());
     EXPECT_THROW(ZqUtilUI::GetImage(root.transform(), "Nope"), std::invalid_argument);
     GameObject& empty = ZqUtilUI::CreateEmptyUI("Empty", &root.transform());

@@ -61,7 +61,7 @@ struct Coins : WidgetWorld {
         util->Init(&cam.transform(), &boxObj.transform());
         holder.setActive(true);
         auto& b = rect("box", &canvas->transform(), {100, 100}, {0.5f, 0.5f}, {0.5f, 0.5f});
-        b.anchoredPosition = {200, 600};
+        b.setAnchoredPosition({200, 600});
         box = &b.gameObject().addComponent<RigBox>();
         start = &GameObject::create("start").transform();
         start->setPosition({1, 0, 0});

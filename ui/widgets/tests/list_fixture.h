@@ -55,9 +55,10 @@ struct WidgetWorld : ::testing::Test {
                                Vector2 pivot = {0, 1}) {
         auto& g = GameObject::create(name, parent);
         auto& rt = g.addComponent<RectTransform>();
-        rt.anchorMin = rt.anchorMax = anchor;
-        rt.pivot = pivot;
-        rt.sizeDelta = size;
+        rt.setAnchorMin(anchor);
+        rt.setAnchorMax(anchor);
+        rt.setPivot(pivot);
+        rt.setSizeDelta(size);
         return rt;
     }
 };

@@ -34,18 +34,18 @@ TEST_F(ItemAnimations, BounceFadeInRisesFromTenBelowToOnePointTwoBelow) {
     GameObject& it = item(canvas->transform());
     RectTransform& body = bodyOf(it);
     list.PlayItemAni(it);
-    EXPECT_NEAR(body.anchoredPosition.y, -10, 1e-4) << "10 units below its resting place";
+    EXPECT_NEAR(body.anchoredPosition().y, -10, 1e-4) << "10 units below its resting place";
     EXPECT_NEAR(groupOf(it).alpha, 0, 1e-6);
-    float last = body.anchoredPosition.y;
+    float last = body.anchoredPosition().y;
     for (int i = 0; i < 14; ++i) {
         step();
-        EXPECT_GE(body.anchoredPosition.y, last - 1e-4);
-        last = body.anchoredPosition.y;
+        EXPECT_GE(body.anchoredPosition().y, last - 1e-4);
+        last = body.anchoredPosition().y;
     }
     EXPECT_NEAR(groupOf(it).alpha, 1, 1e-6);
     step(2);
-    EXPECT_NEAR(body.anchoredPosition.y, -1.2f, 1e-4) << "the end set leaves it 1.2 below";
-    EXPECT_NEAR(body.anchoredPosition.x, 0, 1e-4);
+    EXPECT_NEAR(body.anchoredPosition().y, -1.2f, 1e-4) << "the end set leaves it 1.2 below";
+    EXPECT_NEAR(body.anchoredPosition().x, 0, 1e-4);
 }
 
 TEST_F(ItemAnimations, UnilateralSlidingGoesOutComesHomeAndNudges) {
@@ -54,16 +54,16 @@ TEST_F(ItemAnimations, UnilateralSlidingGoesOutComesHomeAndNudges) {
     list.playItemAni = Anim::UnilateralSliding;
     GameObject& it = item(canvas->transform());
     RectTransform& body = bodyOf(it);
-    body.anchoredPosition = {4, 0};
+    body.setAnchoredPosition({4, 0});
     list.PlayItemAni(it);
     step(1, 0.0);
-    EXPECT_NEAR(body.anchoredPosition.x, 754, 1e-3) << "750 out at once";
+    EXPECT_NEAR(body.anchoredPosition().x, 754, 1e-3) << "750 out at once";
     step(1, 0.27);
-    EXPECT_NEAR(body.anchoredPosition.x, 4, 1e-3) << "home";
+    EXPECT_NEAR(body.anchoredPosition().x, 4, 1e-3) << "home";
     step(1, 0.12);
-    EXPECT_NEAR(body.anchoredPosition.x, 14, 1e-3) << "+10";
+    EXPECT_NEAR(body.anchoredPosition().x, 14, 1e-3) << "+10";
     step(1, 0.135);
-    EXPECT_NEAR(body.anchoredPosition.x, 4, 1e-3) << "and back";
+    EXPECT_NEAR(body.anchoredPosition().x, 4, 1e-3) << "and back";
     EXPECT_NEAR(groupOf(it).alpha, 1, 1e-6) << "no fade";
 }
 
@@ -177,7 +177,7 @@ TEST_F(ItemAnimations, PlayItemAniWithoutWaitsShowsEveryChildInOneStep) {
     for (GameObject* k : kids) EXPECT_TRUE(k->activeSelf());
     step(20);
     for (GameObject* k : kids) {
-        EXPECT_NEAR(bodyOf(*k).anchoredPosition.y, 3.8f, 1e-3) << "3.8 above where it was";
+        EXPECT_NEAR(bodyOf(*k).anchoredPosition().y, 3.8f, 1e-3) << "3.8 above where it was";
         EXPECT_NEAR(groupOf(*k).alpha, 1, 1e-6);
     }
     // With waits at 60 frames: two frames before each child.
@@ -210,13 +210,13 @@ TEST_F(ItemAnimations, PlayMoveAniTwiceFliesFromTheStartBothTimes) {
     auto& icon = rect("icon", &canvas->transform(), {50, 50}, {0.5f, 0.5f}, {0.5f, 0.5f});
     auto& cg = icon.gameObject().addComponent<CanvasGroup>();
     auto& goal = rect("goal", &canvas->transform(), {50, 50}, {0.5f, 0.5f}, {0.5f, 0.5f});
-    goal.anchoredPosition = {300, 400};
+    goal.setAnchoredPosition({300, 400});
     auto& ani = icon.gameObject().addComponent<ZqLivenessAni>();
     step();
     Vector3 start = UiPose::position(icon.transform());
     ani.playMoveAni();
     step(5);
-    EXPECT_EQ(icon.anchoredPosition, (Vector2{0, 0})) << "no target: nothing moves";
+    EXPECT_EQ(icon.anchoredPosition(), (Vector2{0, 0})) << "no target: nothing moves";
     ani.target = &goal.gameObject();
     ani.playMoveAni();
     step(18); // 0.3 s

@@ -77,7 +77,7 @@ TEST_F(LoopList, AVerticalGridOfSevenInThreeColumns) {
 
 TEST_F(LoopList, AHorizontalListKeepsItsHeight) {
     ListParts p = makeList(*canvas, "Row", {1000, 300}, {100, 300}, Dir::Horizontal);
-    p.content->sizeDelta = {0, 300};
+    p.content->setSizeDelta({0, 300});
     p.list->listFrameUpdate = false;
     p.list->Init(25, binds.callback());
     fill(*p.list);
@@ -88,13 +88,13 @@ TEST_F(LoopList, AHorizontalListKeepsItsHeight) {
     EXPECT_EQ(boundSlots(*p.list), range(0, 10)) << "x from 0 to 1000 is in view";
     EXPECT_EQ(p.list->slots()[3]->pos, (Vector2{300, 0}));
     // Scrolled 350 units to the left: x from -100 to 1000 is in view.
-    p.content->anchoredPosition.x = -350;
+    p.content->setAnchoredPosition({-350, p.content->anchoredPosition().y});
     std::int64_t before = p.list->slotsVisited();
     p.list->ScrollRectListener();
     EXPECT_EQ(boundSlots(*p.list), range(3, 13));
     EXPECT_LT(p.list->slotsVisited() - before, 20);
     p.list->JumpToIndex(30, 0);
-    EXPECT_NEAR(p.content->anchoredPosition.x, -1500, 1e-3) << "past the end: the end";
+    EXPECT_NEAR(p.content->anchoredPosition().x, -1500, 1e-3) << "past the end: the end";
 }
 
 // Frames between the binds of a frame-by-frame fill: the pacing table, at
@@ -170,7 +170,7 @@ TEST_F(LoopList, AScrollDuringTheFirstFillBindsOnlySlotsLaidOut) {
     p.list->Init(50, binds.callback());
     step(4); // slots 0..2 laid out and bound
     ASSERT_EQ(binds.indices, range(0, 2));
-    p.content->anchoredPosition.y = 150;
+    p.content->setAnchoredPosition({p.content->anchoredPosition().x, 150});
     p.list->ScrollRectListener();
     EXPECT_EQ(boundSlots(*p.list), range(1, 2)) << "slot 0 went out, nothing past the laid-out slots came in";
     fill(*p.list);
@@ -180,30 +180,30 @@ TEST_F(LoopList, AScrollDuringTheFirstFillBindsOnlySlotsLaidOut) {
 
 TEST_F(LoopList, JumpsPastTheEndAndBeforeTheFirstFill) {
     ListParts p = makeList(*canvas, "List", {400, 1000}, {400, 100});
-    p.content->sizeDelta.y = 3000;
+    p.content->setSizeDelta({p.content->sizeDelta().x, 3000});
     p.list->Init(40, binds.callback());
     // Before the fill sized the content: Init's measure (3000) holds.
     p.list->JumpToIndex(25, 0);
-    EXPECT_NEAR(p.content->anchoredPosition.y, 2000, 1e-3) << "3000 - 1000: the end of the measured content";
+    EXPECT_NEAR(p.content->anchoredPosition().y, 2000, 1e-3) << "3000 - 1000: the end of the measured content";
     EXPECT_EQ(p.scroll->stopMovementCalls(), 1);
     EXPECT_EQ(p.list->GetJumpToIndexPosition(25), (Vector2{0, 2500}));
-    p.content->anchoredPosition.y = 0;
+    p.content->setAnchoredPosition({p.content->anchoredPosition().x, 0});
     fill(*p.list);
     p.list->JumpToIndex(5, 0);
-    EXPECT_NEAR(p.content->anchoredPosition.y, 500, 1e-3);
+    EXPECT_NEAR(p.content->anchoredPosition().y, 500, 1e-3);
     p.list->JumpToIndex(39, 0);
-    EXPECT_NEAR(p.content->anchoredPosition.y, 3000, 1e-3) << "past the end: the end";
+    EXPECT_NEAR(p.content->anchoredPosition().y, 3000, 1e-3) << "past the end: the end";
     step();
     EXPECT_EQ(boundSlots(*p.list), range(29, 39)) << "the scroll view's late update ran the check";
     // A tweened jump; a second one kills the first.
     p.list->JumpToIndex(10, 0.5f);
     step(15);
-    float mid = p.content->anchoredPosition.y;
+    float mid = p.content->anchoredPosition().y;
     EXPECT_LT(mid, 3000);
     EXPECT_GT(mid, 1000);
     p.list->JumpToIndex(0, 0.25f);
     step(30);
-    EXPECT_NEAR(p.content->anchoredPosition.y, 0, 1e-3);
+    EXPECT_NEAR(p.content->anchoredPosition().y, 0, 1e-3);
     step();
     EXPECT_EQ(boundSlots(*p.list), range(0, 10));
 }
@@ -228,7 +228,7 @@ TEST_F(LoopList, ArrowsFollowTheScrollPosition) {
         p.list->Init(c.count == 0 ? 10 : c.count, binds.callback());
         fill(*p.list);
         float extent = p.list->contentLength() - 1000;
-        p.content->anchoredPosition.y = (1 - c.normalized) * std::max(extent, 0.0f);
+        p.content->setAnchoredPosition({p.content->anchoredPosition().x, (1 - c.normalized) * std::max(extent, 0.0f)});
         p.list->OnDragListener();
         EXPECT_EQ(first.gameObject().activeSelf(), c.first) << c.normalized << " extent " << extent;
         EXPECT_EQ(end.gameObject().activeSelf(), c.end) << c.normalized << " extent " << extent;
@@ -249,7 +249,7 @@ TEST_F(LoopList, DraggingAnItemScrollsAndAClickEndingADragIsNoClick) {
     es.Click(centre);
     EXPECT_EQ(clicks, std::vector<int>{2});
     es.Drag(centre, centre + Vector2{0, 300}, 3);
-    EXPECT_NEAR(p.content->anchoredPosition.y, 300, 1e-3) << "the item passed its drags to the scroll view";
+    EXPECT_NEAR(p.content->anchoredPosition().y, 300, 1e-3) << "the item passed its drags to the scroll view";
     EXPECT_EQ(boundSlots(*p.list), range(2, 13));
     EXPECT_EQ(clicks.size(), 1u) << "the event system sends no click after a drag";
     // A toolkit that does send the click at the end of a drag: it is not one.
@@ -279,7 +279,7 @@ TEST_F(LoopList, ADraggableControlInsideAnItemScrollsTheList) {
     Rect r = control.getComponent<RectTransform>()->screenRect();
     Vector2 at{r.x + r.width / 2, r.y + r.height / 2};
     es.Drag(at, at + Vector2{0, 200}, 4);
-    EXPECT_NEAR(p.content->anchoredPosition.y, 200, 1e-3);
+    EXPECT_NEAR(p.content->anchoredPosition().y, 200, 1e-3);
     EXPECT_EQ(boundSlots(*p.list), range(1, 12));
 }
 
@@ -440,7 +440,7 @@ TEST_F(LoopList, ClicksGoToTheCallbackACellWasBoundWith) {
             ->OnPointerClick(e);
     };
     tap(3);
-    p.content->anchoredPosition.y = 300;
+    p.content->setAnchoredPosition({p.content->anchoredPosition().x, 300});
     p.list->ScrollRectListener();
     ASSERT_EQ(boundSlots(*p.list), range(2, 13));
     tap(12);
@@ -473,7 +473,7 @@ TEST_F(LoopList, ActionsOutlivedByARefillOrTheirList) {
     destroyImmediate(*p.list);
     EXPECT_EQ(tweens->PlayingCount(), 0) << "the actions' and the jump's tweens went with the list";
     step(60);
-    EXPECT_NEAR(p.content->anchoredPosition.y, 0, 1e-3) << "no jump after the list is gone";
+    EXPECT_NEAR(p.content->anchoredPosition().y, 0, 1e-3) << "no jump after the list is gone";
 }
 
 // A pooled object destroyed by someone else is not handed out again; an
@@ -484,7 +484,7 @@ TEST_F(LoopList, AGonePooledObjectIsDroppedAndABodilessItemIsBound) {
     p.list->Init(30, binds.callback());
     fill(*p.list);
     for (float y : {300.0f, 0.0f}) {
-        p.content->anchoredPosition.y = y;
+        p.content->setAnchoredPosition({p.content->anchoredPosition().x, y});
         p.list->ScrollRectListener();
     }
     ASSERT_EQ(p.list->poolCount(), 4u) << "the template and the three rows that went out";
@@ -496,7 +496,7 @@ TEST_F(LoopList, AGonePooledObjectIsDroppedAndABodilessItemIsBound) {
     ASSERT_EQ(pooled.size(), 3u);
     for (GameObject* g : pooled) destroyImmediate(*g);
     const std::int64_t made = p.list->cellsCreated();
-    p.content->anchoredPosition.y = 300;
+    p.content->setAnchoredPosition({p.content->anchoredPosition().x, 300});
     p.list->ScrollRectListener();
     EXPECT_EQ(boundSlots(*p.list), range(2, 13));
     for (int i : boundSlots(*p.list)) EXPECT_TRUE(p.list->slots()[i]->info->obj) << i;
@@ -522,7 +522,7 @@ TEST_F(LoopList, TheScrollCheckVisitsOnlyTheSlotsAroundTheView) {
     for (float y : offsets) {
         binds.indices.clear();
         std::int64_t before = p.list->slotsVisited();
-        p.content->anchoredPosition.y = y;
+        p.content->setAnchoredPosition({p.content->anchoredPosition().x, y});
         p.list->ScrollRectListener();
         EXPECT_LT(p.list->slotsVisited() - before, 40) << y;
         std::vector<int> want;

@@ -91,7 +91,7 @@ TEST_F(AwakeEffect, TheMainCameraDrawsOffScreenWhileTheBlurEasesOffThenTheEventC
     Transform& bg = e.transform().getChild(e.transform().childCount() - 1);
     EXPECT_EQ(bg.gameObject().name(), "BlurBg") << "the last child, drawn on top";
     EXPECT_EQ(bg.gameObject().layer(), 5);
-    EXPECT_EQ(bg.gameObject().getComponent<RectTransform>()->sizeDelta, (Vector2{750, 1625}));
+    EXPECT_EQ(bg.gameObject().getComponent<RectTransform>()->sizeDelta(), (Vector2{750, 1625}));
 
     engine->step(0.1);
     ASSERT_TRUE(e.destRT());

@@ -178,7 +178,7 @@ TEST_F(MessageList, ShortContentIsAnchoredAtTheTopAfterAFrame) {
     frames(2);
     EXPECT_FLOAT_EQ(list->oldPivotY(), 1);
     auto* content = panel->transform().find("Viewport/Content")->gameObject().getComponent<RectTransform>();
-    EXPECT_FLOAT_EQ(content->pivot.y, 1);
+    EXPECT_FLOAT_EQ(content->pivot().y, 1);
     EXPECT_EQ(rows(), (std::vector<std::string>{"Ann: m1", "Ann: m2"}));
 }
 
@@ -267,17 +267,17 @@ TEST_F(MessageList, DragsSlideSidewaysOrScrollByTheirAngle) {
                    Case{60, true, false, false}}) {
         scroll->SetVerticalScrollState(c.forbidden);
         sideways.clear();
-        float y = content->anchoredPosition.y;
+        float y = content->anchoredPosition().y;
         float a = c.degrees * std::numbers::pi_v<float> / 180;
         // Downwards: towards the older rows above.
         es->Drag(from, from + Vector2{std::cos(a), -std::sin(a)} * 200, 8);
         EXPECT_EQ(!sideways.empty(), c.slides) << c.degrees;
-        EXPECT_EQ(content->anchoredPosition.y != y, c.scrolls) << c.degrees;
+        EXPECT_EQ(content->anchoredPosition().y != y, c.scrolls) << c.degrees;
         if (c.slides) {
             EXPECT_FLOAT_EQ(scroll->scrollSensitivity, 20);
         }
         // Back to where it was for the next case.
-        content->anchoredPosition.y = y;
+        content->setAnchoredPosition({content->anchoredPosition().x, y});
     }
     EXPECT_EQ(horizontalEnds, 2);
     EXPECT_EQ(verticalEnds, 2);

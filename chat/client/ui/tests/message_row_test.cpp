@@ -31,7 +31,7 @@ protected:
     }
     RectTransform& rect(const std::string& path) { return *part(path).getComponent<RectTransform>(); }
     Text& text(const std::string& path) { return *part(path).getComponent<Text>(); }
-    float rowHeight() { return row->gameObject().getComponent<RectTransform>()->sizeDelta.y; }
+    float rowHeight() { return row->gameObject().getComponent<RectTransform>()->sizeDelta().y; }
     Vector2 centre(const std::string& path) {
         Rect r = rect(path).screenRect();
         return {r.x + r.width / 2, r.y + r.height / 2};
@@ -66,7 +66,7 @@ TEST_F(MessageRow, AOneLineBubbleFitsItsText) {
     Text& label = text("Left/Message/BubbleFrame/Content");
     float w = label.preferredWidth();
     EXPECT_FLOAT_EQ(w, 56) << "the stand-in font: 28 x 2.0";
-    Vector2 bubble = rect("Left/Message/BubbleFrame").sizeDelta;
+    Vector2 bubble = rect("Left/Message/BubbleFrame").sizeDelta();
     EXPECT_FLOAT_EQ(bubble.x, w + 20);
     EXPECT_FLOAT_EQ(bubble.y, std::max(label.preferredHeight() + 20, 45.0f));
     EXPECT_FLOAT_EQ(h, 150);
@@ -94,7 +94,7 @@ TEST_F(MessageRow, AWrappedBubbleKeepsItsWidthAndGrowsTheRow) {
         label.fontSize = c.fontSize;
         label.lineSpacing = c.lineSpacing;
         float h = row->UpdateView(says(c.text), user(5, "Ann"));
-        Vector2 bubble = rect("Left/Message/BubbleFrame").sizeDelta;
+        Vector2 bubble = rect("Left/Message/BubbleFrame").sizeDelta();
         EXPECT_FLOAT_EQ(bubble.x, 400) << c.text;
         EXPECT_NEAR(bubble.y, c.bubbleH, 1e-3) << c.text;
         EXPECT_NEAR(h, c.rowH, 1e-3) << c.text;
@@ -145,8 +145,8 @@ TEST_F(MessageRow, AFailedOwnMessageShowsItsMarkWithAStillSpinnerAndResendsOnACl
     EXPECT_FALSE(part("Right/SendState/Failed").activeSelf());
     EXPECT_FLOAT_EQ(part("Right/SendState").getComponent<ChatAnimator>()->speed, 1);
     // One line: the mark beside the bubble's left edge.
-    float bubbleW = rect("Right/Message/BubbleFrame").sizeDelta.x;
-    EXPECT_FLOAT_EQ(rect("Right/SendState").anchoredPosition.x, 400 - bubbleW - 218);
+    float bubbleW = rect("Right/Message/BubbleFrame").sizeDelta().x;
+    EXPECT_FLOAT_EQ(rect("Right/SendState").anchoredPosition().x, 400 - bubbleW - 218);
     EXPECT_EQ(text("Right/Message/BubbleFrame/Content").alignment, TextAnchor::UpperRight);
 
     pending.sendFailed = true;
@@ -186,24 +186,24 @@ TEST_F(MessageRow, AWideBroadcastScrollsAsOneBandANarrowOneIsCentred) {
     Text& t1 = text("Broadcast/Mask/Text1");
     const float real = t1.preferredWidth();
     EXPECT_GT(real, row->broadcastTextMaskWidth());
-    EXPECT_FLOAT_EQ(rect("Broadcast/Mask/Text2").anchoredPosition.x, real + 50);
+    EXPECT_FLOAT_EQ(rect("Broadcast/Mask/Text2").anchoredPosition().x, real + 50);
     EXPECT_EQ(text("Broadcast/Mask/Text2").text, t1.text);
     frames(50); // 1 s
-    EXPECT_NEAR(rect("Broadcast/Mask/Text1").anchoredPosition.x, -100, 1e-2) << "100 units a second";
-    EXPECT_NEAR(rect("Broadcast/Mask/Text2").anchoredPosition.x, real + 50 - 100, 1e-2);
+    EXPECT_NEAR(rect("Broadcast/Mask/Text1").anchoredPosition().x, -100, 1e-2) << "100 units a second";
+    EXPECT_NEAR(rect("Broadcast/Mask/Text2").anchoredPosition().x, real + 50 - 100, 1e-2);
     // The first copy wraps round to the second's place: one band.
     seconds((real + 50) / 100.0 - 0.5);
-    float x1 = rect("Broadcast/Mask/Text1").anchoredPosition.x;
-    float x2 = rect("Broadcast/Mask/Text2").anchoredPosition.x;
+    float x1 = rect("Broadcast/Mask/Text1").anchoredPosition().x;
+    float x2 = rect("Broadcast/Mask/Text2").anchoredPosition().x;
     EXPECT_NEAR(std::fabs(x2 - x1), real + 50, 3);
 
     row->UpdateView(broadcast("Ann"));
     EXPECT_FALSE(row->shouldPlayBroadcastAni());
     EXPECT_EQ(t1.alignment, TextAnchor::MiddleCenter);
     EXPECT_EQ(t1.text, "Ann beat the boss");
-    float still = rect("Broadcast/Mask/Text1").anchoredPosition.x;
+    float still = rect("Broadcast/Mask/Text1").anchoredPosition().x;
     frames(10);
-    EXPECT_FLOAT_EQ(rect("Broadcast/Mask/Text1").anchoredPosition.x, still);
+    EXPECT_FLOAT_EQ(rect("Broadcast/Mask/Text1").anchoredPosition().x, still);
 }
 
 TEST_F(MessageRow, ABroadcastWithoutItsInformationClearsTheRow) {
@@ -357,14 +357,14 @@ TEST_F(MessageRow, ATranslationFromAnotherThreadShowsUnderTheBubbleNextFrame) {
     EXPECT_EQ(text("Left/Message/BubbleFrameTrans/Content").text, "hello");
     RectTransform& trans = rect("Left/Message/BubbleFrameTrans");
     RectTransform& bubble = rect("Left/Message/BubbleFrame");
-    EXPECT_FLOAT_EQ(trans.anchoredPosition.y, bubble.anchoredPosition.y - bubble.sizeDelta.y - 10);
-    EXPECT_FLOAT_EQ(rowHeight(), 150 + trans.sizeDelta.y);
+    EXPECT_FLOAT_EQ(trans.anchoredPosition().y, bubble.anchoredPosition().y - bubble.sizeDelta().y - 10);
+    EXPECT_FLOAT_EQ(rowHeight(), 150 + trans.sizeDelta().y);
     EXPECT_FLOAT_EQ(row->currentSizeY(), rowHeight());
     EXPECT_EQ(rebuilds, 1);
     // A second text replaces the first: the row grows only by the difference.
     row->SetAddTranslateMessage("hello again and again and again and again and again and again and again");
     frames(1);
-    EXPECT_FLOAT_EQ(rowHeight(), 150 + trans.sizeDelta.y);
+    EXPECT_FLOAT_EQ(rowHeight(), 150 + trans.sizeDelta().y);
 }
 
 TEST_F(MessageRow, SeparatorsShowTheTimeInTheDevicesZone) {
@@ -373,7 +373,7 @@ TEST_F(MessageRow, SeparatorsShowTheTimeInTheDevicesZone) {
     EXPECT_FLOAT_EQ(h, 60);
     EXPECT_EQ(text("Timestamp/Time").text, "05/01/2024 12:00:00");
     EXPECT_EQ(row->currentTimestamp(), kNow);
-    EXPECT_FLOAT_EQ(rect("Timestamp/Bg").sizeDelta.x, text("Timestamp/Time").preferredWidth() + 40);
+    EXPECT_FLOAT_EQ(rect("Timestamp/Bg").sizeDelta().x, text("Timestamp/Time").preferredWidth() + 40);
     row->UpdateView(says("after"), user(5, "Ann"));
     EXPECT_EQ(row->currentTimestamp(), -1);
 }

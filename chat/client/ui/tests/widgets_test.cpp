@@ -25,8 +25,8 @@ class ChatWidgets : public ChatWindowFixture {};
 TEST_F(ChatWidgets, OneListenerPerObjectAndClicksInOrder) {
     GameObject& g = GameObject::create("Button", &canvas().transform());
     auto& rt = g.addComponent<RectTransform>();
-    rt.sizeDelta = {100, 100};
-    rt.anchoredPosition = {0, 0};
+    rt.setSizeDelta({100, 100});
+    rt.setAnchoredPosition({0, 0});
     g.addComponent<NoDrawRayCast>();
     auto& a = EventTriggerListener::GetListener(g);
     EXPECT_EQ(&EventTriggerListener::GetListener(g), &a) << "one listener";
@@ -96,7 +96,7 @@ TEST_F(ChatWidgets, TheFrameRateRoundsHalvesToEven) {
 TEST_F(ChatWidgets, ARoundImageIsADiscAroundItsPivot) {
     GameObject& g = GameObject::create("Icon", &canvas().transform());
     auto& rt = g.addComponent<RectTransform>();
-    rt.sizeDelta = {100, 60};
+    rt.setSizeDelta({100, 60});
     auto& img = g.addComponent<CircleImage>();
     img.color = {1, 0, 0, 1};
     auto tex = std::make_shared<Texture2D>();
@@ -123,7 +123,7 @@ TEST_F(ChatWidgets, ARoundImageIsADiscAroundItsPivot) {
     img.Rebuild();
     EXPECT_TRUE(img.mesh().vertices.empty()) << "under one segment";
     img.segementCount = 20;
-    rt.sizeDelta = {100, 0};
+    rt.setSizeDelta({100, 0});
     img.Rebuild();
     EXPECT_TRUE(img.mesh().vertices.empty()) << "no height";
 }
@@ -131,8 +131,8 @@ TEST_F(ChatWidgets, ARoundImageIsADiscAroundItsPivot) {
 TEST_F(ChatWidgets, ALinkWithAUserIdClicksThatUsersAvatar) {
     GameObject& g = GameObject::create("Label", &canvas().transform());
     auto& rt = g.addComponent<RectTransform>();
-    rt.sizeDelta = {600, 40};
-    rt.anchoredPosition = {0, 0};
+    rt.setSizeDelta({600, 40});
+    rt.setAnchoredPosition({0, 0});
     auto& t = g.addComponent<RichText>();
     t.fontSize = 20;
     t.alignment = TextAnchor::MiddleLeft;
@@ -162,15 +162,15 @@ TEST_F(ChatWidgets, TheLandRescueButtonSitsOnOrBelowTheBubble) {
     user.userId = 9;
     auto* button = view.transform().find("Rescue")->gameObject().getComponent<RectTransform>();
     EXPECT_FLOAT_EQ(rescue->UpdateValue(other, user, 75), 0);
-    EXPECT_FLOAT_EQ(button->anchoredPosition.y, -45);
-    EXPECT_FLOAT_EQ(button->anchoredPosition.x, 10);
+    EXPECT_FLOAT_EQ(button->anchoredPosition().y, -45);
+    EXPECT_FLOAT_EQ(button->anchoredPosition().x, 10);
     EXPECT_FLOAT_EQ(rescue->UpdateValue(other, user, 120), 30);
-    EXPECT_FLOAT_EQ(button->anchoredPosition.y, -120);
+    EXPECT_FLOAT_EQ(button->anchoredPosition().y, -120);
     CMessage own = other;
     own.isSendByMe = true;
     rescue->UpdateValue(own, user, 120);
-    EXPECT_FLOAT_EQ(button->anchoredPosition.x, -10);
-    EXPECT_EQ(button->pivot, (Vector2{1, 1}));
+    EXPECT_FLOAT_EQ(button->anchoredPosition().x, -10);
+    EXPECT_EQ(button->pivot(), (Vector2{1, 1}));
 
     std::vector<std::string> hook;
     ExtendHook::RegisterCommonUIEventHook([&](const std::string& p) { hook.push_back(p); });

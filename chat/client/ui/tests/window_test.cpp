@@ -102,7 +102,7 @@ TEST_F(ChatWindow, OpeningShowsTheStoredMessagesAndSlidesTheChannelsIn) {
     EXPECT_TRUE(window->sliding());
     settle();
     EXPECT_FALSE(window->sliding());
-    EXPECT_NEAR(window->chatModel()->anchoredPosition.x, window->maxOffset(), 0.01);
+    EXPECT_NEAR(window->chatModel()->anchoredPosition().x, window->maxOffset(), 0.01);
     EXPECT_FLOAT_EQ(window->maxOffset(), 513);
     ASSERT_EQ(window->channelScrollShow()->rows().size(), 2u);
     EXPECT_EQ(window->titleArea()->channelName()->text, "World");
@@ -133,7 +133,7 @@ TEST_F(ChatWindow, TheToggleClosesTheEmojiPanelAndDragsDecideByDirection) {
     EXPECT_FALSE(window->showEmojiPanel());
     EXPECT_FALSE(window->inputArea()->transform().find("EmojiPanel")->gameObject().activeSelf());
     settle();
-    EXPECT_NEAR(window->channelModel()->anchoredPosition.x, 0, 0.01);
+    EXPECT_NEAR(window->channelModel()->anchoredPosition().x, 0, 0.01);
     // A drag to the right that ends at 120 opens (120 > 256.5 - 150) ...
     window->CommonHorizontalDrag(120);
     window->CommonHorizontalDragEnd();
@@ -141,7 +141,7 @@ TEST_F(ChatWindow, TheToggleClosesTheEmojiPanelAndDragsDecideByDirection) {
     settle();
     // ... a drag to the left that ends at 400 closes (400 > 256.5 + 150 is false).
     window->CommonHorizontalDrag(-113);
-    EXPECT_NEAR(window->channelModel()->anchoredPosition.x, 400, 0.02);
+    EXPECT_NEAR(window->channelModel()->anchoredPosition().x, 400, 0.02);
     window->CommonHorizontalDragEnd();
     EXPECT_FALSE(window->showChannel());
 }
@@ -195,19 +195,19 @@ TEST_F(ChatWindow, EventsThatActAtOnceAreHandedToTheMainThreadFromOthers) {
 TEST_F(ChatWindow, TheKeyboardClosesTheEmojiPanelAndLiftsTheInput) {
     open();
     window->ClickEmojiIcon();
-    const float before = window->contentArea()->sizeDelta.y;
+    const float before = window->contentArea()->sizeDelta().y;
     window->ChangeLayoutWithKeyboard(600);
     EXPECT_FALSE(window->showEmojiPanel());
     EXPECT_TRUE(window->showKeyboard());
     // 600 screen pixels (the window's own scale is 1), less the field's place above the bottom, plus 20.
     const float expected = 600 - (0 + 30) + 20;
     EXPECT_FLOAT_EQ(window->keyboardHeight(), expected);
-    EXPECT_FLOAT_EQ(window->contentArea()->sizeDelta.y, window->contentAreaDefaultSizeY() - expected);
-    EXPECT_FLOAT_EQ(window->inputAreaRect()->anchoredPosition.y, expected);
-    EXPECT_NE(before, window->contentArea()->sizeDelta.y);
+    EXPECT_FLOAT_EQ(window->contentArea()->sizeDelta().y, window->contentAreaDefaultSizeY() - expected);
+    EXPECT_FLOAT_EQ(window->inputAreaRect()->anchoredPosition().y, expected);
+    EXPECT_NE(before, window->contentArea()->sizeDelta().y);
     window->HiddenKeyboard();
-    EXPECT_FLOAT_EQ(window->contentArea()->sizeDelta.y, window->contentAreaDefaultSizeY());
-    EXPECT_FLOAT_EQ(window->inputAreaRect()->anchoredPosition.y, 0);
+    EXPECT_FLOAT_EQ(window->contentArea()->sizeDelta().y, window->contentAreaDefaultSizeY());
+    EXPECT_FLOAT_EQ(window->inputAreaRect()->anchoredPosition().y, 0);
 }
 
 TEST_F(ChatWindow, AVerticalDragThatEndsAtTheTopAlwaysAsksForOlderHistory) {
@@ -330,7 +330,7 @@ TEST_F(ChatPanels, TwoTipsRiseAndFadeOnTheirOwn) {
     EventManage::SendEvent(tip);
     Transform& layer = window->floatLayer()->transform();
     ASSERT_EQ(layer.childCount(), 2u);
-    auto y = [&](std::size_t i) { return layer.getChild(i).gameObject().getComponent<RectTransform>()->anchoredPosition.y; };
+    auto y = [&](std::size_t i) { return layer.getChild(i).gameObject().getComponent<RectTransform>()->anchoredPosition().y; };
     frames(1);
     EXPECT_GE(y(0), 10) << "the first stands";
     EXPECT_LT(y(1), 10) << "the second rises from the same start";

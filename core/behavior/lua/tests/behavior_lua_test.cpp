@@ -96,8 +96,9 @@ TEST(BehaviorLua, AScriptWindowRecordsItsCallOrder) {
     tmpl->addComponent<ZqLuaBehavior>().luaFile = "ui/Hello";
     GameObject& ok = GameObject::create("Ok", &tmpl->transform());
     auto& rt = ok.addComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
-    rt.sizeDelta = {300, 120};
+    rt.setAnchorMin({0.5f, 0.5f});
+    rt.setAnchorMax({0.5f, 0.5f});
+    rt.setSizeDelta({300, 120});
     ok.addComponent<Image>();
     ok.addComponent<Button>();
     source->templates["Hello"] = tmpl;

@@ -97,7 +97,7 @@ TEST(UikitLua, RectTransformSizeAndPosition) {
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0].asNumber(), 11);
     EXPECT_EQ(r[1].asNumber(), 400);
-    EXPECT_EQ(panel.sizeDelta, (Vector2{400, 100}));
+    EXPECT_EQ(panel.sizeDelta(), (Vector2{400, 100}));
 }
 
 } // namespace

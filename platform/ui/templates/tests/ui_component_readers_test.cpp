@@ -85,18 +85,18 @@ TEST(UiComponentReaders, TemplatesCarryTheirComponentsThroughInstantiation) {
          [](GameObject& g) {
              auto* rt = g.getComponent<RectTransform>();
              ASSERT_TRUE(rt);
-             EXPECT_EQ(rt->anchorMin, (Vector2{0, 0.25f}));
-             EXPECT_EQ(rt->anchorMax, (Vector2{1, 0.75f}));
-             EXPECT_EQ(rt->pivot, (Vector2{0, 1}));
-             EXPECT_EQ(rt->sizeDelta, (Vector2{-20, 40}));
-             EXPECT_EQ(rt->anchoredPosition, (Vector2{5, -6}));
+             EXPECT_EQ(rt->anchorMin(), (Vector2{0, 0.25f}));
+             EXPECT_EQ(rt->anchorMax(), (Vector2{1, 0.75f}));
+             EXPECT_EQ(rt->pivot(), (Vector2{0, 1}));
+             EXPECT_EQ(rt->sizeDelta(), (Vector2{-20, 40}));
+             EXPECT_EQ(rt->anchoredPosition(), (Vector2{5, -6}));
          }},
         {"left-out fields keep the defaults", R"([{"type": "RectTransform"}])",
          [](GameObject& g) {
              auto* rt = g.getComponent<RectTransform>();
              ASSERT_TRUE(rt);
-             EXPECT_EQ(rt->sizeDelta, (Vector2{100, 100}));
-             EXPECT_EQ(rt->pivot, (Vector2{0.5f, 0.5f}));
+             EXPECT_EQ(rt->sizeDelta(), (Vector2{100, 100}));
+             EXPECT_EQ(rt->pivot(), (Vector2{0.5f, 0.5f}));
          }},
         {"canvas and scaler", R"([{"type": "Canvas", "renderMode": "ScreenSpaceCamera", "planeDistance": 50,
                                    "sortingOrder": 30, "overrideSorting": true},
@@ -358,7 +358,7 @@ TEST(UiComponentReaders, ReferencesNameNodesOfTheSameTemplateAndFollowEachCopy) 
     EXPECT_EQ(slider->handleRect.get(), b.getComponent<RectTransform>());
     EXPECT_EQ(slider->targetGraphic.get(), b.getComponent<Text>());
     // The value was set once the fill was known, so the fill shows it.
-    EXPECT_EQ(slider->fillRect->anchorMax.x, 0.5f);
+    EXPECT_EQ(slider->fillRect->anchorMax().x, 0.5f);
     auto* scroll = node.getComponent<ScrollRect>();
     EXPECT_EQ(scroll->content.get(), a.getComponent<RectTransform>());
     EXPECT_EQ(scroll->viewport.get(), node.getComponent<RectTransform>());

@@ -171,7 +171,7 @@ TEST(AssetsLua, AtlasSpritesOnControlsAndTheirWindow) {
     )");
     EXPECT_EQ(w.text("return table.concat(names, ',')"), "win,win,nil,subui_bag,win");
     ASSERT_TRUE(icon.sprite);
-    EXPECT_EQ(icon.rectTransform()->sizeDelta.x, 4) << "native size asked for";
+    EXPECT_EQ(icon.rectTransform()->sizeDelta().x, 4) << "native size asked for";
     ASSERT_TRUE(bar.sprite);
     ASSERT_TRUE(renderer.sprite);
     EXPECT_EQ(w.mgr->ui2SpriteDictionary().at("win"),

@@ -212,7 +212,7 @@ TEST_F(WidgetsLua, TheListsOtherMembersFromInsideACoroutine) {
 
     resume(); // JumpToEnd()
     step();
-    EXPECT_FLOAT_EQ(p.content->anchoredPosition.y, 50 * 110 - 1000);
+    EXPECT_FLOAT_EQ(p.content->anchoredPosition().y, 50 * 110 - 1000);
     EXPECT_EQ(boundSlots(*p.list), range(40, 49)) << "row 40 touches the top edge";
     EXPECT_TRUE(arrow.gameObject().activeSelf()) << "at the end the first arrow shows";
     arrow.gameObject().setActive(false);
@@ -259,7 +259,7 @@ Custom:[{"COMMON_H":"h"},{"COMMON_M":"m"},{"COMMON_S":"s"},{"COMMON_AGO":" ago"}
     auto& shadow = GameObject::create("shadow");
     coin.addComponent<ZqCoinShadowCtrl>();
     rect("drag", &canvas->transform(), {10, 10}).gameObject().addComponent<ZqDraggableItem>();
-    GameObject::find("Canvas/goal")->getComponent<RectTransform>()->anchoredPosition = {300, -400};
+    GameObject::find("Canvas/goal")->getComponent<RectTransform>()->setAnchoredPosition({300, -400});
     auto& flyer = rect("flyer", &canvas->transform(), {20, 20});
     auto& flyerGroup = flyer.gameObject().addComponent<CanvasGroup>();
     flyer.gameObject().addComponent<ZqLivenessAni>();
@@ -345,7 +345,7 @@ Custom:[{"COMMON_H":"h"},{"COMMON_M":"m"},{"COMMON_S":"s"},{"COMMON_AGO":" ago"}
     EXPECT_EQ(layout.childAlignment, TextAnchor::MiddleRight);
     EXPECT_EQ(cellItem.effectLayer, 6);
     EXPECT_EQ(cellItem.text1->gameObject().getComponent<Text>()->fontSize, 24);
-    EXPECT_EQ(roll.sizeDelta, (Vector2{150, 35}));
+    EXPECT_EQ(roll.sizeDelta(), (Vector2{150, 35}));
     EXPECT_TRUE(log.contains("Template")) << "the coins name what they lack";
     step();
     EXPECT_EQ(shadow.transform().position(), (Vector3{2, 3.5f, 7}));
