@@ -30,6 +30,7 @@
 #include "resources/announcement/announcement_panel_reader.h"
 #include "resources/announcement/lua/announcement_lua.h"
 #include "platform/ui/templates/ui_component_readers.h"
+#include "render/instancing/instancing_component_readers.h"
 #include "render/instancing/lua/instancing_lua.h"
 #include "render/util/lua/render_util_lua.h"
 #include "resources/assets/lua/assets_lua.h"
@@ -117,6 +118,7 @@ constexpr content::ContentModule kSharedContentModules[] = {
     {"media", &registerMediaContent, &registerMediaDecoders},
     {"camera", &registerCameraContent},
     {"fx", &registerFxContent},
+    {"instancing", &registerInstancingContent},
     {"ombrel", &registerOmbrelContent},
     {"util", &registerUtilContent},
     {"behavior", &registerBehaviorContent},

@@ -4,6 +4,29 @@
 
 namespace zq::RavorOzadod::Battle {
 
+EngRootMotion::EngRootMotion(const EngRootMotion& o)
+    : PausableObject(o),
+      setActive(o.setActive),
+      animator(o.animator),
+      moveEnabled(o.moveEnabled),
+      rotationEnabled(o.rotationEnabled),
+      ratio(o.ratio),
+      accumulatedDisplacement(o.accumulatedDisplacement),
+      accumulatedRotation(o.accumulatedRotation),
+      defaultRatio(o.defaultRatio),
+      defaultRatioSaved(o.defaultRatioSaved),
+      deltaPos(o.deltaPos),
+      sum(o.sum),
+      enteredLocalPos(o.enteredLocalPos),
+      enteredPos(o.enteredPos),
+      enteredRootPos(o.enteredRootPos),
+      lastRot(o.lastRot),
+      enteredLocalRot(o.enteredLocalRot),
+      enteredRot(o.enteredRot),
+      enteredRootRot(o.enteredRootRot),
+      defaultLocalPosition(o.defaultLocalPosition),
+      defaultLocalPositionTaken_(o.defaultLocalPositionTaken_) {}
+
 float EngRootMotion::ChangeDeltaAngle(float start, float end) {
     float d = end - start;
     if (d < 0) d += 360;

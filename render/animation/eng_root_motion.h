@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/math.h"
+#include "platform/engine/object_remap.h"
 #include "platform/engine/ref.h"
 #include "platform/media/animator.h"
 #include "render/animation/pausable_object.h"
@@ -33,6 +34,11 @@ public:
     Vector3 lastRot;
     Vector3 enteredLocalRot, enteredRot, enteredRootRot;
     Vector3 defaultLocalPosition;
+
+    EngRootMotion() = default;
+    // The settings and the measured values; the cached transforms are found again.
+    EngRootMotion(const EngRootMotion& o);
+    void remapReferences(const ObjectRemap& copies) override { copies.apply(animator); }
 
     void awake() override;
     void start() override;

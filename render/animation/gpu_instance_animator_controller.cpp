@@ -1,6 +1,7 @@
 #include "render/animation/gpu_instance_animator_controller.h"
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/object_remap.h"
 
 #include <cmath>
 
@@ -13,6 +14,8 @@ void GPUInstanceAnimatorController::Init(const ObjectPtr&) {
     animator = Ref<EasyGPUInstancing::EasyInstancingAnimator>(
         gameObject().getComponentInChildren<EasyGPUInstancing::EasyInstancingAnimator>());
 }
+
+void GPUInstanceAnimatorController::remapReferences(const ObjectRemap& copies) { copies.apply(animator); }
 
 bool GPUInstanceAnimatorController::IsPlaying() const {
     const auto* a = animator.get();

@@ -34,6 +34,8 @@ public:
     bool inited = false;
 
     void start() override { Init(); }
+    // A copied character drives its own animator.
+    void remapReferences(const ObjectRemap& copies) override;
 
     AnimationEngEvent OnAnimationStart() const override { return onAnimationStart; }
     AnimationEngEvent OnAnimationUpdate() const override { return onAnimationUpdate; }

@@ -37,6 +37,13 @@ public:
     std::optional<std::string> animationCached;
     Color blendColor{1, 1, 1, 1};
 
+    EasyInstancingAnimator() = default;
+    // A copy takes the settings and attachments, not the instance, the
+    // locomotion or the callback.
+    EasyInstancingAnimator(const EasyInstancingAnimator& o);
+    // Attachments inside the copied tree follow the copies.
+    void remapReferences(const ObjectRemap& copies) override;
+
     int GetInstanceID() const override { return instanceId(); }
 
     virtual void setOnAnimationFinished(FinishedCallback cb) = 0;

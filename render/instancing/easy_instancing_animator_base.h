@@ -12,6 +12,11 @@ namespace zq::EasyGPUInstancing {
 template <class TGroup, class TItem>
 class EasyInstancingAnimatorBase : public EasyInstancingAnimator {
 public:
+    EasyInstancingAnimatorBase() = default;
+    // The asset and the settings, without the instance.
+    EasyInstancingAnimatorBase(const EasyInstancingAnimatorBase& o)
+        : EasyInstancingAnimator(o), rendererAsset(o.rendererAsset) {}
+
     std::shared_ptr<RendererAsset> rendererAsset;
     // The live instance; null while released.
     std::shared_ptr<TItem> rendererGroupItem;

@@ -219,3 +219,35 @@ TEST_F(Animators, TheProjectorShadowComponentSetsTheSecondCamera) {
 
 } // namespace
 } // namespace zq::EasyGPUInstancing::testing
+
+namespace zq::EasyGPUInstancing::testing {
+namespace {
+
+struct AnimatorCopies : CrowdFixture {};
+
+TEST_F(AnimatorCopies, ACopiedCharacterTakesAnInstanceOfItsOwnAndItsOwnAttachments) {
+    auto asset = makeAsset("soldier", BakeType::BoneMatrixAnimation, {{.name = "idle", .isDefault = true}});
+    GameObject& go = GameObject::create("soldier");
+    go.transform().setPosition({0, 0, 10});
+    GameObject& sword = GameObject::create("sword", &go.transform());
+    auto& a = go.addComponent<EasyInstancingAnimator_BM>();
+    a.rendererAsset = asset;
+    a.animSpeed = 1.5f;
+    a.attachedRenderers.push_back({"hand_r", Ref<Transform>(&sword.transform()), {}});
+    engine.step(0.1);
+    GameObject& copy = instantiate(go);
+    engine.step(0.1);
+    auto* b = copy.getComponent<EasyInstancingAnimator_BM>();
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b->rendererGroupItem, nullptr);
+    EXPECT_NE(b->rendererGroupItem, a.rendererGroupItem);
+    EXPECT_NE(b->locomotion, a.locomotion);
+    EXPECT_FLOAT_EQ(b->rendererGroupItem->speed, 1.5f);
+    EXPECT_EQ(asset->groups[0]->DataCount(), 2);
+    EXPECT_EQ(b->attachedRenderers[0].transform.get(), copy.transform().find("sword"));
+    EXPECT_NE(b->GetInstanceID(), a.GetInstanceID());
+    EXPECT_EQ(RendererManager::Instance()->updaterDic.count, 2);
+}
+
+} // namespace
+} // namespace zq::EasyGPUInstancing::testing
