@@ -163,6 +163,21 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
 }
 
 void Animator::Play(int stateHash, int layer, float normalizedTime) {
+    switchTo(stateHash, layer, normalizedTime, "Play");
+}
+
+void Animator::CrossFadeInFixedTime(std::string_view state, float /*fixedDuration*/, int layer, float normalizedTime) {
+    switchTo(StringToHash(state), layer, normalizedTime, "CrossFadeInFixedTime");
+}
+
+std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int layer) const {
+    if (layer < 0 || layer >= layerCount()) return {};
+    const AnimatorControllerState* s = layers_[static_cast<std::size_t>(layer)].state;
+    if (!s || s->clip.empty()) return {};
+    return {AnimatorClipInfo{s->clip, 1}};
+}
+
+void Animator::switchTo(int stateHash, int layer, float normalizedTime, const char* reason) {
     bool found = false;
     for (int l = 0; l < layerCount(); ++l) {
         if (layer >= 0 && l != layer) continue;
@@ -178,9 +193,11 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
         }
         if (!target) continue;
         found = true;
-        enter(l, target, normalizedTime, "Play");
+        enter(l, target, normalizedTime, reason);
     }
-    if (!found) EngineLog::instance().warning("Animator.Play: " + name() + " has no state " + std::to_string(stateHash));
+    if (!found)
+        EngineLog::instance().warning(std::string("Animator.") + reason + ": " + name() + " has no state " +
+                                      std::to_string(stateHash));
 }
 
 bool Animator::conditionsHold(const AnimatorStateTransition& t, float normalizedTime) const {

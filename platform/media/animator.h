@@ -31,6 +31,12 @@ struct AnimatorStateInfo {
 // A behaviour on a state of a controller. Each animator works on its own
 // copies (clone()), made when the controller is set, so that per-object
 // fields do not leak between objects sharing a controller.
+// One clip a layer shows and its blend weight.
+struct AnimatorClipInfo {
+    std::string clip;
+    float weight = 1;
+};
+
 class StateMachineBehaviour {
 public:
     virtual ~StateMachineBehaviour() = default;
@@ -110,7 +116,7 @@ struct AnimatorStateChange {
     int layer = 0;
     std::string from; // empty for the first state
     std::string to;
-    std::string reason; // "default", "Play", "transition"
+    std::string reason; // "default", "Play", "CrossFadeInFixedTime", "transition"
 };
 
 // The engine's animator: a controller's state machine per layer, stepped in
@@ -158,6 +164,14 @@ public:
     // the current state. A name no layer has changes nothing and warns.
     void Play(std::string_view state, int layer = -1, float normalizedTime = 0);
     void Play(int stateHash, int layer = -1, float normalizedTime = 0);
+    // Cross-fades the layer (every layer when layer < 0) to the state in
+    // fixedDuration seconds, the state starting at normalizedTime. Nothing is
+    // blended in the stand-in: the state is entered at once, its change
+    // recorded as "CrossFadeInFixedTime".
+    void CrossFadeInFixedTime(std::string_view state, float fixedDuration, int layer = -1, float normalizedTime = 0);
+    // The clips the layer shows: its state's clip at full weight; none for an
+    // empty state or a layer it does not have.
+    std::vector<AnimatorClipInfo> GetCurrentAnimatorClipInfo(int layer) const;
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
     int layerCount() const { return static_cast<int>(layers_.size()); }
     // The state's name on that layer, empty when none.
@@ -187,6 +201,7 @@ private:
         std::vector<std::vector<std::shared_ptr<StateMachineBehaviour>>> behaviours; // per state
     };
     void rebuild();
+    void switchTo(int stateHash, int layer, float normalizedTime, const char* reason);
     void enter(int layer, const AnimatorControllerState* s, float normalizedTime, const char* reason);
     AnimatorStateInfo info(int layer) const;
     bool conditionsHold(const AnimatorStateTransition& t, float normalizedTime) const;
