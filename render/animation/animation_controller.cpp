@@ -9,33 +9,6 @@ namespace zq::RavorOzadod::Battle {
 
 void AnimationController::remapReferences(const ObjectRemap& copies) { copies.apply(controller); }
 
-EngRootMotion* AnimationController::rootMotion() const {
-    if (!engRootMotion_) engRootMotion_ = Ref<EngRootMotion>(gameObject().getComponent<EngRootMotion>());
-    return engRootMotion_.get();
-}
-
-bool AnimationController::UseRootMotion() const {
-    const EngRootMotion* r = rootMotion();
-    return r && r->enabled();
-}
-
-void AnimationController::setUseRootMotion(bool on) {
-    EngRootMotion* r = rootMotion();
-    if (!r) return;
-    r->setEnabled(on);
-    r->ResetRatio();
-}
-
-float AnimationController::RootMotionRatio() const {
-    // Without the component there is no ratio to scale by.
-    const EngRootMotion* r = rootMotion();
-    return r ? r->ratio : 1.f;
-}
-
-void AnimationController::setRootMotionRatio(float ratio) {
-    if (EngRootMotion* r = rootMotion()) r->ratio = ratio;
-}
-
 void AnimationController::Init(const ObjectPtr&) {
     if (inited) return;
     inited = true;

@@ -4,6 +4,7 @@
 #include "platform/media/legacy_animation.h"
 #include "render/animation/eng_root_motion.h"
 #include "render/animation/i_animation_controller.h"
+#include "render/animation/root_motion_link.h"
 
 #include <map>
 #include <optional>
@@ -38,10 +39,10 @@ public:
     AnimationEngEvent OnAnimationUpdate() const override { return onAnimationUpdate; }
     AnimationEngEvent OnAnimationEnd() const override { return onAnimationEnd; }
     AnimationEngEvent OnAnimationComplete() const override { return onAnimationComplete; }
-    bool UseRootMotion() const override;
-    void setUseRootMotion(bool on) override;
-    float RootMotionRatio() const override;
-    void setRootMotionRatio(float r) override;
+    bool UseRootMotion() const override { return engRootMotion_.enabled(gameObject()); }
+    void setUseRootMotion(bool on) override { engRootMotion_.setEnabled(gameObject(), on); }
+    float RootMotionRatio() const override { return engRootMotion_.ratio(gameObject()); }
+    void setRootMotionRatio(float r) override { engRootMotion_.setRatio(gameObject(), r); }
     float TimeScale() const override { return timeScale; }
     void setTimeScale(float s) override { timeScale = s; }
     float Alpha() const override { return alpha; }
@@ -69,8 +70,8 @@ public:
 
 private:
     AnimationState* currentState() const;
-    EngRootMotion* rootMotion() const;
-    mutable Ref<EngRootMotion> engRootMotion_;
+    EngRootMotion* rootMotion() const { return engRootMotion_.get(gameObject()); }
+    RootMotionLink engRootMotion_;
 };
 
 } // namespace zq::RavorOzadod::Battle

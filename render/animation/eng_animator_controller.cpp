@@ -3,38 +3,13 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_remap.h"
+#include "render/animation/animator_clips.h"
 
 #include <cmath>
 
 namespace zq::RavorOzadod::Battle {
 
 void EngAnimatorController::remapReferences(const ObjectRemap& copies) { copies.apply(controller); }
-
-EngRootMotion* EngAnimatorController::rootMotion() const {
-    if (!engRootMotion_) engRootMotion_ = Ref<EngRootMotion>(gameObject().getComponent<EngRootMotion>());
-    return engRootMotion_.get();
-}
-
-bool EngAnimatorController::UseRootMotion() const {
-    const EngRootMotion* r = rootMotion();
-    return r && r->enabled();
-}
-
-void EngAnimatorController::setUseRootMotion(bool on) {
-    EngRootMotion* r = rootMotion();
-    if (!r) return;
-    r->setEnabled(on);
-    r->ResetRatio();
-}
-
-float EngAnimatorController::RootMotionRatio() const {
-    const EngRootMotion* r = rootMotion();
-    return r ? r->ratio : 1.f;
-}
-
-void EngAnimatorController::setRootMotionRatio(float ratio) {
-    if (EngRootMotion* r = rootMotion()) r->ratio = ratio;
-}
 
 void EngAnimatorController::InitRootMotion(bool set) {
     if (EngRootMotion* r = rootMotion()) r->Init(set);
@@ -64,11 +39,7 @@ void EngAnimatorController::SetShootAngle(float angle) {
 }
 
 std::optional<std::string> EngAnimatorController::GetCurrentAnimationName() const {
-    const Animator* a = controller.get();
-    if (!a) return std::nullopt;
-    const auto clips = a->GetCurrentAnimatorClipInfo(0);
-    if (clips.empty()) return std::nullopt;
-    return clips.front().clip;
+    return firstClipName(controller.get());
 }
 
 bool EngAnimatorController::IsPlaying() const {
