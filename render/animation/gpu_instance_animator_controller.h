@@ -1,7 +1,6 @@
 #pragma once
-#include "platform/engine/component.h"
 #include "platform/engine/ref.h"
-#include "render/animation/i_animation_controller.h"
+#include "render/animation/controller_component.h"
 #include "render/instancing/easy_instancing_animator.h"
 
 #include <map>
@@ -14,7 +13,7 @@
 namespace zq::RavorOzadod::Battle {
 
 // The controller over an instanced animator on the object or a child.
-class GPUInstanceAnimatorController : public Component, public IAnimationController {
+class GPUInstanceAnimatorController : public ControllerComponent {
 public:
     const char* typeName() const override { return "GPUInstanceAnimatorController"; }
 
@@ -27,32 +26,14 @@ public:
     // every later play of that key repeat its first clip.
     std::map<std::pair<int, std::string>, std::shared_ptr<EasyGPUInstancing::InstancingAnimationClip>>
         action2ClipDic;
-    AnimationEngEvent onAnimationStart{}, onAnimationUpdate{}, onAnimationEnd{}, onAnimationComplete{};
-    float timeScale = 0;
-    float alpha = 0;
-    int layer = 0;
-    bool inited = false;
 
-    void start() override { Init(); }
     // A copied character drives its own animator.
     void remapReferences(const ObjectRemap& copies) override;
 
-    AnimationEngEvent OnAnimationStart() const override { return onAnimationStart; }
-    AnimationEngEvent OnAnimationUpdate() const override { return onAnimationUpdate; }
-    AnimationEngEvent OnAnimationEnd() const override { return onAnimationEnd; }
-    AnimationEngEvent OnAnimationComplete() const override { return onAnimationComplete; }
     bool UseRootMotion() const override { return useRootMotion; }
     void setUseRootMotion(bool on) override { useRootMotion = on; }
     float RootMotionRatio() const override { return rootMotionRatio; }
     void setRootMotionRatio(float r) override { rootMotionRatio = r; }
-    float TimeScale() const override { return timeScale; }
-    void setTimeScale(float s) override { timeScale = s; }
-    float Alpha() const override { return alpha; }
-    void setAlpha(float a) override { alpha = a; }
-    int Layer() const override { return layer; }
-    void setLayer(int l) override { layer = l; }
-    void SetParameter(int, float) override {}
-    void SetShootAngle(float) override {}
     void Init(const ObjectPtr& o = nullptr) override;
     std::optional<std::string> GetCurrentAnimationName() const override { return curAnimName; }
     bool IsPlaying() const override;
@@ -64,10 +45,7 @@ public:
     void SetPlaySpeed(float speed) override;
     float GetCurrentLength() const override;
     float GetCurrentAnimationProgress(float elapsedTime) override;
-    void ShowSelf(bool) override {}
     void ShowRedColor(Color c) override;
-    void InitRootMotion(bool) override {}
-    void SetActivateRootMotionFlag(bool) override {}
     void ResetAnim() override;
 };
 
