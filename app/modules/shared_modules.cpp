@@ -3,6 +3,9 @@
 #include "battle/util/lua/battle_util_lua.h"
 #include "chat/client/lua/chat_lua.h"
 #include "chat/client/ui/chat_ui_content.h"
+#include "minigame/play/play_content_readers.h"
+#include "minigame/save/data_controller_reader.h"
+#include "minigame/sound/sound_manager_reader.h"
 #include "core/behavior/lua/behavior_lua.h"
 #include "core/behavior/zq_lua_behavior_reader.h"
 #include "core/config/lua/cfgmgr_lua.h"
@@ -86,7 +89,7 @@ constexpr LuaModule kSharedLuaModules[] = {
     {"assets", &registerAssetsLua, {"engine", "render", "uikit", "events"}},
     {"ui", &registerUiLua, {"engine", "uikit", "assets"}},
     // The widgets' floor is below ZqUtil's UI family's, so their row comes first.
-    {"widgets", &registerWidgetsLua, {"engine", "uikit"}},
+    {"widgets", &registerWidgetsLua, {"engine", "uikit", "media"}},
     // Its rows join the ZqUtil table.
     {"ui util", &registerUiUtilLua, {"util", "engine", "uikit"}},
     {"behavior", &registerBehaviorLua, {"engine", "ui"}},
@@ -107,7 +110,7 @@ constexpr LuaModule kSharedLuaModules[] = {
     {"actors", &registerActorsLua, {"engine", "sequence", "cfgmgr"}},
     {"scene", &registerSceneLua, {"engine"}},
     // Its rows join the ZqUtil table.
-    {"world util", &registerWorldUtilLua, {"util", "engine", "media"}},
+    {"world util", &registerWorldUtilLua, {"util", "engine", "uikit", "media", "fx"}},
     {"battle util", &registerBattleUtilLua, {"util"}},
 };
 
@@ -128,6 +131,9 @@ constexpr content::ContentModule kSharedContentModules[] = {
     {"actors", &registerActorsContent},
     {"scene", &registerSceneContent},
     {"chat ui", &parlo::registerChatUiContent},
+    {"minigame save", &minigame::registerMinigameSaveContent},
+    {"minigame sound", &minigame::registerMinigameSoundContent},
+    {"minigame play", &minigame::registerMinigamePlayContent},
 };
 
 } // namespace

@@ -160,6 +160,32 @@ private:
     long rained_ = 0;
 };
 
+// The mini-game's level_02 as shapes: water (left) and lava (right) in two
+// chambers over a floor, the wall between them open at the bottom behind a
+// kinematic key pin, the hero's box on the floor; the matter falls and piles.
+SceneSpec level02(int particles) {
+    SceneSpec s;
+    s.shapes.push_back({false, RigidbodyType2D::Static, {0, -2.25f}, {6, 0.5f}});
+    s.shapes.push_back({false, RigidbodyType2D::Static, {-3.25f, 1}, {0.5f, 7}});
+    s.shapes.push_back({false, RigidbodyType2D::Static, {3.25f, 1}, {0.5f, 7}});
+    s.shapes.push_back({false, RigidbodyType2D::Static, {0, 1.5f}, {0.2f, 5}});
+    s.shapes.push_back({false, RigidbodyType2D::Kinematic, {0, -1.25f}, {0.2f, 1.5f}, 0, true});
+    s.shapes.push_back({false, RigidbodyType2D::Dynamic, {-2, -1.5f}, {0.5f, 1}});
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> jitter(-0.02f, 0.02f);
+    for (int i = 0; i < particles; ++i) {
+        const bool lava = i % 2 == 1;
+        const int k = i / 2;
+        s.matter.push_back(s.shapes.size());
+        s.shapes.push_back({true, RigidbodyType2D::Dynamic,
+                            {(lava ? 0.3f : -2.8f) + 0.2f * (k % 13) + jitter(rng), 0.5f + 0.2f * (k / 13) + jitter(rng)},
+                            {}, 0.08f});
+    }
+    s.rainFrom = {-2.8f, 3.5f};
+    s.rainSize = {5.6f, 0.5f};
+    return s;
+}
+
 void BM_StepOverBareBox2D(benchmark::State& state, SceneSpec (*build)(int)) {
     const SceneSpec spec = build(static_cast<int>(state.range(0)));
     auto bare = std::make_unique<BareSide>(spec);
@@ -178,6 +204,7 @@ void BM_StepOverBareBox2D(benchmark::State& state, SceneSpec (*build)(int)) {
     }
 }
 BENCHMARK_CAPTURE(BM_StepOverBareBox2D, pins_and_circles, &pinsAndCircles)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StepOverBareBox2D, level_02, &level02)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace zq

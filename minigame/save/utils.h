@@ -33,6 +33,44 @@ public:
     static constexpr std::string_view KEY_HERO_SELECTED = "com.pinquest.puzzle.action.hero.selected";
     static constexpr std::string_view DEFAULT_SKIN_SWORD = "kiem";
 
+    // Play constants: the coins of a won level and the tags the play rules
+    // compare objects with (the project's tag list holds each).
+    static constexpr int BASE_COIN = 100;
+    static constexpr std::string_view TAG_STICKBARRIE = "StickBarrie";
+    static constexpr std::string_view TAG_LAVA = "Trap_Lava";
+    static constexpr std::string_view TAG_GAS = "Trap_Gas";
+    static constexpr std::string_view TAG_WIN = "Tag_Win";
+    static constexpr std::string_view TAG_STONE = "Tag_Stone";
+    static constexpr std::string_view TAG_CHEST = "Chest";
+    static constexpr std::string_view TAG_WALL_BOTTOM = "Wall_Bottom";
+    static constexpr std::string_view TAG_SWORD = "Sword";
+    static constexpr std::string_view Tag_MetaballLiquid_0 = "Metaball_liquid";
+    static constexpr std::string_view Tag_StickBarrie_1 = "StickBarrie";
+    static constexpr std::string_view Tag_TrapLava_2 = "Trap_Lava";
+    static constexpr std::string_view Tag_Win_3 = "Tag_Win";
+    static constexpr std::string_view Tag_TagStone_4 = "Tag_Stone";
+    static constexpr std::string_view Tag_WallBottom_5 = "Wall_Bottom";
+    static constexpr std::string_view Tag_Water_6 = "Water";
+    static constexpr std::string_view Tag_Sword_7 = "Sword";
+    static constexpr std::string_view Tag_BodyPlayer_8 = "BodyPlayer";
+    static constexpr std::string_view Tag_GroundPlayer_9 = "GroundPlayer";
+    static constexpr std::string_view Tag_Chan_10 = "Chan";
+    static constexpr std::string_view Tag_Chest_11 = "Chest";
+    static constexpr std::string_view Tag_ChangeDir_12 = "ChangeDir";
+    static constexpr std::string_view Tag_TrapGas_13 = "Trap_Gas";
+    static constexpr std::string_view Tag_Rope_14 = "Rope";
+    static constexpr std::string_view Tag_TrapOther_15 = "Trap_Other";
+    static constexpr std::string_view Tag_Arrow_16 = "arrow";
+
+    // Quality names and levels (stored and shown; nothing else reads them).
+    static constexpr std::string_view QUAL_VERY_HEIGHT = "Very High";
+    static constexpr std::string_view QUAL_HEIGHT = "High";
+    static constexpr std::string_view QUAL_MEDIUM = "Medium";
+    static constexpr std::string_view QUAL_LOW = "Low";
+    enum class QUAL_IMAGE : int { VERY_LOW = 0, LOW = 1, MEDIUM = 2, HEIGH = 3, VERY_HEIGH = 4, ULTRA = 5 };
+    // The project's layer collision matrix is a setting (Settings/physics2d.json).
+    static void SetLayerCollisionMartrix() {}
+
     // Process-wide values (resetSingletons() restores these initial ones).
     // The zero-based level to play next ("LEVEL " and the index plus one).
     static inline int LEVEL_INDEX = 0;

@@ -14,8 +14,6 @@ namespace zq {
 
 class Animator;
 class GameTime;
-template <class T>
-class MediaTicker;
 
 // What a state is doing, as a state's behaviours and the scripts see it.
 struct AnimatorStateInfo {

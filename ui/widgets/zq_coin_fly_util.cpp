@@ -2,18 +2,19 @@
 
 #include "core/events/zq_event_mgr.h"
 #include "core/events/zq_event_type.h"
+#include "core/util/zq_util.h"
 #include "platform/base/log.h"
 #include "platform/base/process_state.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_remap.h"
 #include "platform/engine/transform.h"
+#include "platform/media/skeleton_graphic.h"
 #include "platform/media/tween.h"
 #include "platform/media/tween_manager.h"
 #include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_pose.h"
-#include "ui/widgets/rig_animation_target.h"
 #include "ui/zq_ui_mgr.h"
 
 #include <algorithm>
@@ -108,7 +109,7 @@ Transform* ZqCoinFlyUtil::templateOf(std::int32_t kind) const {
     return listTemplate[static_cast<std::size_t>(kind)].get();
 }
 
-bool ZqCoinFlyUtil::ready(Component* box, Camera*& uiCamera) const {
+bool ZqCoinFlyUtil::ready(SkeletonGraphic* box, Camera*& uiCamera) const {
     const char* missing = nullptr;
     uiCamera = nullptr;
     if (ZqUIMgr* ui = ZqUIMgr::Instance())
@@ -124,7 +125,7 @@ bool ZqCoinFlyUtil::ready(Component* box, Camera*& uiCamera) const {
     return false;
 }
 
-void ZqCoinFlyUtil::Fly(Transform* start, Component* box, std::int32_t dropCount) {
+void ZqCoinFlyUtil::Fly(Transform* start, SkeletonGraphic* box, std::int32_t dropCount) {
     Camera* uiCamera = nullptr;
     TweenManager* tm = TweenManager::current();
     if (!start) {
@@ -173,7 +174,7 @@ void ZqCoinFlyUtil::Fly(Transform* start, Component* box, std::int32_t dropCount
     const std::uint64_t flight = ++flights_;
     auto firstLanded = std::make_shared<bool>(false);
     Ref<ZqCoinFlyUtil> self(this);
-    Ref<Component> boxRef(box);
+    Ref<SkeletonGraphic> boxRef(box);
     for (const Ref<Transform>& ref : listItem) {
         Transform& coin = *ref;
         flying_[&coin] = flight;
@@ -198,7 +199,8 @@ void ZqCoinFlyUtil::Fly(Transform* start, Component* box, std::int32_t dropCount
     }
 }
 
-void ZqCoinFlyUtil::land(Transform& coin, std::uint64_t flight, bool first, Ref<Component> box, Vector3 boxPoint) {
+void ZqCoinFlyUtil::land(Transform& coin, std::uint64_t flight, bool first, Ref<SkeletonGraphic> box,
+                         Vector3 boxPoint) {
     TweenManager* tm = TweenManager::current();
     if (!tm) return;
     Ref<ZqCoinFlyUtil> self(this);
@@ -233,12 +235,12 @@ void ZqCoinFlyUtil::land(Transform& coin, std::uint64_t flight, bool first, Ref<
             if (!util) return;
             ++util->rigCount_;
             *raised = true;
-            RigAnimationTarget::Play(box.get(), rigOpenName(), false);
+            ZqUtil::PlayRigAnim(box.get(), rigOpenName(), false);
             ZqEventMgr::Instance().SendTimerEvent(ZqEventType::OPEN_BOX, std::int32_t{0}, 0.2f, 1);
         });
         seq->InsertCallback(normalRigAnimDelay, [self, box] {
             ZqCoinFlyUtil* util = self.get();
-            if (util && util->rigCount_ == 1) RigAnimationTarget::Play(box.get(), rigNormalName(), true);
+            if (util && util->rigCount_ == 1) ZqUtil::PlayRigAnim(box.get(), rigNormalName(), true);
         });
         // Completed or stopped: only an opening that counted itself is taken back.
         seq->OnKill([self, raised] {

@@ -14,6 +14,7 @@
 namespace zq {
 
 class Camera;
+class SkeletonGraphic;
 class Transform;
 
 // The reward effect: a burst of coins pops out of a point in the 3D scene,
@@ -59,7 +60,7 @@ public:
     // Supplies the camera (and the box object) when none is set yet.
     void Init(Transform* transCamera, Transform* transBox);
     // One burst from transStartRespawn into the box graphic.
-    void Fly(Transform* transStartRespawn, Component* box, std::int32_t dropCount);
+    void Fly(Transform* transStartRespawn, SkeletonGraphic* box, std::int32_t dropCount);
 
     static Vector3 BezierPoint(float t, Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3);
     static Vector3 GetBezierPoint(float t, Vector3 start, Vector3 center, Vector3 end);
@@ -76,9 +77,9 @@ public:
     bool inFlight(const Transform& coin) const { return flying_.count(&coin) != 0; }
 
 private:
-    void land(Transform& coin, std::uint64_t flight, bool first, Ref<Component> box, Vector3 boxPoint);
+    void land(Transform& coin, std::uint64_t flight, bool first, Ref<SkeletonGraphic> box, Vector3 boxPoint);
     void toPool(Transform& coin, bool arrived);
-    bool ready(Component* box, Camera*& uiCamera) const;
+    bool ready(SkeletonGraphic* box, Camera*& uiCamera) const;
 
     std::int32_t rigCount_ = 0;
     Vector3 mStartPos{};

@@ -84,10 +84,12 @@ ZqFxInfoPtr ZqFxMgr::CreateFxFromPool(const std::string& resName, float autoRele
     info->fxName = resName;
     info->markAsDestroyed = false;
     if (Transform* root = info->transRoot.get()) {
+        report(FxPoolMove::Kind::TakenParked, resName);
         info->OnLoadDone(root);
         if (success) success(info);
         return info;
     }
+    report(FxPoolMove::Kind::TakenNew, resName);
     load(info, resName, std::move(notReady), std::move(success), std::move(fail), forceAsync);
     return info;
 }
@@ -135,7 +137,15 @@ void ZqFxMgr::OnFxLoadDone(const std::shared_ptr<GameObject>& obj, const ZqFxInf
 
 void ZqFxMgr::park(const ZqFxInfoPtr& info) {
     auto& list = _dicPoolFx[info->fxName];
-    if (std::find(list.begin(), list.end(), info) == list.end()) list.push_back(info);
+    if (std::find(list.begin(), list.end(), info) != list.end()) return;
+    list.push_back(info);
+    report(FxPoolMove::Kind::Parked, info->fxName);
+}
+
+void ZqFxMgr::report(FxPoolMove::Kind kind, const std::string& fxName) {
+    if (!onPoolMove) return;
+    auto it = _dicPoolFx.find(fxName);
+    onPoolMove(FxPoolMove{kind, fxName, it == _dicPoolFx.end() ? 0 : it->second.size()});
 }
 
 void ZqFxMgr::DestroyFx(const ZqFxInfoPtr& info, bool forceDestroy) {
@@ -168,6 +178,7 @@ void ZqFxMgr::FixedUpdate() {
             ZqFxInfoPtr info = list[i];
             if (!info || t > info->lifeTime) {
                 list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                if (info) report(FxPoolMove::Kind::Expired, it->first);
                 DestroyFx(info, true);
             }
         }

@@ -14,6 +14,17 @@ namespace zq {
 
 class GameObject;
 
+// An effect going into or out of the pool, as a watcher (the app's media
+// console) hears of it: taken (a parked instance, or a new one to load),
+// parked on release or by a preload, or dropped by the sweep; with how many
+// instances of the name are parked after it.
+struct FxPoolMove {
+    enum class Kind { TakenParked, TakenNew, Parked, Expired };
+    Kind kind = Kind::TakenNew;
+    std::string fxName;
+    std::size_t parked = 0;
+};
+
 // The effect service: effects from object templates of resource type FX by
 // name, handed out as records at once and instantiated when the template
 // arrives; released effects of release type Recovery are parked per name
@@ -47,6 +58,8 @@ public:
     Transform* allFxRoot() const { return transAllFxRoot.get(); }
     // How many sweeps ran, for the callers' cadence.
     std::int64_t expiryPasses() const { return passes_; }
+    // Told of every pool move while set.
+    std::function<void(const FxPoolMove&)> onPoolMove;
 
 private:
     friend class ZqSingleton<ZqFxMgr>;
@@ -54,6 +67,7 @@ private:
     void load(const ZqFxInfoPtr& info, const std::string& resName, TextCallback notReady, InfoCallback success,
               TextCallback fail, bool forceAsync);
     void park(const ZqFxInfoPtr& info);
+    void report(FxPoolMove::Kind kind, const std::string& fxName);
 
     std::map<std::string, std::vector<ZqFxInfoPtr>> _dicPoolFx;
     Ref<Transform> transAllFxRoot;

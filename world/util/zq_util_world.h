@@ -6,13 +6,21 @@
 namespace zq {
 
 class Animator;
+class GameObject;
+class Image;
 class SkeletonGraphic;
 class Transform;
+class ZqFxInfo;
 class ZqUIInstance;
+
+namespace lua {
+class LuaValueRef;
+}
 
 // ZqUtil's world rows: camera shakes, the lightmap start and the time of day;
 // effects, animators, timelines, skeleton graphics and the Lua behaviours
-// of scene objects (zq_util_world_fx.cpp).
+// of scene objects (zq_util_world_fx.cpp); downloaded pictures
+// (zq_util_world_images.cpp).
 class ZqUtilWorld {
 public:
     ZqUtilWorld() = delete;
@@ -45,9 +53,22 @@ public:
     // 0 for a name the skeleton lacks.
     static float GetSpineAnimTime(SkeletonGraphic* graphic, const std::string& aniName);
     static void SetBattleCostTime(const std::string& /*paras*/) {}
+    // Empties the path of every trail under the effect's object (active
+    // ones), so that a reused effect does not draw where it was before.
+    static void ClearTrail(const std::shared_ptr<ZqFxInfo>& fx);
+
+    // --- images -----------------------------------------------------------
+    // Downloads the picture through ZqHttpMgr (HTTP_DOWNLOAD_TEXTURE) and
+    // shows it in the image if that still exists when it arrives; a failed
+    // download leaves the image as it was. No image or no HTTP service: no
+    // download.
+    static void SetImageFromDownloadTexture(Image* image, const std::string& url);
 
     // --- Lua tables on scene objects ---------------------------------------
     static void AddBaseLua(Transform* trans, const std::string& luaFile);
+    // The Lua table of the object's ZqLuaBehavior (nil before it loaded one);
+    // throws std::invalid_argument when there is no object or no behaviour.
+    static std::shared_ptr<lua::LuaValueRef> GetLuaTable(GameObject* obj);
     // Throws std::invalid_argument when the window's root has no behaviour.
     static void CallBaseLuaFunction(const std::shared_ptr<ZqUIInstance>& ui, const std::string& funcName, int param);
 

@@ -8,7 +8,9 @@
 #include "platform/media/particle_system.h"
 #include "platform/media/skeleton_graphic.h"
 #include "platform/media/timeline.h"
+#include "platform/render/trail_renderer.h"
 #include "ui/zq_ui_instance.h"
+#include "world/fx/zq_fx_info.h"
 
 #include <algorithm>
 #include <cctype>
@@ -166,6 +168,18 @@ void ZqUtilWorld::AddBaseLua(Transform* trans, const std::string& luaFile) {
     auto& b = g.addComponent<ZqLuaBehavior>();
     b.luaFile = luaFile;
     b.LoadLuaFile();
+}
+
+void ZqUtilWorld::ClearTrail(const std::shared_ptr<ZqFxInfo>& fx) {
+    Transform* root = fx ? fx->transRoot.get() : nullptr;
+    if (!root) return;
+    for (TrailRenderer* t : root->gameObject().getComponentsInChildren<TrailRenderer>()) t->Clear();
+}
+
+std::shared_ptr<lua::LuaValueRef> ZqUtilWorld::GetLuaTable(GameObject* obj) {
+    ZqLuaBehavior* b = obj ? obj->getComponent<ZqLuaBehavior>() : nullptr;
+    if (!b) throw std::invalid_argument("GetLuaTable: the object has no ZqLuaBehavior");
+    return b->GetLuaTable();
 }
 
 void ZqUtilWorld::CallBaseLuaFunction(const std::shared_ptr<ZqUIInstance>& ui, const std::string& funcName,

@@ -33,7 +33,8 @@ TEST(SharedModules, TheContentRowsRegisterTheReadersOfEveryTemplateComponent) {
     content::AssetDecoders decoders;
     content::applyContentModules(sharedContentModules(), readers, decoders);
     for (const char* type : {"RectTransform", "Image", "Button", "OmbrelMeta", "ZqLuaBehavior", "ZqLoopScrollView",
-                             "MainWindowController"})
+                             "MainWindowController", "DataController", "SoundManager", "GameManager",
+                             "MapLevelManager", "StickBarrier", "PlayerManager", "Chest", "Gems", "EnemyMelee"})
         EXPECT_TRUE(readers.has(type)) << type;
 }
 
@@ -55,7 +56,8 @@ TEST(ModuleTable, ContentRowsAreEditedTheSameWay) {
     t.remove("ombrel");
     EXPECT_EQ(names(t.rows()),
               (std::vector<std::string>{"uikit", "render", "media", "camera", "fx", "instancing", "util", "behavior",
-                                        "announcement", "widgets", "physics2d", "actors", "scene", "chat ui"}));
+                                        "announcement", "widgets", "physics2d", "actors", "scene", "chat ui",
+                                        "minigame save", "minigame sound", "minigame play"}));
 }
 
 } // namespace

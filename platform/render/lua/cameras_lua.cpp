@@ -5,6 +5,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/trail_renderer.h"
 
 namespace zq {
 
@@ -36,6 +37,14 @@ void bindCameras(lua::LuaState& state) {
         .base<Renderer>()
         .field<&MeshRenderer::lightmapIndex>("lightmapIndex");
     ClassBuilder<SpriteRenderer>(state, "SpriteRenderer").base<Renderer>();
+    ClassBuilder<TrailRenderer>(state, "TrailRenderer")
+        .base<Renderer>()
+        .field<&TrailRenderer::time>("time")
+        .field<&TrailRenderer::minVertexDistance>("minVertexDistance")
+        .field<&TrailRenderer::emitting>("emitting")
+        .property<&TrailRenderer::positionCount>("positionCount")
+        .method<&TrailRenderer::GetPosition>("GetPosition")
+        .method<&TrailRenderer::Clear>("Clear");
     ClassBuilder<Light>(state, "Light")
         .base<Component>()
         .property(

@@ -9,6 +9,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/post_process_layer.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/trail_renderer.h"
 #include "platform/render/universal_additional_camera_data.h"
 
 #include <string>
@@ -126,6 +127,13 @@ void RenderComponentReaders::registerAll(content::TemplateComponentReaders& read
             if (a && !s) throw Bad("sprite is not a Sprite");
             if (SpriteRenderer* t = target.get()) t->sprite = std::move(s);
         });
+    });
+    readers.add("TrailRenderer", [](GameObject& go, const json& e, TemplateLinks& links) {
+        auto& r = ensure<TrailRenderer>(go);
+        readRenderer(e, r, links);
+        readFloat(e, "time", r.time);
+        readFloat(e, "minVertexDistance", r.minVertexDistance);
+        readBool(e, "emitting", r.emitting);
     });
     readers.add("Light", light);
     readers.add("PostProcessLayer", postProcessLayer);

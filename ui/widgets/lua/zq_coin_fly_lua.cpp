@@ -1,5 +1,6 @@
 #include "platform/engine/transform.h"
 #include "platform/lua/lua_bind.h"
+#include "platform/media/skeleton_graphic.h"
 #include "ui/widgets/lua/widgets_lua_classes.h"
 #include "ui/widgets/zq_coin_fly_util.h"
 #include "ui/widgets/zq_coin_shadow_ctrl.h"
@@ -12,7 +13,7 @@ void bindZqCoinFlyUtil(lua::LuaState& state) {
     ClassBuilder<C>(state, "ZqCoinFlyUtil")
         .base<Component>()
         .method("Init", [](C& c, Transform* cam, Transform* box) { c.Init(cam, box); })
-        .method("Fly", [](C& c, Transform* start, Component* box, std::int32_t dropCount) { c.Fly(start, box, dropCount); })
+        .method("Fly", [](C& c, Transform* start, SkeletonGraphic* box, std::int32_t dropCount) { c.Fly(start, box, dropCount); })
         .staticFunction("SetRigName", [](const std::string& normal, const std::string& open) {
             C::SetRigName(normal, open);
         })

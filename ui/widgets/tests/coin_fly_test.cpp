@@ -1,13 +1,13 @@
 #include "battle/objects/battle_show_flag.h"
 #include "core/events/zq_event_mgr.h"
 #include "core/events/zq_event_type.h"
+#include "core/util/zq_util.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/render/camera.h"
-#include "platform/ui/graphic.h"
+#include "platform/media/skeleton_graphic.h"
 #include "platform/ui/ui_pose.h"
-#include "ui/widgets/rig_animation_target.h"
-#include "ui/widgets/tests/list_fixture.h"
+#include "ui/widgets/tests/coin_fixture.h"
 #include "ui/widgets/zq_coin_fly_util.h"
 #include "ui/widgets/zq_coin_shadow_ctrl.h"
 #include "ui/zq_ui_mgr.h"
@@ -19,64 +19,7 @@ namespace {
 
 using namespace widgettest;
 
-// The reward box: a UI graphic with a skeleton of two animations that
-// records what it is asked to play and when.
-struct RigBox : Graphic, RigAnimationTarget {
-    struct Play {
-        std::string name;
-        bool loop;
-        double at;
-    };
-    std::vector<Play> plays;
-    const char* typeName() const override { return "RigBox"; }
-    bool HasAnimation(std::string_view n) const override { return n == "w" || n == "w1"; }
-    void PlayFromSetupPose(std::string_view n, bool loop) override {
-        plays.push_back({std::string(n), loop, Engine::current().time().time()});
-    }
-};
-
-struct Coins : WidgetWorld {
-    ZqCoinFlyUtil* util = nullptr;
-    RigBox* box = nullptr;
-    Transform* start = nullptr;
-    Transform* tpl = nullptr;
-
-    // A 3D camera at z -10 looking along +z, a box object 10 in front of it,
-    // the window manager's UI camera, and the util with its "Template" coin.
-    void build(bool withTemplate = true, bool withUiCamera = true) {
-        auto& cam = GameObject::create("cam3d");
-        cam.transform().setPosition({0, 0, -10});
-        auto& c = cam.addComponent<Camera>();
-        c.orthographic = false;
-        auto& boxObj = GameObject::create("boxDepth");
-        boxObj.transform().setPosition({0, 3, 0});
-        auto& uiRoot = GameObject::create("ui_root");
-        if (withUiCamera) GameObject::create("ui_camera", &uiRoot.transform()).addComponent<Camera>();
-        uiRoot.addComponent<ZqUIMgr>();
-        engine->playerLoop().addSystem(Phase::Update, "bus", [] { ZqEventMgr::Instance().Update(); });
-        auto& holder = GameObject::create("coins");
-        holder.setActive(false);
-        if (withTemplate) tpl = &GameObject::create("Template", &holder.transform()).transform();
-        util = &holder.addComponent<ZqCoinFlyUtil>();
-        util->Init(&cam.transform(), &boxObj.transform());
-        holder.setActive(true);
-        auto& b = rect("box", &canvas->transform(), {100, 100}, {0.5f, 0.5f}, {0.5f, 0.5f});
-        b.setAnchoredPosition({200, 600});
-        box = &b.gameObject().addComponent<RigBox>();
-        start = &GameObject::create("start").transform();
-        start->setPosition({1, 0, 0});
-    }
-    std::map<std::string, int> kinds(const std::vector<Ref<Transform>>& coins) {
-        std::map<std::string, int> n;
-        for (auto& c : coins) ++n[c->gameObject().name()];
-        return n;
-    }
-    // A seed whose first draw of range(1, dropCount) is want.
-    static std::uint32_t seedDrawing(int want, int dropCount) {
-        for (std::uint32_t s = 1;; ++s)
-            if (Random(s).range(1, dropCount) == want) return s;
-    }
-};
+using Coins = CoinWorld;
 
 TEST_F(Coins, DropCountTwoIsOneOfEachKindAndFiveIsOneToFour) {
     build();
@@ -128,14 +71,14 @@ TEST_F(Coins, CoinsArcDownThenFlyIntoTheBoxWhichOpensAndIdles) {
     EXPECT_EQ(coin->localScale().x, 0.6f);
     double landed = -1;
     float lowest = 10;
-    for (int i = 0; i < 300 && box->plays.empty(); ++i) {
+    for (int i = 0; i < 300 && plays.empty(); ++i) {
         step();
         lowest = std::min(lowest, coin->position().y);
         if (landed < 0 && util->rigCount() == 0 && !util->inFlight(*coin)) landed = engine->time().time();
     }
-    ASSERT_EQ(box->plays.size(), 1u);
-    EXPECT_EQ(box->plays[0].name, "w1");
-    EXPECT_FALSE(box->plays[0].loop);
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].name, "w1");
+    EXPECT_FALSE(plays[0].loop);
     EXPECT_EQ(util->rigCount(), 1);
     EXPECT_NEAR(lowest, 0.2f, 0.05f) << "the arc ends 1.2 below the burst point";
     step(120);
@@ -149,12 +92,15 @@ TEST_F(Coins, CoinsArcDownThenFlyIntoTheBoxWhichOpensAndIdles) {
     EXPECT_EQ(util->pooled(1), 1u);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].first, 0);
-    EXPECT_NEAR(opened[0].second - box->plays[0].at, 0.2, 0.05) << "OPEN_BOX 0.2 s after the opening";
+    EXPECT_NEAR(opened[0].second - plays[0].at, 0.2, 0.05) << "OPEN_BOX 0.2 s after the opening";
     step(120);
-    ASSERT_EQ(box->plays.size(), 2u);
-    EXPECT_EQ(box->plays[1].name, "w");
-    EXPECT_TRUE(box->plays[1].loop);
-    EXPECT_NEAR(box->plays[1].at - box->plays[0].at, 2.8, 0.05) << "3 s after the landing, 2.8 after opening";
+    ASSERT_EQ(plays.size(), 2u);
+    EXPECT_EQ(plays[1].name, "w");
+    EXPECT_TRUE(plays[1].loop);
+    EXPECT_EQ(box->skeleton().setupPoses(), 2) << "each play starts from the setup pose";
+    ASSERT_NE(box->AnimationState().GetCurrent(0), nullptr);
+    EXPECT_EQ(box->AnimationState().GetCurrent(0)->animation, "w") << "the idle loop stays on track 0";
+    EXPECT_NEAR(plays[1].at - plays[0].at, 2.8, 0.05) << "3 s after the landing, 2.8 after opening";
     EXPECT_EQ(util->rigCount(), 0);
     ZqEventMgr::Instance().Unregister(ZqEventType::OPEN_BOX, handler);
 }
@@ -166,10 +112,10 @@ TEST_F(Coins, TwoFliesWithinThreeSecondsIdleOnlyAfterTheSecond) {
     util->Fly(start, box, 2);
     step(400);
     std::vector<std::string> names;
-    for (auto& p : box->plays) names.push_back(p.name + (p.loop ? "~" : ""));
+    for (auto& p : plays) names.push_back(p.name + (p.loop ? "~" : ""));
     EXPECT_EQ(names, (std::vector<std::string>{"w1", "w1", "w~"}));
-    ASSERT_EQ(box->plays.size(), 3u);
-    EXPECT_NEAR(box->plays[2].at - box->plays[1].at, 2.8, 0.05) << "3 s after the second fly's first landing";
+    ASSERT_EQ(plays.size(), 3u);
+    EXPECT_NEAR(plays[2].at - plays[1].at, 2.8, 0.05) << "3 s after the second fly's first landing";
     EXPECT_EQ(util->rigCount(), 0);
 }
 
@@ -183,7 +129,7 @@ TEST_F(Coins, DisabledMidAirTheCoinsArePooledOnce) {
     util->setEnabled(true);
     step(300);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(util->pooled(k), 1u) << "not a second time: " << k;
-    EXPECT_TRUE(box->plays.empty()) << "no coin landed";
+    EXPECT_TRUE(plays.empty()) << "no coin landed";
     EXPECT_EQ(util->rigCount(), 0);
     // The pooled coins fly again, from the pools.
     util->Fly(start, box, 2);
@@ -220,11 +166,16 @@ TEST_F(Coins, RigNamesAreSharedAndReset) {
     EXPECT_EQ(ZqCoinFlyUtil::rigOpenName(), "open");
     LogCapture log;
     build();
-    RigAnimationTarget::Play(box, "open", false);
-    EXPECT_TRUE(box->plays.empty()) << "the skeleton has no such animation";
-    ASSERT_EQ(log.entries().size(), 1u);
-    EXPECT_EQ(log.entries()[0].level, LogLevel::Warning);
-    RigAnimationTarget::Play(nullptr, "w", false);
+    util->Fly(start, box, 2);
+    step(300);
+    EXPECT_TRUE(plays.empty()) << "the skeleton has no animation of the new names";
+    EXPECT_EQ(box->skeleton().setupPoses(), 0);
+    std::vector<std::string> warned;
+    for (auto& e : log.entries())
+        if (e.level == LogLevel::Warning) warned.push_back(e.text);
+    EXPECT_EQ(warned, (std::vector<std::string>{"PlayRigAnim: the skeleton has no animation open",
+                                                 "PlayRigAnim: the skeleton has no animation idle"}))
+        << "both are asked for by their new names and refused";
     resetSingletons();
     EXPECT_EQ(ZqCoinFlyUtil::rigNormalName(), "w");
 }

@@ -132,6 +132,31 @@ TEST_F(FxWorld, ParkTwiceThenReuseBeforeReturn) {
     EXPECT_EQ(holds("spark"), 1) << "reuse takes no second hold";
 }
 
+// A watcher hears each move: a new instance taken, parked on release, the
+// parked one taken again, parked by a preload, dropped by the sweep.
+TEST_F(FxWorld, PoolMovesReachTheWatcher) {
+    std::vector<std::string> moves;
+    mgr().onPoolMove = [&](const FxPoolMove& m) {
+        static const char* names[] = {"taken parked", "taken new", "parked", "expired"};
+        moves.push_back(m.fxName + " " + names[static_cast<int>(m.kind)] + " " + std::to_string(m.parked));
+    };
+    auto info = mgr().CreateFxFromPool("spark", -1, {}, {}, {}, true);
+    settle();
+    mgr().DestroyFx(info);
+    mgr().DestroyFx(info); // parked once
+    auto again = mgr().CreateFxFromPool("spark");
+    mgr().DestroyFx(again);
+    mgr().PreLoadFx({"named"}, {}, true);
+    settle();
+    frame(82); // 41 s
+    mgr().FixedUpdate();
+    mgr().FixedUpdate();
+    EXPECT_EQ(moves, (std::vector<std::string>{"spark taken new 0", "spark parked 1", "spark taken parked 0",
+                                               "spark parked 1", "other_name parked 1", "other_name expired 0",
+                                               "spark expired 0"}));
+    mgr().onPoolMove = nullptr;
+}
+
 // SetOrderInLayer(0) changes nothing; 5 before the load is applied once,
 // and not again after a later reuse.
 TEST_F(FxWorld, OrderZeroAndFive) {

@@ -1,5 +1,6 @@
 #include "world/sound/lua/sound_lua.h"
 
+#include "platform/engine/game_object.h"
 #include "platform/lua/lua_bind.h"
 #include "world/sound/zq_sound_mgr.h"
 #include "world/sound/zq_util_sound.h"
@@ -19,7 +20,22 @@ void bindSoundMgr(lua::LuaState& state) {
         .field<&AudioSourceInfo::group>("group")
         .field<&AudioSourceInfo::fixedTime>("fixedTime")
         .property("audioClip", [](AudioSourceInfo& i) { return i.audioClip; })
-        .property("objectCount", [](AudioSourceInfo& i) { return static_cast<int>(i.listSfxObject.size()); });
+        .property("objectCount", [](AudioSourceInfo& i) { return static_cast<int>(i.listSfxObject.size()); })
+        // Copies, read-only: the manager keeps the three lists the same length.
+        .property("listSfxObject",
+                  [](AudioSourceInfo& i) {
+                      std::vector<GameObject*> out;
+                      out.reserve(i.listSfxObject.size());
+                      for (const auto& o : i.listSfxObject) out.push_back(o.get());
+                      return out;
+                  })
+        .property("listLifeTime", [](AudioSourceInfo& i) { return i.listLifeTime; })
+        .property("listIsPause", [](AudioSourceInfo& i) {
+            std::vector<Value> out;
+            out.reserve(i.listIsPause.size());
+            for (bool paused : i.listIsPause) out.emplace_back(paused);
+            return out;
+        });
     ClassBuilder<M>(state, "ZqSoundMgr")
         .base<Component>()
         .staticProperty("instance", [] { return M::Instance(); })

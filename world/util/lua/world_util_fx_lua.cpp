@@ -1,10 +1,14 @@
 #include "world/util/lua/world_util_fx_lua.h"
 
+#include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/lua/lua_bind.h"
+#include "platform/lua/lua_delegate.h"
 #include "platform/media/animator.h"
 #include "platform/media/skeleton_graphic.h"
+#include "platform/ui/image.h"
 #include "ui/zq_ui_instance.h"
+#include "world/fx/zq_fx_info.h"
 #include "world/util/zq_util_world.h"
 
 namespace zq {
@@ -27,6 +31,14 @@ void bindWorldUtilFxLua(lua::LuaState& state) {
     lua::bindFunction(state, "ZqUtil.GetSpineAnimTime",
                       [](SkeletonGraphic* g, const std::string& n) { return W::GetSpineAnimTime(g, n); });
     lua::bindFunction(state, "ZqUtil.SetBattleCostTime", [](const std::string& p) { W::SetBattleCostTime(p); });
+    lua::bindFunction(state, "ZqUtil.ClearTrail", [](std::shared_ptr<ZqFxInfo> fx) { W::ClearTrail(fx); });
+    lua::bindFunction(state, "ZqUtil.SetImageFromDownloadTexture",
+                      [](Image* image, const std::string& url) { W::SetImageFromDownloadTexture(image, url); });
+    // The table itself (nil before the behaviour loaded one), not a boxed reference.
+    lua::bindFunction(state, "ZqUtil.GetLuaTable", [](GameObject* obj) {
+        std::shared_ptr<LuaRef> table = W::GetLuaTable(obj);
+        return table ? Value(std::move(table)) : Value();
+    });
     lua::bindFunction(state, "ZqUtil.AddBaseLua",
                       [](Transform* t, const std::string& file) { W::AddBaseLua(t, file); });
     lua::bindFunction(state, "ZqUtil.CallBaseLuaFunction",

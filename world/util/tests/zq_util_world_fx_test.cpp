@@ -7,10 +7,14 @@
 #include "platform/media/particle_system.h"
 #include "platform/media/skeleton_graphic.h"
 #include "platform/media/timeline.h"
+#include "platform/render/trail_renderer.h"
 #include "ui/zq_ui_instance.h"
+#include "world/fx/zq_fx_info.h"
 #include "world/util/zq_util_world.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace zq {
 namespace {
@@ -115,6 +119,40 @@ TEST_F(UtilWorldFx, ClipsSkeletonsAndTimelines) {
 }
 
 // AddBaseLua twice: the second, with another file, changes nothing.
+// The trails under the effect's object lose their paths, inactive ones keep
+// theirs; a record without an object (or none) changes nothing.
+TEST_F(UtilWorldFx, ClearTrailEmptiesTheActiveTrailsOfTheEffect) {
+    GameObject& root = GameObject::create("fx");
+    auto& own = root.addComponent<TrailRenderer>();
+    auto& child = GameObject::create("spark", &root.transform()).addComponent<TrailRenderer>();
+    GameObject& sleeping = GameObject::create("sleeping", &root.transform());
+    auto& hidden = sleeping.addComponent<TrailRenderer>();
+    auto& elsewhere = GameObject::create("other").addComponent<TrailRenderer>();
+    engine.step(0.1);
+    sleeping.setActive(false);
+    auto fx = std::make_shared<ZqFxInfo>();
+    ZqUtilWorld::ClearTrail(fx);
+    ZqUtilWorld::ClearTrail(nullptr);
+    EXPECT_EQ(own.clears() + child.clears() + hidden.clears(), 0);
+    fx->transRoot = Ref<Transform>(root.transform());
+    ZqUtilWorld::ClearTrail(fx);
+    EXPECT_EQ(own.positionCount(), 0);
+    EXPECT_EQ(child.positionCount(), 0);
+    EXPECT_EQ(hidden.positionCount(), 1) << "an inactive trail is left";
+    EXPECT_EQ(elsewhere.positionCount(), 1);
+    EXPECT_EQ(own.clears() + child.clears(), 2);
+}
+
+// The behaviour's table, nil before it loaded one; no behaviour or no
+// object is an error to the caller.
+TEST_F(UtilWorldFx, GetLuaTableNeedsABehaviour) {
+    GameObject& g = GameObject::create("panel");
+    EXPECT_THROW(ZqUtilWorld::GetLuaTable(&g), std::invalid_argument);
+    EXPECT_THROW(ZqUtilWorld::GetLuaTable(nullptr), std::invalid_argument);
+    g.addComponent<ZqLuaBehavior>();
+    EXPECT_EQ(ZqUtilWorld::GetLuaTable(&g), nullptr) << "nothing loaded yet";
+}
+
 TEST_F(UtilWorldFx, AddBaseLuaTwiceAddsOneBehaviour) {
     GameObject& g = GameObject::create("panel");
     ZqUtilWorld::AddBaseLua(&g.transform(), "");

@@ -2,6 +2,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/lua/engine_lua.h"
+#include "platform/engine/transform.h"
 #include "platform/lua/lua_class.h"
 #include "platform/lua/lua_state.h"
 #include "platform/render/camera.h"
@@ -16,6 +17,7 @@
 #include "platform/render/sprite.h"
 #include "platform/render/temporary_texture_pool.h"
 #include "platform/render/texture_2d.h"
+#include "platform/render/trail_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,42 @@ TEST_F(RenderLua, TheFaceFromTheScriptsAndFromACoroutine) {
                         " end\n local co = coroutine.create(function() coroutine.yield(f()) end)\n"
                         " local ok, out = coroutine.resume(co)\n assert(ok, out)\n return out");
     check(r, "!!");
+}
+
+// The trail's members from the main chunk and from inside a coroutine.
+TEST_F(RenderLua, TheTrailFromTheScriptsAndFromACoroutine) {
+    GameObject& comet = GameObject::create("comet");
+    auto& trail = comet.addComponent<TrailRenderer>();
+    for (float x : {0.f, 1.f}) {
+        comet.transform().setPosition({x, 0, 0});
+        engine.step(0.1);
+    }
+    auto r = s.doString(R"(
+        local trail = GameObject.Find("comet"):GetComponent("TrailRenderer")
+        local before = trail.positionCount .. " " .. trail:GetPosition(1).x
+        local co = coroutine.create(function()
+            trail.time = 2
+            trail.minVertexDistance = 0.25
+            trail.emitting = false
+            coroutine.yield(trail.positionCount)
+            trail:Clear()
+            return trail.positionCount, trail.time, trail.minVertexDistance, trail.emitting, trail.sortingOrder
+        end)
+        local ok, n = coroutine.resume(co)
+        local ok2, after, time, dist, emitting, order = coroutine.resume(co)
+        return ok and ok2, before, n, after, time, dist, emitting, order
+    )");
+    ASSERT_EQ(r.size(), 8u);
+    EXPECT_TRUE(r[0].asFlag());
+    EXPECT_EQ(r[1].toString(), "2 1");
+    EXPECT_EQ(r[2].asInteger(), 2);
+    EXPECT_EQ(r[3].asInteger(), 0);
+    EXPECT_DOUBLE_EQ(r[4].asNumber(), 2);
+    EXPECT_DOUBLE_EQ(r[5].asNumber(), 0.25);
+    EXPECT_FALSE(r[6].asFlag(true));
+    EXPECT_EQ(r[7].asInteger(), 0);
+    EXPECT_EQ(trail.clears(), 1);
+    EXPECT_FALSE(trail.emitting);
 }
 
 TEST_F(RenderLua, ATemporaryOutsideTheSizesIsALuaError) {

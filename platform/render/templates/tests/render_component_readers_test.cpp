@@ -14,6 +14,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/post_process_layer.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/trail_renderer.h"
 #include "platform/render/universal_additional_camera_data.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,10 @@ constexpr const char* kScene = R"({"name": "Scene", "children": [
   {"name": "Rock", "components": [
      {"type": "MeshRenderer", "sharedMaterial": "Material/gray", "sortingOrder": 3, "lightmapIndex": 2},
      {"type": "LODGroup", "lodCount": 3}]},
-  {"name": "Flag", "components": [{"type": "SpriteRenderer", "sortingOrder": 10}]}]})";
+  {"name": "Flag", "components": [{"type": "SpriteRenderer", "sortingOrder": 10}]},
+  {"name": "Spark", "components": [
+     {"type": "TrailRenderer", "sharedMaterial": "Material/gray", "time": 0.5, "minVertexDistance": 0.2,
+      "emitting": false}]}]})";
 
 TEST_F(RenderReaders, ATemplateCarriesItsCamerasLightsAndRenderers) {
     std::string error;
@@ -84,6 +88,12 @@ TEST_F(RenderReaders, ATemplateCarriesItsCamerasLightsAndRenderers) {
     EXPECT_EQ(rock->lightmapIndex, 2);
     EXPECT_EQ(rock->gameObject().getComponent<LODGroup>()->lodCount, 3);
     EXPECT_EQ(root.transform().find("Flag")->gameObject().getComponent<SpriteRenderer>()->sortingOrder, 10);
+    auto* spark = root.transform().find("Spark")->gameObject().getComponent<TrailRenderer>();
+    ASSERT_TRUE(spark);
+    EXPECT_EQ(spark->sharedMaterial, gray);
+    EXPECT_FLOAT_EQ(spark->time, 0.5f);
+    EXPECT_FLOAT_EQ(spark->minVertexDistance, 0.2f);
+    EXPECT_FALSE(spark->emitting);
 
     // A copy in the scene renders: the pipeline knows its renderers and cameras.
     GameObject& copy = instantiate(root);

@@ -6,8 +6,10 @@
 #include "platform/engine/lua/engine_lua.h"
 #include "platform/lua/lua_error.h"
 #include "platform/lua/lua_state.h"
+#include "platform/media/lua/media_lua.h"
 #include "platform/ui/lua/uikit_lua.h"
 #include "ui/widgets/lua/widgets_lua.h"
+#include "ui/widgets/tests/coin_fixture.h"
 #include "ui/widgets/tests/list_fixture.h"
 #include "ui/widgets/zq_coin_fly_util.h"
 #include "ui/widgets/zq_coin_shadow_ctrl.h"
@@ -359,6 +361,40 @@ Custom:[{"COMMON_H":"h"},{"COMMON_M":"m"},{"COMMON_S":"s"},{"COMMON_AGO":" ago"}
     step(70);
     EXPECT_EQ(cellItem.text1->gameObject().getComponent<Text>()->text, "7");
     EXPECT_FALSE(cells.transform().getChild(1).gameObject().activeSelf()) << "the second cell rolled away";
+}
+
+// A fly started by a script from inside a coroutine, into the media
+// stand-in's skeleton graphic: the box opens once and goes back to idle.
+struct CoinsLua : CoinWorld {};
+
+TEST_F(CoinsLua, AFlyFromACoroutineOpensTheSkeletonBox) {
+    build();
+    lua::LuaState s;
+    registerEngineLua(s);
+    registerUikitLua(s);
+    registerMediaLua(s);
+    registerWidgetsLua(s);
+    auto r = s.doString(R"(
+        local co = coroutine.create(function()
+            local coins = GameObject.Find('coins'):GetComponent('ZqCoinFlyUtil')
+            local box = GameObject.Find('Canvas/box'):GetComponent('SkeletonGraphic')
+            coroutine.yield()
+            coins:Fly(GameObject.Find('start').transform, box, 2)
+            return box.AnimationState ~= nil
+        end)
+        local ok = coroutine.resume(co)
+        local ok2, hasState = coroutine.resume(co)
+        return ok and ok2, hasState
+    )");
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_TRUE(r[0].asFlag());
+    EXPECT_TRUE(r[1].asFlag());
+    EXPECT_EQ(util->coinsOfLastFly().size(), 3u);
+    step(400);
+    std::vector<std::string> names;
+    for (auto& p : plays) names.push_back(p.name + (p.loop ? "~" : ""));
+    EXPECT_EQ(names, (std::vector<std::string>{"w1", "w~"}));
+    EXPECT_EQ(box->skeleton().setupPoses(), 2);
 }
 
 // One owner per script name: the face cannot be bound twice on a state.

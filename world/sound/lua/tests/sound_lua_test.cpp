@@ -55,5 +55,44 @@ TEST_F(SoundWorld, TheScriptsReachTheManagerAlsoFromACoroutine) {
     EXPECT_TRUE(mgr->IsBgmPlaying());
 }
 
+
+// A record's three object lists as the scripts read them, in the main chunk
+// and inside a coroutine: one object per play still sounding, paused ones
+// marked, each with its life time.
+TEST_F(SoundWorld, TheScriptsReadARecordsObjectLists) {
+    lua::LuaState s;
+    registerEngineLua(s);
+    registerUtilLua(s);
+    registerSoundLua(s);
+    s.doString("ZqSoundMgr.instance:PlaySfx('click')");
+    settle();
+    auto r = s.doString(R"(
+        local m = ZqSoundMgr.instance
+        local function read()
+            local info = m:PlaySfx("click")
+            m:PlaySfx("click")
+            m:PauseAllSfx()
+            local objects, times, paused = info.listSfxObject, info.listLifeTime, info.listIsPause
+            m:ResumeAllSfx()
+            return #objects, objects[1].name, #times, times[1] > 0, #paused, paused[1], info.listIsPause[1]
+        end
+        local a = {read()}
+        local ok, n = coroutine.resume(coroutine.create(read))
+        return a[1], a[2], a[3], a[4], a[5], a[6], a[7], ok, n
+    )");
+    ASSERT_EQ(r.size(), 9u);
+    const auto* info = mgr->pool().at("click").get();
+    EXPECT_EQ(r[0].asInteger(), static_cast<std::int64_t>(info->listSfxObject.size() - 2))
+        << "the lists as they were two plays ago";
+    EXPECT_EQ(r[1].toString(), info->listSfxObject[0]->name());
+    EXPECT_EQ(r[2].asInteger(), r[0].asInteger());
+    EXPECT_TRUE(r[3].asFlag());
+    EXPECT_EQ(r[4].asInteger(), r[0].asInteger());
+    EXPECT_TRUE(r[5].asFlag()) << "paused";
+    EXPECT_FALSE(r[6].asFlag(true)) << "resumed: a fresh copy";
+    EXPECT_TRUE(r[7].asFlag());
+    EXPECT_EQ(r[8].asInteger(), static_cast<std::int64_t>(info->listSfxObject.size()));
+}
+
 } // namespace
 } // namespace zq

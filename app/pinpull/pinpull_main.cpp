@@ -1,0 +1,117 @@
+// zq_pinpull: the pin-pull mini-game alone, one level, frames of a fixed
+// length back to back, its "pinpull: ..." lines on stdout with their frames.
+#include "app/pinpull/demo_levels.h"
+#include "app/pinpull/input_script.h"
+#include "app/pinpull/pinpull_options.h"
+#include "app/pinpull/play_scene.h"
+#include "minigame/play/level_config.h"
+#include "minigame/save/mini_game_flags.h"
+#include "minigame/save/utils.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/player_prefs.h"
+#include "platform/engine/scene.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Prints the play's lines with the frame they came in; errors to stderr.
+class PinpullConsole final : public zq::LogSink {
+public:
+    long long frame = 0;
+    long long resultFrame = -1;
+    void write(const zq::LogEntry& e) override {
+        if (e.text.rfind("pinpull: ", 0) == 0) {
+            std::printf("%6lld %s\n", frame, e.text.c_str());
+            if (e.text.rfind("pinpull: win", 0) == 0 || e.text.rfind("pinpull: lose", 0) == 0) resultFrame = frame;
+        } else if (e.level == zq::LogLevel::Error && e.text.rfind("wtf:", 0) != 0 && e.text != "chay vao day") {
+            std::fprintf(stderr, "error: %s\n", e.text.c_str());
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace zq;
+    app::PinpullOptions o;
+    try {
+        o = app::parsePinpullOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zq_pinpull: %s\n%s", e.what(), app::pinpullUsage().c_str());
+        return 2;
+    }
+    if (o.help) {
+        std::printf("%s", app::pinpullUsage().c_str());
+        return 0;
+    }
+    app::InputScript script;
+    if (!o.input.empty()) {
+        std::ifstream in(o.input);
+        std::stringstream text;
+        text << in.rdbuf();
+        try {
+            if (!in) throw std::invalid_argument("cannot read it");
+            script = app::InputScript::parse(text.str());
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "zq_pinpull: %s: %s\n", o.input.c_str(), e.what());
+            return 2;
+        }
+    }
+    namespace fs = std::filesystem;
+    const bool ownFolder = o.persistentDir.empty();
+    const fs::path persistent =
+        ownFolder ? fs::temp_directory_path() / ("zq_pinpull_" + std::to_string(::getpid())) : fs::path(o.persistentDir);
+    fs::create_directories(persistent);
+
+    PinpullConsole console;
+    EngineLog::instance().setConsole(false);
+    EngineLog::instance().addSink(&console);
+    int rc = 0;
+    {
+        Engine engine;
+        engine.application().persistentDataPath = persistent.string();
+        engine.application().streamingAssetsPath = ZQ_DEFAULT_PACKAGE_DIR;
+        engine.random().reseed(o.seed);
+        engine.time().setFixedDeltaTime(static_cast<float>(o.fixedStep));
+
+        minigame::Utils::LoadGameData();
+        minigame::MiniGameFlags::runWithStandAlone = true;
+        const auto levels = app::makeDemoLevels();
+        if (o.level > levels->count()) {
+            std::fprintf(stderr, "zq_pinpull: --level %d: there are %d levels\n", o.level, levels->count());
+            rc = 2;
+        } else {
+            minigame::Utils::LEVEL_INDEX = o.level - 1;
+            engine.scenes().registerScene("MainGame", [levels](Scene& s) { app::buildPlayScene(s, levels); });
+            engine.scenes().registerScene("MainMenu", [](Scene&) {});
+            engine.scenes().loadScene("MainGame");
+            std::printf("%6d pinpull: level %d, seed %u\n", 0, o.level, o.seed);
+            // The result shows, then a second more for its lines to end.
+            const long long tail = static_cast<long long>(1.0 / o.fixedStep + 0.5);
+            for (console.frame = 0; console.frame < o.frames; ++console.frame) {
+                script.apply(engine, static_cast<double>(console.frame) * o.fixedStep);
+                engine.step(o.fixedStep);
+                if (console.resultFrame >= 0 && console.frame >= console.resultFrame + tail) break;
+            }
+            std::printf("%6lld pinpull: coins %d\n", console.frame, minigame::Utils::currentCoin);
+            if (console.resultFrame < 0) {
+                std::fprintf(stderr, "zq_pinpull: no result in %lld frames\n", o.frames);
+                rc = 1;
+            }
+            engine.prefs().Save();
+        }
+    }
+    EngineLog::instance().removeSink(&console);
+    if (ownFolder) fs::remove_all(persistent);
+    return rc;
+}
