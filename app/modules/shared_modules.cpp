@@ -102,13 +102,13 @@ constexpr LuaModule kSharedLuaModules[] = {
     {"prefabs", &registerPrefabsLua, {"engine"}},
     // Its ZqUtil row joins the ZqUtil table.
     {"quality", &registerQualityLua, {"engine", "util"}},
-    {"fx", &registerFxLua, {"engine"}},
+    {"fx", &registerFxLua, {"engine", "render"}},
     // Its ZqUtil row joins the ZqUtil table.
     {"sound", &registerSoundLua, {"engine", "util"}},
     {"render util", &registerRenderUtilLua, {"util", "engine", "render"}},
     {"instancing", &registerInstancingLua, {"engine"}},
-    {"actors", &registerActorsLua, {"engine", "sequence", "cfgmgr"}},
-    {"scene", &registerSceneLua, {"engine"}},
+    {"actors", &registerActorsLua, {"engine", "media", "sequence", "cfgmgr"}},
+    {"scene", &registerSceneLua, {"engine", "events"}},
     // Its rows join the ZqUtil table.
     {"world util", &registerWorldUtilLua, {"util", "engine", "uikit", "media", "fx"}},
     {"battle util", &registerBattleUtilLua, {"util"}},

@@ -13,6 +13,7 @@ require("game/window_demo")
 require("game/board_demo")
 require("game/list_demo")
 require("game/actor_demo")
+require("game/scenery_demo")
 require("game/media_demo")
 
 MGameMgr:Init()

@@ -1,4 +1,6 @@
 #include "platform/engine/math.h"
+#include "platform/engine/look_rotation.h"
+#include "platform/engine/quaternion_lerp.h"
 
 #include <algorithm>
 
@@ -25,6 +27,39 @@ Quaternion Quaternion::euler(float xDeg, float yDeg, float zDeg) {
     // Z first, then X, then Y: q = qy * qx * qz.
     return angleAxis(yDeg, Vector3::up()) * angleAxis(xDeg, Vector3::right()) *
            angleAxis(zDeg, Vector3::forward());
+}
+
+Quaternion lerpUnclamped(Quaternion a, Quaternion b, float t) {
+    if (Quaternion::dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
+    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+        .normalized();
+}
+
+Quaternion lookRotation(Vector3 forward, Vector3 up) {
+    const float len = forward.magnitude();
+    if (len <= 1e-6f) return Quaternion::identity();
+    const Vector3 f = forward * (1.0f / len);
+    Vector3 r = Vector3::cross(up, f);
+    if (r.magnitude() <= 1e-6f) r = Vector3::cross(Vector3::forward(), f);
+    r = r.normalized();
+    const Vector3 u = Vector3::cross(f, r);
+    // The basis (r, u, f) as the columns of a rotation matrix, read as a quaternion.
+    const float trace = r.x + u.y + f.z;
+    Quaternion q;
+    if (trace > 0) {
+        const float s = std::sqrt(trace + 1.0f) * 2;
+        q = {(u.z - f.y) / s, (f.x - r.z) / s, (r.y - u.x) / s, 0.25f * s};
+    } else if (r.x > u.y && r.x > f.z) {
+        const float s = std::sqrt(1.0f + r.x - u.y - f.z) * 2;
+        q = {0.25f * s, (u.x + r.y) / s, (f.x + r.z) / s, (u.z - f.y) / s};
+    } else if (u.y > f.z) {
+        const float s = std::sqrt(1.0f + u.y - r.x - f.z) * 2;
+        q = {(u.x + r.y) / s, 0.25f * s, (f.y + u.z) / s, (f.x - r.z) / s};
+    } else {
+        const float s = std::sqrt(1.0f + f.z - r.x - u.y) * 2;
+        q = {(f.x + r.z) / s, (f.y + u.z) / s, 0.25f * s, (r.y - u.x) / s};
+    }
+    return q.normalized();
 }
 
 Quaternion Quaternion::inverse(Quaternion q) {

@@ -343,6 +343,13 @@ const ClassInfo* ClassRegistry::find(std::type_index t) const {
     return it == classes_.end() ? nullptr : it->second.get();
 }
 
+const ClassInfo* ClassRegistry::find(const std::type_info& t) const {
+    if (auto hit = byAddress_.find(&t); hit != byAddress_.end()) return hit->second;
+    const ClassInfo* cls = find(std::type_index(t));
+    byAddress_.emplace(&t, cls);
+    return cls;
+}
+
 ClassInfo& ClassRegistry::add(const std::string& name, std::type_index type, const ClassInfo* base,
                               void* (*toBase)(void*), void* (*fromObject)(Object*), const char* key) {
     auto info = std::make_unique<ClassInfo>();
@@ -417,7 +424,9 @@ ClassInfo& ClassRegistry::add(const std::string& name, std::type_index type, con
     info->metatableRef = luaL_ref(L, LUA_REGISTRYINDEX); // pops mt
     ClassInfo& ref = *info;
     classes_[type] = std::move(info);
-    // A new binding may be nearer for a type already looked up.
+    // A new binding may be the one a type looked up before found missing,
+    // or nearer for it.
+    byAddress_.clear();
     nearest_.clear();
     return ref;
 }
@@ -447,8 +456,8 @@ void ClassRegistry::pushBorrowed(lua_State* L, const ClassInfo* cls, void* p) {
 }
 
 const ClassInfo* ClassRegistry::nearestBound(const Object& o) {
-    const std::type_index dynamic = typeid(o);
-    if (auto hit = nearest_.find(dynamic); hit != nearest_.end()) return hit->second;
+    const std::type_info& dynamic = typeid(o);
+    if (auto hit = nearest_.find(&dynamic); hit != nearest_.end()) return hit->second;
     const ClassInfo* best = nullptr;
     if (const ClassInfo* exact = find(dynamic); exact && exact->fromObject) {
         best = exact;
@@ -473,7 +482,7 @@ const ClassInfo* ClassRegistry::nearestBound(const Object& o) {
             }
         }
     }
-    nearest_.emplace(dynamic, best);
+    nearest_.emplace(&dynamic, best);
     return best;
 }
 

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -78,6 +79,10 @@ public:
     ClassRegistry& operator=(const ClassRegistry&) = delete;
 
     const ClassInfo* find(std::type_index t) const;
+    // The same, remembered by the address of the type's type_info: every
+    // push of a call looks its class up, and a type_index hashes (and
+    // compares) the type's whole mangled name.
+    const ClassInfo* find(const std::type_info& t) const;
     // Creates the class's global table and metatables (base first); key:
     // the registry key of the instance metatable (see classKey), by which
     // one luaL_testudata call recognises the class's objects.
@@ -110,7 +115,8 @@ private:
     // target for values a call hands back.
     lua_State* L_;
     std::unordered_map<std::type_index, std::unique_ptr<ClassInfo>> classes_;
-    std::unordered_map<std::type_index, const ClassInfo*> nearest_;
+    mutable std::unordered_map<const std::type_info*, const ClassInfo*> byAddress_;
+    std::unordered_map<const std::type_info*, const ClassInfo*> nearest_;
     const ClassInfo* opaque_ = nullptr;
     const ClassInfo* object_ = nullptr;
 };
@@ -282,7 +288,7 @@ inline constexpr bool kIsEngineObject = std::is_base_of_v<Object, T>;
 // handed over as an asset arrives as the texture class it is. Null: use T's.
 template <class T>
 const ClassInfo* ownClass(ClassRegistry& reg, const T& obj, const ClassInfo* staticClass) {
-    const std::type_index own = typeid(obj);
+    const std::type_info& own = typeid(obj);
     if (own == typeid(T)) return nullptr;
     const ClassInfo* cls = reg.find(own);
     if (!cls || !staticClass) return cls;

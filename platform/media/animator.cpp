@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 namespace zq {
 
@@ -139,7 +140,7 @@ std::string Animator::currentStateName(int layer) const {
     return layers_[layer].state->name;
 }
 
-void Animator::enter(int layer, const AnimatorControllerState* s, float normalizedTime, const char* reason) {
+void Animator::enter(int layer, const AnimatorControllerState* s, float normalizedTime, const std::string& reason) {
     if (!s) return;
     LayerRun& run = layers_[layer];
     if (run.entered && run.state) {
@@ -166,6 +167,12 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
     switchTo(stateHash, layer, normalizedTime, "Play");
 }
 
+void Animator::CrossFade(std::string_view state, float normalizedTransitionDuration, int layer) {
+    char fade[32];
+    std::snprintf(fade, sizeof fade, "CrossFade %g", normalizedTransitionDuration);
+    switchTo(StringToHash(state), layer, 0, fade);
+}
+
 void Animator::CrossFadeInFixedTime(std::string_view state, float /*fixedDuration*/, int layer, float normalizedTime) {
     switchTo(StringToHash(state), layer, normalizedTime, "CrossFadeInFixedTime");
 }
@@ -177,7 +184,7 @@ std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int layer) co
     return {AnimatorClipInfo{s->clip, 1}};
 }
 
-void Animator::switchTo(int stateHash, int layer, float normalizedTime, const char* reason) {
+void Animator::switchTo(int stateHash, int layer, float normalizedTime, const std::string& reason) {
     bool found = false;
     for (int l = 0; l < layerCount(); ++l) {
         if (layer >= 0 && l != layer) continue;
@@ -195,9 +202,7 @@ void Animator::switchTo(int stateHash, int layer, float normalizedTime, const ch
         found = true;
         enter(l, target, normalizedTime, reason);
     }
-    if (!found)
-        EngineLog::instance().warning(std::string("Animator.") + reason + ": " + name() + " has no state " +
-                                      std::to_string(stateHash));
+    if (!found) EngineLog::instance().warning("Animator." + reason.substr(0, reason.find(' ')) + ": " + name() + " has no state " + std::to_string(stateHash));
 }
 
 bool Animator::conditionsHold(const AnimatorStateTransition& t, float normalizedTime) const {

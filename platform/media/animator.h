@@ -114,7 +114,7 @@ struct AnimatorStateChange {
     int layer = 0;
     std::string from; // empty for the first state
     std::string to;
-    std::string reason; // "default", "Play", "CrossFadeInFixedTime", "transition"
+    std::string reason; // "default", "Play", "transition", "CrossFade <seconds>", "CrossFadeInFixedTime"
 };
 
 // The engine's animator: a controller's state machine per layer, stepped in
@@ -162,6 +162,9 @@ public:
     // the current state. A name no layer has changes nothing and warns.
     void Play(std::string_view state, int layer = -1, float normalizedTime = 0);
     void Play(int stateHash, int layer = -1, float normalizedTime = 0);
+    // Switches as Play does from the state's start; the stand-in does not
+    // blend, so the fade shows only in the change's reason ("CrossFade 0.1").
+    void CrossFade(std::string_view state, float normalizedTransitionDuration, int layer = -1);
     // Cross-fades the layer (every layer when layer < 0) to the state in
     // fixedDuration seconds, the state starting at normalizedTime. Nothing is
     // blended in the stand-in: the state is entered at once, its change
@@ -199,8 +202,8 @@ private:
         std::vector<std::vector<std::shared_ptr<StateMachineBehaviour>>> behaviours; // per state
     };
     void rebuild();
-    void switchTo(int stateHash, int layer, float normalizedTime, const char* reason);
-    void enter(int layer, const AnimatorControllerState* s, float normalizedTime, const char* reason);
+    void enter(int layer, const AnimatorControllerState* s, float normalizedTime, const std::string& reason);
+    void switchTo(int stateHash, int layer, float normalizedTime, const std::string& reason);
     AnimatorStateInfo info(int layer) const;
     bool conditionsHold(const AnimatorStateTransition& t, float normalizedTime) const;
     void consumeTriggers(const AnimatorStateTransition& t);

@@ -3,6 +3,7 @@
 #include "platform/base/clock.h"
 #include "platform/media/media_ticker.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zq {
@@ -93,6 +94,27 @@ SkeletonAnimationState::Entry SkeletonAnimationState::GetCurrent(int t) {
     return tracks_[static_cast<std::size_t>(t)].current;
 }
 
+int SkeletonAnimationState::AddCompleteHandler(CompleteHandler handler) {
+    handlers_.emplace_back(++lastHandler_, std::move(handler));
+    return lastHandler_;
+}
+
+void SkeletonAnimationState::RemoveCompleteHandler(int id) {
+    std::erase_if(handlers_, [id](const auto& h) { return h.first == id; });
+}
+
+void SkeletonAnimationState::tellHandlers(TrackEntry& entry) {
+    std::vector<int> ids;
+    for (const auto& h : handlers_) ids.push_back(h.first);
+    for (int id : ids) {
+        auto it = std::find_if(handlers_.begin(), handlers_.end(), [id](const auto& h) { return h.first == id; });
+        if (it == handlers_.end()) continue;
+        // A copy: the handler may remove itself.
+        CompleteHandler call = it->second;
+        if (call) call(entry);
+    }
+}
+
 void SkeletonAnimationState::Update(float dt) {
     const float step = dt * timeScale;
     for (std::size_t i = 0; i < tracks_.size(); ++i) {
@@ -109,6 +131,7 @@ void SkeletonAnimationState::Update(float dt) {
             ++cur->completions;
             if (cur->Complete) cur->Complete(*cur);
             if (Complete) Complete(*cur);
+            tellHandlers(*cur);
         }
         auto& queue = tracks_[i].queue;
         if (queue.empty() || tracks_[i].current != cur) continue;
@@ -137,7 +160,12 @@ void SkeletonGraphic::onEnable() {
 }
 
 void SkeletonGraphic::onDisable() { MediaTicker<SkeletonGraphic>::leave(this); }
-void SkeletonGraphic::onDestroy() { MediaTicker<SkeletonGraphic>::leave(this); }
+void SkeletonGraphic::onDestroy() {
+    MediaTicker<SkeletonGraphic>::leave(this);
+    // The handlers may hold what only this graphic's owner should keep alive
+    // (a script's function); the state itself may outlive the graphic.
+    state_->ClearCompleteHandlers();
+}
 
 void SkeletonGraphic::tick(const GameTime& time) {
     if (!freeze) state_->Update(time.deltaTime());

@@ -77,6 +77,14 @@ public:
     // "track:name[ loop]" for every entry that became current, in order.
     const std::vector<std::string>& started() const { return started_; }
 
+    // Handlers told of every completion after Complete, any number, each
+    // until it is removed (also from inside its own call); ids start at 1.
+    using CompleteHandler = std::function<void(TrackEntry&)>;
+    int AddCompleteHandler(CompleteHandler handler);
+    void RemoveCompleteHandler(int id);
+    void ClearCompleteHandlers() { handlers_.clear(); }
+    std::size_t completeHandlerCount() const { return handlers_.size(); }
+
     std::shared_ptr<SkeletonData> data;
 
 private:
@@ -87,8 +95,11 @@ private:
     Track& track(int t);
     std::shared_ptr<TrackEntry> make(std::string_view name, bool loop);
     void begin(int t, std::shared_ptr<TrackEntry> e);
+    void tellHandlers(TrackEntry& entry);
     std::vector<Track> tracks_;
     std::vector<std::string> started_;
+    std::vector<std::pair<int, CompleteHandler>> handlers_;
+    int lastHandler_ = 0;
 };
 
 // A skeleton drawn in the UI: its data, skeleton and animation state, stepped

@@ -29,7 +29,9 @@ float pixelsPerUnit(const Camera& c, float height) {
 Camera::Camera(const Camera& o)
     : Component(o), depth(o.depth), orthographic(o.orthographic), orthographicSize(o.orthographicSize),
       fieldOfView(o.fieldOfView), cullingMask(o.cullingMask), cameraType(o.cameraType),
-      targetTexture(o.targetTexture) {}
+      targetTexture(o.targetTexture), nearClipPlane(o.nearClipPlane), farClipPlane(o.farClipPlane),
+      allowDynamicResolution(o.allowDynamicResolution), allowHDR(o.allowHDR), allowMSAA(o.allowMSAA),
+      useOcclusionCulling(o.useOcclusionCulling), clearFlags(o.clearFlags), backgroundColor(o.backgroundColor) {}
 
 int Camera::pixelWidth() const {
     return targetTexture ? targetTexture->width : Engine::current().screen().width;

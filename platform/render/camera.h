@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/base/delegate.h"
+#include "platform/engine/color.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/physics.h"
@@ -16,6 +17,7 @@ class UniversalAdditionalCameraData;
 
 // What kind of view a camera renders, by the engine's numbering.
 enum class CameraType { Game = 1, SceneView = 2, Preview = 4 };
+enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 // A view of the scene. The camera looks along its transform's forward (+z)
 // over its target (the screen, or targetTexture); nothing is drawn: each
@@ -39,6 +41,16 @@ public:
     CameraType cameraType = CameraType::Game;
     // Null: the screen.
     std::shared_ptr<RenderTexture> targetTexture;
+    // Settings the stand-in keeps as given (nothing is drawn): the clip
+    // planes, what the camera may use, and how its target is cleared.
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    bool allowDynamicResolution = false;
+    bool allowHDR = true;
+    bool allowMSAA = true;
+    bool useOcclusionCulling = true;
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 0};
 
     // The size of what the camera renders into.
     int pixelWidth() const;

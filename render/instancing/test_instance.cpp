@@ -2,6 +2,7 @@
 
 #include "core/common/zq_singleton.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/immediate_gui.h"
 
 namespace zq {
 
@@ -17,6 +18,10 @@ void TestInstance::onEnable() { Current::Instance().instance = this; }
 
 void TestInstance::onDisable() {
     if (Current::Instance().instance == this) Current::Instance().instance = nullptr;
+}
+
+void TestInstance::update() {
+    if (ImmediateGui::of(Engine::current()).Button(buttonRect(), "show", 30, Color{1, 0, 0, 1})) Toggle();
 }
 
 Rect TestInstance::buttonRect() const {

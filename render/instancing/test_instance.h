@@ -5,7 +5,8 @@
 namespace zq {
 
 // A debugging toggle: while one is enabled with show off, the instanced mesh
-// feature draws nothing. Its on-screen button toggles show.
+// feature draws nothing. Its on-screen button "show" (ImmediateGui, drawn
+// every frame from its update) toggles show.
 class TestInstance : public Component {
 public:
     const char* typeName() const override { return "TestInstance"; }
@@ -19,6 +20,7 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    void update() override;
 };
 
 } // namespace zq

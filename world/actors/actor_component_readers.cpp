@@ -4,6 +4,7 @@
 #include "platform/content/template_fields.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
+#include "world/actors/animation_helper_readers.h"
 #include "world/actors/zq_actor_behaviour.h"
 #include "world/actors/zq_actor_profile.h"
 #include "world/actors/zq_actor_sh.h"
@@ -137,6 +138,7 @@ void registerActorsContent(content::TemplateComponentReaders& readers) {
     readers.add("ZqActorBehaviour", content::TemplateComponentReaders::LinkingReader(actorBehaviour));
     readers.add("ZqSimpleActorBehaviour", content::TemplateComponentReaders::LinkingReader(simpleBehaviour));
     readers.add("ZqActorSH", actorSH);
+    registerAnimationHelperContent(readers);
 }
 
 } // namespace zq

@@ -4,6 +4,7 @@
 #include "platform/media/animator.h"
 #include "platform/media/particle_system.h"
 #include "platform/render/renderer.h"
+#include "world/fx/path_fx_component_readers.h"
 #include "world/fx/zq_fx_behaviour.h"
 #include "world/fx/zq_fx_rotate.h"
 #include "world/fx/zq_scene_fx_behaviour.h"
@@ -82,6 +83,7 @@ void registerFxContent(content::TemplateComponentReaders& readers) {
         readBool(e, "isLoop", s.isLoop);
         readFloat(e, "interval", s.interval);
     });
+    registerPathFxContent(readers);
 }
 
 } // namespace zq

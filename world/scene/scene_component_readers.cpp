@@ -4,6 +4,7 @@
 #include "platform/content/template_fields.h"
 #include "platform/render/mesh_renderer.h"
 #include "world/actors/zq_actor_profile.h"
+#include "world/scene/scenery_component_readers.h"
 #include "world/scene/zq_lightmap_settings.h"
 #include "world/scene/zq_tod_data.h"
 #include "world/scene/zq_tod_mgr.h"
@@ -70,6 +71,7 @@ void registerSceneContent(content::TemplateComponentReaders& readers) {
         readInt(e, "lightmapCount", ensure<ZqSceneLightmapCtrl>(go).lightmapCount);
     });
     readers.add("ZqTODMgr", content::TemplateComponentReaders::LinkingReader(todMgr));
+    registerSceneryContent(readers);
 }
 
 } // namespace zq

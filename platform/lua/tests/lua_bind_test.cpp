@@ -257,6 +257,28 @@ TEST_F(BindTest, UnboundEngineClassesArriveAsTheirNearestBoundBase) {
     for (const Case& c : cases) EXPECT_EQ(run(c.object), c.after) << c.name;
 }
 
+// A shape of a class the scripts do not know arrives as its bound base; once
+// its own class is bound, the next push finds it, though its type was looked
+// up (and found missing) before.
+struct Circle : Shape {
+    std::string kind() const override { return "circle"; }
+    float radius() const { return 2; }
+};
+
+TEST_F(BindTest, AClassBoundAfterItsTypeWasPushedIsFoundNextTime) {
+    bindFunction(s, "makeCircle", []() -> std::shared_ptr<Shape> { return std::make_shared<Circle>(); });
+    const char* describe = "local c = makeCircle() return c:Kind(), c.Radius and c:Radius() or -1";
+    auto before = s.doString(describe);
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_EQ(str(before[0]), "circle");
+    EXPECT_EQ(before[1].asNumber(), -1) << "an unbound class arrives as its bound base";
+    ClassBuilder<Circle>(s, "Circle").base<Shape>().method<&Circle::radius>("Radius");
+    auto after = s.doString(describe);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(str(after[0]), "circle");
+    EXPECT_EQ(after[1].asNumber(), 2) << "the class bound since is found for the same type";
+}
+
 TEST_F(BindTest, MembersFieldsPropertiesAndStatics) {
     auto r = s.doString(R"(
         local b = Box(2, 3)

@@ -4,6 +4,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/layer_mask.h"
 #include "platform/render/light.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/lod_group.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -102,6 +103,53 @@ void postProcessLayer(GameObject& go, const json& e) {
     readBool(e, "stopNaNPropagation", l.stopNaNPropagation);
 }
 
+// A mesh written out in the entry: {"name": ..., "vertices": [[x, y, z], ...]}.
+std::shared_ptr<Mesh> inlineMesh(const json& e) {
+    auto* v = field(e, "mesh");
+    if (!v) return nullptr;
+    if (!v->is_object()) throw Bad("mesh is not {\"name\", \"vertices\"}");
+    auto mesh = std::make_shared<Mesh>();
+    readString(*v, "name", mesh->name);
+    std::vector<Vector3> vertices;
+    if (auto* list = field(*v, "vertices")) {
+        if (!list->is_array()) throw Bad("mesh.vertices is not a list of [x, y, z]");
+        for (const json& p : *list) {
+            const json one = {{"v", p}};
+            Vector3 out;
+            readVector3(one, "v", out);
+            vertices.push_back(out);
+        }
+    }
+    mesh->setVertices(std::move(vertices));
+    return mesh;
+}
+
+void lineRenderer(GameObject& go, const json& e, TemplateLinks& links) {
+    auto& r = ensure<LineRenderer>(go);
+    readRenderer(e, r, links);
+    readFloat(e, "startWidth", r.startWidth);
+    readFloat(e, "endWidth", r.endWidth);
+    readBool(e, "loop", r.loop);
+    readBool(e, "useWorldSpace", r.useWorldSpace);
+    readEnum(e, "textureMode", r.textureMode,
+             {{"Stretch", LineTextureMode::Stretch},
+              {"Tile", LineTextureMode::Tile},
+              {"DistributePerSegment", LineTextureMode::DistributePerSegment},
+              {"RepeatPerSegment", LineTextureMode::RepeatPerSegment}});
+    if (auto* v = field(e, "positions")) {
+        if (!v->is_array()) throw Bad("positions is not a list of [x, y, z]");
+        std::vector<Vector3> points;
+        for (const json& p : *v) {
+            const json one = {{"p", p}};
+            Vector3 out;
+            readVector3(one, "p", out);
+            points.push_back(out);
+        }
+        r.setPositionCount(static_cast<int>(points.size()));
+        r.SetPositions(points);
+    }
+}
+
 void lodGroup(GameObject& go, const json& e) {
     auto& g = ensure<LODGroup>(go);
     readInt(e, "lodCount", g.lodCount);
@@ -117,7 +165,9 @@ void RenderComponentReaders::registerAll(content::TemplateComponentReaders& read
         auto& r = ensure<MeshRenderer>(go);
         readRenderer(e, r, links);
         readInt(e, "lightmapIndex", r.lightmapIndex);
+        if (auto mesh = inlineMesh(e)) r.mesh = std::move(mesh);
     });
+    readers.add("LineRenderer", lineRenderer);
     readers.add("SpriteRenderer", [](GameObject& go, const json& e, TemplateLinks& links) {
         auto& r = ensure<SpriteRenderer>(go);
         readRenderer(e, r, links);

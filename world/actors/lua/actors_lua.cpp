@@ -5,6 +5,7 @@
 #include "platform/engine/transform.h"
 #include "platform/lua/lua_bind.h"
 #include "platform/lua/lua_delegate.h"
+#include "world/actors/lua/actors_lua_classes.h"
 #include "world/actors/zq_actor_loader.h"
 #include "world/actors/zq_actor_mgr.h"
 
@@ -117,6 +118,7 @@ void bindManager(lua::LuaState& state) {
 void registerActorsLua(lua::LuaState& state) {
     bindLoader(state);
     bindManager(state);
+    bindAnimationHelpers(state);
 }
 
 } // namespace zq

@@ -2,6 +2,7 @@
 
 #include "platform/engine/transform.h"
 #include "platform/lua/lua_bind.h"
+#include "world/fx/lua/fx_lua_classes.h"
 #include "world/fx/zq_fx_info.h"
 #include "world/fx/zq_fx_mgr.h"
 
@@ -91,6 +92,8 @@ void registerFxLua(lua::LuaState& state) {
     lua::bindDelegateType<void(ZqFxInfoPtr, Value)>(state, "FxLoadFinishDelegate");
     bindFxInfo(state);
     bindFxMgr(state);
+    bindLines(state);
+    bindBezierFxCurve(state);
 }
 
 } // namespace zq

@@ -3,6 +3,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/lua/lua_bind.h"
+#include "world/scene/lua/scene_lua_classes.h"
 #include "world/scene/zq_lightmap_settings.h"
 #include "world/scene/zq_scene_mgr.h"
 
@@ -34,6 +35,7 @@ void registerSceneLua(lua::LuaState& state) {
     ClassBuilder<ZqSceneLightmapCtrl>(state, "ZqSceneLightmapCtrl")
         .base<Component>()
         .field<&ZqSceneLightmapCtrl::lightmapCount>("lightmapCount");
+    bindScenery(state);
 }
 
 } // namespace zq
