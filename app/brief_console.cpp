@@ -22,7 +22,8 @@ bool shownOnBriefConsole(const LogEntry& e) {
             if (startsWith(text, quiet)) return false;
         return true;
     }
-    for (std::string_view story : {"zq_client: ", "loading screen: ", "announcement: ", "chat window: ", "media: "})
+    for (std::string_view story : {"zq_client: ", "loading screen: ", "announcement: ", "chat window: ", "media: ",
+                                   "world: "})
         if (startsWith(text, story)) return true;
     return false;
 }

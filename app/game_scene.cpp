@@ -9,6 +9,7 @@
 #include "app/media_console.h"
 #include "app/startup_chain_console.h"
 #include "app/startup_content_stage.h"
+#include "app/world_console.h"
 #include "core/lua/lua_module_list.h"
 #include "core/main/zq_main.h"
 #include "platform/base/log.h"
@@ -67,6 +68,7 @@ void registerGameScene(Engine& engine) {
         // Before the entry component, whose start adds the Lua host here.
         root.addComponent<LuaModuleList>(clientLuaModules());
         root.addComponent<MediaConsole>();
+        root.addComponent<WorldConsole>();
         root.addComponent<ZqMain>();
         // The chat window's rows as console lines, whenever the scripts open it.
         root.addComponent<ChatWindowConsole>().uiRoot = uiRoot.transform();

@@ -107,10 +107,10 @@ constexpr LuaModule kSharedLuaModules[] = {
     {"sound", &registerSoundLua, {"engine", "util"}},
     {"render util", &registerRenderUtilLua, {"util", "engine", "render"}},
     {"instancing", &registerInstancingLua, {"engine"}},
-    {"actors", &registerActorsLua, {"engine", "media", "sequence", "cfgmgr"}},
+    {"actors", &registerActorsLua, {"engine", "media", "sequence", "cfgmgr", "fx"}},
     {"scene", &registerSceneLua, {"engine", "events"}},
     // Its rows join the ZqUtil table.
-    {"world util", &registerWorldUtilLua, {"util", "engine", "uikit", "media", "fx"}},
+    {"world util", &registerWorldUtilLua, {"util", "engine", "uikit", "media", "fx", "actors"}},
     {"battle util", &registerBattleUtilLua, {"util"}},
 };
 

@@ -1,16 +1,21 @@
-// zq_pinpull: the pin-pull mini-game alone, one level, frames of a fixed
-// length back to back, its "pinpull: ..." lines on stdout with their frames.
+// zq_pinpull: the pin-pull mini-game alone, from its menu or straight in one
+// level, frames of a fixed length back to back, its "pinpull: ..." lines on
+// stdout with their frames.
 #include "app/pinpull/demo_levels.h"
 #include "app/pinpull/input_script.h"
+#include "app/pinpull/menu_scene.h"
 #include "app/pinpull/pinpull_options.h"
 #include "app/pinpull/play_scene.h"
+#include "minigame/menu/menu_controller.h"
 #include "minigame/play/level_config.h"
 #include "minigame/save/mini_game_flags.h"
 #include "minigame/save/utils.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/player_prefs.h"
 #include "platform/engine/scene.h"
+#include "platform/ui/text.h"
 
 #include <unistd.h>
 
@@ -38,6 +43,17 @@ public:
         }
     }
 };
+
+// What the menu shows once it has started: the level to play and whether
+// today's gift waits.
+void printMenu(long long frame) {
+    const zq::minigame::MenuController* menu = zq::minigame::MenuController::Instance();
+    if (!menu) return;
+    const zq::Text* label = menu->txtCurLevel.get();
+    const zq::GameObject* badge = menu->warningDailyReward.get();
+    std::printf("%6lld pinpull: menu shows \"%s\"%s\n", frame, label ? label->text.c_str() : "",
+                badge && badge->activeSelf() ? ", gift badge" : "");
+}
 
 } // namespace
 
@@ -87,24 +103,32 @@ int main(int argc, char** argv) {
         minigame::Utils::LoadGameData();
         minigame::MiniGameFlags::runWithStandAlone = true;
         const auto levels = app::makeDemoLevels();
+        const bool fromMenu = o.level == 0;
         if (o.level > levels->count()) {
             std::fprintf(stderr, "zq_pinpull: --level %d: there are %d levels\n", o.level, levels->count());
             rc = 2;
         } else {
-            minigame::Utils::LEVEL_INDEX = o.level - 1;
             engine.scenes().registerScene("MainGame", [levels](Scene& s) { app::buildPlayScene(s, levels); });
-            engine.scenes().registerScene("MainMenu", [](Scene&) {});
-            engine.scenes().loadScene("MainGame");
-            std::printf("%6d pinpull: level %d, seed %u\n", 0, o.level, o.seed);
+            engine.scenes().registerScene("MainMenu", [](Scene& s) { app::buildMenuScene(s); });
+            if (fromMenu) {
+                engine.scenes().loadScene("MainMenu");
+                std::printf("%6d pinpull: menu, seed %u\n", 0, o.seed);
+            } else {
+                minigame::Utils::LEVEL_INDEX = o.level - 1;
+                engine.scenes().loadScene("MainGame");
+                std::printf("%6d pinpull: level %d, seed %u\n", 0, o.level, o.seed);
+            }
             // The result shows, then a second more for its lines to end.
             const long long tail = static_cast<long long>(1.0 / o.fixedStep + 0.5);
             for (console.frame = 0; console.frame < o.frames; ++console.frame) {
                 script.apply(engine, static_cast<double>(console.frame) * o.fixedStep);
                 engine.step(o.fixedStep);
+                if (fromMenu && console.frame == 0) printMenu(console.frame);
                 if (console.resultFrame >= 0 && console.frame >= console.resultFrame + tail) break;
             }
             std::printf("%6lld pinpull: coins %d\n", console.frame, minigame::Utils::currentCoin);
-            if (console.resultFrame < 0) {
+            // From the menu the player may well play nothing; straight in a level, a run without a result failed.
+            if (!fromMenu && console.resultFrame < 0) {
                 std::fprintf(stderr, "zq_pinpull: no result in %lld frames\n", o.frames);
                 rc = 1;
             }

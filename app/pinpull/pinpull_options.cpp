@@ -65,8 +65,8 @@ PinpullOptions parsePinpullOptions(const std::vector<std::string>& args) {
 std::string pinpullUsage() {
     return "zq_pinpull [--level N] [--seed S] [--fixed-step SECONDS] [--frames N] [--input SCRIPT]\n"
            "           [--persistent DIR]\n"
-           "Plays level N of the pin-pull mini-game alone, frames of a fixed length back to back,\n"
-           "and prints its \"pinpull: ...\" lines with their frame numbers.\n";
+           "Runs the pin-pull mini-game alone, from its menu or straight in level N, frames of a\n"
+           "fixed length back to back, and prints its \"pinpull: ...\" lines with their frame numbers.\n";
 }
 
 } // namespace zq::app

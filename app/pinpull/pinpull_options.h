@@ -7,7 +7,7 @@ namespace zq::app {
 
 // zq_pinpull's command line.
 struct PinpullOptions {
-    int level = 1;            // the level played alone, 1-based
+    int level = 0;            // the level played straight away, 1-based; 0: the menu first
     std::uint32_t seed = 1;   // the engine's randomness
     double fixedStep = 0.02;  // seconds a frame
     long long frames = 3000;  // stop after this many frames at most

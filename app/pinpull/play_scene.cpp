@@ -1,14 +1,13 @@
 #include "app/pinpull/play_scene.h"
 
+#include "app/pinpull/sound_manager_object.h"
 #include "minigame/play/cam_follow.h"
 #include "minigame/play/game_manager.h"
 #include "minigame/play/object_pooler.h"
 #include "minigame/play/touch_manager.h"
-#include "minigame/sound/sound_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/transform.h"
-#include "platform/media/audio.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/image.h"
@@ -19,16 +18,7 @@ namespace zq::app {
 using namespace zq::minigame;
 
 void buildPlayScene(Scene& /*scene*/, const std::shared_ptr<LevelConfig>& levels) {
-    if (!SoundManager::Instance()) {
-        GameObject& s = GameObject::create("SoundManager");
-        auto& sm = s.addComponent<SoundManager>();
-        auto& sfx = s.addComponent<AudioSource>();
-        sfx.playOnAwake = false;
-        auto& music = GameObject::create("Music", &s.transform()).addComponent<AudioSource>();
-        music.playOnAwake = false;
-        sm.audioSource = &sfx;
-        sm.audioSouceBG = &music;
-    }
+    keepSoundManager();
     GameObject& c = GameObject::create("Main Camera");
     c.setTag("MainCamera");
     c.transform().setPosition({0, 0, -10});

@@ -24,6 +24,7 @@ TEST(BriefConsole, ShowsTheRunsStoryAndEveryScriptLine) {
              {{LogLevel::Info, "announcement: window shows tab 2 of 2 \"Events\""}, true},
              {{LogLevel::Info, "chat window: opened"}, true},
              {{LogLevel::Info, "media: play sfx-[demo_click] demo_click volume 1.00 pitch 1.00 2D"}, true},
+             {{LogLevel::Info, "world: hero_knight trigger attack"}, true},
              // Progress figures: the loading screen's line says them.
              {{LogLevel::Info, "start-up: 1169 progress 0.30"}, false},
              {{LogLevel::Info, "start-up: 1168 progress text \"30%\""}, false},

@@ -25,6 +25,11 @@ TEST(PinpullOptions, ReadsEachOptionAndRefusesBadValues) {
     for (const auto& args : bad) EXPECT_THROW(parsePinpullOptions(args), std::invalid_argument) << args[0];
 }
 
+TEST(PinpullOptions, WithoutALevelTheRunStartsInTheMenu) {
+    EXPECT_EQ(parsePinpullOptions({}).level, 0);
+    EXPECT_EQ(parsePinpullOptions({"--seed", "3"}).level, 0);
+}
+
 TEST(InputScript, EventsComeInTimeOrderAndBadScriptsAreRefused) {
     const auto s = InputScript::parse(R"({"zq-input": 1, "events": [
         {"t": 0.7, "release": true}, {"t": 0.5, "press": [1, 2]}, {"t": 0.6, "move": [3, 4]}]})");

@@ -1,6 +1,8 @@
 #include "battle/objects/zq_custom_animation_extensions.h"
 
 #include "core/common/zq_singleton.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/player_loop.h"
 #include "platform/render/material.h"
 
 #include <algorithm>
@@ -12,6 +14,25 @@ namespace {
 
 struct Tasks : ZqSingleton<Tasks> {
     std::vector<std::shared_ptr<MatCurveTask>> list;
+};
+
+// The engine's frame step of the tasks, by game time, after the components'
+// updates; made with the engine's first task, so a client without material
+// clips runs no system for them.
+class MatCurveTicker {
+public:
+    explicit MatCurveTicker(Engine& engine) : engine_(engine) {
+        system_ = engine.playerLoop().addSystem(Phase::Update, "battle: material curves", [this] {
+            if (Tasks::TryInstance()) ZqCustomAnimationExtensions::Advance(engine_.time().deltaTime());
+        });
+    }
+    ~MatCurveTicker() { engine_.playerLoop().removeSystem(system_); }
+    MatCurveTicker(const MatCurveTicker&) = delete;
+    MatCurveTicker& operator=(const MatCurveTicker&) = delete;
+
+private:
+    Engine& engine_;
+    PlayerLoop::SystemId system_{};
 };
 
 void write(Material& m, const std::string& property, MatPropertyType type, float v) {
@@ -66,6 +87,7 @@ std::shared_ptr<MatCurveTask> ZqCustomAnimationExtensions::ZqDOAddMatAnimation(
     t->clip = std::move(clipData);
     t->speed = playSpeed;
     Tasks::Instance().list.push_back(t);
+    if (Engine* e = Engine::tryCurrent()) e->extension<MatCurveTicker>();
     return t;
 }
 

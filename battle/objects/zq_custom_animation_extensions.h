@@ -17,8 +17,9 @@ struct MatCurveTask {
     bool ended = false;
 };
 
-// The material-curve tasks the presentation's curve-animation system
-// advances each frame (Advance). A task ends when its clip (not looping)
+// The material-curve tasks, advanced each frame by game time in the
+// engine's update phase (the system "battle: material curves", made with
+// the first task), or by explicit Advance calls without an engine. A task ends when its clip (not looping)
 // reaches its length, when its material goes, or when a new clip starts on
 // the same material.
 class ZqCustomAnimationExtensions {

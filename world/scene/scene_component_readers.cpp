@@ -2,10 +2,12 @@
 
 #include "platform/content/data_asset.h"
 #include "platform/content/template_fields.h"
+#include "platform/render/texture_2d.h"
 #include "platform/render/mesh_renderer.h"
 #include "world/actors/zq_actor_profile.h"
 #include "world/scene/scenery_component_readers.h"
 #include "world/scene/zq_lightmap_settings.h"
+#include "world/scene/zq_scene_lightmap_ctrl.h"
 #include "world/scene/zq_tod_data.h"
 #include "world/scene/zq_tod_mgr.h"
 
@@ -38,6 +40,27 @@ void lightmapSettings(GameObject& go, const json& e, TemplateLinks& links) {
     }
 }
 
+void lightmapCtrl(GameObject& go, const json& e, TemplateLinks& links) {
+    auto& c = ensure<ZqSceneLightmapCtrl>(go);
+    readInt(e, "lightmapCount", c.lightmapCount);
+    auto* list = field(e, "lightmaps");
+    if (!list) return;
+    if (!list->is_array()) throw Bad("lightmaps is not a list");
+    // Filled in place once the assets are taken: sized before any is read.
+    c.lightmaps.assign(list->size(), LightmapData{});
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const json& item = (*list)[i];
+        if (!item.is_object()) throw Bad("an entry of lightmaps is not an object");
+        LightmapData& d = c.lightmaps[i];
+        for (auto [key, slot] : {std::pair{"color", &d.lightmapColor}, std::pair{"dir", &d.lightmapDir}})
+            readAsset(item, key, AssetKind::Texture2D, links, [slot, key](std::shared_ptr<Asset> a) {
+                auto t = std::dynamic_pointer_cast<Texture2D>(a);
+                if (a && !t) throw Bad(std::string("lightmaps: ") + key + " is not a texture");
+                *slot = std::move(t);
+            });
+    }
+}
+
 template <class T, class Take>
 void readDataAsset(const json& e, const char* key, TemplateLinks& links, Take take) {
     readAsset(e, key, content::DataAsset::Kind(), links, [key, take](std::shared_ptr<Asset> a) {
@@ -67,9 +90,7 @@ void todMgr(GameObject& go, const json& e, TemplateLinks& links) {
 
 void registerSceneContent(content::TemplateComponentReaders& readers) {
     readers.add("ZqLightmapSettings", content::TemplateComponentReaders::LinkingReader(lightmapSettings));
-    readers.add("ZqSceneLightmapCtrl", [](GameObject& go, const json& e) {
-        readInt(e, "lightmapCount", ensure<ZqSceneLightmapCtrl>(go).lightmapCount);
-    });
+    readers.add("ZqSceneLightmapCtrl", content::TemplateComponentReaders::LinkingReader(lightmapCtrl));
     readers.add("ZqTODMgr", content::TemplateComponentReaders::LinkingReader(todMgr));
     registerSceneryContent(readers);
 }

@@ -44,11 +44,4 @@ private:
     bool registered_ = false;
 };
 
-// How many lightmaps a content scene brings (authored).
-class ZqSceneLightmapCtrl : public Component {
-public:
-    const char* typeName() const override { return "ZqSceneLightmapCtrl"; }
-    int lightmapCount = 0;
-};
-
 } // namespace zq

@@ -15,6 +15,7 @@
 #include "platform/render/camera.h"
 #include "ui/zq_ui_mgr.h"
 #include "world/camera/camera_stack_controller.h"
+#include "world/scene/zq_scene_lightmap_ctrl.h"
 
 namespace zq {
 
@@ -73,8 +74,11 @@ Routine ZqSceneMgr::LoadSceneRoutine(std::string sceneName, SceneLoadDoneDelegat
     std::weak_ptr<content::SceneLoadHandle> weak = handle;
     handle->onCompleted([weak](AsyncOperation&) {
         auto h = weak.lock();
-        if (Scene* s = h ? h->scene() : nullptr)
-            if (GameObject* root = GetRootGo(*s)) root->setActive(false);
+        Scene* s = h ? h->scene() : nullptr;
+        if (!s) return;
+        if (GameObject* root = GetRootGo(*s)) root->setActive(false);
+        // Its baked lightmaps are in the engine's list before the callback looks for them.
+        ZqSceneLightmapCtrl::AddSceneLightmaps(*s);
     });
     co_await waitFor(handle);
     if (handle->status() != content::OperationStatus::Succeeded || !handle->scene()) {

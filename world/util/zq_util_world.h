@@ -10,6 +10,7 @@ class GameObject;
 class Image;
 class SkeletonGraphic;
 class Transform;
+class ZqActorLoader;
 class ZqFxInfo;
 class ZqUIInstance;
 
@@ -49,6 +50,9 @@ public:
     static double GetTimeLineTrackStartTime(Transform* trans);
     static float GetClipLength(Animator* animator, const std::string& clipName);
     static void SetAnimatorFloat(Animator* animator, int id, float value);
+    // Whether the actor's animator is in the state of that name on layer 0;
+    // false without an actor or an animator.
+    static bool IsAnimRun(const std::shared_ptr<ZqActorLoader>& actor, const std::string& animName);
     static void PlaySpineAnim(SkeletonGraphic* graphic, const std::string& animName, bool isLoop);
     // 0 for a name the skeleton lacks.
     static float GetSpineAnimTime(SkeletonGraphic* graphic, const std::string& aniName);

@@ -10,6 +10,7 @@
 #include "platform/media/timeline.h"
 #include "platform/render/trail_renderer.h"
 #include "ui/zq_ui_instance.h"
+#include "world/actors/zq_actor_loader.h"
 #include "world/fx/zq_fx_info.h"
 
 #include <algorithm>
@@ -141,6 +142,11 @@ float ZqUtilWorld::GetClipLength(Animator* animator, const std::string& clipName
 
 void ZqUtilWorld::SetAnimatorFloat(Animator* animator, int id, float value) {
     if (animator) animator->setFloat(id, value);
+}
+
+bool ZqUtilWorld::IsAnimRun(const std::shared_ptr<ZqActorLoader>& actor, const std::string& animName) {
+    const Animator* a = actor ? actor->animator.get() : nullptr;
+    return a && a->layerCount() > 0 && a->GetCurrentAnimatorStateInfo(0).IsName(animName);
 }
 
 void ZqUtilWorld::PlaySpineAnim(SkeletonGraphic* graphic, const std::string& animName, bool isLoop) {

@@ -1,5 +1,6 @@
 #include "battle/objects/zq_custom_animation_extensions.h"
 #include "core/common/singleton_registry.h"
+#include "platform/engine/engine.h"
 #include "platform/render/material.h"
 #include "platform/render/shader.h"
 
@@ -67,6 +68,21 @@ TEST_F(MatCurveTasks, ALoopRestartsANewClipEndsTheOldAndPauseHolds) {
     m.reset();
     ZqCustomAnimationExtensions::Advance(0.1f);
     EXPECT_EQ(ZqCustomAnimationExtensions::taskCount(), 0u) << "a task whose material went ends";
+}
+
+TEST_F(MatCurveTasks, TheRunningEngineAdvancesThemByGameTime) {
+    Engine engine;
+    auto m = material();
+    ZqCustomAnimationExtensions::ZqDOAddMatAnimation(m, clip(false), 2);
+    engine.step(0.125);
+    EXPECT_FLOAT_EQ(m->GetFloat("_Cut"), 0.25f);
+    engine.time().setTimeScale(0);
+    engine.step(0.125);
+    EXPECT_FLOAT_EQ(m->GetFloat("_Cut"), 0.25f) << "time scale 0 holds it";
+    engine.time().setTimeScale(1);
+    engine.step(0.5);
+    EXPECT_FLOAT_EQ(m->GetFloat("_Cut"), 1);
+    EXPECT_EQ(ZqCustomAnimationExtensions::taskCount(), 0u);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 -- The actors part of the demo: loads the stage scene, activates it, puts the
--- knight (model 1001) on its "stage", shakes the battle camera, gives the
--- knight back to the pool and takes the same record again, clears the pool
--- and unloads the scene.
+-- knight (model 1001) on its "stage", plays "attack" (its slash and hit
+-- effects, its sounds) while the battle camera shakes, plays "dead" (the
+-- dissolve of its row), gives the knight back to the pool and takes the same
+-- record again, clears the pool and unloads the scene. The client's console
+-- shows what the animations did as "world: " lines.
 local ActorDemo = {}
 
 local SCENE = "demo_stage"
@@ -22,6 +24,11 @@ end
 
 function ActorDemo.OnStage(scenes, root)
     print("ActorDemo: " .. SCENE .. " loaded, its root active " .. tostring(root.activeSelf))
+    -- The scene's lightmaps are the last ones of the engine's list: announce where they begin.
+    local count = root:GetComponent("ZqSceneLightmapCtrl").lightmapCount
+    local start = ZqUtil.GetCurSceneStartLightmapIndex(ZqUtil.GetFirstLightmapTex(count))
+    ZqUtil.SetGlobalStartLightmapIndex(start)
+    print("ActorDemo: " .. SCENE .. " brings " .. count .. " lightmap(s) from index " .. start)
     scenes:SetActiveScene(SCENE)
     local stage = root.transform:Find("stage")
     local actors = ZqActorMgr.instance
@@ -34,8 +41,13 @@ function ActorDemo.OnStage(scenes, root)
 end
 
 function ActorDemo.Play(scenes, actors, knight)
+    knight:PlayAnim("attack", 0, 0)
     ZqUtil.CameraSKShake(1, false)
-    wait(2)
+    wait(8)
+    knight:PlayAnim("dead", 0, 0)
+    wait(12)
+    print(string.format("ActorDemo: %s played attack and dead, %.1f s left in its state", knight.resName,
+        knight:GetCurAnimLeftTime()))
     actors:DestroyActor(knight)
     print("ActorDemo: parked " .. knight.resName .. ", active " .. tostring(knight.transRoot.gameObject.activeSelf))
     local again = actors:CreateActor(KNIGHT, false, false, false)

@@ -3,6 +3,7 @@
 #include "config/model_cfg.h"
 #include "core/sequence/zq_sequence.h"
 #include "platform/engine/transform.h"
+#include "platform/media/animator.h"
 #include "platform/lua/lua_bind.h"
 #include "platform/lua/lua_delegate.h"
 #include "world/actors/lua/actors_lua_classes.h"
@@ -12,6 +13,16 @@
 namespace zq {
 
 namespace {
+
+using TextFn = Delegate<void(std::string)>;
+using InfoFn = Delegate<void(ZqFxInfoPtr)>;
+
+// A script's callback as the effect manager takes it; none stays none.
+template <class Callback, class Fn>
+Callback callback(Fn f) {
+    if (!f) return nullptr;
+    return [f](const auto& arg) { f(arg); };
+}
 
 void bindLoader(lua::LuaState& state) {
     using namespace lua;
@@ -25,6 +36,7 @@ void bindLoader(lua::LuaState& state) {
             [](L& l, std::shared_ptr<ModelCfg> cfg) { l.modelCfg = std::move(cfg); })
         .property(
             "transRoot", [](L& l) { return l.transRoot.get(); }, [](L& l, Transform* t) { l.transRoot = t; })
+        .property("animator", [](L& l) { return l.animator.get(); })
         .property(
             "transParent", [](L& l) { return l.transParent.get(); }, [](L& l, Transform* t) { l.transParent = t; })
         .field<&L::resName>("resName")
@@ -80,7 +92,35 @@ void bindLoader(lua::LuaState& state) {
                 defaults(std::string()))
         .method("RecoveryBaseMat", [](L& l) { l.RecoveryBaseMat(); })
         .method("ClearAttachMat", [](L& l) { l.ClearAttachMat(); })
-        .method("InitMatAniItem", [](L& l) { l.InitMatAniItem(); });
+        .method("InitMatAniItem", [](L& l) { l.InitMatAniItem(); })
+        .method("CreateSubActor", [](L& l) { l.CreateSubActor(); })
+        .method("CreateActorEffect",
+                [](L& l, int id, TextFn notReady, InfoFn success, TextFn fail) {
+                    return l.CreateActorEffect(id, callback<ZqFxMgr::TextCallback>(notReady),
+                                               callback<ZqFxMgr::InfoCallback>(success),
+                                               callback<ZqFxMgr::TextCallback>(fail));
+                },
+                defaults(TextFn(), InfoFn(), TextFn()))
+        .method("SetSubObjActive", [](L& l, int id, bool active) { l.SetSubObjActive(id, active); })
+        .method("AnimatorGetFloat", [](L& l, const std::string& name) { return l.AnimatorGetFloat(name); })
+        .method("AnimatorSetFloat", [](L& l, const std::string& name, float v) { l.AnimatorSetFloat(name, v); })
+        .method("PlayAnim", [](L& l, const std::string& name, float exitTime,
+                               float fxDelay) { l.PlayAnim(name, exitTime, fxDelay); },
+                defaults(0.f, 0.f))
+        .method("PlayMatAnim", [](L& l, const std::string& name,
+                                  std::shared_ptr<ZqSequence> seq) { l.PlayMatAnim(name, std::move(seq)); },
+                defaults(std::shared_ptr<ZqSequence>()))
+        .method("CheckPlayDeadAnimation", [](L& l, const std::string& name) { l.CheckPlayDeadAnimation(name); })
+        .method("DoDeadEffect",
+                [](L& l, int type, std::optional<std::string> mesh, std::optional<std::string> trigger, float delay) {
+                    l.DoDeadEffect(type, mesh.value_or(""), trigger.value_or(""), delay);
+                },
+                defaults(std::optional<std::string>(), std::optional<std::string>(), 0.f))
+        .method("SetAnimatorSpeed", [](L& l, float speed) { l.SetAnimatorSpeed(speed); })
+        .method("PauseAnim", [](L& l) { l.PauseAnim(); })
+        .method("ContinueAnim", [](L& l) { l.ContinueAnim(); })
+        .method("GetCurAnimLeftTime", [](L& l) { return l.GetCurAnimLeftTime(); })
+        .method("StopAllSound", [](L& l) { l.StopAllSound(); });
 }
 
 void bindManager(lua::LuaState& state) {
@@ -88,6 +128,8 @@ void bindManager(lua::LuaState& state) {
     using M = ZqActorMgr;
     using Loader = std::shared_ptr<ZqActorLoader>;
     ClassBuilder<M>(state, "ZqActorMgr")
+        // The single instance: a second manager would split the pool.
+        .constructorFn([]() -> M& { return M::Instance(); })
         .staticProperty("instance", []() -> M& { return M::Instance(); })
         .method("InitDynamicBoneSetting",
                 [](M& m, std::optional<std::vector<std::string>> names) {

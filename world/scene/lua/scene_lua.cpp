@@ -5,6 +5,7 @@
 #include "platform/lua/lua_bind.h"
 #include "world/scene/lua/scene_lua_classes.h"
 #include "world/scene/zq_lightmap_settings.h"
+#include "world/scene/zq_scene_lightmap_ctrl.h"
 #include "world/scene/zq_scene_mgr.h"
 
 namespace zq {

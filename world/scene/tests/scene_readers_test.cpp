@@ -11,6 +11,7 @@
 #include "platform/render/templates/render_component_readers.h"
 #include "world/scene/scene_component_readers.h"
 #include "world/scene/zq_lightmap_settings.h"
+#include "world/scene/zq_scene_lightmap_ctrl.h"
 #include "world/scene/zq_tod_mgr.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,8 @@ TEST_F(SceneReaders, LightmapsAndTheTimeOfDayComeFromTemplates) {
     for (const char* bad : {R"({"type": "ZqLightmapSettings", "listLightmapInfo": {}})",
                             R"({"type": "ZqLightmapSettings", "listLightmapInfo": [{"lightmapScaleOffset": [1]}]})",
                             R"({"type": "ZqSceneLightmapCtrl", "lightmapCount": 1.5})",
+                            R"({"type": "ZqSceneLightmapCtrl", "lightmaps": 3})",
+                            R"({"type": "ZqSceneLightmapCtrl", "lightmaps": [7]})",
                             R"({"type": "ZqTODMgr", "todData": 3})"}) {
         EXPECT_FALSE(load(std::string(R"({"name": "T", "components": [)") + bad + "]}", error)) << bad;
     }

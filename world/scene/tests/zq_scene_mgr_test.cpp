@@ -12,6 +12,8 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/transform.h"
 #include "platform/render/camera.h"
+#include "platform/render/lightmap_settings.h"
+#include "platform/render/texture_2d.h"
 #include "platform/render/templates/render_component_readers.h"
 #include "platform/render/universal_additional_camera_data.h"
 #include "tools/contentpack/testing/packed_content.h"
@@ -37,6 +39,26 @@ const char* kStage = R"({"name": "demo_stage", "children": [
      {"name": "Scene"}]},
   {"name": "Lights"}]})";
 
+// A scene that brings two baked lightmaps (pictures of its own bundle).
+const char* kLit = R"({"name": "lit", "children": [
+  {"name": "Root", "components": [{"type": "ZqSceneLightmapCtrl", "lightmapCount": 2, "lightmaps": [
+     {"color": "Scene/lit_0", "dir": "Scene/lit_0_dir"}, {"color": "Scene/lit_1"}]}]}]})";
+
+// A 1 × 1 PNG written by python3's zlib, so the decoder reads what another tool made.
+std::string pythonPng() {
+    FILE* p = popen("python3 -c \"import sys,zlib,struct\n"
+                    "def c(t,d): return struct.pack('>I',len(d))+t+d+struct.pack('>I',zlib.crc32(t+d))\n"
+                    "sys.stdout.buffer.write(b'\\x89PNG\\r\\n\\x1a\\n'+c(b'IHDR',struct.pack('>IIBBBBB',1,1,8,2,0,0,0))"
+                    "+c(b'IDAT',zlib.compress(b'\\x00\\xff\\x80\\x00'))+c(b'IEND',b''))\"",
+                    "r");
+    std::string out;
+    if (!p) return out;
+    char buf[512];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
 struct SceneMgrTest : ::testing::Test {
     LogCapture log;
     test_support::PackedContent content{"scene_mgr"};
@@ -54,6 +76,9 @@ struct SceneMgrTest : ::testing::Test {
         registerBehaviorContent(readers);
         content.add("Scene/demo_stage.scene.json", kStage);
         content.add("Scene/broken.scene.json", R"({"name": "broken", "children": [{"name": "NotRoot"}]})");
+        content.add("Scene/lit.scene.json", kLit);
+        for (const char* picture : {"Scene/lit_0.png", "Scene/lit_0_dir.png", "Scene/lit_1.png"})
+            content.add(picture, pythonPng());
         engine = &content.start();
         GameObject& main = GameObject::create("main");
         mgr = &main.addComponent<ZqSceneMgr>();
@@ -213,6 +238,34 @@ TEST_F(SceneMgrTest, ReturnToLoadingLeavesOnlyTheLoadingSceneAndTheKeptObjects) 
     ASSERT_EQ(scenes.size(), 1u);
     EXPECT_EQ(scenes[0]->name(), "loading");
     EXPECT_NE(GameObject::find("main"), nullptr);
+}
+
+TEST_F(SceneMgrTest, AScenesLightmapsJoinTheEnginesListBeforeTheCallbackAndLeaveWithIt) {
+    ASSERT_GT(pythonPng().size(), 8u) << "python3 made no PNG";
+    auto& list = LightmapSettings::current().lightmaps;
+    auto own = std::make_shared<Texture2D>();
+    list.push_back({own, nullptr});
+    std::vector<std::string> seen;
+    mgr->LoadScene("lit", ZqSceneMgr::SceneLoadDoneDelegate::from([&](GameObject*, const Value&) {
+                       for (auto& d : list) seen.push_back(d.lightmapColor ? d.lightmapColor->name : "-");
+                   }),
+                   Value());
+    frames(3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"", "lit_0", "lit_1"})) << dump();
+    ASSERT_EQ(list.size(), 3u);
+    ASSERT_TRUE(list[1].lightmapDir);
+    EXPECT_EQ(list[1].lightmapDir->name, "lit_0_dir");
+    EXPECT_EQ(list[2].lightmapDir, nullptr);
+    loaded("demo_stage");
+    EXPECT_EQ(list.size(), 3u) << "a scene without lightmaps brings none";
+    mgr->SetActiveScene("lit", nullptr);
+    frames(1);
+    EXPECT_EQ(list.size(), 3u) << "activating adds nothing twice";
+
+    mgr->UnloadScene("lit", nullptr, Value(), false);
+    frames(3);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].lightmapColor, own) << "the others stay";
 }
 
 } // namespace

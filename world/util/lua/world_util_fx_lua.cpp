@@ -8,6 +8,7 @@
 #include "platform/media/skeleton_graphic.h"
 #include "platform/ui/image.h"
 #include "ui/zq_ui_instance.h"
+#include "world/actors/zq_actor_loader.h"
 #include "world/fx/zq_fx_info.h"
 #include "world/util/zq_util_world.h"
 
@@ -21,6 +22,9 @@ void bindWorldUtilFxLua(lua::LuaState& state) {
                       [](Transform* t, const std::string& c) { W::SetParticleSystemStartColor(t, c); });
     lua::bindFunction(state, "ZqUtil.GetTimeLineTrackStartTime",
                       [](Transform* t) { return W::GetTimeLineTrackStartTime(t); });
+    lua::bindFunction(state, "ZqUtil.IsAnimRun", [](std::shared_ptr<ZqActorLoader> actor, const std::string& name) {
+        return W::IsAnimRun(actor, name);
+    });
     lua::bindFunction(state, "ZqUtil.GetClipLength",
                       [](Animator* a, const std::string& clip) { return W::GetClipLength(a, clip); });
     lua::bindFunction(state, "ZqUtil.SetAnimatorFloat",

@@ -9,6 +9,7 @@
 #include "world/scene/lua/scene_lua.h"
 #include "world/scene/scene_component_readers.h"
 #include "world/scene/zq_lightmap_settings.h"
+#include "world/scene/zq_scene_lightmap_ctrl.h"
 #include "world/scene/zq_scene_mgr.h"
 
 #include <gtest/gtest.h>

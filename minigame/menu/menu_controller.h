@@ -1,0 +1,58 @@
+#pragma once
+#include "core/common/component_instance.h"
+#include "platform/engine/component.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/routine.h"
+
+namespace zq {
+class Animator;
+class GameObject;
+class Text;
+} // namespace zq
+
+namespace zq::minigame {
+
+class LevelPanel;
+class SettingPanel;
+
+// The standalone menu. Its existence marks the mini-game as running on its
+// own; it shows the level to play, opens the side panels and starts a level
+// through the loading transition, after which its buttons stay inert.
+class MenuController final : public Component, public ComponentInstance<MenuController> {
+public:
+    const char* typeName() const override { return "MenuController"; }
+    void awake() override;
+    void start() override;
+    void remapReferences(const ObjectRemap& copies) override;
+
+    // The hand-over flags the play scene sets before it returns here.
+    static bool& openAchievement();
+    static bool& openCastle();
+
+    Ref<SettingPanel> _settingPanel;
+    Ref<LevelPanel> levelPanel;
+    // Panels still shown as plain objects: the gift, shop, achievement and
+    // castle panels have no controllers of their own yet.
+    Ref<GameObject> _dailyGiftPanel, shopManager, achievementPanel, castlePanel;
+    Ref<GameObject> loadingPanel;
+    Ref<Animator> playAnimLoading;
+    Ref<GameObject> warningAchievement, warningDailyReward;
+    Ref<Text> txtCurLevel;
+    bool animLoading = false;
+
+    void OpenAchievement(bool open);
+    Routine OpenAchievement();
+    void BtnShowCastle();
+    Routine OpenCastle();
+    void CheckShowDailyGift();
+    void ShowSetting();
+    void ShowDailyReward();
+    void ShowSkinShop();
+    void LoadScenePlay();
+    void SoundClickButton() {}
+    void CheckDisplayWarningAchievement() {}
+
+    void ShowLevel(int levelNumber);
+};
+
+} // namespace zq::minigame
