@@ -8,7 +8,8 @@ namespace zq::app {
 // and a user's own print), and the host's lines that tell the run's story:
 // the client's own ("zq_client: ..."), the start-up chain's events (but not
 // their progress figures, which the loading screen's lines show) and the
-// loading screen's, the announcement board's and the chat window's.
+// loading screen's, the announcement board's, the chat window's, the
+// media's and the battle's.
 // Everything else stays in the full log.
 bool shownOnBriefConsole(const LogEntry& e);
 

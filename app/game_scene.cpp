@@ -6,6 +6,7 @@
 #include "app/game_cameras.h"
 #include "app/loading_screen_console.h"
 #include "app/lua_modules.h"
+#include "app/battle_console.h"
 #include "app/media_console.h"
 #include "app/startup_chain_console.h"
 #include "app/startup_content_stage.h"
@@ -69,6 +70,7 @@ void registerGameScene(Engine& engine) {
         root.addComponent<LuaModuleList>(clientLuaModules());
         root.addComponent<MediaConsole>();
         root.addComponent<WorldConsole>();
+        root.addComponent<BattleConsole>();
         root.addComponent<ZqMain>();
         // The chat window's rows as console lines, whenever the scripts open it.
         root.addComponent<ChatWindowConsole>().uiRoot = uiRoot.transform();

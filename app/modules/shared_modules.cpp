@@ -1,5 +1,6 @@
 #include "app/modules/shared_modules.h"
 
+#include "battle/scene/lua/battle_scene_lua.h"
 #include "battle/util/lua/battle_util_lua.h"
 #include "chat/client/lua/chat_lua.h"
 #include "chat/client/ui/chat_ui_content.h"
@@ -111,6 +112,7 @@ constexpr LuaModule kSharedLuaModules[] = {
     {"scene", &registerSceneLua, {"engine", "events"}},
     // Its rows join the ZqUtil table.
     {"world util", &registerWorldUtilLua, {"util", "engine", "uikit", "media", "fx", "actors"}},
+    {"battle", &registerBattleSceneLua, {"engine", "events"}},
     {"battle util", &registerBattleUtilLua, {"util"}},
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "battle/systems/render_app_interface.h"
+#include "battle/objects/render_app_interface.h"
 #include "battle/systems/request_log.h"
 #include "battle/systems/update_system.h"
 

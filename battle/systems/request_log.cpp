@@ -20,6 +20,7 @@ void keep(std::deque<std::string>& lines, std::string line) {
 void RequestLog::add(std::string line) {
     keep(Journal::Instance().lines, std::string(system_) + "." + line);
     keep(lines_, std::move(line));
+    ++added_;
 }
 
 const std::deque<std::string>& RequestLog::journal() { return Journal::Instance().lines; }

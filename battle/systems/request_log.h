@@ -21,6 +21,9 @@ public:
     void add(std::string line);
     const std::deque<std::string>& requests() const { return lines_; }
     void clear() { lines_.clear(); }
+    // Every line ever added, also those no longer kept: a reader takes the
+    // last (added() - its own count) lines as new.
+    std::size_t added() const { return added_; }
 
     static const std::deque<std::string>& journal();
     static void clearJournal();
@@ -36,6 +39,7 @@ public:
 private:
     const char* system_;
     std::deque<std::string> lines_;
+    std::size_t added_ = 0;
 };
 
 } // namespace zq

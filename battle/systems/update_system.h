@@ -1,5 +1,5 @@
 #pragma once
-#include "battle/systems/render_app_interface.h"
+#include "battle/objects/render_app_interface.h"
 #include "platform/base/clock.h"
 #include "platform/engine/ref.h"
 #include "resources/pools/class_pool.h"

@@ -7,6 +7,7 @@
 // Baseline: a loop that decodes the same records into an array of structs
 // (opcode, then the fields copied by the size table), handling nothing.
 #include "battle/intake/rwc_data.h"
+#include "battle/scene/world_scene_mgr.h"
 #include "bench/common/paired.h"
 #include "core/common/singleton_registry.h"
 #include "platform/battlecore/battle_record_table.h"
@@ -75,6 +76,25 @@ struct Decoded {
     std::uint32_t fields[10];
 };
 
+// The baseline: the opcode, then the fields copied by the size table.
+std::size_t decodeAll(const std::vector<unsigned char>& buffer, std::vector<Decoded>& decoded) {
+    const unsigned char* pos = buffer.data();
+    const unsigned char* end = pos + buffer.size();
+    std::size_t n = 0;
+    while (pos < end) {
+        Decoded& d = decoded[n++];
+        std::memcpy(&d.opcode, pos, 4);
+        pos += 4;
+        const auto* info = zq::battlecore::recordByOpcode(d.opcode);
+        const int size = info ? info->size() : 0;
+        std::memcpy(d.fields, pos, static_cast<std::size_t>(size));
+        pos += size;
+    }
+    benchmark::DoNotOptimize(decoded.data());
+    benchmark::ClobberMemory();
+    return n;
+}
+
 void BM_DrainMixedRecords(benchmark::State& state) {
     zq::resetSingletons();
     const std::vector<unsigned char> buffer = mixedRecords(10000);
@@ -96,32 +116,32 @@ void BM_DrainMixedRecords(benchmark::State& state) {
     c.CreatEnergy = [&](const zq::battle_records::CreatEnergy& r) { misses += r.totalVal == 0; };
 
     std::vector<Decoded> decoded(10000);
-    std::size_t decodedCount = 0;
     auto drain = [&] {
         zq::RWCData::Drain(buffer.data(), static_cast<std::int32_t>(buffer.size()));
         benchmark::DoNotOptimize(misses);
     };
-    auto decode = [&] {
-        const unsigned char* pos = buffer.data();
-        const unsigned char* end = pos + buffer.size();
-        decodedCount = 0;
-        while (pos < end) {
-            Decoded& d = decoded[decodedCount++];
-            std::memcpy(&d.opcode, pos, 4);
-            pos += 4;
-            const auto* info = zq::battlecore::recordByOpcode(d.opcode);
-            const int size = info ? info->size() : 0;
-            std::memcpy(d.fields, pos, static_cast<std::size_t>(size));
-            pos += size;
-        }
-        benchmark::DoNotOptimize(decoded.data());
-        benchmark::ClobberMemory();
-    };
+    auto decode = [&] { decodeAll(buffer, decoded); };
     zq::bench::runPaired(state, 1, drain, decode);
     state.SetItemsProcessed(state.iterations() * 10000);
     zq::resetSingletons();
 }
 BENCHMARK(BM_DrainMixedRecords);
+
+// The same drain with the battle scene's own handlers (WorldSceneMgr), no
+// unit registered and no game system built: each command looks its unit up
+// and misses; the energy records still send their event.
+void BM_DrainMixedRecordsThroughTheScene(benchmark::State& state) {
+    zq::resetSingletons();
+    const std::vector<unsigned char> buffer = mixedRecords(10000);
+    zq::WorldSceneMgr::Connect();
+    std::vector<Decoded> decoded(10000);
+    auto drain = [&] { zq::RWCData::Drain(buffer.data(), static_cast<std::int32_t>(buffer.size())); };
+    auto decode = [&] { decodeAll(buffer, decoded); };
+    zq::bench::runPaired(state, 1, drain, decode);
+    state.SetItemsProcessed(state.iterations() * 10000);
+    zq::resetSingletons();
+}
+BENCHMARK(BM_DrainMixedRecordsThroughTheScene);
 
 } // namespace
 

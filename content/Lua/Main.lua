@@ -15,5 +15,6 @@ require("game/list_demo")
 require("game/actor_demo")
 require("game/scenery_demo")
 require("game/media_demo")
+require("game/battle_demo")
 
 MGameMgr:Init()

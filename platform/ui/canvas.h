@@ -24,6 +24,13 @@ public:
     bool overrideSorting = false;
     // Screen pixels per canvas unit, set by a canvas scaler (1 without one).
     float scaleFactor = 1;
+    // The vertex channels beyond position, colour and uv0 that the canvas
+    // hands its shaders, as a mask of the k*Channel bits.
+    static constexpr int kTexCoord1Channel = 1, kTexCoord2Channel = 2, kTexCoord3Channel = 4, kNormalChannel = 8,
+                         kTangentChannel = 16;
+    int additionalShaderChannels = 0;
+    // Sprite pixels that make one canvas unit at a sprite's own 100 pixels per unit.
+    float referencePixelsPerUnit = 100;
 
     // No enabled canvas above it.
     bool isRootCanvas() const;

@@ -1,14 +1,19 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/exact_component.h"
 
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/engine/transform.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_update_registry.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/mesh_modifier.h"
 #include "platform/ui/rect_transform.h"
+
+#include <algorithm>
 
 namespace zq {
 
@@ -32,6 +37,17 @@ Canvas* Graphic::canvas() const {
     return nullptr;
 }
 
+Rect Graphic::GetPixelAdjustedRect() const {
+    RectTransform* rt = rectTransform();
+    return rt ? rt->rect() : Rect{};
+}
+
+const Camera* Graphic::eventCamera() const {
+    Canvas* c = canvas();
+    if (!c || c->sortingCanvas().renderMode == RenderMode::ScreenSpaceOverlay) return nullptr;
+    return c->sortingCanvas().worldCamera.get();
+}
+
 void Graphic::OnPopulateMesh(VertexHelper& vh) {
     RectTransform* rt = rectTransform();
     if (!rt) return;
@@ -39,16 +55,67 @@ void Graphic::OnPopulateMesh(VertexHelper& vh) {
 }
 
 void Graphic::Rebuild() {
+    verticesDirty_ = materialDirty_ = false;
+    if (Rect r = GetPixelAdjustedRect(); r.width != lastSize_.x || r.height != lastSize_.y) {
+        lastSize_ = {r.width, r.height};
+        OnRectTransformDimensionsChange();
+    }
     // Built into the last mesh's lists: a mesh rebuilt each frame allocates nothing.
     VertexHelper vh;
     vh.mesh() = std::move(mesh_);
     vh.Clear();
     OnPopulateMesh(vh);
+    // Every modifier, enabled or not: the ones that rest while disabled check that themselves.
     const GameObject& g = gameObject();
     for (std::size_t i = 0, n = g.componentCount(); i < n; ++i)
-        if (auto* m = g.componentAt(i).as<BaseMeshEffect>(); m && !m->destroyed() && m->enabled())
-            m->ModifyMesh(vh);
+        if (auto* m = g.componentAt(i).as<BaseMeshEffect>(); m && !m->destroyed()) m->ModifyMesh(vh);
     mesh_ = std::move(vh.mesh());
+}
+
+void Graphic::enqueue(bool layout) {
+    if (Engine* e = Engine::tryCurrent()) e->extension<CanvasUpdateRegistry>().add(*this, layout);
+}
+
+void Graphic::SetVerticesDirty() {
+    if (!verticesDirty_ && !materialDirty_) enqueue(false);
+    verticesDirty_ = true;
+}
+
+void Graphic::SetMaterialDirty() {
+    if (!verticesDirty_ && !materialDirty_) enqueue(false);
+    materialDirty_ = true;
+}
+
+void Graphic::SetLayoutDirty() {
+    if (!layoutDirty_) enqueue(true);
+    layoutDirty_ = true;
+}
+
+Graphic::CallbackId Graphic::RegisterDirtyLayoutCallback(std::function<void()> fn) {
+    CallbackId id = layoutCallbacks_.next++;
+    layoutCallbacks_.list.emplace_back(id, std::move(fn));
+    return id;
+}
+
+void Graphic::UnregisterDirtyLayoutCallback(CallbackId id) {
+    std::erase_if(layoutCallbacks_.list, [id](const auto& e) { return e.first == id; });
+}
+
+void Graphic::RunLayoutPass() {
+    layoutDirty_ = false;
+    OnLayoutPass();
+    // A handler may unregister itself or others: run the ones registered now,
+    // each only while it is still registered.
+    std::vector<CallbackId> ids;
+    ids.reserve(layoutCallbacks_.list.size());
+    for (auto& [id, fn] : layoutCallbacks_.list) ids.push_back(id);
+    for (CallbackId id : ids) {
+        auto it = std::find_if(layoutCallbacks_.list.begin(), layoutCallbacks_.list.end(),
+                               [id](const auto& e) { return e.first == id; });
+        if (it == layoutCallbacks_.list.end()) continue;
+        auto fn = it->second;
+        fn();
+    }
 }
 
 void Graphic::SetNativeSize() {
@@ -63,12 +130,13 @@ bool Graphic::Raycast(Vector2 p) const {
     if (!raycastTarget || !isActiveAndEnabled()) return false;
     RectTransform* rt = rectTransform();
     if (!rt || !rt->containsScreenPoint(p)) return false;
+    const Camera* cam = eventCamera();
     // Walked in place: a list of components per ray and per level cost an allocation each.
     const GameObject& g = gameObject();
     for (std::size_t i = 0, n = g.componentCount(); i < n; ++i) {
         const Component& c = g.componentAt(i);
         if (c.destroyed()) continue;
-        if (auto* f = c.as<ICanvasRaycastFilter>(); f && c.enabled() && !f->IsRaycastLocationValid(p))
+        if (auto* f = c.as<ICanvasRaycastFilter>(); f && c.enabled() && !f->IsRaycastLocationValid(p, cam))
             return false;
     }
     for (Transform* t = transform().parent(); t; t = t->parent()) {

@@ -1,26 +1,38 @@
 #include "platform/ui/image.h"
 
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 
 #include <algorithm>
 
 namespace zq {
 
+float Image::pixelsPerUnit() const {
+    const Sprite* s = activeSprite();
+    float spritePpu = s && s->pixelsPerUnit > 0 ? s->pixelsPerUnit : 100;
+    const Canvas* c = canvas();
+    float reference = c && c->referencePixelsPerUnit > 0 ? c->referencePixelsPerUnit : 100;
+    return spritePpu / reference;
+}
+
 void Image::OnPopulateMesh(VertexHelper& vh) {
     RectTransform* rt = rectTransform();
     if (!rt) return;
     Rect r = rt->rect();
+    const Sprite* sprite = activeSprite();
     if (type == ImageType::Sliced && sprite) {
-        Vector4 b = sprite->border;
+        const float ppu = pixelsPerUnit();
+        Vector4 b = sprite->border * (1 / ppu);
         float xs[4] = {r.x, r.x + b.x, r.x + r.width - b.z, r.x + r.width};
         float ys[4] = {r.y, r.y + b.y, r.y + r.height - b.w, r.y + r.height};
         // A rectangle smaller than its borders shrinks them proportionally.
         if (b.x + b.z > r.width && b.x + b.z > 0) xs[1] = xs[2] = r.x + r.width * b.x / (b.x + b.z);
         if (b.y + b.w > r.height && b.y + b.w > 0) ys[1] = ys[2] = r.y + r.height * b.y / (b.y + b.w);
-        float us[4] = {0, sprite->size().x > 0 ? b.x / sprite->size().x : 0,
-                       sprite->size().x > 0 ? 1 - b.z / sprite->size().x : 1, 1};
-        float vs[4] = {0, sprite->size().y > 0 ? b.y / sprite->size().y : 0,
-                       sprite->size().y > 0 ? 1 - b.w / sprite->size().y : 1, 1};
+        const Vector4 pb = sprite->border;
+        float us[4] = {0, sprite->size().x > 0 ? pb.x / sprite->size().x : 0,
+                       sprite->size().x > 0 ? 1 - pb.z / sprite->size().x : 1, 1};
+        float vs[4] = {0, sprite->size().y > 0 ? pb.y / sprite->size().y : 0,
+                       sprite->size().y > 0 ? 1 - pb.w / sprite->size().y : 1, 1};
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
                 if (i == 1 && j == 1 && !fillCenter) continue;

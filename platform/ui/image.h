@@ -16,6 +16,12 @@ class Image : public Graphic {
 public:
     const char* typeName() const override { return "Image"; }
     std::shared_ptr<Sprite> sprite;
+    // Drawn in place of sprite while set (a pressed state, a swap by script).
+    std::shared_ptr<Sprite> overrideSprite;
+    const Sprite* activeSprite() const { return overrideSprite ? overrideSprite.get() : sprite.get(); }
+    // Sprite pixels per canvas unit: the active sprite's pixels per unit over
+    // the canvas's reference (100 each by default, so 1).
+    float pixelsPerUnit() const;
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1;
@@ -24,8 +30,14 @@ public:
     bool fillCenter = true;
     bool preserveAspect = false;
 
-    float preferredWidth() const override { return sprite ? sprite->size().x : 0; }
-    float preferredHeight() const override { return sprite ? sprite->size().y : 0; }
+    float preferredWidth() const override {
+        const Sprite* s = activeSprite();
+        return s ? s->size().x / pixelsPerUnit() : 0;
+    }
+    float preferredHeight() const override {
+        const Sprite* s = activeSprite();
+        return s ? s->size().y / pixelsPerUnit() : 0;
+    }
 
 protected:
     void OnPopulateMesh(VertexHelper& vh) override;

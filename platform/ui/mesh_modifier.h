@@ -6,7 +6,8 @@ namespace zq {
 
 // A component that changes the mesh of the graphic on its object after the
 // graphic has built it (outlines, gradients, skews...). Modifiers run in the
-// order of the object's components.
+// order of the object's components, each whether enabled or not: a modifier
+// that should rest while disabled checks that itself.
 class BaseMeshEffect : public Component {
 public:
     virtual void ModifyMesh(VertexHelper& vh) = 0;

@@ -1,4 +1,5 @@
 #include "platform/ui/rich_text.h"
+#include "platform/ui/rect_transform.h"
 
 #include "platform/render/rich_text_sprite_asset.h"
 
@@ -30,6 +31,16 @@ void RichText::setOutlineWidth(float w) {
 const Sprite* RichText::spriteFor(int index, const std::string& name) const {
     if (!spriteAsset) return nullptr;
     return name.empty() ? spriteAsset->spriteAt(index) : spriteAsset->spriteNamed(name);
+}
+
+void RichText::OnLayoutPass() {
+    if (!autoSizeTextContainer) return;
+    RectTransform* rt = rectTransform();
+    if (!rt) return;
+    // The height wraps at the width, so the width goes first.
+    rt->setAnchorMax(rt->anchorMin());
+    rt->setSizeDelta({preferredWidth(), rt->sizeDelta().y});
+    rt->setSizeDelta({rt->sizeDelta().x, preferredHeight()});
 }
 
 } // namespace zq

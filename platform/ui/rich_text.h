@@ -19,6 +19,14 @@ class RichText : public Text {
 public:
     const char* typeName() const override { return "RichText"; }
 
+    enum class OverflowModes { Overflow = 0, Ellipsis = 1, Masking = 2, Truncate = 3 };
+    // Truncate draws only the lines that fit (the plain text's vertical
+    // truncation); the others draw every line.
+    OverflowModes overflowMode = OverflowModes::Overflow;
+    // When on, the layout pass sizes the rectangle to the text's preferred size.
+    bool autoSizeTextContainer = false;
+    bool truncatesVertically() const override { return overflowMode == OverflowModes::Truncate; }
+
     struct VertexGradient {
         Color topLeft{1, 1, 1, 1}, topRight{1, 1, 1, 1}, bottomLeft{1, 1, 1, 1}, bottomRight{1, 1, 1, 1};
     };
@@ -42,6 +50,7 @@ public:
     bool spriteGlyphs() const override { return true; }
 
 protected:
+    void OnLayoutPass() override;
     const Sprite* spriteFor(int index, const std::string& name) const override;
 
 private:

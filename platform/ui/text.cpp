@@ -131,7 +131,9 @@ std::size_t spriteTag(const std::u32string& s, std::size_t i, int& index, std::s
 
 const Sprite* Text::spriteFor(int, const std::string&) const { return nullptr; }
 
-Text::Layout Text::LayText(std::string_view source, float width) const {
+Text::Layout Text::LayText(std::string_view source, float width) const { return layAt(source, width, fontSize); }
+
+Text::Layout Text::layAt(std::string_view source, float width, float fontSize) const {
     Layout out;
     auto cps = utf8::decode(source);
     Style st;
@@ -239,6 +241,53 @@ Text::Layout Text::LayInRect() const {
     return Lay(rt ? rt->rect().width : -1);
 }
 
+void Text::setText(std::string t) {
+    text = std::move(t);
+    SetLayoutDirty();
+    SetVerticesDirty();
+}
+
+void Text::setFontSize(float size) {
+    fontSize = size;
+    SetLayoutDirty();
+    SetVerticesDirty();
+}
+
+namespace {
+float linesHeight(const Text::Layout& l) {
+    float h = 0;
+    for (auto& ln : l.lines) h += ln.height;
+    return h;
+}
+} // namespace
+
+float Text::renderedFontSize() const {
+    RectTransform* rt = rectTransform();
+    if (!resizeTextForBestFit || !rt) return fontSize;
+    Rect r = rt->rect();
+    bool wraps = horizontalOverflow == HorizontalWrapMode::Wrap;
+    for (int size = resizeTextMaxSize; size > resizeTextMinSize; --size) {
+        Layout l = layAt(text, r.width, static_cast<float>(size));
+        bool fits = linesHeight(l) <= r.height + 1e-3f;
+        if (!wraps)
+            for (auto& ln : l.lines) fits = fits && ln.width <= r.width + 1e-3f;
+        if (fits) return static_cast<float>(size);
+    }
+    return static_cast<float>(std::min(resizeTextMinSize, resizeTextMaxSize));
+}
+
+Text::Layout Text::visibleLayout() const {
+    RectTransform* rt = rectTransform();
+    Layout l = layAt(text, rt ? rt->rect().width : -1, renderedFontSize());
+    if (rt && truncatesVertically()) {
+        float room = rt->rect().height + 1e-3f, used = 0;
+        std::size_t keep = 0;
+        while (keep < l.lines.size() && used + l.lines[keep].height <= room) used += l.lines[keep++].height;
+        l.lines.resize(keep);
+    }
+    return l;
+}
+
 std::string Text::parsedText() const {
     std::string s;
     for (auto& g : Lay(-1).glyphs) utf8::append(g.cp, s);
@@ -278,7 +327,7 @@ std::vector<Rect> Text::glyphBoxes(const Layout& l) const {
 }
 
 void Text::OnPopulateMesh(VertexHelper& vh) {
-    Layout l = LayInRect();
+    Layout l = visibleLayout();
     auto boxes = glyphBoxes(l);
     for (std::size_t k = 0; k < l.glyphs.size(); ++k) {
         const Glyph& g = l.glyphs[k];
@@ -291,10 +340,10 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
                       g.sprite->rect.y / static_cast<float>(t->height),
                       g.sprite->rect.width / static_cast<float>(t->width),
                       g.sprite->rect.height / static_cast<float>(t->height)};
-            vh.AddQuad(boxes[k], Color{1, 1, 1, g.color.a}, uv);
+            vh.AddGlyphQuad(boxes[k], Color{1, 1, 1, g.color.a}, uv);
             continue;
         }
-        vh.AddQuad(boxes[k], g.color);
+        vh.AddGlyphQuad(boxes[k], g.color);
     }
 }
 
@@ -302,7 +351,7 @@ std::optional<std::string> Text::LinkAt(Vector2 p) const {
     RectTransform* rt = rectTransform();
     if (!rt) return std::nullopt;
     Vector2 local = rt->screenToLocal(p);
-    Layout l = LayInRect();
+    Layout l = visibleLayout();
     auto boxes = glyphBoxes(l);
     for (std::size_t k = 0; k < l.glyphs.size(); ++k) {
         const Rect& b = boxes[k];

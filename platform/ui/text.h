@@ -14,6 +14,7 @@ namespace zq {
 class Sprite;
 
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
+enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 
 // A text in its rectangle, measured with FontMetrics.
 //
@@ -36,7 +37,20 @@ public:
     bool supportRichText = true;
     TextAnchor alignment = TextAnchor::UpperLeft;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    // Truncate draws only the lines that fit the rectangle's height.
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+    // Best fit draws at the largest whole size from the minimum to the
+    // maximum at which the text fits its rectangle (the minimum when none does).
+    bool resizeTextForBestFit = false;
+    int resizeTextMinSize = 10, resizeTextMaxSize = 40;
     std::string font = "Default";
+
+    // Change the text or its size and mark its layout and vertices dirty (the
+    // fields alone mark nothing).
+    void setText(std::string t);
+    void setFontSize(float size);
+    // The size the text is drawn at: fontSize, or the best fit's.
+    float renderedFontSize() const;
 
     // A sprite glyph's code point in parsedText().
     static constexpr char32_t kSpriteGlyph = 0xFFFC;
@@ -82,6 +96,8 @@ public:
 
     // Whether sprite tags are glyphs of this text; the plain text leaves them as text.
     virtual bool spriteGlyphs() const { return false; }
+    // Whether lines below the rectangle are left out.
+    virtual bool truncatesVertically() const { return verticalOverflow == VerticalWrapMode::Truncate; }
 
 protected:
     void OnPopulateMesh(VertexHelper& vh) override;
@@ -89,6 +105,9 @@ protected:
     virtual const Sprite* spriteFor(int index, const std::string& name) const;
 
 private:
+    Layout layAt(std::string_view source, float width, float size) const;
+    // The layout drawn: at the rendered size, without the lines truncated.
+    Layout visibleLayout() const;
     // Glyph boxes in the rectangle's units, one per glyph (empty for line ends).
     std::vector<Rect> glyphBoxes(const Layout& l) const;
 };

@@ -1,5 +1,11 @@
 #include "ui/util/zq_util_ui.h"
 
+#include "core/behavior/zq_lua_behavior.h"
+#include "platform/base/log.h"
+#include "platform/media/animator.h"
+#include "platform/ui/graphic_raycaster.h"
+#include "platform/ui/mask.h"
+
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/material.h"
@@ -15,8 +21,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "ui/util/zq_gray_materials.h"
-#include "ui/util/zq_text_font_gray.h"
-#include "ui/util/zq_ui_highlight_mask.h"
+#include "ui/widgets/zq_text_font_gray.h"
+#include "ui/widgets/zq_ui_highlight_mask.h"
 #include "ui/zq_safe_area_adapter.h"
 
 #include <stdexcept>
@@ -204,22 +210,19 @@ void ZqUtilUI::ShowHighlightMaskLegacy(Component* c, const std::string& rectPath
     ZqUIHighlightMask* mask = maskOf(c);
     if (!mask) return;
     GameObject* target = GameObject::find(rectPath);
-    if (!target) throw std::invalid_argument("ShowHighlightMaskLegacy: nothing at \"" + rectPath + "\"");
+    if (!target) {
+        EngineLog::instance().warning("ShowHighlightMaskLegacy: nothing at \"" + rectPath + "\"");
+        return;
+    }
     auto* rt = target->getComponent<RectTransform>();
     if (!rt) return;
-    mask->targetRt = rt;
-    mask->isDynamic = isDynamic;
-    mask->padding = padding;
-    mask->UpdateMask();
+    mask->SetTarget(rt, isDynamic, padding);
 }
 
 void ZqUtilUI::ShowHighlightMaskLegacy(Component* c, Rect rect, float padding, bool) {
     ZqUIHighlightMask* mask = maskOf(c);
     if (!mask) return;
-    mask->targetRt = nullptr;
-    mask->maskRectSP = rect;
-    mask->padding = padding;
-    mask->UpdateMask();
+    mask->SetTarget(rect, padding);
 }
 
 void ZqUtilUI::ShowHighlightMaskRect(Component* c, Vector4 rect) {
@@ -228,17 +231,39 @@ void ZqUtilUI::ShowHighlightMaskRect(Component* c, Vector4 rect) {
 
 void ZqUtilUI::CreateHighlightUI(GameObject* go, std::int32_t sortingOrder) {
     if (!go) return;
-    // The toolkit's event system rays every graphic, so a canvas is all an
-    // object needs to be drawn and clicked above the mask.
     Canvas* canvas = go->getComponent<Canvas>();
     if (!canvas) canvas = &go->addComponent<Canvas>();
+    if (!go->getComponent<GraphicRaycaster>()) go->addComponent<GraphicRaycaster>();
     canvas->overrideSorting = true;
     canvas->sortingOrder = sortingOrder;
 }
 
 void ZqUtilUI::RemoveHighlightUI(GameObject* go) {
     if (!go) return;
+    // The raycaster first: it serves the canvas.
+    if (auto* raycaster = go->getComponent<GraphicRaycaster>()) destroyImmediate(*raycaster);
     if (auto* canvas = go->getComponent<Canvas>()) destroyImmediate(*canvas);
+}
+
+void ZqUtilUI::SetRectMask2DPadding(Transform* trans, Vector4 padding) {
+    if (!trans) return;
+    if (auto* mask = trans->gameObject().getComponent<RectMask2D>()) mask->padding = padding;
+}
+
+void ZqUtilUI::ReopenGuideUIComps(Transform& guideUI) {
+    GameObject& g = guideUI.gameObject();
+    Canvas* canvas = g.getComponent<Canvas>();
+    GraphicRaycaster* raycaster = g.getComponent<GraphicRaycaster>();
+    ZqLuaBehavior* behavior = g.getComponent<ZqLuaBehavior>();
+    Animator* animator = g.getComponent<Animator>();
+    // All or nothing: a guide half switched on would take touches it cannot answer.
+    const char* missing = !canvas ? "Canvas" : !raycaster ? "GraphicRaycaster" : !behavior ? "ZqLuaBehavior" : !animator ? "Animator" : nullptr;
+    if (missing)
+        throw std::invalid_argument(std::string("ReopenGuideUIComps: ") + g.name() + " has no " + missing);
+    canvas->setEnabled(true);
+    raycaster->setEnabled(true);
+    behavior->setEnabled(true);
+    animator->setEnabled(true);
 }
 
 // ---- coordinates ----

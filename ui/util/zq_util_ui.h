@@ -39,6 +39,13 @@ public:
     static void SetUIAnchoredPosX(Transform* trans, float x);
     static GameObject& CreateEmptyUI(const std::string& name, Transform* parent);
     static void AdapteBySafeArea(Transform* transMain);
+    // The padding (left, bottom, right, top) of the object's rectangular
+    // mask; nothing without one.
+    static void SetRectMask2DPadding(Transform* trans, Vector4 padding);
+    // Enables the guide window root's canvas, raycaster, script behaviour and
+    // animator; all four must be there (std::invalid_argument naming the
+    // first missing one, before anything is enabled).
+    static void ReopenGuideUIComps(Transform& guideUI);
 
     // --- gray states ---
     // The material is fetched (once for the run) and applied when it arrives;

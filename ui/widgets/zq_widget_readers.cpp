@@ -15,6 +15,18 @@
 #include "ui/widgets/zq_liveness_ani.h"
 #include "ui/widgets/zq_loop_scroll_view.h"
 #include "ui/widgets/zq_play_item_ani.h"
+#include "platform/render/material.h"
+#include "platform/ui/templates/ui_component_readers.h"
+#include "ui/widgets/sliced_and_filled_image.h"
+#include "ui/widgets/zq_irregular_raycast_mask.h"
+#include "ui/widgets/zq_no_drawing_ray_cast.h"
+#include "ui/widgets/zq_polygon_image.h"
+#include "ui/widgets/zq_shrink_text.h"
+#include "ui/widgets/zq_text_gradient.h"
+#include "ui/widgets/zq_text_italic.h"
+#include "ui/widgets/zq_text_outline.h"
+#include "ui/widgets/zq_text_outline_ex.h"
+#include "ui/widgets/zq_ui_circle_image.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,10 +54,56 @@ void readEase(const json& e, const char* key, Ease& out) {
               {"OutBounce", Ease::OutBounce}});
 }
 
+void registerTextAndImageReaders(content::TemplateComponentReaders& readers) {
+    using Linking = content::TemplateComponentReaders::LinkingReader;
+    readers.add("ZqTextOutlineEx", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
+                    auto& o = ensure<ZqTextOutlineEx>(go);
+                    readInt(e, "OutlineWidth", o.OutlineWidth);
+                    readAsset(e, "OutlineMaterial", AssetKind::Material, l, [&o](std::shared_ptr<Asset> a) {
+                        o.OutlineMaterial = std::static_pointer_cast<Material>(std::move(a));
+                    });
+                }));
+    readers.add("ZqTextOutline", [](GameObject& go, const json& e) {
+        auto& o = ensure<ZqTextOutline>(go);
+        readColor(e, "OutlineColor", o.OutlineColor);
+        readFloat(e, "OutlineWidth", o.OutlineWidth);
+    });
+    readers.add("ZqTextGradient", [](GameObject& go, const json& e) {
+        auto& g = ensure<ZqTextGradient>(go);
+        readColor(e, "topColor", g.topColor);
+        readColor(e, "bottomColor", g.bottomColor);
+    });
+    readers.add("ZqTextItalic", [](GameObject& go, const json& e) {
+        readFloat(e, "italicOffset", ensure<ZqTextItalic>(go).italicOffset);
+    });
+    readers.add("ZqShrinkText", [](GameObject& go, const json& e) {
+        readInt(e, "_MinFontSize", ensure<ZqShrinkText>(go)._MinFontSize);
+    });
+    readers.add("SlicedAndFilledImage", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
+                    UiComponentReaders::readImageFields(e, ensure<SlicedAndFilledImage>(go), l);
+                }));
+    readers.add("ZqUICircleImage", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
+                    auto& c = ensure<ZqUICircleImage>(go);
+                    UiComponentReaders::readImageFields(e, c, l);
+                    readFloat(e, "FillPercent", c.FillPercent);
+                    readBool(e, "Fill", c.Fill);
+                    readFloat(e, "Thickness", c.Thickness);
+                    readInt(e, "Segements", c.Segements);
+                }));
+    readers.add("ZqPolygonImage", [](GameObject& go, const json&) { ensure<ZqPolygonImage>(go); });
+    readers.add("ZqIrregularRaycastMask", [](GameObject& go, const json& e) {
+        readFloat(e, "alpahThreshold", ensure<ZqIrregularRaycastMask>(go).alpahThreshold);
+    });
+    readers.add("ZqNoDrawingRayCast", [](GameObject& go, const json& e) {
+        UiComponentReaders::readGraphicFields(e, ensure<ZqNoDrawingRayCast>(go));
+    });
+}
+
 } // namespace
 
 void ZqWidgetReaders::registerInto(content::TemplateComponentReaders& readers) {
     using Linking = content::TemplateComponentReaders::LinkingReader;
+    registerTextAndImageReaders(readers);
     readers.add("ZqLoopScrollView", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
                     auto& v = ensure<ZqLoopScrollView>(go);
                     readBool(e, "listFrameUpdate", v.listFrameUpdate);

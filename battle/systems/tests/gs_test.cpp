@@ -202,3 +202,19 @@ TEST(BaseActionCtrlTest, FinishesAtItsFirstUpdateAndRefusesWhatItDoesNotSupport)
 
 } // namespace
 } // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(RequestLogCount, CountsEveryLineAlsoPastTheKeptOnes) {
+    RequestLog log("Test");
+    for (std::size_t i = 0; i < RequestLog::kMaxLines + 5; ++i) log.add("line " + std::to_string(i));
+    EXPECT_EQ(log.added(), RequestLog::kMaxLines + 5);
+    EXPECT_EQ(log.requests().size(), RequestLog::kMaxLines);
+    EXPECT_EQ(log.requests().back(), "line " + std::to_string(RequestLog::kMaxLines + 4));
+    log.clear();
+    EXPECT_EQ(log.added(), RequestLog::kMaxLines + 5) << "a reader's count stays right after a clear";
+}
+
+} // namespace
+} // namespace zq

@@ -24,6 +24,22 @@ void bindMath(lua::LuaState& state) {
         .field<&Vector3::x>("x")
         .field<&Vector3::y>("y")
         .field<&Vector3::z>("z");
+    ClassBuilder<Vector4>(state, "Vector4")
+        .constructorFn([](float x, float y, float z, float w) { return Vector4{x, y, z, w}; },
+                       defaults(0.0f, 0.0f, 0.0f, 0.0f))
+        .field<&Vector4::x>("x")
+        .field<&Vector4::y>("y")
+        .field<&Vector4::z>("z")
+        .field<&Vector4::w>("w")
+        .metamethod("__eq", [](const Vector4& a, const Vector4& b) { return a == b; });
+    ClassBuilder<Rect>(state, "Rect")
+        .constructorFn([](float x, float y, float w, float h) { return Rect{x, y, w, h}; },
+                       defaults(0.0f, 0.0f, 0.0f, 0.0f))
+        .field<&Rect::x>("x")
+        .field<&Rect::y>("y")
+        .field<&Rect::width>("width")
+        .field<&Rect::height>("height")
+        .metamethod("__eq", [](const Rect& a, const Rect& b) { return a == b; });
     // Color() is transparent black; Color(r, g, b) is opaque.
     ClassBuilder<Color>(state, "Color")
         .constructorFn([] { return Color{}; })

@@ -9,12 +9,17 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/lua/uikit_lua_classes.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/rich_text.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/sliced_filled_image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/vertex_helper.h"
+
+#include <stdexcept>
+#include <string>
 
 namespace zq {
 
@@ -74,14 +79,39 @@ void bindUiControls(lua::LuaState& state) {
         .property<&ScrollRect::normalizedPosition>("normalizedPosition")
         .property<&ScrollRect::verticalNormalizedPosition>("verticalNormalizedPosition")
         .property<&ScrollRect::horizontalNormalizedPosition>("horizontalNormalizedPosition");
-    ClassBuilder<Text>(state, "Text").base<Component>().field<&Text::text>("text");
+    // A text or size from the scripts marks the layout, as the toolkit's own setters do.
+    ClassBuilder<Text>(state, "Text")
+        .base<Component>()
+        .property(
+            "text", [](Text& t) { return t.text; }, [](Text& t, std::string v) { t.setText(std::move(v)); })
+        .property(
+            "fontSize", [](Text& t) { return t.fontSize; }, [](Text& t, float v) { t.setFontSize(v); });
+    ClassBuilder<RichText>(state, "RichText").base<Text>().info();
+    // A mesh under construction, for the scripts' calls of mesh hooks.
+    ClassBuilder<VertexHelper>(state, "VertexHelper")
+        .constructor<>()
+        .property("currentVertCount", [](VertexHelper& v) { return v.currentVertCount(); })
+        .property("currentIndexCount", [](VertexHelper& v) { return v.currentIndexCount(); })
+        .method("Clear", [](VertexHelper& v) { v.Clear(); })
+        .method("AddGlyphQuad", [](VertexHelper& v, float x, float y, float w, float h) {
+            v.AddGlyphQuad({x, y, w, h}, Color{1, 1, 1, 1});
+        })
+        .method("GetColor", [](VertexHelper& v, int i) {
+            if (i < 0 || i >= v.currentVertCount()) throw std::out_of_range("no vertex " + std::to_string(i));
+            return toColor(v.vertex(i).color);
+        })
+        .method("GetPosition", [](VertexHelper& v, int i) {
+            if (i < 0 || i >= v.currentVertCount()) throw std::out_of_range("no vertex " + std::to_string(i));
+            return v.vertex(i).position;
+        });
     ClassBuilder<Image>(state, "Image").base<Component>().field<&Image::fillAmount>("fillAmount");
     ClassBuilder<SlicedFilledImage>(state, "SlicedFilledImage").base<Image>().info();
     ClassBuilder<Canvas>(state, "Canvas")
         .base<Component>()
         .field<&Canvas::sortingOrder>("sortingOrder")
         .field<&Canvas::overrideSorting>("overrideSorting")
-        .field<&Canvas::planeDistance>("planeDistance");
+        .field<&Canvas::planeDistance>("planeDistance")
+        .field<&Canvas::additionalShaderChannels>("additionalShaderChannels");
     ClassBuilder<CanvasGroup>(state, "CanvasGroup")
         .base<Component>()
         .field<&CanvasGroup::alpha>("alpha")

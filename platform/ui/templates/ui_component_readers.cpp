@@ -11,6 +11,7 @@
 #include "platform/ui/rich_text.h"
 #include "platform/render/rich_text_sprite_asset.h"
 #include "platform/ui/layout_group.h"
+#include "platform/ui/graphic_raycaster.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
@@ -95,6 +96,11 @@ void readText(const json& e, Text& t) {
     readEnumFrom(e, "alignment", t.alignment, kTextAnchorNames);
     readEnum(e, "horizontalOverflow", t.horizontalOverflow,
              {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
+    readEnum(e, "verticalOverflow", t.verticalOverflow,
+             {{"Truncate", VerticalWrapMode::Truncate}, {"Overflow", VerticalWrapMode::Overflow}});
+    readBool(e, "resizeTextForBestFit", t.resizeTextForBestFit);
+    readInt(e, "resizeTextMinSize", t.resizeTextMinSize);
+    readInt(e, "resizeTextMaxSize", t.resizeTextMaxSize);
 }
 
 void readInputField(const json& e, InputField& f, TemplateLinks& l) {
@@ -159,6 +165,12 @@ void readRichText(const json& e, RichText& t, TemplateLinks& l) {
         readFloat(e, "outlineWidth", w);
         t.setOutlineWidth(w);
     }
+    readEnum(e, "overflowMode", t.overflowMode,
+             {{"Overflow", RichText::OverflowModes::Overflow},
+              {"Ellipsis", RichText::OverflowModes::Ellipsis},
+              {"Masking", RichText::OverflowModes::Masking},
+              {"Truncate", RichText::OverflowModes::Truncate}});
+    readBool(e, "autoSizeTextContainer", t.autoSizeTextContainer);
 }
 
 void readScrollRect(const json& e, ScrollRect& s, TemplateLinks& l) {
@@ -202,6 +214,7 @@ void UiComponentReaders::registerAll(content::TemplateComponentReaders& readers)
         readFloat(e, "planeDistance", c.planeDistance);
         readInt(e, "sortingOrder", c.sortingOrder);
         readBool(e, "overrideSorting", c.overrideSorting);
+        readInt(e, "additionalShaderChannels", c.additionalShaderChannels);
     });
     readers.add("CanvasScaler", [](GameObject& go, const json& e) {
         auto& s = ensure<CanvasScaler>(go);
@@ -329,6 +342,20 @@ void UiComponentReaders::registerAll(content::TemplateComponentReaders& readers)
     readers.add("Mask", [](GameObject& go, const json& e) {
         readBool(e, "showMaskGraphic", ensure<Mask>(go).showMaskGraphic);
     });
+    readers.add("RectMask2D", [](GameObject& go, const json& e) {
+        auto& m = ensure<RectMask2D>(go);
+        if (auto* v = field(e, "padding")) {
+            if (!v->is_array() || v->size() != 4) throw Bad("padding is not [left, bottom, right, top]");
+            float p[4];
+            for (std::size_t k = 0; k < 4; ++k) {
+                if (!(*v)[k].is_number()) throw Bad("padding is not numbers");
+                p[k] = (*v)[k].get<float>();
+                if (!std::isfinite(p[k])) throw Bad("padding is not finite");
+            }
+            m.padding = {p[0], p[1], p[2], p[3]};
+        }
+    });
+    readers.add("GraphicRaycaster", [](GameObject& go, const json&) { ensure<GraphicRaycaster>(go); });
 }
 
 void UiComponentReaders::readGraphicFields(const json& e, Graphic& g) { readGraphic(e, g); }

@@ -159,8 +159,8 @@ TEST(UiText, PreferredSizeAndWrappingFollowTheMetricTable) {
     EXPECT_EQ(t.parsedText(), "abc");
     t.Rebuild();
     ASSERT_EQ(t.mesh().vertices.size(), 12u);
-    EXPECT_EQ(t.mesh().vertices[0].color, (Color{1, 0, 0, 1}));
-    EXPECT_EQ(t.mesh().vertices[8].color, t.color);
+    EXPECT_EQ(t.mesh().vertices[0].color, toColor32(Color{1, 0, 0, 1}));
+    EXPECT_EQ(t.mesh().vertices[8].color, toColor32(t.color));
     // "c" sits after "ab" (20 units) from the left edge (540 - 50).
     float cx = 1080 / 2.0f - 50 + 20 + 5;
     EXPECT_EQ(t.LinkAt({cx, 960 + 25 - 5}).value_or(""), "shop");
@@ -177,7 +177,7 @@ TEST(UiText, PreferredSizeAndWrappingFollowTheMetricTable) {
 struct Circle : Component, ICanvasRaycastFilter {
     Vector2 centre;
     float radius = 10;
-    bool IsRaycastLocationValid(Vector2 p) const override { return (p - centre).magnitude() <= radius; }
+    bool IsRaycastLocationValid(Vector2 p, const Camera*) const override { return (p - centre).magnitude() <= radius; }
 };
 
 TEST(UiEvents, ClickGoesThroughFiltersGroupsAndSortingOrder) {

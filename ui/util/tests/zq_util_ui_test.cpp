@@ -12,8 +12,16 @@
 #include "platform/ui/tests/ui_builder.h"
 #include "platform/ui/text.h"
 #include "ui/util/zq_gray_materials.h"
-#include "ui/util/zq_text_font_gray.h"
-#include "ui/util/zq_ui_highlight_mask.h"
+#include "ui/widgets/zq_text_font_gray.h"
+#include "ui/widgets/zq_ui_highlight_mask.h"
+
+#include "platform/base/log.h"
+#include "platform/media/tween_manager.h"
+
+#include "core/behavior/zq_lua_behavior.h"
+#include "platform/media/animator.h"
+#include "platform/ui/graphic_raycaster.h"
+#include "platform/ui/mask.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +101,7 @@ TEST_F(ZqUtilUITest, GrayOverActiveAndInactiveTrees) {
     ASSERT_TRUE(t.label.gameObject().getComponent<ZqTextFontGray>());
     EXPECT_FALSE(t.hiddenText.gameObject().getComponent<ZqTextFontGray>());
     engine.step(0.02);
-    EXPECT_EQ(t.label.color, (Color{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(t.label.color, (Color{0.8f, 0.8f, 0.8f, 1})) << "the gray at the text's own alpha";
     EXPECT_EQ(t.hiddenText.color, (Color{0, 0, 1, 1}));
 
     // A second gray asks nothing of the content layer: the material is held.
@@ -161,6 +169,8 @@ TEST_F(ZqUtilUITest, AFailedMaterialLeavesTheWidgets) {
 }
 
 TEST_F(ZqUtilUITest, HighlightMaskFields) {
+    LogCapture log;
+    TweenManager tweens(engine);
     RectTransform& root = canvasRoot("Guide");
     root.stretchToParent();
     RectTransform& maskRt = node("Mask", &root.transform(), {0, 0}, {1, 1}, {0, 0});
@@ -174,25 +184,27 @@ TEST_F(ZqUtilUITest, HighlightMaskFields) {
     EXPECT_EQ(mask.padding, 10);
     auto* image = maskRt.gameObject().getComponent<Image>();
     ASSERT_TRUE(image->material);
-    EXPECT_EQ(image->material->vectors["_Rect"], (Vector4{190, 290, 310, 360}));
-    EXPECT_EQ(mask.showAnimationsPlayed(), 0);
+    EXPECT_EQ(image->material->vectors["_Rect"], (Vector4{190, 290, 120, 70}));
+    EXPECT_EQ(mask.animationsStarted(), 0);
 
     target.setAnchoredPosition({400, 300});
     engine.step(0.02);
-    EXPECT_EQ(image->material->vectors["_Rect"], (Vector4{390, 290, 510, 360})) << "followed while dynamic";
+    EXPECT_EQ(image->material->vectors["_Rect"], (Vector4{390, 290, 120, 70})) << "followed while dynamic";
 
     ZqUtilUI::ShowHighlightMaskLegacy(&mask, Rect{10, 20, 30, 40}, 5, false);
     EXPECT_EQ(mask.targetRt.get(), nullptr);
     EXPECT_EQ(mask.maskRectSP, (Rect{10, 20, 30, 40}));
     EXPECT_TRUE(mask.isDynamic) << "the rectangle form does not store it";
-    EXPECT_EQ(image->material->vectors["_Rect"], (Vector4{5, 15, 45, 65}));
-    EXPECT_EQ(mask.showAnimationsPlayed(), 1);
+    EXPECT_EQ(image->material->vectors["_Rect"], (Vector4{10, 20, 30, 40})) << "a direct rectangle is unpadded";
+    EXPECT_EQ(mask.animationsStarted(), 1);
 
     ZqUtilUI::ShowHighlightMaskRect(&mask, {1, 2, 3, 4});
     EXPECT_EQ(image->material->vectors["_Rect"], (Vector4{1, 2, 3, 4}));
     EXPECT_NE(image->material, Graphic::defaultMaterial()) << "its own copy, not the shared default";
 
-    EXPECT_THROW(ZqUtilUI::ShowHighlightMaskLegacy(&mask, "Guide/Nothing", 0, false), std::invalid_argument);
+    ZqUtilUI::ShowHighlightMaskLegacy(&mask, "Guide/Nothing", 0, false);
+    EXPECT_TRUE(log.contains("ShowHighlightMaskLegacy: nothing at \"Guide/Nothing\"")) << "a warning, no change";
+    EXPECT_EQ(mask.maskRectSP, (Rect{10, 20, 30, 40}));
     ZqUtilUI::ShowHighlightMaskLegacy(&target, "Guide/Nothing", 0, false); // no mask: nothing
 
     GameObject& button = target.gameObject();
@@ -334,6 +346,53 @@ TEST_F(ZqUtilUITest, ObjectsAndLayout) {
     EXPECT_TRUE(empty.getComponent<RectTransform>());
     EXPECT_EQ(empty.transform().parent(), &root.transform());
     EXPECT_EQ(empty.transform().localScale(), (Vector3{1, 1, 1}));
+}
+
+TEST_F(ZqUtilUITest, GuideComponentsMasksAndTheHighlightCanvas) {
+    RectTransform& root = canvasRoot("Guide");
+    root.stretchToParent();
+    GameObject& g = root.gameObject();
+    auto& raycaster = g.addComponent<GraphicRaycaster>();
+    auto& behavior = g.addComponent<ZqLuaBehavior>();
+    Canvas& canvas = *g.getComponent<Canvas>();
+    canvas.setEnabled(false);
+    raycaster.setEnabled(false);
+    behavior.setEnabled(false);
+    // A missing animator: an error naming it, and nothing switched on.
+    try {
+        ZqUtilUI::ReopenGuideUIComps(root.transform());
+        ADD_FAILURE() << "no error";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("has no Animator"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(canvas.enabled());
+    EXPECT_FALSE(raycaster.enabled());
+    auto& animator = g.addComponent<Animator>();
+    animator.setEnabled(false);
+    ZqUtilUI::ReopenGuideUIComps(root.transform());
+    EXPECT_TRUE(canvas.enabled() && raycaster.enabled() && behavior.enabled() && animator.enabled());
+
+    RectTransform& clipRt = node("Clip", &root.transform(), {0, 0}, {0, 0}, {100, 100}, {0, 0}, {0, 0});
+    auto& clip = clipRt.gameObject().addComponent<RectMask2D>();
+    ZqUtilUI::SetRectMask2DPadding(&clipRt.transform(), {10, 0, 0, 20});
+    EXPECT_EQ(clip.padding, (Vector4{10, 0, 0, 20}));
+    EXPECT_FALSE(clip.Contains({5, 50})) << "inside the left padding";
+    EXPECT_TRUE(clip.Contains({15, 50}));
+    EXPECT_FALSE(clip.Contains({50, 90})) << "inside the top padding";
+    ZqUtilUI::SetRectMask2DPadding(&root.transform(), {1, 1, 1, 1}); // no mask: nothing
+    ZqUtilUI::SetRectMask2DPadding(nullptr, {1, 1, 1, 1});
+
+    // The highlight canvas: a canvas and a raycaster above the mask, both gone again.
+    GameObject& button = node("Button", &root.transform(), {0, 0}, {0, 0}, {10, 10}).gameObject();
+    ZqUtilUI::CreateHighlightUI(&button, 30);
+    ASSERT_TRUE(button.getComponent<Canvas>());
+    EXPECT_TRUE(button.getComponent<GraphicRaycaster>());
+    EXPECT_TRUE(button.getComponent<Canvas>()->overrideSorting);
+    ZqUtilUI::CreateHighlightUI(&button, 31);
+    EXPECT_EQ(button.getComponents<GraphicRaycaster>().size(), 1u);
+    ZqUtilUI::RemoveHighlightUI(&button);
+    EXPECT_FALSE(button.getComponent<GraphicRaycaster>());
+    EXPECT_FALSE(button.getComponent<Canvas>());
 }
 
 } // namespace

@@ -10,6 +10,7 @@ void registerWidgetsLua(lua::LuaState& state) {
     bindZqCountdowns(state);
     bindZqDigitalScrollUtils(state);
     bindZqCoinFlyUtil(state);
+    bindZqTextEffects(state);
 }
 
 } // namespace zq

@@ -11,5 +11,6 @@ void bindZqListAnimations(lua::LuaState& state);
 void bindZqCountdowns(lua::LuaState& state);
 void bindZqDigitalScrollUtils(lua::LuaState& state);
 void bindZqCoinFlyUtil(lua::LuaState& state);
+void bindZqTextEffects(lua::LuaState& state);
 
 } // namespace zq

@@ -20,6 +20,11 @@
 #include "ui/widgets/zq_fix_digit_countdown_utils.h"
 #include "ui/widgets/zq_liveness_ani.h"
 #include "ui/widgets/zq_play_item_ani.h"
+#include "ui/widgets/zq_no_drawing_ray_cast.h"
+#include "ui/widgets/zq_text_gradient.h"
+#include "ui/widgets/zq_ui_circle_image.h"
+#include "ui/widgets/zq_text_outline_ex.h"
+#include "platform/render/material.h"
 #include "ui/zq_ui_event_trigger.h"
 
 namespace zq {
@@ -400,6 +405,74 @@ TEST_F(CoinsLua, AFlyFromACoroutineOpensTheSkeletonBox) {
 // One owner per script name: the face cannot be bound twice on a state.
 TEST_F(WidgetsLua, TheFaceIsTheOnlyOwnerOfItsNames) {
     EXPECT_THROW(registerWidgetsLua(*s), lua::LuaError);
+}
+
+// The text effects the scripts reach: the gradient's colours and its mesh
+// hook, the outline's set-up, from the main chunk and inside a coroutine.
+TEST_F(WidgetsLua, TextEffectsFromTheScriptsAlsoFromACoroutine) {
+    auto& label = rect("fx", &canvas->transform(), {200, 40});
+    auto& text = label.gameObject().addComponent<Text>();
+    text.text = "ab";
+    label.gameObject().addComponent<ZqTextGradient>();
+    auto& outline = label.gameObject().addComponent<ZqTextOutlineEx>();
+    outline.OutlineMaterial = std::make_shared<Material>();
+    outline.OutlineMaterial->SetInt("_OutlineWidth", 2);
+    step();
+    auto r = s->doString(R"(
+        local go = GameObject.Find('Canvas/fx')
+        grad = go:GetComponent('ZqTextGradient')
+        outline = go:GetComponent('ZqTextOutlineEx')
+        co = coroutine.create(function()
+            grad.topColor = Color(1, 0, 0)
+            grad.bottomColor = Color(0, 0, 1)
+            local vh = VertexHelper()
+            vh:AddGlyphQuad(0, 0, 10, 10)
+            grad:ModifyMesh(vh)
+            coroutine.yield(vh.currentVertCount, vh:GetColor(0).r, vh:GetColor(2).b, grad.topColor.r)
+            outline.OutlineWidth = 7
+            outline:init()
+            outline:_Refresh()
+            coroutine.yield(outline.OutlineWidth, vh.currentIndexCount)
+            vh:Clear()
+            coroutine.yield(vh.currentVertCount)
+        end)
+        return grad.bottomColor.b, outline.OutlineWidth
+    )");
+    EXPECT_FLOAT_EQ(r.at(0).asNumber(), 0) << "black by default";
+    EXPECT_EQ(r.at(1).asInteger(), 2);
+    auto y = resume();
+    EXPECT_EQ(y.at(1).asInteger(), 6);
+    EXPECT_FLOAT_EQ(y.at(2).asNumber(), 1);
+    EXPECT_FLOAT_EQ(y.at(3).asNumber(), 1);
+    EXPECT_FLOAT_EQ(y.at(4).asNumber(), 1);
+    y = resume();
+    EXPECT_EQ(y.at(1).asInteger(), 2) << "init reads the material again";
+    EXPECT_EQ(y.at(2).asInteger(), 6);
+    EXPECT_TRUE(text.verticesDirty());
+    step();
+    EXPECT_EQ(text.mesh().vertices.at(0).color, (Color32{255, 0, 0, 255}));
+    y = resume();
+    EXPECT_EQ(y.at(1).asInteger(), 0);
+    EXPECT_THROW(s->doString("return VertexHelper():GetColor(0)"), lua::LuaError);
+
+    // The invisible ray target's invalidations, and the image types by name.
+    auto& catcher = rect("catcher", &canvas->transform(), {20, 20});
+    auto& ray = catcher.gameObject().addComponent<ZqNoDrawingRayCast>();
+    catcher.gameObject().addComponent<ZqUICircleImage>();
+    auto n = s->doString(R"(
+        local go = GameObject.Find('Canvas/catcher')
+        local ray = go:GetComponent('ZqNoDrawingRayCast')
+        co = coroutine.create(function()
+            ray:SetMaterialDirty()
+            ray:SetVerticesDirty()
+            coroutine.yield(go:GetComponent('ZqUICircleImage') ~= nil)
+        end)
+        return ray ~= nil
+    )");
+    EXPECT_TRUE(n.at(0).asFlag());
+    y = resume();
+    EXPECT_TRUE(y.at(1).asFlag());
+    EXPECT_FALSE(ray.verticesDirty());
 }
 
 } // namespace

@@ -1,0 +1,94 @@
+#include "app/battle_console.h"
+
+#include "battle/systems/damage_text_system.h"
+#include "battle/systems/gs.h"
+#include "battle/units/battle_unit_registry.h"
+#include "battle/units/scene_character.h"
+#include "platform/base/log.h"
+
+#include <cmath>
+#include <cstdio>
+#include <algorithm>
+#include <set>
+
+namespace zq::app {
+
+namespace {
+
+// Differences below the console's own precision are not changes.
+bool moved(const Vector3& a, const Vector3& b) {
+    return std::fabs(a.x - b.x) >= 0.005f || std::fabs(a.y - b.y) >= 0.005f || std::fabs(a.z - b.z) >= 0.005f;
+}
+
+bool turned(float a, float b) {
+    float d = std::fmod(std::fabs(a - b), 360.0f);
+    return std::fmin(d, 360.0f - d) >= 0.05f;
+}
+
+float facingOf(const SceneCharacter& c) {
+    Transform* t = c.transform();
+    float y = t ? t->eulerAngles().y : 0.0f;
+    if (y >= 359.95f) y -= 360;
+    return y;
+}
+
+} // namespace
+
+void BattleConsole::lateUpdate() {
+    reportUnits();
+    reportDamageTexts();
+}
+
+void BattleConsole::reportUnits() {
+    char line[200];
+    std::set<int> present;
+    for (const auto& c : BattleUnitRegistry::Instance().characters()) {
+        present.insert(c->guid);
+        const Pose now{std::shared_ptr<const void>(c), c->pos3d(), facingOf(*c)};
+        auto it = shown_.find(c->guid);
+        if (it != shown_.end() && it->second.unit.lock() != now.unit.lock()) {
+            EngineLog::instance().info("battle: unit " + std::to_string(c->guid) + " removed");
+            shown_.erase(it);
+            it = shown_.end();
+        }
+        if (it == shown_.end()) {
+            std::snprintf(line, sizeof line, "battle: unit %d created hero %d camp %d at (%.2f, %.2f, %.2f)", c->guid,
+                          c->_cfgId, static_cast<int>(c->GetCampType()), now.position.x, now.position.y,
+                          now.position.z);
+            EngineLog::instance().info(line);
+            shown_.emplace(c->guid, now);
+            continue;
+        }
+        if (!moved(now.position, it->second.position) && !turned(now.facing, it->second.facing)) continue;
+        std::snprintf(line, sizeof line, "battle: unit %d at (%.2f, %.2f, %.2f) facing %.1f", c->guid, now.position.x,
+                      now.position.y, now.position.z, now.facing);
+        EngineLog::instance().info(line);
+        it->second = now;
+    }
+    for (auto it = shown_.begin(); it != shown_.end();) {
+        if (present.count(it->first)) {
+            ++it;
+            continue;
+        }
+        EngineLog::instance().info("battle: unit " + std::to_string(it->first) + " removed");
+        it = shown_.erase(it);
+    }
+}
+
+void BattleConsole::reportDamageTexts() {
+    DamageTextSystem* texts = GS::DamageText();
+    if (!texts) return;
+    const RequestLog& log = texts->Requests();
+    const auto& lines = log.requests();
+    const std::size_t fresh = std::min(log.added() - damageTextsSeen_, lines.size());
+    damageTextsSeen_ = log.added();
+    for (std::size_t i = lines.size() - fresh; i < lines.size(); ++i) {
+        int actor = 0, damage = 0, type = 0;
+        if (std::sscanf(lines[i].c_str(), "PlayDamageText %d %d %d", &actor, &damage, &type) != 3) continue;
+        char line[120];
+        std::snprintf(line, sizeof line, "battle: damage text %d type %d on unit %d", damage, type, actor);
+        EngineLog::instance().info(line);
+    }
+}
+
+} // namespace zq::app

@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace zq::app {
+
+// Writes what changed in the battle on show, once a frame after the
+// battle's own step: "battle: unit 101 created hero 10001 camp 1 at (0.00,
+// 0.00, -3.50)", "battle: unit 101 at (0.50, 0.00, -3.00) facing 90.0",
+// "battle: unit 101 removed", "battle: damage text -250 type 1 on unit 101".
+class BattleConsole : public Component {
+public:
+    const char* typeName() const override { return "BattleConsole"; }
+    void lateUpdate() override;
+
+private:
+    struct Pose {
+        // A new battle's unit of the same id is a new unit, also at the same address.
+        std::weak_ptr<const void> unit;
+        Vector3 position;
+        float facing = 0;
+    };
+    void reportUnits();
+    void reportDamageTexts();
+    std::map<int, Pose> shown_;
+    std::size_t damageTextsSeen_ = 0;
+};
+
+} // namespace zq::app

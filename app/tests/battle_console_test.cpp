@@ -1,0 +1,60 @@
+#include "app/battle_console.h"
+#include "battle/scene/world_scene_mgr.h"
+#include "battle/systems/gs.h"
+#include "battle/units/tests/battle_world.h"
+
+#include <gtest/gtest.h>
+
+namespace zq {
+namespace {
+
+struct Console : test::BattleWorld {
+    void SetUp() override {
+        BattleWorld::SetUp();
+        GS::RuntimeOnLoad();
+        WorldSceneMgr::StartBattle();
+        GameObject::create("console").addComponent<app::BattleConsole>();
+    }
+    std::vector<std::string> lines() {
+        std::vector<std::string> out;
+        for (auto& t : log.texts(LogLevel::Info))
+            if (t.starts_with("battle: ")) out.push_back(t);
+        return out;
+    }
+};
+
+TEST_F(Console, WritesWhatChangedOnceAFrame) {
+    WorldSceneMgr::CreateChar(1, 101, 1, 0, -3.5f, 0, 0, 1, 10001);
+    frames();
+    WorldSceneMgr::UpdatePostion(1, 101, 1, 0.5f, -3, 0, 0.4f);
+    WorldSceneMgr::UpdateRotation(1, 101, 1, 90, 0, -1);
+    WorldSceneMgr::CreateDamageText(101, -250, 1);
+    frames();
+    frames();
+    WorldSceneMgr::RemoveObj(1, 101, 0);
+    frames();
+    const std::vector<std::string> expected{
+        "battle: unit 101 created hero 10001 camp 1 at (0.00, 0.00, -3.50)",
+        "battle: unit 101 at (0.50, 0.00, -3.00) facing 90.0",
+        "battle: damage text -250 type 1 on unit 101",
+        "battle: unit 101 removed",
+    };
+    EXPECT_EQ(lines(), expected) << "one line per change, nothing for a frame without one";
+}
+
+TEST_F(Console, AUnitOfANewBattleIsANewUnit) {
+    WorldSceneMgr::CreateChar(1, 101, 1, 0, -3.5f, 0, 0, 1, 10001);
+    frames();
+    WorldSceneMgr::StartBattle();
+    WorldSceneMgr::CreateChar(1, 101, 2, 1, 0, 0, 0, 1, 10001);
+    frames();
+    const std::vector<std::string> expected{
+        "battle: unit 101 created hero 10001 camp 1 at (0.00, 0.00, -3.50)",
+        "battle: unit 101 removed",
+        "battle: unit 101 created hero 10001 camp 1 at (1.00, 0.00, 0.00)",
+    };
+    EXPECT_EQ(lines(), expected);
+}
+
+} // namespace
+} // namespace zq

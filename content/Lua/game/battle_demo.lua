@@ -1,0 +1,83 @@
+-- The battle part of the demo: puts the demo battle scene up, plays the
+-- recorded battle in Battle/demo.replay through the battle core, tells what
+-- the battle sends the scripts ("[battle] ..."), ends the battle when the
+-- replay is over and starts the collector again, which a battle's start
+-- leaves stopped.
+local BattleDemo = {}
+
+local PREFAB = 9 -- ZqResMgr's resource type Prefab
+local SCENE = "Battle/demo_battle"
+local REPLAY = "Battle/demo.replay"
+local STORYLINE_START = 5001
+local BATTLE_HP_DATA = 3003
+local BATTLE_RESULT = 4003
+local BATTLE_RESULT_OVER = 4004
+local WIN = 1
+
+local function wait(frames)
+    for _ = 1, frames do coroutine.step() end
+end
+
+function BattleDemo.OnStart()
+    print("[battle] the battle starts")
+end
+
+function BattleDemo.OnHealth(hp)
+    print(string.format("[battle] health of camp %d position %d: %.2f", hp[1], hp[2], hp[3]))
+end
+
+function BattleDemo.OnOver(result)
+    print("[battle] the battle is over: result " .. tostring(result))
+    collectgarbage("restart")
+    print("[battle] the Lua collector runs again")
+end
+
+function BattleDemo:Init()
+    if not BattleCore or not WorldSceneMgr or not ZqResMgr or not ZqResMgr.Instance then
+        print("[battle] no battle core in this host")
+        return
+    end
+    self.active = true
+    local bus = ZqEventMgr.Instance
+    bus:Register(STORYLINE_START, BattleDemo.OnStart)
+    bus:Register(BATTLE_HP_DATA, BattleDemo.OnHealth)
+    bus:Register(BATTLE_RESULT_OVER, BattleDemo.OnOver)
+    ZqResMgr.Instance:LoadPrefabAsync(PREFAB, SCENE, nil, function(template)
+        BattleDemo.scene = GameObject.Instantiate(template)
+        coroutine.start(BattleDemo.Play)
+    end, function() print("[battle] cannot load " .. SCENE) end)
+end
+
+function BattleDemo.Play()
+    local text = FileUtils.LoadStringFromFileSync(REPLAY)
+    if not text then
+        print("[battle] no replay " .. REPLAY)
+        return
+    end
+    local records, frames = BattleCore.LoadReplay(text)
+    print(string.format("[battle] replay %s: %d records over %d frames", REPLAY, records, frames))
+    BattleCore.Play()
+    repeat
+        wait(1)
+        local _, more = BattleCore.Frame()
+    until not more
+    wait(2)
+    ZqEventMgr.Instance:SendEvent(BATTLE_RESULT, WIN)
+end
+
+-- Before the host replaces this state: the battle and its handlers go with it.
+function BattleDemo:Clear()
+    if not self.active then return end
+    self.active = false
+    BattleCore.Stop()
+    WorldSceneMgr.Dispose(0)
+    local bus = ZqEventMgr.Instance
+    bus:Unregister(STORYLINE_START, BattleDemo.OnStart)
+    bus:Unregister(BATTLE_HP_DATA, BattleDemo.OnHealth)
+    bus:Unregister(BATTLE_RESULT_OVER, BattleDemo.OnOver)
+    if self.scene then GameObject.Destroy(self.scene) end
+    self.scene = nil
+end
+
+MGameMgr:AddPart(BattleDemo)
+return BattleDemo
