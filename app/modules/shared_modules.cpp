@@ -34,6 +34,8 @@
 #include "resources/announcement/announcement_panel_reader.h"
 #include "resources/announcement/lua/announcement_lua.h"
 #include "platform/ui/templates/ui_component_readers.h"
+#include "render/instancing/instancing_component_readers.h"
+#include "render/instancing/lua/instancing_lua.h"
 #include "render/util/lua/render_util_lua.h"
 #include "resources/assets/lua/assets_lua.h"
 #include "resources/cache/lua/cache_lua.h"
@@ -105,6 +107,7 @@ constexpr LuaModule kSharedLuaModules[] = {
     // Its ZqUtil row joins the ZqUtil table.
     {"sound", &registerSoundLua, {"engine", "util"}},
     {"render util", &registerRenderUtilLua, {"util", "engine", "render"}},
+    {"instancing", &registerInstancingLua, {"engine"}},
     {"actors", &registerActorsLua, {"engine", "media", "sequence", "cfgmgr", "fx"}},
     {"scene", &registerSceneLua, {"engine", "events"}},
     // Its rows join the ZqUtil table.
@@ -120,6 +123,7 @@ constexpr content::ContentModule kSharedContentModules[] = {
     {"media", &registerMediaContent, &registerMediaDecoders},
     {"camera", &registerCameraContent},
     {"fx", &registerFxContent},
+    {"instancing", &registerInstancingContent},
     {"ombrel", &registerOmbrelContent},
     {"util", &registerUtilContent},
     {"behavior", &registerBehaviorContent},

@@ -8,9 +8,18 @@
 
 #include <cxxabi.h>
 
+#include <atomic>
 #include <cstdlib>
 
 namespace zq {
+
+int detail::nextInstanceId() {
+    // Main-thread objects mostly, but a copy may be made anywhere.
+    static std::atomic<int> next{1};
+    int id = next.fetch_add(1, std::memory_order_relaxed);
+    if (id == 0) id = next.fetch_add(1, std::memory_order_relaxed);
+    return id;
+}
 
 namespace {
 std::string shortTypeName(const std::type_info& t) {

@@ -21,6 +21,8 @@ namespace detail {
 class ComponentRegistry;
 class RoutineRunner;
 struct Lifecycle;
+// The next instance id: unique in the process, never 0.
+int nextInstanceId();
 } // namespace detail
 
 // Which engine callbacks a component type overrides. The engine reads this
@@ -91,6 +93,8 @@ public:
     virtual void remapReferences(const ObjectRemap& /*copies*/) {}
 
     HookMask hooks() const { return hooks_; }
+    // This component's id, unique in the process; a copy gets its own.
+    int instanceId() const { return instanceId_; }
 
     // This component as a T (a base, an interface or its own type), else
     // null: what dynamic_cast<T*> gives, answered from the concrete type's
@@ -156,6 +160,7 @@ private:
     std::uint32_t startSlot_ = 0;
     std::vector<std::uint64_t> routines_;
     mutable std::string typeName_;
+    int instanceId_ = detail::nextInstanceId();
 };
 
 namespace detail {

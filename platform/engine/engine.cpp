@@ -2,6 +2,7 @@
 
 #include "platform/base/log.h"
 
+#include "platform/engine/application_quit.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/internal.h"
 #include "platform/engine/transform.h"
@@ -32,6 +33,7 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
+    if (auto* quit = findExtension<ApplicationQuit>(); quit && !quit->sent()) quit->send();
     scenes_->destroyAll();
     // As a device does when the application quits; a failed write is in the log already.
     try {

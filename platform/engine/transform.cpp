@@ -35,6 +35,7 @@ int Transform::siblingIndex() const {
 }
 
 void Transform::setLocalScale(Vector3 s) {
+    touch();
     if (s == localScale_) return;
     localScale_ = s;
     if (Engine* e = Engine::tryCurrent()) e->noteLayoutChange();
@@ -121,6 +122,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         }
     }
 
+    touch();
     bool now = g.activeInHierarchy();
     if (was && !now) Lifecycle::deactivateTree(g);
     else if (!was && now) Lifecycle::activateTree(g);
@@ -130,7 +132,16 @@ Vector3 Transform::position() const {
     return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
 }
 
-void Transform::setPosition(Vector3 p) { localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p; }
+void Transform::setPosition(Vector3 p) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    touch();
+}
+
+void Transform::touch() {
+    changed_ = true;
+    for (const auto& child : children_)
+        if (child) child->transform().touch();
+}
 
 Quaternion Transform::rotation() const {
     return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
@@ -138,6 +149,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::setRotation(Quaternion q) {
     localRotation_ = (parent_ ? Quaternion::inverse(parent_->rotation()) * q : q).normalized();
+    touch();
 }
 
 Vector3 Transform::lossyScale() const {

@@ -36,11 +36,20 @@ public:
     Transform* find(std::string_view nameOrPath) const;
 
     Vector3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vector3 p) { localPosition_ = p; }
+    void setLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        touch();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void setLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+    void setLocalRotation(Quaternion q) {
+        localRotation_ = q.normalized();
+        touch();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vector3 deg) { localRotation_ = Quaternion::euler(deg); }
+    void setLocalEulerAngles(Vector3 deg) {
+        localRotation_ = Quaternion::euler(deg);
+        touch();
+    }
     Vector3 localScale() const { return localScale_; }
     void setLocalScale(Vector3 s);
 
@@ -62,7 +71,16 @@ public:
     Vector3 forward() const { return rotation() * Vector3::forward(); }
     Vector3 right() const { return rotation() * Vector3::right(); }
     Vector3 up() const { return rotation() * Vector3::up(); }
-    void translate(Vector3 d) { localPosition_ += d; }
+    void translate(Vector3 d) {
+        localPosition_ += d;
+        touch();
+    }
+
+    // Set whenever the pose of this transform or of an ancestor is set (also
+    // to the same value) or its parent changes, and from the start; only the
+    // owner clears it.
+    bool hasChanged() const { return changed_; }
+    void setHasChanged(bool on) { changed_ = on; }
 
 private:
     friend class GameObject;
@@ -75,6 +93,10 @@ private:
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
+    bool changed_ = true;
+
+    // Marks this transform and its descendants changed.
+    void touch();
 };
 
 } // namespace zq

@@ -55,7 +55,10 @@ std::vector<std::string> AnimatorController::animationClips() const {
     return out;
 }
 
-Animator::Animator(const Animator& o) : Component(o), speed(o.speed), controller_(o.controller_) { rebuild(); }
+Animator::Animator(const Animator& o)
+    : Component(o), speed(o.speed), applyRootMotion(o.applyRootMotion), controller_(o.controller_) {
+    rebuild();
+}
 
 void Animator::setController(std::shared_ptr<AnimatorController> c) {
     controller_ = std::move(c);
@@ -168,6 +171,17 @@ void Animator::CrossFade(std::string_view state, float normalizedTransitionDurat
     char fade[32];
     std::snprintf(fade, sizeof fade, "CrossFade %g", normalizedTransitionDuration);
     switchTo(StringToHash(state), layer, 0, fade);
+}
+
+void Animator::CrossFadeInFixedTime(std::string_view state, float /*fixedDuration*/, int layer, float normalizedTime) {
+    switchTo(StringToHash(state), layer, normalizedTime, "CrossFadeInFixedTime");
+}
+
+std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int layer) const {
+    if (layer < 0 || layer >= layerCount()) return {};
+    const AnimatorControllerState* s = layers_[static_cast<std::size_t>(layer)].state;
+    if (!s || s->clip.empty()) return {};
+    return {AnimatorClipInfo{s->clip, 1}};
 }
 
 void Animator::switchTo(int stateHash, int layer, float normalizedTime, const std::string& reason) {

@@ -29,6 +29,12 @@ struct AnimatorStateInfo {
 // A behaviour on a state of a controller. Each animator works on its own
 // copies (clone()), made when the controller is set, so that per-object
 // fields do not leak between objects sharing a controller.
+// One clip a layer shows and its blend weight.
+struct AnimatorClipInfo {
+    std::string clip;
+    float weight = 1;
+};
+
 class StateMachineBehaviour {
 public:
     virtual ~StateMachineBehaviour() = default;
@@ -108,7 +114,7 @@ struct AnimatorStateChange {
     int layer = 0;
     std::string from; // empty for the first state
     std::string to;
-    std::string reason; // "default", "Play", "transition", "CrossFade <seconds>"
+    std::string reason; // "default", "Play", "transition", "CrossFade <seconds>", "CrossFadeInFixedTime"
 };
 
 // The engine's animator: a controller's state machine per layer, stepped in
@@ -131,6 +137,9 @@ public:
     const std::shared_ptr<AnimatorController>& runtimeAnimatorController() const { return controller_; }
 
     float speed = 1;
+    // Whether the root's motion would be taken from the clips; nothing is
+    // posed in the stand-in, so it is only kept.
+    bool applyRootMotion = false;
 
     void SetFloat(std::string_view name, float v) { setFloat(StringToHash(name), v); }
     void SetInteger(std::string_view name, int v) { setInt(StringToHash(name), v); }
@@ -156,6 +165,14 @@ public:
     // Switches as Play does from the state's start; the stand-in does not
     // blend, so the fade shows only in the change's reason ("CrossFade 0.1").
     void CrossFade(std::string_view state, float normalizedTransitionDuration, int layer = -1);
+    // Cross-fades the layer (every layer when layer < 0) to the state in
+    // fixedDuration seconds, the state starting at normalizedTime. Nothing is
+    // blended in the stand-in: the state is entered at once, its change
+    // recorded as "CrossFadeInFixedTime".
+    void CrossFadeInFixedTime(std::string_view state, float fixedDuration, int layer = -1, float normalizedTime = 0);
+    // The clips the layer shows: its state's clip at full weight; none for an
+    // empty state or a layer it does not have.
+    std::vector<AnimatorClipInfo> GetCurrentAnimatorClipInfo(int layer) const;
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
     int layerCount() const { return static_cast<int>(layers_.size()); }
     // The state's name on that layer, empty when none.

@@ -23,6 +23,15 @@ struct AnimationState {
     AnimationClip clip;
     WrapMode wrapMode = WrapMode::Default;
     float speed = 1;
+    // Seconds into the clip; nothing advances it in the stand-in, the owner sets it.
+    float time = 0;
+
+    float length() const { return clip.length; }
+    // Time over length; 0 for a clip without length.
+    float normalizedTime() const { return clip.length > 0 ? time / clip.length : 0; }
+    // Speed in lengths a second.
+    float normalizedSpeed() const { return clip.length > 0 ? speed / clip.length : 0; }
+    void setNormalizedSpeed(float s) { speed = s * clip.length; }
 };
 
 // One play the component was asked for, as it would start on a device.
@@ -47,6 +56,8 @@ public:
     void AddClip(const AnimationClip& clip);
     // Null when the component has no clip of that name.
     AnimationState* GetState(std::string_view clip);
+    // Every state, in the order the clips were added.
+    const std::vector<AnimationState>& states() const { return states_; }
     // False (and nothing played) for an unknown clip.
     bool Play(std::string_view clip);
     bool CrossFade(std::string_view clip, float fadeLength = kDefaultFadeLength);

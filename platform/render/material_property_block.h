@@ -5,8 +5,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zq {
 
@@ -19,7 +21,7 @@ class Texture;
 class MaterialPropertyBlock {
 public:
     void Clear();
-    bool isEmpty() const { return floats_.empty() && vectors_.empty() && textures_.empty(); }
+    bool isEmpty() const;
 
     void SetFloat(std::string_view name, float v) { floats_[std::string(name)] = v; }
     void SetVector(std::string_view name, Vector4 v) { vectors_[std::string(name)] = v; }
@@ -34,12 +36,42 @@ public:
     Color GetColor(std::string_view name) const;
     std::shared_ptr<Texture> GetTexture(std::string_view name) const;
 
+    // Whole arrays by name, copied in. Clear() forgets them but keeps their
+    // storage, so a block refilled every frame with arrays of the same sizes
+    // allocates nothing.
+    void SetFloatArray(std::string_view name, std::span<const float> values);
+    void SetVectorArray(std::string_view name, std::span<const Vector4> values);
+    // Null for a name the block does not set.
+    const std::vector<float>* GetFloatArray(std::string_view name) const;
+    const std::vector<Vector4>* GetVectorArray(std::string_view name) const;
+    // The set arrays' names, in name order.
+    std::vector<std::string> floatArrayNames() const;
+    std::vector<std::string> vectorArrayNames() const;
+    // Calls f(name, values) for each set array, in name order; allocates nothing.
+    template <class F>
+    void forEachFloatArray(F&& f) const {
+        for (const auto& [name, a] : floatArrays_)
+            if (a.set) f(name, a.values);
+    }
+    template <class F>
+    void forEachVectorArray(F&& f) const {
+        for (const auto& [name, a] : vectorArrays_)
+            if (a.set) f(name, a.values);
+    }
+
     friend bool operator==(const MaterialPropertyBlock& a, const MaterialPropertyBlock& b);
 
 private:
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, Vector4, std::less<>> vectors_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
+    template <class T>
+    struct Array {
+        bool set = false;
+        std::vector<T> values;
+    };
+    std::map<std::string, Array<float>, std::less<>> floatArrays_;
+    std::map<std::string, Array<Vector4>, std::less<>> vectorArrays_;
 };
 
 } // namespace zq

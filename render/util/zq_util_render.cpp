@@ -12,7 +12,7 @@
 #include "platform/render/scriptable_renderer.h"
 #include "platform/render/scriptable_renderer_feature.h"
 #include "platform/render/universal_render_pipeline_asset.h"
-#include "render/animation/renderer_manager.h"
+#include "render/instancing/renderer_manager.h"
 #include "render/features/fog_of_war.h"
 #include "render/instancing/vad_gpu_instance_group.h"
 #include "resources/assets/zq_res_mgr.h"
@@ -159,7 +159,7 @@ void ZqUtilRender::OpenGpuInstancGrass(Transform* trans, bool isOpen) {
 }
 
 void ZqUtilRender::SetGPUSkinningIgnoreTimeScale(bool ignoreTimeScale) {
-    RendererManager::setIgnoreTimeScale(ignoreTimeScale);
+    EasyGPUInstancing::RendererManager::setIgnoreTimeScale(ignoreTimeScale);
 }
 
 } // namespace zq

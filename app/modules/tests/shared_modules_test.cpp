@@ -55,7 +55,7 @@ TEST(ModuleTable, ContentRowsAreEditedTheSameWay) {
     ModuleTable<content::ContentModule> t(sharedContentModules());
     t.remove("ombrel");
     EXPECT_EQ(names(t.rows()),
-              (std::vector<std::string>{"uikit", "render", "media", "camera", "fx", "util", "behavior",
+              (std::vector<std::string>{"uikit", "render", "media", "camera", "fx", "instancing", "util", "behavior",
                                         "announcement", "widgets", "physics2d", "actors", "scene", "chat ui",
                                         "minigame save", "minigame sound", "minigame play"}));
 }

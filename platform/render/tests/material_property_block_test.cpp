@@ -41,3 +41,34 @@ TEST_F(PropertyBlockTest, ARendererKeepsACopyOfItsBlock) {
 
 } // namespace
 } // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(MaterialPropertyBlockArrays, ArraysAreCopiedAndClearKeepsTheirStorage) {
+    MaterialPropertyBlock b;
+    EXPECT_TRUE(b.isEmpty());
+    std::vector<float> f{1, 2, 3};
+    b.SetFloatArray("_A", f);
+    f[0] = 9;
+    EXPECT_FALSE(b.isEmpty());
+    EXPECT_EQ(*b.GetFloatArray("_A"), (std::vector<float>{1, 2, 3}));
+    EXPECT_EQ(b.GetVectorArray("_A"), nullptr);
+    const Vector4 v[] = {{1, 2, 3, 4}};
+    b.SetVectorArray("_V", v);
+    EXPECT_EQ(b.vectorArrayNames(), std::vector<std::string>{"_V"});
+    MaterialPropertyBlock c = b;
+    EXPECT_TRUE(c == b);
+    c.SetFloatArray("_A", std::vector<float>{1, 2});
+    EXPECT_FALSE(c == b);
+    const float* storage = b.GetFloatArray("_A")->data();
+    b.Clear();
+    EXPECT_TRUE(b.isEmpty());
+    EXPECT_EQ(b.GetFloatArray("_A"), nullptr);
+    EXPECT_TRUE(b.floatArrayNames().empty());
+    b.SetFloatArray("_A", std::vector<float>{4, 5, 6});
+    EXPECT_EQ(b.GetFloatArray("_A")->data(), storage) << "refilled in place";
+}
+
+} // namespace
+} // namespace zq

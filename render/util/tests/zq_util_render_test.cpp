@@ -11,7 +11,7 @@
 #include "platform/render/temporary_texture_pool.h"
 #include "platform/render/universal_render_pipeline_asset.h"
 #include "platform/testing/test_files.h"
-#include "render/animation/renderer_manager.h"
+#include "render/instancing/renderer_manager.h"
 #include "render/features/custom_forward_renderer.h"
 #include "render/features/fog_of_war.h"
 #include "render/features/testing/fog_test_areas.h"
@@ -179,7 +179,7 @@ TEST_F(UtilRender, FogGrassAndGpuAnimationRows) {
     R::OpenGpuInstancGrass(nullptr, false);
 
     R::SetGPUSkinningIgnoreTimeScale(true);
-    EXPECT_TRUE(RendererManager::ignoreTimeScale());
+    EXPECT_TRUE(EasyGPUInstancing::RendererManager::ignoreTimeScale());
 }
 
 } // namespace

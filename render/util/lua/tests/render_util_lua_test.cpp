@@ -13,7 +13,7 @@
 #include "platform/render/shader_globals.h"
 #include "platform/render/temporary_texture_pool.h"
 #include "platform/render/universal_render_pipeline_asset.h"
-#include "render/animation/renderer_manager.h"
+#include "render/instancing/renderer_manager.h"
 #include "render/features/fog_of_war.h"
 #include "render/features/testing/fog_test_areas.h"
 #include "render/instancing/vad_gpu_instance_group.h"
@@ -94,9 +94,9 @@ TEST_F(RenderUtilLua, TheRowsJoinZqUtilAndWorkFromACoroutine) {
         fog.ResetFog({18});
         fog.m_unlockingParam = {-1, 0, 0, 0};
         EXPECT_FALSE(GameObject::find("grass")->getComponent<VAD_GPUInstanceGroup>()->enabled());
-        EXPECT_TRUE(RendererManager::ignoreTimeScale());
+        EXPECT_TRUE(EasyGPUInstancing::RendererManager::ignoreTimeScale());
         feature->SetActive(true);
-        RendererManager::setIgnoreTimeScale(false);
+        EasyGPUInstancing::RendererManager::setIgnoreTimeScale(false);
     }
 }
 
