@@ -109,7 +109,7 @@ constexpr LuaModule kSharedLuaModules[] = {
     {"render util", &registerRenderUtilLua, {"util", "engine", "render"}},
     {"instancing", &registerInstancingLua, {"engine"}},
     {"actors", &registerActorsLua, {"engine", "media", "sequence", "cfgmgr", "fx"}},
-    {"scene", &registerSceneLua, {"engine", "events"}},
+    {"scene", &registerSceneLua, {"engine", "events", "media"}},
     // Its rows join the ZqUtil table.
     {"world util", &registerWorldUtilLua, {"util", "engine", "uikit", "media", "fx", "actors"}},
     {"battle", &registerBattleSceneLua, {"engine", "events"}},

@@ -1,6 +1,7 @@
 #include "platform/media/lua/media_lua.h"
 
 #include "platform/lua/lua_bind.h"
+#include "platform/media/animation_curve.h"
 #include "platform/media/legacy_animation.h"
 #include "platform/media/lua/media_lua_classes.h"
 #include "platform/media/tween.h"
@@ -35,11 +36,31 @@ void bindAnimation(lua::LuaState& state) {
         .property("clip", [](Animation& a) { return a.current(); });
 }
 
+// A curve is a value to the scripts: a component's curve read from Lua is a
+// copy, and assigning one writes it back whole.
+void bindCurves(lua::LuaState& state) {
+    using namespace lua;
+    ClassBuilder<AnimationCurve>(state, "AnimationCurve")
+        .constructorFn([] { return AnimationCurve{}; })
+        .staticFunction<&AnimationCurve::Linear>("Linear")
+        .staticFunction<&AnimationCurve::EaseInOut>("EaseInOut")
+        .staticFunction<&AnimationCurve::Constant>("Constant")
+        .method<&AnimationCurve::Evaluate>("Evaluate")
+        .method(
+            "AddKey",
+            [](AnimationCurve& c, float time, float value, float inTangent, float outTangent) {
+                return c.AddKey({time, value, inTangent, outTangent});
+            },
+            defaults(0.0f, 0.0f))
+        .property<&AnimationCurve::length>("length");
+}
+
 } // namespace
 
 void registerMediaLua(lua::LuaState& state) {
     bindTweens(state);
     bindAnimation(state);
+    bindCurves(state);
     bindAnimatorsLua(state);
     bindSkeletonsAndTimelinesLua(state);
     bindParticlesAndVideoLua(state);

@@ -38,6 +38,9 @@ void bindScenery(lua::LuaState& state) {
         .field<&M::cameraFocusOffTime>("cameraFocusOffTime")
         .field<&M::buildingNameShowTime>("buildingNameShowTime")
         .field<&M::cameraFocusOnSpeed>("cameraFocusOnSpeed")
+        .property(
+            "animationCurve", [](M& m) { return m.animationCurve; },
+            [](M& m, const AnimationCurve& c) { m.animationCurve = c; })
         .method("EvaluateCurve", [](M& m, float t) { return m.animationCurve.Evaluate(t); });
 
     using S = SensorCtrl;

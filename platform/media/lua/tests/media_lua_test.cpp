@@ -195,6 +195,37 @@ TEST_F(MediaLua, TheComponentsFromTheScriptsAndFromACoroutine) {
 
 // One owner per script name: the face's classes cannot be bound a second
 // time on the same state.
+// Curves made, keyed and evaluated by the scripts, also inside a coroutine.
+TEST_F(MediaLua, CurvesFromTheScriptsAndFromACoroutine) {
+    auto r = s.doString(R"(
+        local function use()
+            local c = AnimationCurve()
+            local empty = c:Evaluate(3)
+            local i = c:AddKey(1, 10)
+            local first = c:AddKey(0, 0)
+            return empty, i, first, c.length, c:Evaluate(1), c:Evaluate(-1),
+                   AnimationCurve.Linear(0, 0, 2, 4):Evaluate(1), AnimationCurve.Constant(0, 1, 7):Evaluate(0.5),
+                   AnimationCurve.EaseInOut(0, 0, 1, 1):Evaluate(0.5)
+        end
+        local co = coroutine.create(function() coroutine.yield(use()) end)
+        local inside = {coroutine.resume(co)}
+        local main = {use()}
+        for k = 1, #main do if main[k] ~= inside[k + 1] then return false, k end end
+        return inside[1], unpack(main)
+    )");
+    ASSERT_EQ(r.size(), 10u);
+    EXPECT_TRUE(r[0].asFlag()) << "the coroutine gave what the main chunk gave";
+    EXPECT_EQ(r[1].asNumber(), 0) << "no keys";
+    EXPECT_EQ(r[2].asInteger(), 0);
+    EXPECT_EQ(r[3].asInteger(), 0) << "an earlier key goes first";
+    EXPECT_EQ(r[4].asInteger(), 2);
+    EXPECT_FLOAT_EQ(static_cast<float>(r[5].asNumber()), 10);
+    EXPECT_FLOAT_EQ(static_cast<float>(r[6].asNumber()), 0) << "held at the first key before it";
+    EXPECT_FLOAT_EQ(static_cast<float>(r[7].asNumber()), 2);
+    EXPECT_FLOAT_EQ(static_cast<float>(r[8].asNumber()), 7);
+    EXPECT_FLOAT_EQ(static_cast<float>(r[9].asNumber()), 0.5f);
+}
+
 TEST_F(MediaLua, TheFaceIsTheOnlyOwnerOfItsNames) {
     try {
         registerMediaLua(s);

@@ -7,6 +7,7 @@
 #include "platform/engine/pointer_input.h"
 #include "platform/engine/transform.h"
 #include "platform/lua/lua_state.h"
+#include "platform/media/lua/media_lua.h"
 #include "platform/render/camera.h"
 #include "world/scene/lua/scene_lua.h"
 #include "world/scene/sensor_ctrl.h"
@@ -39,6 +40,7 @@ TEST(SceneryLua, ScriptsBindTheMapObjectEventsAndTheTilt) {
         lua::LuaState s;
         registerEngineLua(s);
         registerEventsLua(s);
+        registerMediaLua(s);
         registerSceneLua(s);
         for (auto [name, c] : {std::pair<const char*, Component*>{"events", &events},
                                {"input", &input},
@@ -63,13 +65,18 @@ TEST(SceneryLua, ScriptsBindTheMapObjectEventsAndTheTilt) {
                 manor.cameraFocusOffTime = 0.7
                 manor.buildingNameShowTime = 0.8
                 manor.cameraFocusOnSpeed = 2
+                manor.animationCurve = AnimationCurve.Linear(0, 0, 1, 10)
+                local copy = manor.animationCurve
+                copy:AddKey(2, 30)
+                local curveOk = copy.length == 3 and manor.animationCurve.length == 2
+                    and manor:EvaluateCurve(0.5) == 5 and manor.animationCurve:Evaluate(1) == 10
                 sensor.accx = sensor.accx + 1
                 sensor.accy = 0.25
                 sensor.speed = 8
                 sensor.reverseEffect = not sensor.reverseEffect
                 sensor.maxPosX = 5
                 return readBack and events.Index == 3 and events == events and manor.cameraHoverTime > 0.59
-                       and manor:EvaluateCurve(0) == 0
+                       and manor:EvaluateCurve(0) == 0 and curveOk
             end
         )");
         auto touch = [&] {
@@ -113,6 +120,7 @@ TEST(SceneryLua, ScriptsBindTheMapObjectEventsAndTheTilt) {
         EXPECT_FALSE(sensor.reverseEffect) << "flipped twice";
         EXPECT_FLOAT_EQ(sensor.maxPosX, 5);
         EXPECT_FLOAT_EQ(manor.buildingNameShowTime, 0.8f);
+        EXPECT_EQ(manor.animationCurve.length(), 2) << "a script's copy of the curve leaves the component's alone";
     }
     resetSingletons();
 }
