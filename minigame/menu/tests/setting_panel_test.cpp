@@ -74,12 +74,13 @@ TEST_F(SettingPanelTest, EachSwitchFlipsItsDisplayAndItsStoredValueBothWays) {
         int pair;
         std::string_view key;
         bool* value;
-        void (SettingPanel::*flip)();
-    } cases[] = {
-        {"quality", 0, Utils::QUALITY_IMAGE, &Utils::useMediumImage, &SettingPanel::ChangeQuality},
-        {"sound", 1, Utils::CHANGE_SOUND, &Utils::isSoundOn, &SettingPanel::ChangeSound},
-        {"music", 2, Utils::CHANGE_MUSIC, &Utils::isMusicOn, &SettingPanel::ChangeMusic},
-        {"vibrate", 3, Utils::CHANGE_VIBRATE, &Utils::isVibrateOn, &SettingPanel::ChangeVibrate},
+        void (*flip)(SettingPanel&);
+    };
+    static const Case cases[] = {
+        {"quality", 0, Utils::QUALITY_IMAGE, &Utils::useMediumImage, [](SettingPanel& p) { p.ChangeQuality(); }},
+        {"sound", 1, Utils::CHANGE_SOUND, &Utils::isSoundOn, [](SettingPanel& p) { p.ChangeSound(); }},
+        {"music", 2, Utils::CHANGE_MUSIC, &Utils::isMusicOn, [](SettingPanel& p) { p.ChangeMusic(); }},
+        {"vibrate", 3, Utils::CHANGE_VIBRATE, &Utils::isVibrateOn, [](SettingPanel& p) { p.ChangeVibrate(); }},
     };
     for (const Case& c : cases) {
         open();
@@ -87,11 +88,11 @@ TEST_F(SettingPanelTest, EachSwitchFlipsItsDisplayAndItsStoredValueBothWays) {
         make();
         root->setActive(true);
         const bool before = *c.value;
-        (panel->*c.flip)();
+        c.flip(*panel);
         EXPECT_EQ(*c.value, !before) << c.name;
         EXPECT_EQ(display(c.pair), before ? 0 : 1) << c.name;
         EXPECT_EQ(prefs().GetInt(c.key, -1), before ? 0 : 1) << c.name;
-        (panel->*c.flip)();
+        c.flip(*panel);
         EXPECT_EQ(*c.value, before) << c.name;
         EXPECT_EQ(display(c.pair), before ? 1 : 0) << c.name;
         EXPECT_EQ(prefs().GetInt(c.key, -1), before ? 1 : 0) << c.name;
