@@ -52,12 +52,14 @@ void lightmapCtrl(GameObject& go, const json& e, TemplateLinks& links) {
         const json& item = (*list)[i];
         if (!item.is_object()) throw Bad("an entry of lightmaps is not an object");
         LightmapData& d = c.lightmaps[i];
-        for (auto [key, slot] : {std::pair{"color", &d.lightmapColor}, std::pair{"dir", &d.lightmapDir}})
-            readAsset(item, key, AssetKind::Texture2D, links, [slot, key](std::shared_ptr<Asset> a) {
-                auto t = std::dynamic_pointer_cast<Texture2D>(a);
-                if (a && !t) throw Bad(std::string("lightmaps: ") + key + " is not a texture");
-                *slot = std::move(t);
-            });
+        for (auto entry : {std::pair{"color", &d.lightmapColor}, std::pair{"dir", &d.lightmapDir}})
+            // Named copies: clang 14 cannot capture structured bindings.
+            readAsset(item, entry.first, AssetKind::Texture2D, links,
+                      [slot = entry.second, key = entry.first](std::shared_ptr<Asset> a) {
+                          auto t = std::dynamic_pointer_cast<Texture2D>(a);
+                          if (a && !t) throw Bad(std::string("lightmaps: ") + key + " is not a texture");
+                          *slot = std::move(t);
+                      });
     }
 }
 
@@ -80,7 +82,8 @@ void readDataAsset(const json& e, const char* key, TemplateLinks& links, Take ta
 
 void todMgr(GameObject& go, const json& e, TemplateLinks& links) {
     auto& m = ensure<ZqTODMgr>(go);
-    readDataAsset<ZqTODData>(e, "todData", links, [&m](std::shared_ptr<ZqTODData> d) { m.todData = std::move(d); });
+    readDataAsset<ZqTODData>(e, "todData", links,
+                             [&m](std::shared_ptr<ZqTODData> d) { m.todData = std::move(d); });
     readDataAsset<ZqActorProfile>(e, "actorProfile", links,
                                   [&m](std::shared_ptr<ZqActorProfile> p) { m.actorProfile = std::move(p); });
     readRef(e, "actorBackLight", m.actorBackLight, links, "Light");
