@@ -7,7 +7,7 @@
 #include "platform/render/universal_additional_camera_data.h"
 #include "platform/render/universal_render_pipeline_asset.h"
 #include "render/features/custom_forward_renderer.h"
-#include "render/instancing/draw_mesh_instanced_render_feature.h"
+#include "render/features/draw_mesh_instanced_render_feature.h"
 #include "ui/zq_ui_blur_effect.h"
 #include "world/camera/camera_stack_controller.h"
 #include "world/quality/zq_game_const.h"

@@ -57,6 +57,19 @@ public:
     // The size of what the camera renders into.
     int pixelWidth() const;
     int pixelHeight() const;
+    // The same, with the dynamic-resolution factors when the camera allows them.
+    int scaledPixelWidth() const;
+    int scaledPixelHeight() const;
+    float aspect() const;
+
+    // Extra textures the camera's frame makes for shaders, as bits.
+    enum DepthTextureMode : int { DepthTextureNone = 0, DepthTextureDepth = 1, DepthTextureDepthNormals = 2,
+                                  DepthTextureMotionVectors = 4 };
+    int depthTextureMode = DepthTextureNone;
+    // The view's matrices in the engine's convention: view space looks down
+    // -z, the projection maps the view volume onto the cube -1..1 (camera_matrices.cpp).
+    Matrix4x4 worldToCameraMatrix() const;
+    Matrix4x4 projectionMatrix() const;
 
     // The render pipeline's data on the same object, when it has them.
     UniversalAdditionalCameraData* additionalData() const;

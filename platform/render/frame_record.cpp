@@ -38,6 +38,10 @@ const char* renderCommandKindName(RenderCommandKind k) {
         return "BeginSample";
     case RenderCommandKind::EndSample:
         return "EndSample";
+    case RenderCommandKind::DrawProcedural:
+        return "DrawProcedural";
+    case RenderCommandKind::DrawMeshInstancedProcedural:
+        return "DrawMeshInstancedProcedural";
     case RenderCommandKind::PostProcess:
         return "PostProcess";
     }

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace zq {
 
 class Camera;
+class MaterialPropertyBlock;
 class Mesh;
 class Renderer;
 
@@ -44,6 +46,10 @@ enum class RenderCommandKind {
     // A named profiling scope around the commands between them.
     BeginSample,
     EndSample,
+    // Geometry a shader makes itself (vertexCount vertices, count instances).
+    DrawProcedural,
+    // A mesh drawn count times, each instance's data from the property block's buffers.
+    DrawMeshInstancedProcedural,
 };
 const char* renderCommandKindName(RenderCommandKind k);
 
@@ -69,6 +75,13 @@ struct RenderCommand {
     std::vector<const Renderer*> renderers;
     const Mesh* mesh = nullptr;
     int count = 0;
+    // Procedural draws: the vertices a shader makes; instanced ones: the
+    // property block as it was recorded (its buffers' bytes readable).
+    int vertexCount = 0;
+    std::shared_ptr<const MaterialPropertyBlock> properties;
+    // Renderer-list draws: the shader pass tags drawn, and the per-object data bits.
+    std::vector<std::string> passTags;
+    int perObjectData = 0;
 };
 
 struct PassRecord {

@@ -46,6 +46,7 @@ public:
     std::map<std::string, Color32> colors;
     std::map<std::string, std::shared_ptr<Texture>> textures;
     std::set<std::string> shaderKeywords;
+    std::map<std::string, Matrix4x4> matrices;
 
     void SetFloat(const std::string& property, float v) { floats[property] = v; }
     float GetFloat(const std::string& property) const;
@@ -61,6 +62,12 @@ public:
         textures[property] = std::move(t);
     }
     std::shared_ptr<Texture> GetTexture(const std::string& property) const;
+    void SetMatrix(const std::string& property, const Matrix4x4& m) { matrices[property] = m; }
+    // Identity when unset.
+    Matrix4x4 GetMatrix(const std::string& property) const {
+        auto it = matrices.find(property);
+        return it == matrices.end() ? Matrix4x4{} : it->second;
+    }
 
     void EnableKeyword(const std::string& keyword) { shaderKeywords.insert(keyword); }
     void DisableKeyword(const std::string& keyword) { shaderKeywords.erase(keyword); }

@@ -2,6 +2,8 @@
 
 #include "platform/render/texture.h"
 
+#include <cstring>
+
 namespace zq {
 
 namespace {
@@ -41,13 +43,15 @@ void MaterialPropertyBlock::Clear() {
     floats_.clear();
     vectors_.clear();
     textures_.clear();
+    matrices_.clear();
+    constantBuffers_.clear();
     for (auto& e : floatArrays_) e.second.set = false;
     for (auto& e : vectorArrays_) e.second.set = false;
 }
 
 bool MaterialPropertyBlock::isEmpty() const {
-    return floats_.empty() && vectors_.empty() && textures_.empty() && !anySet(floatArrays_) &&
-           !anySet(vectorArrays_);
+    return floats_.empty() && vectors_.empty() && textures_.empty() && matrices_.empty() &&
+           constantBuffers_.empty() && !anySet(floatArrays_) && !anySet(vectorArrays_);
 }
 
 void MaterialPropertyBlock::SetFloatArray(std::string_view name, std::span<const float> values) {
@@ -93,6 +97,13 @@ std::shared_ptr<Texture> MaterialPropertyBlock::GetTexture(std::string_view name
 bool operator==(const MaterialPropertyBlock& a, const MaterialPropertyBlock& b) {
     auto same = [](const Vector4& x, const Vector4& y) { return x.x == y.x && x.y == y.y && x.z == y.z && x.w == y.w; };
     if (a.floats_ != b.floats_ || a.textures_ != b.textures_ || a.vectors_.size() != b.vectors_.size()) return false;
+    if (a.matrices_.size() != b.matrices_.size() || a.constantBuffers_.size() != b.constantBuffers_.size()) return false;
+    for (auto ia = a.matrices_.begin(), ib = b.matrices_.begin(); ia != a.matrices_.end(); ++ia, ++ib)
+        if (ia->first != ib->first || std::memcmp(ia->second.m, ib->second.m, sizeof ia->second.m) != 0) return false;
+    for (auto ia = a.constantBuffers_.begin(), ib = b.constantBuffers_.begin(); ia != a.constantBuffers_.end(); ++ia, ++ib)
+        if (ia->first != ib->first || ia->second.buffer != ib->second.buffer || ia->second.offset != ib->second.offset ||
+            ia->second.size != ib->second.size)
+            return false;
     for (auto ia = a.vectors_.begin(), ib = b.vectors_.begin(); ia != a.vectors_.end(); ++ia, ++ib)
         if (ia->first != ib->first || !same(ia->second, ib->second)) return false;
     auto sameFloats = [&](std::string_view n) {

@@ -12,6 +12,8 @@
 
 namespace zq {
 
+class ComputeBuffer;
+struct SphericalHarmonicsL2;
 class Texture;
 
 // Per-renderer values that override its material's properties by name
@@ -59,6 +61,33 @@ public:
             if (a.set) f(name, a.values);
     }
 
+    void SetMatrix(std::string_view name, const Matrix4x4& m) { matrices_[std::string(name)] = m; }
+    // Identity for a name the block does not set.
+    Matrix4x4 GetMatrix(std::string_view name) const {
+        auto it = matrices_.find(name);
+        return it == matrices_.end() ? Matrix4x4{} : it->second;
+    }
+    bool HasMatrix(std::string_view name) const { return matrices_.count(std::string(name)) != 0; }
+
+    // The ambient probe as the shaders' seven order-2 coefficient vectors
+    // ("unity_SHAr" .. "unity_SHC"), one entry per given probe.
+    void CopySHCoefficientArraysFrom(std::span<const SphericalHarmonicsL2> probes);
+
+    // A constant buffer bound by name: bytes offset .. offset + size of it.
+    struct ConstantBufferBinding {
+        std::shared_ptr<ComputeBuffer> buffer;
+        int offset = 0;
+        int size = 0;
+    };
+    void SetConstantBuffer(std::string_view name, std::shared_ptr<ComputeBuffer> buffer, int offset, int size) {
+        constantBuffers_[std::string(name)] = {std::move(buffer), offset, size};
+    }
+    // Null for a name the block does not bind.
+    const ConstantBufferBinding* GetConstantBuffer(std::string_view name) const {
+        auto it = constantBuffers_.find(name);
+        return it == constantBuffers_.end() ? nullptr : &it->second;
+    }
+
     friend bool operator==(const MaterialPropertyBlock& a, const MaterialPropertyBlock& b);
 
 private:
@@ -72,6 +101,8 @@ private:
     };
     std::map<std::string, Array<float>, std::less<>> floatArrays_;
     std::map<std::string, Array<Vector4>, std::less<>> vectorArrays_;
+    std::map<std::string, ConstantBufferBinding, std::less<>> constantBuffers_;
+    std::map<std::string, Matrix4x4, std::less<>> matrices_;
 };
 
 } // namespace zq

@@ -224,6 +224,20 @@ void ScriptableRenderContext::ExecuteCommandBuffer(const CommandBuffer& cmd) {
         case Op::EndSample:
             emit(k.op).name = k.name;
             break;
+        case Op::DrawProcedural:
+        case Op::DrawMeshInstancedProcedural: {
+            RenderCommand& c = emit(k.op);
+            c.destination = cameraTarget_;
+            c.mesh = k.mesh.get();
+            if (k.mesh) c.name = k.mesh->name;
+            c.matrix = k.matrix;
+            c.pass = k.pass;
+            c.count = k.count;
+            c.vertexCount = k.vertexCount;
+            c.properties = k.properties;
+            snapshot(c, k.material.get());
+            break;
+        }
         case Op::DrawRenderers:
         case Op::PostProcess:
             // The pipeline's own passes record these; a buffer holds none.

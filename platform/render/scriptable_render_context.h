@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/render/drawing_settings.h"
 #include "platform/render/frame_record.h"
 
 #include <map>
@@ -8,6 +9,7 @@
 
 namespace zq {
 
+class Camera;
 class CommandBuffer;
 class Material;
 class RenderPipeline;
@@ -31,6 +33,12 @@ public:
     void DrawRenderers(const std::vector<const Renderer*>& renderers,
                        const std::shared_ptr<Material>& overrideMaterial = nullptr, int overridePass = -1);
     void Submit() {}
+    // Culls the pipeline's renderers for a camera's layers (scriptable_render_context_lists.cpp).
+    CullingResults Cull(const ScriptableCullingParameters& parameters) const;
+    // Draws the culled renderers the filter takes whose shader has a pass of
+    // one of the drawing tags; recorded as one draw of renderers.
+    void DrawRenderers(const CullingResults& cull, const DrawingSettings& drawing,
+                       const FilteringSettings& filtering);
 
     // A Graphics.Blit: recorded here, the destination (null: the screen) made active.
     void Blit(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTexture>& destination,

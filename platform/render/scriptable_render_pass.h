@@ -26,6 +26,8 @@ public:
                            const RenderTextureDescriptor& /*cameraTextureDescriptor*/) {}
     virtual void Execute(ScriptableRenderContext& context, RenderingData& renderingData) = 0;
     virtual void FrameCleanup(CommandBuffer& /*cmd*/) {}
+    // The camera is done with the pass: its temporaries go back.
+    virtual void OnCameraCleanup(CommandBuffer& /*cmd*/) {}
 };
 
 } // namespace zq

@@ -83,6 +83,7 @@ void ScriptableRenderer::Render(ScriptableRenderContext& context, RenderingData&
         p->Execute(context, data);
         CommandBuffer cleanup(p->name);
         p->FrameCleanup(cleanup);
+        p->OnCameraCleanup(cleanup);
         context.ExecuteCommandBuffer(cleanup);
     }
 }

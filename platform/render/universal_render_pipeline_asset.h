@@ -14,6 +14,10 @@ public:
     float shadowDistance = 50;
     std::vector<std::shared_ptr<ScriptableRenderer>> renderers;
     int defaultRendererIndex = 0;
+    // How the opaque copy is reduced (copy_color_pass.h).
+    enum class Downsampling { None = 0, _2xBilinear = 1, _4xBox = 2, _4xBilinear = 3 };
+    Downsampling opaqueDownsampling = Downsampling::_2xBilinear;
+    bool supportsDynamicBatching = false;
 
     // The renderer at index; the default one for -1 or an index out of range;
     // null without renderers.

@@ -14,6 +14,10 @@ public:
     bool isGlobal = true;
     float weight = 1;
     float priority = 0;
+
+    // Known to the engine's volume stack while enabled (volume_stack.h).
+    void onEnable() override;
+    void onDisable() override;
 };
 
 } // namespace zq

@@ -13,28 +13,17 @@
 #include "platform/render/scriptable_render_context.h"
 #include "platform/render/scriptable_renderer.h"
 #include "platform/render/shader.h"
+#include "render/features/feature_materials.h"
 
 namespace zq {
 
 namespace {
-// Where the pipeline keeps the shaders no material names directly.
-constexpr const char* kHiddenShaderFolder = "Hidden/";
 constexpr const char* kFogTemp = "_fogTemp";
 // The device's shader model needed for the fog (times ten).
 constexpr int kFogShaderLevel = 35;
 
 Vector4 asVector(Color c) { return {c.r, c.g, c.b, c.a}; }
 
-std::shared_ptr<Material> loadMaterial(const std::shared_ptr<Shader>& shader, const char* owner) {
-    if (!shader) {
-        EngineLog::instance().error(std::string("Missing shader. ") + owner +
-                                    " render pass will not execute. Check for missing reference in the "
-                                    "renderer resources.");
-        return nullptr;
-    }
-    if (!shader->isSupported()) return nullptr;
-    return std::make_shared<Material>(shader);
-}
 } // namespace
 
 void AdditionPostProcessData::OnEnable() {
@@ -43,7 +32,7 @@ void AdditionPostProcessData::OnEnable() {
 
 FogOfWarRenderFeature::FogOfWarRenderPass::FogOfWarRenderPass(const AdditionPostProcessData& data)
     : ScriptableRenderPass("FogOfWar", static_cast<RenderPassEvent>(548)) {
-    m_Materials.FogOfWar = loadMaterial(data.shaders.fogOfWar, "FogOfWarRenderFeature");
+    m_Materials.FogOfWar = featureMaterial(data.shaders.fogOfWar, "FogOfWarRenderFeature");
 }
 
 void FogOfWarRenderFeature::FogOfWarRenderPass::Configure(CommandBuffer& cmd,

@@ -14,7 +14,7 @@
 #include "platform/render/universal_render_pipeline_asset.h"
 #include "render/instancing/renderer_manager.h"
 #include "render/features/fog_of_war.h"
-#include "render/instancing/vad_gpu_instance_group.h"
+#include "render/features/vad_gpu_instance_group.h"
 #include "resources/assets/zq_res_mgr.h"
 #include "resources/assets/zq_res_type.h"
 

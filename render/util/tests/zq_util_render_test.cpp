@@ -15,7 +15,7 @@
 #include "render/features/custom_forward_renderer.h"
 #include "render/features/fog_of_war.h"
 #include "render/features/testing/fog_test_areas.h"
-#include "render/instancing/vad_gpu_instance_group.h"
+#include "render/features/vad_gpu_instance_group.h"
 #include "render/util/zq_util_render.h"
 #include "resources/assets/addressable_asset_manager.h"
 #include "resources/assets/zq_res_mgr.h"

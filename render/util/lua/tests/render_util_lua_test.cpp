@@ -16,7 +16,7 @@
 #include "render/instancing/renderer_manager.h"
 #include "render/features/fog_of_war.h"
 #include "render/features/testing/fog_test_areas.h"
-#include "render/instancing/vad_gpu_instance_group.h"
+#include "render/features/vad_gpu_instance_group.h"
 #include "render/util/lua/render_util_lua.h"
 
 #include <gtest/gtest.h>

@@ -7,12 +7,15 @@
 
 namespace zq {
 
-// Draws every enabled instance group with one instanced draw per group, for
-// game cameras of depth 0 or less, on devices with shader level 45 or more
-// that support instancing, unless the test toggle hides them.
+// Draws every enabled instance group, one instanced procedural draw per
+// group and shader pass (all groups with pass 0, then with pass 1), for game
+// cameras of depth 0 or less, on devices with shader level 45 or more that
+// support instancing, unless the test toggle hides them.
 class DrawMeshInstancedRenderFeature : public ScriptableRendererFeature {
 public:
     static constexpr const char* NameOfCommandBuffer = "DrawInstance";
+    // The event before the depth pre-passes: the earliest the pass may run.
+    static constexpr int kEarliestEvent = 150;
     const char* typeName() const override { return "DrawMeshInstancedRenderFeature"; }
 
     struct Settings {
@@ -20,14 +23,20 @@ public:
     };
     Settings settings;
 
+    class DrawMeshInstancedRenderPass : public ScriptableRenderPass {
+    public:
+        explicit DrawMeshInstancedRenderPass(zq::RenderPassEvent event)
+            : ScriptableRenderPass(NameOfCommandBuffer, event) {}
+        void Execute(ScriptableRenderContext& context, RenderingData& renderingData) override;
+    };
+
     DrawMeshInstancedRenderFeature();
     ~DrawMeshInstancedRenderFeature() override;
     void Create() override;
     void AddRenderPasses(ScriptableRenderer& renderer, RenderingData& renderingData) override;
 
 private:
-    class Pass;
-    std::unique_ptr<Pass> _pass;
+    std::unique_ptr<DrawMeshInstancedRenderPass> _pass;
 };
 
 } // namespace zq
