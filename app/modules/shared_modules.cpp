@@ -34,6 +34,7 @@
 #include "resources/announcement/announcement_panel_reader.h"
 #include "resources/announcement/lua/announcement_lua.h"
 #include "platform/ui/templates/ui_component_readers.h"
+#include "render/features/features_component_readers.h"
 #include "render/instancing/instancing_component_readers.h"
 #include "render/instancing/lua/instancing_lua.h"
 #include "render/util/lua/render_util_lua.h"
@@ -124,6 +125,7 @@ constexpr content::ContentModule kSharedContentModules[] = {
     {"camera", &registerCameraContent},
     {"fx", &registerFxContent},
     {"instancing", &registerInstancingContent},
+    {"features", &registerFeaturesContent},
     {"ombrel", &registerOmbrelContent},
     {"util", &registerUtilContent},
     {"behavior", &registerBehaviorContent},

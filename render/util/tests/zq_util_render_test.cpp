@@ -2,6 +2,7 @@
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
+#include "platform/render/camera.h"
 #include "platform/render/cubemap.h"
 #include "platform/render/post_process_layer.h"
 #include "platform/render/render_objects.h"
@@ -12,8 +13,10 @@
 #include "platform/render/universal_render_pipeline_asset.h"
 #include "platform/testing/test_files.h"
 #include "render/instancing/renderer_manager.h"
+#include "render/features/cloud_shadow_feature.h"
 #include "render/features/custom_forward_renderer.h"
 #include "render/features/fog_of_war.h"
+#include "render/features/full_scene_tint.h"
 #include "render/features/testing/fog_test_areas.h"
 #include "render/features/vad_gpu_instance_group.h"
 #include "render/util/zq_util_render.h"
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace zq {
@@ -30,13 +34,6 @@ namespace {
 
 using R = ZqUtilRender;
 using AAM = AddressableAssetManager;
-
-// A feature of another kind with a name the scripts use.
-class TintFeature : public ScriptableRendererFeature {
-public:
-    const char* typeName() const override { return "FullSceneTint"; }
-    void AddRenderPasses(ScriptableRenderer&, RenderingData&) override {}
-};
 
 struct UtilRender : ::testing::Test {
     LogCapture log;
@@ -78,7 +75,7 @@ TEST_F(UtilRender, FeaturesByName) {
     EXPECT_EQ(static_cast<int>(a->settings.Event), 548);
     EXPECT_EQ(static_cast<int>(b->settings.Event), 548) << "every feature of the name";
 
-    auto tint = std::make_shared<TintFeature>();
+    auto tint = std::make_shared<FullSceneTint>();
     tint->name = "Highlight";
     renderer->AddRendererFeature(tint);
     try {
@@ -89,6 +86,34 @@ TEST_F(UtilRender, FeaturesByName) {
                                "render-objects feature");
     }
     EXPECT_EQ(static_cast<int>(a->settings.Event), 548) << "none changes";
+}
+
+TEST_F(UtilRender, ASwitchedOffFeatureLeavesTheNextFrameAnUnknownNameChangesNothing) {
+    auto tint = std::make_shared<FullSceneTint>();
+    tint->name = "FullSceneTint";
+    renderer->AddRendererFeature(tint);
+    auto clouds = std::make_shared<CloudShadowFeature>();
+    clouds->name = "CloudShadow";
+    renderer->AddRendererFeature(clouds);
+    GameObject& cam = GameObject::create("Main Camera");
+    cam.setTag("MainCamera");
+    cam.addComponent<Camera>();
+    auto passes = [&] {
+        frames(1);
+        std::vector<std::string> out;
+        for (const auto& p : RenderPipeline::current().lastFrame().camera("Main Camera")->passes) out.push_back(p.name);
+        return out;
+    };
+    const auto all = passes();
+    EXPECT_NE(std::find(all.begin(), all.end(), "FullSceneTint"), all.end());
+    R::SetRenderFeature("Nothing", false);
+    EXPECT_EQ(passes(), all);
+    R::SetRenderFeature("FullSceneTint", false);
+    const auto fewer = passes();
+    EXPECT_EQ(std::find(fewer.begin(), fewer.end(), "FullSceneTint"), fewer.end());
+    EXPECT_NE(std::find(fewer.begin(), fewer.end(), "CloudShadow"), fewer.end());
+    R::SetRenderFeature("FullSceneTint", true);
+    EXPECT_EQ(passes(), all);
 }
 
 TEST_F(UtilRender, PostProcessingLayersAndTheirAntialiasing) {
