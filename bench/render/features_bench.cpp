@@ -22,6 +22,7 @@
 #include "render/features/full_scene_tint.h"
 #include "render/features/motion_render_feature.h"
 #include "render/features/post_transition_blur_wave_pass.h"
+#include "render/features/testing/hidden_shader.h"
 #include "render/features/vad_gpu_instance_group.h"
 
 #include "bench/common/paired.h"
@@ -36,13 +37,7 @@ namespace {
 
 using namespace zq;
 
-std::shared_ptr<Shader> hidden(const char* name, std::vector<std::string> passes) {
-    auto s = std::make_shared<Shader>();
-    s->name = name;
-    s->passes = std::move(passes);
-    Shader::Register(s);
-    return s;
-}
+using zq::testing_shaders::hiddenShader;
 
 // What a frame drew, per kind of work the features add.
 struct Counted {
@@ -67,9 +62,9 @@ void BM_FeatureFrameOverFeaturelessFrame(benchmark::State& state) {
     engine.screen().width = 1080;
     engine.screen().height = 1920;
     const std::vector<std::shared_ptr<Shader>> shaders{
-        hidden("Hidden/MotionVectors/Camera", {""}),   hidden("Hidden/MotionVectors/Object", {""}),
-        hidden("Hidden/MobileMotionBlur", {"", "", ""}), hidden("Hidden/TransitionWaveBlur", {"", "", ""}),
-        hidden("Hidden/CloudShadow", {""}),            hidden("Hidden/Universal Render Pipeline/Sampling", {""})};
+        hiddenShader("Hidden/MotionVectors/Camera", {""}),   hiddenShader("Hidden/MotionVectors/Object", {""}),
+        hiddenShader("Hidden/MobileMotionBlur", {"", "", ""}), hiddenShader("Hidden/TransitionWaveBlur", {"", "", ""}),
+        hiddenShader("Hidden/CloudShadow", {""}),            hiddenShader("Hidden/Universal Render Pipeline/Sampling", {""})};
 
     auto renderer = std::make_shared<CustomForwardRenderer>();
     auto tint = std::make_shared<FullSceneTint>();

@@ -27,11 +27,13 @@ std::vector<const VolumeComponent*> VolumeManager::ordered(const std::type_info&
     std::vector<const VolumeComponent*> out;
     weights_.clear();
     for (Volume* v : vs)
-        for (const auto& c : v->profile->components)
-            if (c && c->active && typeid(*c) == type) {
-                out.push_back(c.get());
-                weights_[c.get()] = std::clamp(v->weight, 0.0f, 1.0f);
-            }
+        for (const auto& c : v->profile->components) {
+            if (!c || !c->active) continue;
+            const VolumeComponent& component = *c;
+            if (typeid(component) != type) continue;
+            out.push_back(&component);
+            weights_[&component] = std::clamp(v->weight, 0.0f, 1.0f);
+        }
     return out;
 }
 

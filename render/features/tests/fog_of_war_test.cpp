@@ -14,6 +14,7 @@
 #include "render/features/fog_of_war.h"
 #include "render/features/fog_of_war_render_feature.h"
 #include "render/features/testing/fog_test_areas.h"
+#include "render/features/tests/pass_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -243,25 +244,14 @@ struct FogPass : Fog {
         main = &GameObject::create("Main Camera").addComponent<Camera>();
         GameObject::create("ui_camera").addComponent<Camera>().depth = 10;
     }
-    static const PassRecord* pass(const char* camera) {
-        const CameraRecord* c = RenderPipeline::current().lastFrame().camera(camera);
-        return c ? c->pass("FogOfWar") : nullptr;
-    }
+    static const PassRecord* pass(const char* camera) { return testing_passes::pass(camera, "FogOfWar"); }
     static std::vector<const RenderCommand*> of(const PassRecord& p, RenderCommandKind k) {
-        std::vector<const RenderCommand*> out;
-        for (const auto& c : p.commands)
-            if (c.kind == k) out.push_back(&c);
-        return out;
+        return testing_passes::of(p, k);
     }
     static const RenderCommand* named(const PassRecord& p, const std::string& name) {
-        for (const auto& c : p.commands)
-            if (c.name == name) return &c;
-        return nullptr;
+        return testing_passes::named(p, name);
     }
-    static void balanced() {
-        EXPECT_EQ(TemporaryTexturePool::current().temporaryBalance(), 0);
-        EXPECT_EQ(CommandBufferPool::outstanding(), 0);
-    }
+    static void balanced() { testing_passes::expectBalanced(); }
 };
 
 TEST_F(FogPass, GameCamerasGetTheFogWithTheLiveParametersUiCameraNever) {

@@ -14,6 +14,7 @@
 #include "platform/render/volume.h"
 #include "platform/render/volume_stack.h"
 #include "render/features/motion_render_feature.h"
+#include "render/features/testing/hidden_shader.h"
 #include "render/features/tests/pass_reading.h"
 
 #include <gtest/gtest.h>
@@ -25,22 +26,16 @@ namespace {
 
 using namespace testing_passes;
 
-std::shared_ptr<Shader> hidden(const char* name, std::vector<std::string> passes) {
-    auto s = std::make_shared<Shader>();
-    s->name = name;
-    s->passes = std::move(passes);
-    Shader::Register(s);
-    return s;
-}
+using testing_shaders::hiddenShader;
 
 bool same(const Matrix4x4& a, const Matrix4x4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
 
 struct Motion : ::testing::Test {
     LogCapture log;
     Engine engine;
-    std::shared_ptr<Shader> cameraShader = hidden("Hidden/MotionVectors/Camera", {"Camera"});
-    std::shared_ptr<Shader> objectShader = hidden("Hidden/MotionVectors/Object", {"Object"});
-    std::shared_ptr<Shader> blurShader = hidden("Hidden/MobileMotionBlur", {"Low", "Medium", "High"});
+    std::shared_ptr<Shader> cameraShader = hiddenShader("Hidden/MotionVectors/Camera", {"Camera"});
+    std::shared_ptr<Shader> objectShader = hiddenShader("Hidden/MotionVectors/Object", {"Object"});
+    std::shared_ptr<Shader> blurShader = hiddenShader("Hidden/MobileMotionBlur", {"Low", "Medium", "High"});
     std::shared_ptr<MotionRenderFeature> feature = std::make_shared<MotionRenderFeature>();
     Camera* cam = nullptr;
     MobileMotionBlur* blur = nullptr;

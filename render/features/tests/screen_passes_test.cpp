@@ -13,6 +13,7 @@
 #include "render/features/custom_forward_renderer.h"
 #include "render/features/full_scene_tint.h"
 #include "render/features/post_transition_blur_wave_pass.h"
+#include "render/features/testing/hidden_shader.h"
 #include "render/features/tests/pass_reading.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +24,7 @@ namespace {
 using namespace testing_passes;
 
 std::shared_ptr<Shader> hidden(const char* name, int passes) {
-    auto s = std::make_shared<Shader>();
-    s->name = name;
-    s->passes.assign(static_cast<std::size_t>(passes), "");
-    Shader::Register(s);
-    return s;
+    return testing_shaders::hiddenShader(name, std::vector<std::string>(static_cast<std::size_t>(passes)));
 }
 
 struct Screen : ::testing::Test {
