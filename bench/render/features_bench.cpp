@@ -51,7 +51,8 @@ Counted count(const FrameRecord& f) {
         for (const PassRecord& p : cam.passes)
             for (const RenderCommand& k : p.commands) {
                 if (k.kind == RenderCommandKind::DrawMeshInstancedProcedural) ++c.grassDraws;
-                if (k.kind == RenderCommandKind::Blit && k.destination.name == "Screen" && k.shader.empty()) ++c.copiesBack;
+                if (k.kind == RenderCommandKind::Blit && k.destination.name == "Screen" && k.shader.empty())
+                    ++c.copiesBack;
             }
     return c;
 }
@@ -62,16 +63,22 @@ void BM_FeatureFrameOverFeaturelessFrame(benchmark::State& state) {
     engine.screen().width = 1080;
     engine.screen().height = 1920;
     const std::vector<std::shared_ptr<Shader>> shaders{
-        hiddenShader("Hidden/MotionVectors/Camera", {""}),   hiddenShader("Hidden/MotionVectors/Object", {""}),
-        hiddenShader("Hidden/MobileMotionBlur", {"", "", ""}), hiddenShader("Hidden/TransitionWaveBlur", {"", "", ""}),
-        hiddenShader("Hidden/CloudShadow", {""}),            hiddenShader("Hidden/Universal Render Pipeline/Sampling", {""})};
+        hiddenShader("Hidden/MotionVectors/Camera", {""}),
+        hiddenShader("Hidden/MotionVectors/Object", {""}),
+        hiddenShader("Hidden/MobileMotionBlur", {"", "", ""}),
+        hiddenShader("Hidden/TransitionWaveBlur", {"", "", ""}),
+        hiddenShader("Hidden/CloudShadow", {""}),
+        hiddenShader("Hidden/Universal Render Pipeline/Sampling", {""})};
 
     auto renderer = std::make_shared<CustomForwardRenderer>();
     auto tint = std::make_shared<FullSceneTint>();
     tint->mysetting.mat = std::make_shared<Material>(Shader::Named("Tint"));
     std::vector<std::shared_ptr<ScriptableRendererFeature>> features{
-        std::make_shared<MotionRenderFeature>(), std::make_shared<DrawMeshInstancedRenderFeature>(),
-        std::make_shared<PostTransitionBlurWavePass>(), std::make_shared<CloudShadowFeature>(), tint,
+        std::make_shared<MotionRenderFeature>(),
+        std::make_shared<DrawMeshInstancedRenderFeature>(),
+        std::make_shared<PostTransitionBlurWavePass>(),
+        std::make_shared<CloudShadowFeature>(),
+        tint,
         std::make_shared<CopyOpaqueColorTextureFeature>()};
     for (auto& f : features) renderer->AddRendererFeature(f);
     auto asset = std::make_shared<UniversalRenderPipelineAsset>();

@@ -63,8 +63,12 @@ public:
     float aspect() const;
 
     // Extra textures the camera's frame makes for shaders, as bits.
-    enum DepthTextureMode : int { DepthTextureNone = 0, DepthTextureDepth = 1, DepthTextureDepthNormals = 2,
-                                  DepthTextureMotionVectors = 4 };
+    enum DepthTextureMode : int {
+        DepthTextureNone = 0,
+        DepthTextureDepth = 1,
+        DepthTextureDepthNormals = 2,
+        DepthTextureMotionVectors = 4
+    };
     int depthTextureMode = DepthTextureNone;
     // The view's matrices in the engine's convention: view space looks down
     // -z, the projection maps the view volume onto the cube -1..1 (camera_matrices.cpp).

@@ -54,12 +54,13 @@ public:
                            int pass, int count);
     // Geometry the shader makes from vertex ids (a full-screen triangle is 3
     // vertices); the matrix is the object's.
-    void DrawProcedural(const Matrix4x4& matrix, std::shared_ptr<Material> material, int pass, int vertexCount,
-                        int instanceCount = 1);
+    void DrawProcedural(const Matrix4x4& matrix, std::shared_ptr<Material> material, int pass,
+                        int vertexCount, int instanceCount = 1);
     // count instances of the sub-mesh; the block (copied now, as recorded)
     // carries the per-instance data.
-    void DrawMeshInstancedProcedural(std::shared_ptr<Mesh> mesh, int subMesh, std::shared_ptr<Material> material,
-                                     int pass, int count, const MaterialPropertyBlock* properties = nullptr);
+    void DrawMeshInstancedProcedural(std::shared_ptr<Mesh> mesh, int subMesh,
+                                     std::shared_ptr<Material> material, int pass, int count,
+                                     const MaterialPropertyBlock* properties = nullptr);
     // A temporary target of that name from the engine's pool, until released
     // or the end of the camera that ran the buffer.
     void GetTemporaryRT(const std::string& temporaryName, const RenderTextureDescriptor& descriptor);

@@ -27,7 +27,8 @@ public:
     template <class T>
     void SetData(std::span<const T> elements) {
         const std::size_t n = elements.size_bytes();
-        if (n > bytes_.size()) throw std::out_of_range("ComputeBuffer::SetData: more data than the buffer holds");
+        if (n > bytes_.size())
+            throw std::out_of_range("ComputeBuffer::SetData: more data than the buffer holds");
         const auto* src = reinterpret_cast<const std::uint8_t*>(elements.data());
         std::copy(src, src + n, bytes_.begin());
     }

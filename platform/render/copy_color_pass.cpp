@@ -22,7 +22,9 @@ void CopyColorPass::Configure(CommandBuffer& cmd, const RenderTextureDescriptor&
     RenderTextureDescriptor d = cameraTextureDescriptor;
     d.msaaSamples = 1;
     d.depthBufferBits = 0;
-    const int divisor = downsampling_ == Downsampling::None ? 1 : downsampling_ == Downsampling::_2xBilinear ? 2 : 4;
+    const int divisor = downsampling_ == Downsampling::None          ? 1
+                        : downsampling_ == Downsampling::_2xBilinear ? 2
+                                                                     : 4;
     d.width = std::max(1, d.width / divisor);
     d.height = std::max(1, d.height / divisor);
     cmd.GetTemporaryRT(destination_, d);

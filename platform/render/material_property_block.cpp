@@ -2,6 +2,7 @@
 
 #include "platform/render/texture.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zq {
@@ -97,13 +98,17 @@ std::shared_ptr<Texture> MaterialPropertyBlock::GetTexture(std::string_view name
 bool operator==(const MaterialPropertyBlock& a, const MaterialPropertyBlock& b) {
     auto same = [](const Vector4& x, const Vector4& y) { return x.x == y.x && x.y == y.y && x.z == y.z && x.w == y.w; };
     if (a.floats_ != b.floats_ || a.textures_ != b.textures_ || a.vectors_.size() != b.vectors_.size()) return false;
-    if (a.matrices_.size() != b.matrices_.size() || a.constantBuffers_.size() != b.constantBuffers_.size()) return false;
-    for (auto ia = a.matrices_.begin(), ib = b.matrices_.begin(); ia != a.matrices_.end(); ++ia, ++ib)
-        if (ia->first != ib->first || std::memcmp(ia->second.m, ib->second.m, sizeof ia->second.m) != 0) return false;
-    for (auto ia = a.constantBuffers_.begin(), ib = b.constantBuffers_.begin(); ia != a.constantBuffers_.end(); ++ia, ++ib)
-        if (ia->first != ib->first || ia->second.buffer != ib->second.buffer || ia->second.offset != ib->second.offset ||
-            ia->second.size != ib->second.size)
-            return false;
+    auto sameMatrix = [](const auto& x, const auto& y) {
+        return x.first == y.first && std::memcmp(x.second.m, y.second.m, sizeof x.second.m) == 0;
+    };
+    auto sameBinding = [](const auto& x, const auto& y) {
+        return x.first == y.first && x.second.buffer == y.second.buffer && x.second.offset == y.second.offset &&
+               x.second.size == y.second.size;
+    };
+    if (!std::equal(a.matrices_.begin(), a.matrices_.end(), b.matrices_.begin(), b.matrices_.end(), sameMatrix) ||
+        !std::equal(a.constantBuffers_.begin(), a.constantBuffers_.end(), b.constantBuffers_.begin(),
+                    b.constantBuffers_.end(), sameBinding))
+        return false;
     for (auto ia = a.vectors_.begin(), ib = b.vectors_.begin(); ia != a.vectors_.end(); ++ia, ++ib)
         if (ia->first != ib->first || !same(ia->second, ib->second)) return false;
     auto sameFloats = [&](std::string_view n) {

@@ -79,7 +79,8 @@ public:
         int offset = 0;
         int size = 0;
     };
-    void SetConstantBuffer(std::string_view name, std::shared_ptr<ComputeBuffer> buffer, int offset, int size) {
+    void SetConstantBuffer(std::string_view name, std::shared_ptr<ComputeBuffer> buffer, int offset,
+                           int size) {
         constantBuffers_[std::string(name)] = {std::move(buffer), offset, size};
     }
     // Null for a name the block does not bind.

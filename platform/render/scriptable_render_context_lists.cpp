@@ -32,11 +32,13 @@ void ScriptableRenderContext::DrawRenderers(const CullingResults& cull, const Dr
         if (!onLayers(*r, filtering.layerMask)) continue;
         const Material* m = r->drawnMaterial();
         const int queue = m ? m->renderQueue() : Shader::kDefaultRenderQueue;
-        if (queue < filtering.renderQueueRange.lowerBound || queue > filtering.renderQueueRange.upperBound) continue;
+        if (queue < filtering.renderQueueRange.lowerBound || queue > filtering.renderQueueRange.upperBound)
+            continue;
         // A shader pass is tagged by its name in the stand-in's shaders.
-        const bool tagged = m && m->shader &&
-                            std::any_of(drawing.shaderPassNames.begin(), drawing.shaderPassNames.end(),
-                                        [&](const std::string& tag) { return m->shader->FindPass(tag) >= 0; });
+        const bool tagged =
+            m && m->shader &&
+            std::any_of(drawing.shaderPassNames.begin(), drawing.shaderPassNames.end(),
+                        [&](const std::string& tag) { return m->shader->FindPass(tag) >= 0; });
         if (tagged) c.renderers.push_back(r);
     }
     c.count = static_cast<int>(c.renderers.size());

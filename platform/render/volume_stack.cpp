@@ -23,7 +23,8 @@ std::vector<const VolumeComponent*> VolumeManager::ordered(const std::type_info&
     std::vector<Volume*> vs;
     for (Volume* v : volumes_)
         if (v->isGlobal && v->profile && v->isActiveAndEnabled()) vs.push_back(v);
-    std::stable_sort(vs.begin(), vs.end(), [](const Volume* a, const Volume* b) { return a->priority < b->priority; });
+    std::stable_sort(vs.begin(), vs.end(),
+                     [](const Volume* a, const Volume* b) { return a->priority < b->priority; });
     std::vector<const VolumeComponent*> out;
     weights_.clear();
     for (Volume* v : vs)

@@ -38,7 +38,8 @@ Matrix4x4 CloudShadowPass::ViewPortRay(const Camera& camera) {
 }
 
 void CloudShadowPass::Execute(ScriptableRenderContext& context, RenderingData& renderingData) {
-    if (m_Material && renderingData.camera) m_Material->SetMatrix("_ViewPortRay", ViewPortRay(*renderingData.camera));
+    if (m_Material && renderingData.camera)
+        m_Material->SetMatrix("_ViewPortRay", ViewPortRay(*renderingData.camera));
     auto cmd = CommandBufferPool::Get(m_ProfilingSampler);
     {
         ProfilingScope scope(*cmd, m_ProfilingSampler);
@@ -68,7 +69,8 @@ void CloudShadowFeature::Create() {
         material->SetFloat("_Scale", m_Scale);
         material->SetFloat("_WorldSize", m_WorldSize);
     }
-    m_Pass = std::make_unique<CloudShadowPass>(std::move(material), static_cast<RenderPassEvent>(renderPassEvent));
+    m_Pass =
+        std::make_unique<CloudShadowPass>(std::move(material), static_cast<RenderPassEvent>(renderPassEvent));
 }
 
 void CloudShadowFeature::AddRenderPasses(ScriptableRenderer& renderer, RenderingData&) {

@@ -13,11 +13,13 @@ CopyOpaqueColorTextureFeature::~CopyOpaqueColorTextureFeature() { Dispose(); }
 
 void CopyOpaqueColorTextureFeature::Create() {
     copyColorMaterial = featureMaterial(kSamplingShader, typeName());
-    m_CopyColorPass = std::make_unique<CopyColorPass>(RenderPassEvent::AfterRenderingOpaques, copyColorMaterial);
+    m_CopyColorPass =
+        std::make_unique<CopyColorPass>(RenderPassEvent::AfterRenderingOpaques, copyColorMaterial);
     m_OpaqueColor = kTarget;
 }
 
-void CopyOpaqueColorTextureFeature::AddRenderPasses(ScriptableRenderer& renderer, RenderingData& renderingData) {
+void CopyOpaqueColorTextureFeature::AddRenderPasses(ScriptableRenderer& renderer,
+                                                    RenderingData& renderingData) {
     if (!renderingData.camera || renderingData.camera != Camera::main()) return;
     if (!m_CopyColorPass) Create();
     auto asset = QualitySettings::current().renderPipeline();

@@ -18,7 +18,7 @@ constexpr int kInstancingShaderLevel = 45;
 } // namespace
 
 void DrawMeshInstancedRenderFeature::DrawMeshInstancedRenderPass::Execute(ScriptableRenderContext& context,
-                                                                         RenderingData&) {
+                                                                          RenderingData&) {
     auto cmd = CommandBufferPool::Get(NameOfCommandBuffer);
     cmd->Clear();
     for (int pass = 0; pass < 2; ++pass)

@@ -19,12 +19,15 @@ namespace {
 // One instance: its matrix as 16 numbers column by column, or its pose as
 // position, rotation (Euler degrees) and scale; lightmapUVs as four numbers.
 VAD_GPUInstanceGroup::InstanceInfo instanceInfo(const json& v) {
-    if (!v.is_object()) throw Bad("instanceInfos entries are {\"matrix\" or \"position\", \"rotation\", \"scale\", "
-                                  "\"lightmapUVs\"}");
+    if (!v.is_object())
+        throw Bad("instanceInfos entries are {\"matrix\" or \"position\", \"rotation\", \"scale\", "
+                  "\"lightmapUVs\"}");
     VAD_GPUInstanceGroup::InstanceInfo info;
     if (const json* m = field(v, "matrix")) {
-        if (!m->is_array() || m->size() != 16) throw Bad("instanceInfos' matrix is not 16 numbers, column by column");
-        for (int i = 0; i < 16; ++i) info.InstanceLocalMatrix.m[i / 4][i % 4] = number((*m)[static_cast<std::size_t>(i)], "matrix");
+        if (!m->is_array() || m->size() != 16)
+            throw Bad("instanceInfos' matrix is not 16 numbers, column by column");
+        for (int i = 0; i < 16; ++i)
+            info.InstanceLocalMatrix.m[i / 4][i % 4] = number((*m)[static_cast<std::size_t>(i)], "matrix");
     } else {
         Vector3 position, euler, scale{1, 1, 1};
         readVector3(v, "position", position);

@@ -10,7 +10,8 @@
 
 namespace zq {
 
-void FullSceneTint::CustomRenderPass::Execute(ScriptableRenderContext& context, RenderingData& renderingData) {
+void FullSceneTint::CustomRenderPass::Execute(ScriptableRenderContext& context,
+                                              RenderingData& renderingData) {
     auto cmd = CommandBufferPool::Get(kBufferName);
     if (mat) mat->SetColor("_Color", color);
     cmd->GetTemporaryRT(_TempTarget, renderingData.cameraTargetDescriptor);
@@ -23,7 +24,9 @@ void FullSceneTint::CustomRenderPass::Execute(ScriptableRenderContext& context, 
     CommandBufferPool::Release(std::move(cmd));
 }
 
-void FullSceneTint::CustomRenderPass::FrameCleanup(CommandBuffer& cmd) { cmd.ReleaseTemporaryRT(_TempTarget); }
+void FullSceneTint::CustomRenderPass::FrameCleanup(CommandBuffer& cmd) {
+    cmd.ReleaseTemporaryRT(_TempTarget);
+}
 
 void FullSceneTint::Create() {
     m_ScriptablePass = std::make_unique<CustomRenderPass>(mysetting.mat, mysetting.Event, mysetting.Color);

@@ -30,7 +30,8 @@ void MotionVectorRenderPass::Setup(MobileMotionData* motionData, int mask) {
     if (!m_ObjectMaterial) m_ObjectMaterial = featureMaterial(ObjectShader, "MotionVectorRenderPass");
 }
 
-void MotionVectorRenderPass::Configure(CommandBuffer& cmd, const RenderTextureDescriptor& cameraTextureDescriptor) {
+void MotionVectorRenderPass::Configure(CommandBuffer& cmd,
+                                       const RenderTextureDescriptor& cameraTextureDescriptor) {
     cmd.GetTemporaryRT(MotionVectorTexture, cameraTextureDescriptor);
     m_MotionVectorHandle = true;
     cmd.SetRenderTarget(MotionVectorTexture);

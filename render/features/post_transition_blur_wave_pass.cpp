@@ -31,8 +31,8 @@ void Pass::Execute(ScriptableRenderContext& context, RenderingData& renderingDat
     cmd->SetGlobalVector(C::_WaveParams, {waveIntensity, waveFrequency, maxRadius, waveSpeed});
     const std::shared_ptr<Material>& mat = m_Materials.ProjectorBlurMat;
     if (mat) {
-        mat->SetVector(C::_SourceSize, {static_cast<float>(w), static_cast<float>(h), 1.0f / static_cast<float>(w),
-                                        1.0f / static_cast<float>(h)});
+        mat->SetVector(C::_SourceSize, {static_cast<float>(w), static_cast<float>(h),
+                                        1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h)});
         mat->SetVector(C::_DownSampleScaleFactor, {1 / rf, 1 / rf, rf, rf});
     }
     RenderTextureDescriptor d;

@@ -23,7 +23,9 @@ struct ActiveGroups : ZqSingleton<ActiveGroups> {
 
 VAD_GPUInstanceGroup::~VAD_GPUInstanceGroup() { ClearBuffer(); }
 
-const std::vector<VAD_GPUInstanceGroup*>& VAD_GPUInstanceGroup::actives() { return ActiveGroups::Instance().list; }
+const std::vector<VAD_GPUInstanceGroup*>& VAD_GPUInstanceGroup::actives() {
+    return ActiveGroups::Instance().list;
+}
 
 MaterialPropertyBlock& VAD_GPUInstanceGroup::materialPropertyBlock() {
     if (!_materialBlock) _materialBlock.emplace();
@@ -73,7 +75,8 @@ bool VAD_GPUInstanceGroup::EnsureBuffer() {
     // A list that changed size without ClearBuffer would be read past (or cut short).
     if (_instanceLInfoBuffer && _instanceLInfoBuffer->count() != n) ClearBuffer();
     if (!_instanceLInfoBuffer) {
-        _instanceLInfoBuffer = std::make_shared<ComputeBuffer>(n, kInstanceStride, ComputeBufferType::Constant);
+        _instanceLInfoBuffer =
+            std::make_shared<ComputeBuffer>(n, kInstanceStride, ComputeBufferType::Constant);
         _instanceLInfoBuffer->SetData(std::span<const InstanceInfo>(_instanceInfos));
         materialPropertyBlock().SetConstantBuffer(ShaderProperties::InstanceInfos, _instanceLInfoBuffer, 0,
                                                   n * kInstanceStride);

@@ -24,24 +24,26 @@ struct FeatureReaders : ::testing::Test {
     }
     ~FeatureReaders() override { resetSingletons(); }
     std::shared_ptr<ObjectTemplate> load(const std::string& text, std::string& error) {
-        auto assets = [this](const std::string& address, AssetKind, std::string& err) -> std::shared_ptr<Asset> {
+        auto assets = [this](const std::string& address, AssetKind,
+                             std::string& err) -> std::shared_ptr<Asset> {
             if (address == "Material/grass") return grass;
             err = "no asset " + address;
             return nullptr;
         };
-        return exactAs<ObjectTemplate>(
-            content::AssetDecoder::decode(AssetKind::ObjectTemplate, text, nullptr, ImageCaps{}, error, assets));
+        return exactAs<ObjectTemplate>(content::AssetDecoder::decode(AssetKind::ObjectTemplate, text, nullptr,
+                                                                     ImageCaps{}, error, assets));
     }
 };
 
 TEST_F(FeatureReaders, AnInstanceGroupReadsItsMeshMaterialAndInstances) {
     std::string error;
-    auto t = load(R"({"name": "field", "components": [{"type": "VAD_GPUInstanceGroup", "material": "Material/grass",
+    auto t = load(
+        R"({"name": "field", "components": [{"type": "VAD_GPUInstanceGroup", "material": "Material/grass",
         "mesh": {"name": "tuft", "vertexCount": 12}, "GrassSize": [2, 1, 0.5], "CaptureLightmap": true,
         "instanceInfos": [
           {"position": [1, 2, 3], "lightmapUVs": [0.5, 0.5, 0.25, 0]},
           {"matrix": [2, 0, 0, 0,  0, 2, 0, 0,  0, 0, 2, 0,  4, 5, 6, 1]}]}]})",
-                  error);
+        error);
     ASSERT_TRUE(t) << error;
     const auto* g = t->root->getComponent<VAD_GPUInstanceGroup>();
     ASSERT_NE(g, nullptr);
@@ -60,7 +62,8 @@ TEST_F(FeatureReaders, AnInstanceGroupReadsItsMeshMaterialAndInstances) {
 TEST_F(FeatureReaders, ABadInstanceListFailsTheTemplateWithTheReason) {
     std::string error;
     EXPECT_FALSE(load(R"({"name": "f", "components": [{"type": "VAD_GPUInstanceGroup",
-        "instanceInfos": [{"matrix": [1, 2, 3]}]}]})", error));
+        "instanceInfos": [{"matrix": [1, 2, 3]}]}]})",
+                      error));
     EXPECT_NE(error.find("16 numbers"), std::string::npos) << error;
 }
 

@@ -33,7 +33,8 @@ struct Grass : ::testing::Test {
     LogCapture log;
     Engine engine;
     Camera* cam = nullptr;
-    std::shared_ptr<DrawMeshInstancedRenderFeature> feature = std::make_shared<DrawMeshInstancedRenderFeature>();
+    std::shared_ptr<DrawMeshInstancedRenderFeature> feature =
+        std::make_shared<DrawMeshInstancedRenderFeature>();
     std::shared_ptr<Shader> shader = Shader::Named("Grass");
     Grass() {
         resetSingletons();
@@ -55,7 +56,8 @@ struct Grass : ::testing::Test {
     std::vector<std::string> draws() {
         engine.step(0.1);
         std::vector<std::string> out;
-        for (auto* c : RenderPipeline::current().lastFrame().commands(RenderCommandKind::DrawMeshInstancedProcedural))
+        for (auto* c :
+             RenderPipeline::current().lastFrame().commands(RenderCommandKind::DrawMeshInstancedProcedural))
             out.push_back(c->name + " x" + std::to_string(c->count) + " " + std::to_string(c->pass));
         return out;
     }
@@ -135,7 +137,8 @@ TEST_F(Grass, TheBufferHoldsEightyBytesAnInstanceMatrixColumnByColumn) {
     EXPECT_EQ((std::vector<float>(f + 12, f + 16)), (std::vector<float>{1, 2, 3, 1}));
     EXPECT_EQ((std::vector<float>(f + 16, f + 20)), (std::vector<float>{0.5f, 0.25f, 0.125f, 0.0625f}));
     // What the draw was handed: the buffer bound from 0 for every instance, the pose and the size.
-    auto drawn = RenderPipeline::current().lastFrame().commands(RenderCommandKind::DrawMeshInstancedProcedural);
+    auto drawn =
+        RenderPipeline::current().lastFrame().commands(RenderCommandKind::DrawMeshInstancedProcedural);
     ASSERT_FALSE(drawn.empty());
     ASSERT_TRUE(drawn[0]->properties);
     const auto* bound = drawn[0]->properties->GetConstantBuffer("InstanceInfos");
@@ -203,7 +206,8 @@ TEST_F(Grass, CapturedLightmapsSetKeywordsOnTheSharedMaterialLastGroupWins) {
     Group& unlit = capture("unlit", 7); // outside the scene's lightmaps: no textures, no line
     engine.step(0.1);
     EXPECT_FALSE(unlit.lightmapColor);
-    EXPECT_FALSE(shared->IsKeywordEnabled("LIGHTMAP_ON")) << "the last group updated sets the shared keywords";
+    EXPECT_FALSE(shared->IsKeywordEnabled("LIGHTMAP_ON"))
+        << "the last group updated sets the shared keywords";
     EXPECT_FALSE(log.contains("需要Mesh Renderer!"));
 }
 

@@ -102,7 +102,8 @@ TEST_F(Motion, ANewCameraStartsFromIdentityAndTheHistoryMovesOncePerFrame) {
     EXPECT_FALSE(d->IsFirstFrame());
     EXPECT_EQ(d->LastFrameActive(), engine.time().frameCount());
     const Matrix4x4 first = d->ViewProjectionMatrix();
-    EXPECT_TRUE(same(first, GL::GetGPUProjectionMatrix(cam->projectionMatrix(), true) * cam->worldToCameraMatrix()));
+    EXPECT_TRUE(
+        same(first, GL::GetGPUProjectionMatrix(cam->projectionMatrix(), true) * cam->worldToCameraMatrix()));
     const RenderCommand* prev = named(*vectors(), "_PrevViewProjMatrix");
     ASSERT_NE(prev, nullptr);
     EXPECT_TRUE(same(prev->matrix, Matrix4x4::identity()));
@@ -180,8 +181,9 @@ TEST_F(Motion, QualityChoosesTheSizeAndTheMaterialPass) {
         MotionBlurQuality quality;
         int width, height, pass;
     };
-    for (const Case c : {Case{MotionBlurQuality::High, 1080, 1920, 2}, Case{MotionBlurQuality::Low, 540, 960, 0},
-                         Case{MotionBlurQuality::Medium, 540, 960, 1}}) {
+    for (const Case c :
+         {Case{MotionBlurQuality::High, 1080, 1920, 2}, Case{MotionBlurQuality::Low, 540, 960, 0},
+          Case{MotionBlurQuality::Medium, 540, 960, 1}}) {
         blur->quality = {c.quality, true};
         blur->threshold = {0.25f, 0, 1, true};
         engine.step(0.1);

@@ -157,14 +157,16 @@ TEST_F(Screen, ATintWithoutAMaterialAndAMissingSamplingShader) {
     sampling.reset();
     join(add<FullSceneTint>("FullSceneTint"));
     join(add<CopyOpaqueColorTextureFeature>("CopyOpaque"));
-    EXPECT_TRUE(log.contains("Missing shader. CopyOpaqueColorTextureFeature render pass will not execute. Check for "
-                             "missing reference in the renderer resources."));
+    EXPECT_TRUE(
+        log.contains("Missing shader. CopyOpaqueColorTextureFeature render pass will not execute. Check for "
+                     "missing reference in the renderer resources."));
     engine.step(0.1);
     const PassRecord* t = pass("Main Camera", "FullSceneTint");
     ASSERT_NE(t, nullptr);
     EXPECT_TRUE(of(*t, RenderCommandKind::Blit).empty());
     EXPECT_NE(named(*t, "_TempTarget"), nullptr);
-    ASSERT_NE(pass("Main Camera", "CopyColor"), nullptr) << "the copy needs no material unless it box-filters";
+    ASSERT_NE(pass("Main Camera", "CopyColor"), nullptr)
+        << "the copy needs no material unless it box-filters";
     expectBalanced();
 }
 

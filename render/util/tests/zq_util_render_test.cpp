@@ -101,7 +101,8 @@ TEST_F(UtilRender, ASwitchedOffFeatureLeavesTheNextFrameAnUnknownNameChangesNoth
     auto passes = [&] {
         frames(1);
         std::vector<std::string> out;
-        for (const auto& p : RenderPipeline::current().lastFrame().camera("Main Camera")->passes) out.push_back(p.name);
+        for (const auto& p : RenderPipeline::current().lastFrame().camera("Main Camera")->passes)
+            out.push_back(p.name);
         return out;
     };
     const auto all = passes();
