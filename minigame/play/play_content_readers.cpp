@@ -5,6 +5,7 @@
 #include "minigame/play/chest.h"
 #include "minigame/play/game_manager.h"
 #include "minigame/play/level_config.h"
+#include "minigame/play/level_config_loader.h"
 #include "minigame/play/map_level_manager.h"
 #include "minigame/play/object_pooler.h"
 #include "minigame/play/player_manager.h"
@@ -13,6 +14,7 @@
 #include "minigame/play/touch_manager.h"
 #include "minigame/play/unit.h"
 #include "minigame/play/unit_pooler.h"
+#include "platform/content/data_asset.h"
 #include "platform/content/template_fields.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/transform.h"
@@ -100,9 +102,9 @@ void readMaterial(const json& e, const char* key, std::shared_ptr<PhysicsMateria
     });
 }
 
-// The level list, inline: {"lstAllLevel": [template addresses, in play
-// order], "levelSkips": [indices]}. (A data asset cannot name the templates:
-// its fields are resolved by nobody.)
+// The level list: a data asset of the type "LevelConfig" by its address, or
+// its fields inline. Its template addresses are resolved after it, from the
+// bundles the template's load holds.
 void readLevelConfig(const json& e, GameManager& gm, TemplateLinks& links) {
     auto* v = field(e, "levelConfig");
     if (!v) return;
@@ -110,29 +112,29 @@ void readLevelConfig(const json& e, GameManager& gm, TemplateLinks& links) {
         gm.levelConfig.reset();
         return;
     }
-    if (!v->is_object()) throw Bad("levelConfig is not an object");
-    auto config = std::make_shared<LevelConfig>();
-    if (auto* skips = field(*v, "levelSkips")) {
-        if (!skips->is_array()) throw Bad("levelSkips is not a list of indices");
-        for (const json& s : *skips) {
-            if (!s.is_number_integer()) throw Bad("levelSkips holds an element that is not an index");
-            config->levelSkips.push_back(s.get<int>());
-        }
+    auto bindTemplates = [&links](const std::shared_ptr<LevelConfig>& config, const std::vector<std::string>& addresses) {
+        for (std::size_t i = 0; i < addresses.size(); ++i)
+            links.asset("lstAllLevel", addresses[i], ObjectTemplate::kKind, [config, i](std::shared_ptr<Asset> t) {
+                auto tmpl = std::dynamic_pointer_cast<ObjectTemplate>(t);
+                if (!tmpl) throw Bad("lstAllLevel names an asset that is not an object template");
+                config->lstAllLevel[i] = tmpl->root;
+            });
+    };
+    if (v->is_string()) {
+        links.asset("levelConfig", v->get<std::string>(), content::DataAsset::Kind(),
+                    [&gm, bindTemplates](std::shared_ptr<Asset> a) {
+                        auto data = std::dynamic_pointer_cast<content::DataAsset>(a);
+                        if (!data) throw Bad("levelConfig names an asset that is not a data asset");
+                        std::vector<std::string> addresses;
+                        gm.levelConfig = LevelConfigLoader::parse(*data, addresses);
+                        bindTemplates(gm.levelConfig, addresses);
+                    });
+        return;
     }
-    if (auto* levels = field(*v, "lstAllLevel")) {
-        if (!levels->is_array()) throw Bad("lstAllLevel is not a list of template addresses");
-        config->lstAllLevel.resize(levels->size());
-        for (std::size_t i = 0; i < levels->size(); ++i) {
-            if (!(*levels)[i].is_string()) throw Bad("lstAllLevel holds an element that is not an address");
-            links.asset("lstAllLevel", (*levels)[i].get<std::string>(), ObjectTemplate::kKind,
-                        [config, i](std::shared_ptr<Asset> t) {
-                            auto tmpl = std::dynamic_pointer_cast<ObjectTemplate>(t);
-                            if (!tmpl) throw Bad("lstAllLevel names an asset that is not an object template");
-                            config->lstAllLevel[i] = tmpl->root;
-                        });
-        }
-    }
-    gm.levelConfig = std::move(config);
+    if (!v->is_object()) throw Bad("levelConfig is not an address or an object");
+    std::vector<std::string> addresses;
+    gm.levelConfig = LevelConfigLoader::parse(*v, addresses);
+    bindTemplates(gm.levelConfig, addresses);
 }
 
 void readMission(const json& e, const char* key, MissionType& m, TemplateLinks& links) {

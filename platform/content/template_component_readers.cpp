@@ -23,7 +23,10 @@ GameObject* TemplateLinks::find(GameObject& root, std::string_view path) {
 }
 
 bool TemplateLinks::resolve(GameObject& root, std::string& error, const AssetResolver& assets) {
-    for (auto& p : pending_) {
+    // By index: a bind may record further links (a data asset naming
+    // templates), which run after those recorded before them.
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        Pending p = pending_[i];
         if (p.isAsset) {
             std::string why = "no content system to find it";
             std::shared_ptr<Asset> a = assets ? assets(p.path, p.kind, why) : nullptr;
