@@ -104,7 +104,9 @@ int main(int argc, char** argv) {
         minigame::MiniGameFlags::runWithStandAlone = true;
         app::PinpullContent content(ZQ_DEFAULT_PACKAGE_DIR, persistent.string());
         std::string contentError;
-        const auto levels = content.levels(contentError);
+        const bool started = content.start(contentError);
+        const auto playScene = started ? content.playScene(contentError) : nullptr;
+        const auto levels = playScene ? content.levels(contentError) : nullptr;
         const bool fromMenu = o.level == 0;
         if (!levels) {
             std::fprintf(stderr, "zq_pinpull: %s\n", contentError.c_str());
@@ -113,7 +115,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zq_pinpull: --level %d: there are %d levels\n", o.level, levels->count());
             rc = 2;
         } else {
-            engine.scenes().registerScene("MainGame", [levels](Scene& s) { app::buildPlayScene(s, levels); });
+            engine.scenes().registerScene("MainGame", [playScene, levels](Scene&) { app::buildPlayScene(*playScene->root, levels); });
             engine.scenes().registerScene("MainMenu", [](Scene& s) { app::buildMenuScene(s); });
             if (fromMenu) {
                 engine.scenes().loadScene("MainMenu");

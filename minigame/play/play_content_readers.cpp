@@ -102,9 +102,9 @@ void readMaterial(const json& e, const char* key, std::shared_ptr<PhysicsMateria
     });
 }
 
-// The level list: a data asset of the type "LevelConfig" by its address, or
-// its fields inline. Its template addresses are resolved after it, from the
-// bundles the template's load holds.
+// The level list inline: the fields of a "LevelConfig" data asset. (A scene
+// cannot name the data asset: its templates would be templates named by a
+// template. The runner gives the controller the list it loaded instead.)
 void readLevelConfig(const json& e, GameManager& gm, TemplateLinks& links) {
     auto* v = field(e, "levelConfig");
     if (!v) return;
@@ -112,29 +112,15 @@ void readLevelConfig(const json& e, GameManager& gm, TemplateLinks& links) {
         gm.levelConfig.reset();
         return;
     }
-    auto bindTemplates = [&links](const std::shared_ptr<LevelConfig>& config, const std::vector<std::string>& addresses) {
-        for (std::size_t i = 0; i < addresses.size(); ++i)
-            links.asset("lstAllLevel", addresses[i], ObjectTemplate::kKind, [config, i](std::shared_ptr<Asset> t) {
-                auto tmpl = std::dynamic_pointer_cast<ObjectTemplate>(t);
-                if (!tmpl) throw Bad("lstAllLevel names an asset that is not an object template");
-                config->lstAllLevel[i] = tmpl->root;
-            });
-    };
-    if (v->is_string()) {
-        links.asset("levelConfig", v->get<std::string>(), content::DataAsset::Kind(),
-                    [&gm, bindTemplates](std::shared_ptr<Asset> a) {
-                        auto data = std::dynamic_pointer_cast<content::DataAsset>(a);
-                        if (!data) throw Bad("levelConfig names an asset that is not a data asset");
-                        std::vector<std::string> addresses;
-                        gm.levelConfig = LevelConfigLoader::parse(*data, addresses);
-                        bindTemplates(gm.levelConfig, addresses);
-                    });
-        return;
-    }
-    if (!v->is_object()) throw Bad("levelConfig is not an address or an object");
     std::vector<std::string> addresses;
-    gm.levelConfig = LevelConfigLoader::parse(*v, addresses);
-    bindTemplates(gm.levelConfig, addresses);
+    auto config = LevelConfigLoader::parse(*v, addresses);
+    for (std::size_t i = 0; i < addresses.size(); ++i)
+        links.asset("lstAllLevel", addresses[i], ObjectTemplate::kKind, [config, i](std::shared_ptr<Asset> t) {
+            auto tmpl = std::dynamic_pointer_cast<ObjectTemplate>(t);
+            if (!tmpl) throw Bad("lstAllLevel names an asset that is not an object template");
+            config->lstAllLevel[i] = tmpl->root;
+        });
+    gm.levelConfig = std::move(config);
 }
 
 void readMission(const json& e, const char* key, MissionType& m, TemplateLinks& links) {

@@ -23,10 +23,7 @@ GameObject* TemplateLinks::find(GameObject& root, std::string_view path) {
 }
 
 bool TemplateLinks::resolve(GameObject& root, std::string& error, const AssetResolver& assets) {
-    // By index: a bind may record further links (a data asset naming
-    // templates), which run after those recorded before them.
-    for (std::size_t i = 0; i < pending_.size(); ++i) {
-        Pending p = pending_[i];
+    for (auto& p : pending_) {
         if (p.isAsset) {
             std::string why = "no content system to find it";
             std::shared_ptr<Asset> a = assets ? assets(p.path, p.kind, why) : nullptr;

@@ -30,9 +30,8 @@ public:
 
     void node(std::string field, std::string path, Bind bind);
     void asset(std::string field, std::string address, AssetKind kind, AssetBind bind);
-    // Runs every recorded bind against root, in the order recorded (links a
-    // bind records run after the others), assets found through assets;
-    // false with the reason (the first field whose
+    // Runs every recorded bind against root, in the order recorded, assets
+    // found through assets; false with the reason (the first field whose
     // path names no node or whose address no asset, or whose bind refused it).
     bool resolve(GameObject& root, std::string& error, const AssetResolver& assets = nullptr);
     std::size_t size() const { return pending_.size(); }

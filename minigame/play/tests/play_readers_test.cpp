@@ -11,7 +11,6 @@
 #include "minigame/sound/sound_manager_reader.h"
 #include "platform/base/log.h"
 #include "platform/content/asset_decoder.h"
-#include "platform/content/data_asset.h"
 #include "platform/engine/audio_clip.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -48,13 +47,6 @@ protected:
         auto resolve = [&](const std::string& address, AssetKind, std::string& why) -> std::shared_ptr<Asset> {
             if (address == "MiniGame/Levels/level_01" && level) return level;
             if (address == "Sound/click") return click;
-            if (address == "MiniGame/LevelConfig" || address == "MiniGame/NotLevels") {
-                auto data = std::make_shared<content::DataAsset>();
-                data->type = address == "MiniGame/LevelConfig" ? "LevelConfig" : "HeroData";
-                data->fields = nlohmann::json::parse(
-                    R"({"lstAllLevel": ["MiniGame/Levels/level_01", "MiniGame/Levels/level_01"], "levelSkips": [1]})");
-                return data;
-            }
             why = "no asset " + address;
             return nullptr;
         };
@@ -126,28 +118,6 @@ TEST_F(PlayReaders, ALevelTemplateCarriesItsPlayAndPointsAtItsCopies) {
     EXPECT_TRUE(sound->audioSource);
 }
 
-// The play scene may name its level list by address: a data asset whose
-// template addresses resolve after it, from the same load.
-TEST_F(PlayReaders, ALevelListByAddressBringsItsTemplates) {
-    std::string error;
-    level = load(kLevel, error);
-    ASSERT_TRUE(level) << error;
-    auto scene = load(R"({"name": "MainGame", "components": [{"type": "GameManager", "levelConfig": "MiniGame/LevelConfig"}]})",
-                      error);
-    ASSERT_TRUE(scene) << error;
-    auto* gm = scene->root->getComponent<GameManager>();
-    ASSERT_TRUE(gm->levelConfig);
-    EXPECT_EQ(gm->levelConfig->levelSkips, std::vector<int>{1});
-    ASSERT_EQ(gm->levelConfig->count(), 2);
-    EXPECT_EQ(gm->levelConfig->lstAllLevel[0], level->root);
-    EXPECT_EQ(gm->levelConfig->lstAllLevel[1], level->root);
-
-    level.reset();
-    EXPECT_FALSE(load(R"({"name": "MainGame", "components": [{"type": "GameManager", "levelConfig": "MiniGame/LevelConfig"}]})",
-                      error));
-    EXPECT_NE(error.find("lstAllLevel: MiniGame/Levels/level_01: no asset"), std::string::npos) << error;
-}
-
 TEST_F(PlayReaders, BadValuesFailTheTemplateWithTheirField) {
     struct Case {
         const char* entry;
@@ -158,8 +128,7 @@ TEST_F(PlayReaders, BadValuesFailTheTemplateWithTheirField) {
         {R"({"type": "MapLevelManager", "lstAllStick": ["Nowhere"]})", "names no node \"Nowhere\""},
         {R"({"type": "GameManager", "levelConfig": {"lstAllLevel": ["MiniGame/none"]}})", "no asset MiniGame/none"},
         {R"({"type": "SoundManager", "acCutRope": 5})", "acCutRope is not a content address"},
-        {R"({"type": "GameManager", "levelConfig": "MiniGame/NotLevels"})", "of the type HeroData, not LevelConfig"},
-        {R"({"type": "GameManager", "levelConfig": 3})", "levelConfig is not an address or an object"},
+        {R"({"type": "GameManager", "levelConfig": 3})", "levelConfig is not an object"},
         {R"({"type": "GameManager", "levelConfig": {"levelSkips": ["a"]}})", "levelSkips holds an element"},
     };
     for (const Case& c : cases) {
