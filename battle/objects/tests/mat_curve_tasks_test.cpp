@@ -2,6 +2,7 @@
 #include "core/common/singleton_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/render/material.h"
+#include "platform/render/renderer.h"
 #include "platform/render/shader.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,24 @@ TEST_F(MatCurveTasks, AMaterialWithoutATaskGivesNoneAndAKillTakesTheLiveOne) {
     EXPECT_EQ(ZqCustomAnimationExtensions::taskCount(), 1u);
     EXPECT_EQ(ZqCustomAnimationExtensions::FindTask(m.get()), nullptr);
     EXPECT_NE(ZqCustomAnimationExtensions::FindTask(other.get()), nullptr) << "identity, not equal content";
+}
+
+TEST_F(MatCurveTasks, ARenderersOwnCopyPlaysApartFromTheSharedOneAndEndsWhenDestroyed) {
+    Renderer r;
+    r.setSharedMaterials({material(), material()});
+    auto shared = r.sharedMaterials()[1];
+    ZqCustomAnimationExtensions::ZqDOAddMatAnimation(shared, clip(true), 1);
+    r.sharedMaterial = r.sharedMaterials()[0];
+    auto own = r.material();
+    ZqCustomAnimationExtensions::ZqDOAddMatAnimation(own, clip(true), 1);
+    EXPECT_NE(ZqCustomAnimationExtensions::FindTask(own.get()), ZqCustomAnimationExtensions::FindTask(shared.get()));
+    EXPECT_EQ(ZqCustomAnimationExtensions::FindTask(r.sharedMaterial.get()), nullptr)
+        << "a copy is another material, whatever its values";
+    own.reset();
+    r.destroyMaterialInstance();
+    ZqCustomAnimationExtensions::Advance(0.25f);
+    EXPECT_EQ(ZqCustomAnimationExtensions::taskCount(), 1u) << "the destroyed copy's task ended";
+    EXPECT_FLOAT_EQ(shared->GetFloat("_Cut"), 0.25f);
 }
 
 TEST_F(MatCurveTasks, TheRunningEngineStandsAsideWhileTheTickIsClaimed) {
