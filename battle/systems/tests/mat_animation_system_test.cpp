@@ -6,6 +6,10 @@
 #include "battle/units/scene_unit_factory.h"
 #include "battle/units/tests/battle_world.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "world/actors/zq_actor_behaviour.h"
+#include "world/actors/zq_actor_loader.h"
+#include "world/actors/zq_actor_profile.h"
 #include "platform/render/shader.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +154,51 @@ TEST_F(MatChanges, PauseHoldsTheTimeAndDisposeForgetsEverything) {
     mats->Resume();
     mats->Dispose();
     EXPECT_TRUE(entries().empty());
+    EXPECT_FALSE(mats->Running(101));
+}
+
+// The character's actor as a model with materials: a body renderer on
+// "B_base" with the special material "<model>_B_burn", and the clip "burning".
+TEST_F(MatChanges, AOneShotChangeSwapsTheBodysMaterialPlaysItsClipAndGivesTheBaseBack) {
+    ZqActorLoader& loader = *BattleUnitRegistry::Instance().GetCharacterUnit(101)->actorLoader;
+    Transform* root = loader.transRoot.get();
+    ASSERT_TRUE(root);
+    GameObject& b = GameObject::create("B", root);
+    auto& body = b.addComponent<MeshRenderer>();
+    auto shader = std::make_shared<Shader>();
+    shader->properties = {{"_Burn", ShaderPropertyType::Float, {}, {}, {}}};
+    body.sharedMaterial = std::make_shared<Material>(shader);
+    body.sharedMaterial->name = "B_base";
+    auto& behaviour = root->gameObject().addComponent<ZqActorBehaviour>();
+    behaviour.listRenderer = {Ref<Renderer>(&body)};
+    auto special = std::make_shared<Material>(shader);
+    std::string model = root->gameObject().name();
+    if (auto at = model.find("_battle"); at != std::string::npos) model.erase(at, 7);
+    special->name = model + "_B_burn";
+    behaviour.listSpecialMaterial = {special};
+    auto profile = std::make_shared<ZqActorMatAniProfile>();
+    auto clip = std::make_shared<ZqActorMatAniItemProfile>();
+    clip->AnimationName = "burning";
+    clip->AniTime = 4;
+    clip->Curves = {AnimationCurve::Linear(0, 0, 4, 4)};
+    clip->PropertyType = {MatPropertyType::Float};
+    clip->PropertyNames = {"_Burn"};
+    profile->AllAnimationList.push_back(clip);
+    behaviour.matAniProfile = profile;
+    behaviour.Init(false);
+    loader.actorBehaviour = &behaviour;
+
+    Floats p{MatAniAction::ChangeMat, kOnce, 1};
+    Names n{"_burn", "burning"};
+    mats->CreateChangeMatAction(101, 9, &p, &n);
+    ASSERT_EQ(body.sharedMaterials().size(), 1u);
+    auto swapped = body.sharedMaterials()[0];
+    EXPECT_EQ(swapped->name, special->name);
+    EXPECT_EQ(mats->Running(101)->MatTrulyName, "_burn");
+    frames(1, 0.5);
+    EXPECT_FLOAT_EQ(swapped->GetFloat("_Burn"), 0.5f) << "the clip plays on the swapped material";
+    frames(2, 0.5);
+    EXPECT_EQ(body.sharedMaterials()[0]->name, "B_base") << "its time over, the base is back";
     EXPECT_FALSE(mats->Running(101));
 }
 
