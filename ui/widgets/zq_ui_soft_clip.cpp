@@ -1,0 +1,31 @@
+#include "ui/widgets/zq_ui_soft_clip.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/render/material.h"
+#include "platform/ui/image.h"
+#include "ui/widgets/zq_shader_once.h"
+
+namespace zq {
+
+void ZqUISoftClip::start() {
+    if (material) {
+        Init();
+        return;
+    }
+    ZqShaderOnce::Load(kShaderAddress, *this, [this](const std::shared_ptr<Shader>& s) {
+        material = std::make_shared<Material>(s);
+        Init();
+    });
+}
+
+void ZqUISoftClip::Init() {
+    if (Image* image = gameObject().getComponent<Image>()) {
+        image->material = material;
+        image->SetMaterialDirty();
+    }
+    if (!material) return;
+    material->SetFloat("_ClipSoftX", static_cast<float>(softClipX));
+    material->SetFloat("_ClipSoftY", static_cast<float>(softClipY));
+}
+
+} // namespace zq
