@@ -90,7 +90,7 @@ constexpr LuaModule kSharedLuaModules[] = {
     {"assets", &registerAssetsLua, {"engine", "render", "uikit", "events"}},
     {"ui", &registerUiLua, {"engine", "uikit", "assets"}},
     // The widgets' floor is below ZqUtil's UI family's, so their row comes first.
-    {"widgets", &registerWidgetsLua, {"engine", "uikit", "media", "actors"}},
+    {"widgets", &registerWidgetsLua, {"engine", "uikit", "media"}},
     // Its rows join the ZqUtil table.
     {"ui util", &registerUiUtilLua, {"util", "engine", "uikit"}},
     {"behavior", &registerBehaviorLua, {"engine", "ui"}},

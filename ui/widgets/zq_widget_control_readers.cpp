@@ -18,6 +18,7 @@
 #include "ui/widgets/zq_ui_button_effect.h"
 #include "ui/widgets/zq_ui_extend.h"
 #include "ui/widgets/zq_ui_fx_sorting_order_ctrl.h"
+#include "ui/widgets/zq_ui_highlight_mask.h"
 #include "ui/widgets/zq_ui_image_overlay.h"
 #include "ui/widgets/zq_ui_particle_clip.h"
 #include "ui/widgets/zq_ui_soft_clip.h"
@@ -155,6 +156,12 @@ void registerControlReaders(content::TemplateComponentReaders& readers) {
                     readRef(e, "text", f.text, l, "Text");
                 }));
     readers.add("ZqTMPLinks", [](GameObject& go, const json&) { ensure<ZqTMPLinks>(go); });
+    readers.add("ZqUIHighlightMask", [](GameObject& go, const json& e) {
+        auto& m = ensure<ZqUIHighlightMask>(go);
+        readString(e, "rectPath", m.rectPath);
+        readFloat(e, "padding", m.padding);
+        readBool(e, "isDynamic", m.isDynamic);
+    });
     readers.add("ZqUIExtend", [](GameObject& go, const json& e) {
         auto& x = ensure<ZqUIExtend>(go);
         readString(e, "fixedLangKey", x.fixedLangKey);

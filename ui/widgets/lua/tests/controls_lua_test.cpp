@@ -31,8 +31,9 @@ struct ControlsLua : WidgetWorld {
         registerEngineLua(*s);
         registerUikitLua(*s);
         registerMediaLua(*s);
-        registerActorsLua(*s);
+        // In the client's order: the actors' face comes after the widgets'.
         registerWidgetsLua(*s);
+        registerActorsLua(*s);
     }
     void TearDown() override {
         s.reset();
