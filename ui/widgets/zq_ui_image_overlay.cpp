@@ -8,14 +8,7 @@
 namespace zq {
 
 void ZqUIImageOverlay::awake() {
-    if (material) {
-        Init();
-        return;
-    }
-    ZqShaderOnce::Load(kShaderAddress, *this, [this](const std::shared_ptr<Shader>& s) {
-        material = std::make_shared<Material>(s);
-        Init();
-    });
+    ZqShaderOnce::MaterialOr(kShaderAddress, *this, material, [this] { Init(); });
 }
 
 void ZqUIImageOverlay::Init() {
