@@ -248,7 +248,7 @@ TEST_F(RunCommand, AFixedStepRunReachesTheDemo) {
         EXPECT_NE(f.output.find(line), std::string::npos) << line << "\n" << f.output;
     // The tutorial step: the mask's hole over btn_ok (padded by 10) catches
     // the touch on btn_back, then lets btn_ok take its click.
-    const auto mask = f.output.find("[demo] tutorial mask: hole 370 890 340 140, btn_back caught");
+    const auto mask = f.output.find("[demo] tutorial mask: hole 313 755 292 122, btn_back caught");
     const auto ok = f.output.find("[demo] window demo_window: btn_ok clicked");
     EXPECT_NE(mask, std::string::npos) << f.output;
     EXPECT_NE(ok, std::string::npos) << f.output;
