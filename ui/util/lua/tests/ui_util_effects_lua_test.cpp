@@ -1,18 +1,14 @@
 #include "core/common/singleton_registry.h"
-#include "core/util/lua/util_lua.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/lua/engine_lua.h"
 #include "platform/engine/transform.h"
 #include "platform/lua/lua_error.h"
 #include "platform/lua/lua_state.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
-#include "platform/ui/lua/uikit_lua.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/tests/ui_builder.h"
-#include "ui/util/lua/ui_util_lua.h"
+#include "ui/util/lua/tests/ui_util_lua_faces.h"
 #include "ui/util/zq_util_ui.h"
-#include "ui/widgets/lua/widgets_lua.h"
 #include "ui/widgets/zq_ui_button_effect.h"
 #include "ui/widgets/zq_ui_particle_clip.h"
 
@@ -29,11 +25,7 @@ TEST(UiUtilLua, ClipAreaAndButtonSoundRowsAlsoFromACoroutine) {
     resetSingletons();
     Engine engine;
     lua::LuaState s;
-    registerEngineLua(s);
-    registerUikitLua(s);
-    registerUtilLua(s);
-    registerUiUtilLua(s);
-    registerWidgetsLua(s);
+    registerUiRowFaces(s);
     RectTransform& root = canvasRoot("Canvas");
     RectTransform& view = node("View", &root.transform(), {0, 0}, {0, 0}, {100, 100}, {0, 0}, {0, 0});
     view.gameObject().addComponent<RectMask2D>();
