@@ -253,6 +253,9 @@ TEST_F(RunCommand, AFixedStepRunReachesTheDemo) {
     EXPECT_NE(mask, std::string::npos) << f.output;
     EXPECT_NE(ok, std::string::npos) << f.output;
     EXPECT_LT(mask, ok) << f.output;
+    // btn_ok's press effect plays the click row as the finger goes down.
+    const auto press = f.output.find("media: play sfx-[demo_click] demo_click", mask);
+    EXPECT_LT(press, ok) << f.output;
     EXPECT_EQ(f.output.find("btn_back clicked"), std::string::npos) << f.output;
 }
 

@@ -16,12 +16,17 @@ function WindowDemo:Init()
     -- Over a blurred picture of the screen (the graphics demo shows the capture).
     mgr:InitConfig({{name = NAME, needBlurBg = true}})
     mgr:CreateUI(NAME, nil, nil, function(instance)
-        local root = instance.transRoot
-        local button = root:Find("btn_ok")
-        WindowDemo:Tutorial(root, button)
-        if not EventSystem.current:ClickObject(button.gameObject) then
-            print("[demo] window " .. NAME .. " has no button to click")
-        end
+        -- A frame later, once the window's controls have started (the
+        -- press effect listens from its start on).
+        StartCoroutine(function()
+            WaitForSeconds(0.05)
+            local root = instance.transRoot
+            local button = root:Find("btn_ok")
+            WindowDemo:Tutorial(root, button)
+            if not EventSystem.current:ClickObject(button.gameObject) then
+                print("[demo] window " .. NAME .. " has no button to click")
+            end
+        end)
     end, function(path)
         print("[demo] window " .. NAME .. " failed to load: " .. tostring(path))
     end)
