@@ -1,6 +1,7 @@
 #include "ui/widgets/input_emoji_filter_tool.h"
 
 #include "platform/base/log.h"
+#include "platform/engine/object_remap.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "platform/ui/utf8.h"
@@ -39,6 +40,11 @@ void InputEmojiFilterTool::awake() {
     };
     field->onEndEdit.AddListener(mirror);
     field->onValueChanged.AddListener(mirror);
+}
+
+void InputEmojiFilterTool::remapReferences(const ObjectRemap& copies) {
+    copies.apply(input);
+    copies.apply(text);
 }
 
 void InputEmojiFilterTool::AddPatterns(const std::string& s) {

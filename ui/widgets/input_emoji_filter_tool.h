@@ -21,8 +21,13 @@ public:
     static constexpr const char* kSurrogates = "\\p{Cs}";
     static constexpr const char* kDingbats = "[\\u2702-\\u27B0]";
 
+    InputEmojiFilterTool() = default;
+    // A copy starts with no patterns: it adds its own when it wakes.
+    InputEmojiFilterTool(const InputEmojiFilterTool& o) : Component(o), input(o.input), text(o.text) {}
+
     Ref<InputField> input;
     Ref<Text> text;
+    void remapReferences(const ObjectRemap& copies) override;
 
     void awake() override;
     // A pattern that does not compile is refused with a warning.

@@ -17,6 +17,10 @@ class ZqUIExtend : public Component {
 public:
     const char* typeName() const override { return "ZqUIExtend"; }
 
+    ZqUIExtend() = default;
+    // A copy registers for itself at its own start.
+    ZqUIExtend(const ZqUIExtend& o) : Component(o), fixedLangKey(o.fixedLangKey), needToUppercase(o.needToUppercase) {}
+
     std::string fixedLangKey;
     bool needToUppercase = false;
 
