@@ -48,11 +48,12 @@ void MaterialPropertyBlock::Clear() {
     constantBuffers_.clear();
     for (auto& e : floatArrays_) e.second.set = false;
     for (auto& e : vectorArrays_) e.second.set = false;
+    sh_.clear();
 }
 
 bool MaterialPropertyBlock::isEmpty() const {
     return floats_.empty() && vectors_.empty() && textures_.empty() && matrices_.empty() &&
-           constantBuffers_.empty() && !anySet(floatArrays_) && !anySet(vectorArrays_);
+           constantBuffers_.empty() && !anySet(floatArrays_) && !anySet(vectorArrays_) && sh_.empty();
 }
 
 void MaterialPropertyBlock::SetFloatArray(std::string_view name, std::span<const float> values) {
@@ -97,7 +98,9 @@ std::shared_ptr<Texture> MaterialPropertyBlock::GetTexture(std::string_view name
 
 bool operator==(const MaterialPropertyBlock& a, const MaterialPropertyBlock& b) {
     auto same = [](const Vector4& x, const Vector4& y) { return x.x == y.x && x.y == y.y && x.z == y.z && x.w == y.w; };
-    if (a.floats_ != b.floats_ || a.textures_ != b.textures_ || a.vectors_.size() != b.vectors_.size()) return false;
+    if (a.floats_ != b.floats_ || a.textures_ != b.textures_ || a.vectors_.size() != b.vectors_.size() ||
+        a.sh_ != b.sh_)
+        return false;
     auto sameMatrix = [](const auto& x, const auto& y) {
         return x.first == y.first && std::memcmp(x.second.m, y.second.m, sizeof x.second.m) == 0;
     };

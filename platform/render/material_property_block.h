@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/engine/color.h"
 #include "platform/engine/math.h"
+#include "platform/render/spherical_harmonics.h"
 
 #include <functional>
 #include <map>
@@ -13,7 +14,6 @@
 namespace zq {
 
 class ComputeBuffer;
-struct SphericalHarmonicsL2;
 class Texture;
 
 // Per-renderer values that override its material's properties by name
@@ -69,10 +69,6 @@ public:
     }
     bool HasMatrix(std::string_view name) const { return matrices_.count(std::string(name)) != 0; }
 
-    // The ambient probe as the shaders' seven order-2 coefficient vectors
-    // ("unity_SHAr" .. "unity_SHC"), one entry per given probe.
-    void CopySHCoefficientArraysFrom(std::span<const SphericalHarmonicsL2> probes);
-
     // A constant buffer bound by name: bytes offset .. offset + size of it.
     struct ConstantBufferBinding {
         std::shared_ptr<ComputeBuffer> buffer;
@@ -88,6 +84,12 @@ public:
         auto it = constantBuffers_.find(name);
         return it == constantBuffers_.end() ? nullptr : &it->second;
     }
+    // Light-probe lighting given by the caller (for renderers whose probe
+    // usage is CustomProvided): the coefficients are copied in.
+    void CopySHCoefficientArraysFrom(std::span<const SphericalHarmonicsL2> lightProbes) {
+        sh_.assign(lightProbes.begin(), lightProbes.end());
+    }
+    const std::vector<SphericalHarmonicsL2>& shCoefficients() const { return sh_; }
 
     friend bool operator==(const MaterialPropertyBlock& a, const MaterialPropertyBlock& b);
 
@@ -104,6 +106,7 @@ private:
     std::map<std::string, Array<Vector4>, std::less<>> vectorArrays_;
     std::map<std::string, ConstantBufferBinding, std::less<>> constantBuffers_;
     std::map<std::string, Matrix4x4, std::less<>> matrices_;
+    std::vector<SphericalHarmonicsL2> sh_;
 };
 
 } // namespace zq

@@ -230,14 +230,12 @@ TEST_F(Grass, WithoutCaptureTheAmbientProbeIsTakenOnceIntoTheBlock) {
     Group& g = group("g1", 1);
     engine.step(0.1);
     ASSERT_TRUE(g.SH());
-    const auto* shar = g.materialPropertyBlock().GetVectorArray("unity_SHAr");
-    ASSERT_NE(shar, nullptr);
-    ASSERT_EQ(shar->size(), 1u);
-    EXPECT_NEAR((*shar)[0].w, 2 * 0.2820947918f, 1e-6);
+    const auto& sh = g.materialPropertyBlock().shCoefficients();
+    ASSERT_EQ(sh.size(), 1u);
+    EXPECT_EQ(sh[0](0, 0), 2);
     RenderSettings::current().ambientProbe(0, 0) = 4;
     engine.step(0.1);
-    EXPECT_NEAR(g.materialPropertyBlock().GetVectorArray("unity_SHAr")->at(0).w, 2 * 0.2820947918f, 1e-6)
-        << "kept from the first time";
+    EXPECT_EQ(g.materialPropertyBlock().shCoefficients().at(0)(0, 0), 2) << "kept from the first time";
 }
 
 } // namespace
