@@ -7,6 +7,7 @@
 #include "battle/units/tests/battle_stage.h"
 #include "config/buff_cfgs.h"
 #include "config/sound_device_cfgs.h"
+#include "platform/media/tween_manager.h"
 #include "world/fx/zq_fx_mgr.h"
 
 #include <gtest/gtest.h>
@@ -157,14 +158,19 @@ inline void loadBoneModels() {
 
 struct BattleViews : ::testing::Test, BattleStage {
     std::vector<std::string> fxNames;
+    std::unique_ptr<TweenManager> tweens;
 
     void SetUp() override {
         for (const std::string& n : fxNames) content.add("FX/" + n + ".prefab.json", R"({"name": ")" + n + R"("})");
         start();
+        tweens = std::make_unique<TweenManager>(*engine);
         loadBoneModels();
         GS::RuntimeOnLoad();
     }
-    void TearDown() override { stop(); }
+    void TearDown() override {
+        stop();
+        tweens.reset();
+    }
 
     // A registered character whose loaded actor has the bone chain
     // "root/spine/arm_r/hand_r" and a "Root" node.
@@ -180,6 +186,7 @@ struct BattleViews : ::testing::Test, BattleStage {
         auto unit = std::dynamic_pointer_cast<SceneCharacter>(SceneUnitFactory::CreateSceneUnit(SceneObjectType::Character, r));
         if (!unit || !BattleUnitRegistry::Instance().AddCharacter(unit)) return nullptr;
         frames(4);
+        if (Animator* a = giveAnimator(*unit)) unit->actorLoader->animator = Ref<Animator>(a);
         Transform* root = unit->actorLoader ? unit->actorLoader->transRoot.get() : nullptr;
         if (root && !root->find("root")) {
             Transform* t = root;
