@@ -213,7 +213,6 @@ void AssetActionSystem::CreateFx(const CreateBattleObjectStruct& obj, const Bone
     view->sfxPlayer = sfxPlayer;
     view->Play();
     registerView(obj.Id, view);
-    if (onViewCreated) onViewCreated(obj.Id, *view);
 }
 
 void AssetActionSystem::CreateBuffEffect(int id, int actorId, int targetId, const std::vector<float>& param,
@@ -281,7 +280,6 @@ void AssetActionSystem::CreateBuffEffect(int id, int actorId, int targetId, cons
     view->sfxPlayer = sfxPlayer;
     view->Play();
     registerView(id, view);
-    if (onViewCreated) onViewCreated(id, *view);
 }
 
 bool AssetActionSystem::connect(AssetViewAction& view, const EffectCfg& cfg, const Anchor& anchor, int endId,

@@ -45,9 +45,6 @@ public:
     const std::vector<std::pair<int, AssetViewActionPtr>>& effectUIList() const { return effectUIList_; }
     const std::vector<int>& listofeffect() const { return listofeffect_; }
 
-    // Told of every view made and placed (not of shared registrations): the
-    // request id, the resource and the anchor it was attached to.
-    std::function<void(int id, const AssetViewAction& view)> onViewCreated;
     // What the views play their sounds through; ZqUtilSound::PlaySfx when unset.
     AssetViewAction::SfxPlayer sfxPlayer;
 
