@@ -104,6 +104,10 @@ TEST_F(EffectViews, ASharedViewLivesUntilBothIdsStopAndFadesOnce) {
     sys().StopFx(2);
     EXPECT_EQ(sys().View(1), v) << "stopping the later id keeps it";
     frames(3);
+    sys().Pause();
+    EXPECT_TRUE(v->fxInfo->paused);
+    sys().Resume();
+    EXPECT_FALSE(v->fxInfo->paused);
     sys().StopFx(1);
     EXPECT_EQ(sys().View(1), nullptr);
     EXPECT_TRUE(v->disposed());
