@@ -102,7 +102,7 @@ AssetViewAction* AssetActionSystem::GetSameEffect(const std::string& assetName, 
                                                   int actorId) const {
     for (const auto& [id, view] : effectUIList_) {
         if (!view) continue;
-        if (view->m_strAssetName == assetName && view->m_strBoneName == boneName &&
+        if (view->m_hasBoneName && view->m_strAssetName == assetName && view->m_strBoneName == boneName &&
             (actorId == -1 || view->actorId == actorId))
             return view.get();
     }

@@ -84,6 +84,7 @@ void AssetViewAction::SetParent(const std::string& boneName, Vector3 pos, Vector
     Transform* actorRoot = actorRootOf(actorId);
     if (!actorRoot || !fxInfo) return;
     m_strBoneName = boneName;
+    m_hasBoneName = true;
     Transform* parent = actorRoot->find(boneName);
     if (boneName.empty()) parent = actorRoot;
     // The placement goes through the record, so an effect still loading
@@ -97,6 +98,7 @@ void AssetViewAction::SetParentByScene(const std::string& boneName, Vector3 pos,
     Transform* effectRoot = BattleUnitRegistry::Instance().sceneEffectRoot.get();
     if (!effectRoot || !fxInfo) return;
     m_strBoneName = boneName;
+    m_hasBoneName = true;
     Transform* parent = effectRoot->find(boneName);
     fxInfo->SetParent(parent ? parent : effectRoot, pos, Quaternion::euler(rot), 1);
     finishPlacement();
@@ -106,6 +108,7 @@ void AssetViewAction::SetFollowPosition(const std::string& boneName, Vector3 pos
     Transform* actorRoot = actorRootOf(actorId);
     if (!actorRoot || !fxInfo) return;
     m_strBoneName = boneName;
+    m_hasBoneName = true;
     Transform* bone = boneName.empty() ? actorRoot : actorRoot->find(boneName);
     fpos_targetBone = Ref<Transform>(bone);
     fpos_positionOffset = pos;

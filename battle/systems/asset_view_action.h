@@ -40,6 +40,9 @@ public:
     int targetId = 0;
     std::vector<int> listSameId;
     std::string m_strBoneName;
+    // Set by the anchored placements only: a view placed at a position has
+    // no anchor, which no anchor name (the empty one included) matches.
+    bool m_hasBoneName = false;
     std::string m_strAssetName;
     float m_dispearDur = 0;
     Ref<Transform> con_targetObj;

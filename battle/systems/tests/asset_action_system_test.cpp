@@ -14,7 +14,7 @@ using test::EffectRow;
 using math::approx;
 
 constexpr int kSlash = 100, kShared = 101, kScene = 102, kDir = 103, kConn = 105, kConnPlain = 106, kRawScene = 107,
-              kFast = 108, kBadConn = 109, kHighlightOnly = 11005;
+              kFast = 108, kBadConn = 109, kSharedAtPosition = 110, kHighlightOnly = 11005;
 
 struct EffectViews : test::BattleViews {
     std::vector<std::tuple<int, float, float>> sounds; // id, time played, speed
@@ -35,7 +35,8 @@ struct EffectViews : test::BattleViews {
         EffectRow raw{.id = kRawScene, .res = "fx_scene", .bind = 2, .hang = {"1", "2"}};
         EffectRow fast{.id = kFast, .res = "fx_slash", .dur = 2, .needChangeSpeed = 1, .sounds = {{0.4f, 501}, {1.0f, 502}}};
         EffectRow hl{.id = kHighlightOnly, .res = "fx_hl"};
-        test::loadEffectRows({slash, shared, scene, dir, conn, plain, bad, raw, fast, hl});
+        EffectRow atPosition{.id = kSharedAtPosition, .res = "fx_shared", .bind = 1, .hang = {"0", "tail"}, .showCount = 2};
+        test::loadEffectRows({slash, shared, scene, dir, conn, plain, bad, raw, fast, hl, atPosition});
         test::loadSoundRows({{501, {"swish", 0}}, {502, {"clang", 1}}});
         for (const char* n : {"1", "2", "101", "102"}) GameObject::create(n, sceneRoot->find("BattleCommon/RespawnFX"));
         sys().sfxPlayer = [this](int id, bool, float, float speed, int, int, float, bool) {
@@ -134,6 +135,15 @@ TEST_F(EffectViews, ASharedViewCountsDownOncePerIdAndIsGivenBackOnce) {
     frames(30);
     EXPECT_EQ(parked["fx_shared"], 1) << "one view, one effect, given back once";
     EXPECT_EQ(keep->fxInfo, nullptr);
+}
+
+TEST_F(EffectViews, SharedRowsPlacedAtAPositionMakeAViewEachTime) {
+    character(101);
+    fx(1, kSharedAtPosition, 101); // "tail" is no bone of the model: an empty anchor
+    fx(2, kSharedAtPosition, 101);
+    ASSERT_NE(sys().View(1), nullptr);
+    EXPECT_NE(sys().View(1), sys().View(2));
+    EXPECT_TRUE(sys().View(1)->listSameId.empty());
 }
 
 TEST_F(EffectViews, TheSceneAnchorSearchesSevenIdsBackForTheCamp) {
