@@ -15,4 +15,11 @@ std::optional<std::vector<float>> FloatListOf(const Value& v) {
     return out;
 }
 
+std::optional<EntryFloats> EntryFloatsOf(const std::vector<Value>& list, std::size_t minFloats) {
+    if (list.size() < 3 || !list[0].isNumber() || !list[1].isNumber()) return std::nullopt;
+    auto p = FloatListOf(list[2]);
+    if (!p || p->size() < minFloats) return std::nullopt;
+    return EntryFloats{static_cast<int>(list[0].asInteger()), static_cast<int>(list[1].asInteger()), std::move(*p)};
+}
+
 } // namespace zq

@@ -15,10 +15,10 @@ MotionChangeSystem::~MotionChangeSystem() = default;
 
 void MotionChangeSystem::CreateAction(const std::vector<Value>& list) {
     log_.add("CreateAction " + RequestLog::describe(list));
-    if (list.size() < 3 || !list[0].isNumber() || !list[1].isNumber()) return;
-    const int actorId = static_cast<int>(list[0].asInteger()), entryId = static_cast<int>(list[1].asInteger());
-    const auto p = FloatListOf(list[2]);
-    if (!p || p->size() < 3) return;
+    const auto request = EntryFloatsOf(list, 3);
+    if (!request) return;
+    const int actorId = request->actorId, entryId = request->entryId;
+    const std::vector<float>* p = &request->p;
     SceneCharacter* c = BattleUnitRegistry::Instance().GetCharacterUnit(actorId);
     if (!c || !c->actorLoader) return;
     if (auto old = m_allActorsMotions.find(actorId); old != m_allActorsMotions.end()) {

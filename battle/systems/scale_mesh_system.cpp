@@ -16,10 +16,10 @@ ScaleMeshSystem::~ScaleMeshSystem() = default;
 
 void ScaleMeshSystem::CreateAction(const std::vector<Value>& list) {
     log_.add("CreateAction " + RequestLog::describe(list));
-    if (list.size() < 3 || !list[0].isNumber() || !list[1].isNumber()) return;
-    const int actorId = static_cast<int>(list[0].asInteger()), entryId = static_cast<int>(list[1].asInteger());
-    const auto p = FloatListOf(list[2]);
-    if (!p || p->size() < 4) return;
+    const auto request = EntryFloatsOf(list, 4);
+    if (!request) return;
+    const int actorId = request->actorId, entryId = request->entryId;
+    const std::vector<float>* p = &request->p;
     SceneCharacter* c = BattleUnitRegistry::Instance().GetCharacterUnit(actorId);
     if (!c || !c->actorLoader) return;
     const float speed = c->speed;
