@@ -14,7 +14,8 @@ using test::EffectRow;
 using math::approx;
 
 constexpr int kSlash = 100, kShared = 101, kScene = 102, kDir = 103, kConn = 105, kConnPlain = 106, kRawScene = 107,
-              kFast = 108, kBadConn = 109, kSharedAtPosition = 110, kHighlightOnly = 11005;
+              kFast = 108, kBadConn = 109, kSharedAtPosition = 110, kBoneRot = 111, kSceneRot = 112,
+              kHighlightOnly = 11005;
 
 struct EffectViews : test::BattleViews {
     std::vector<std::tuple<int, float, float>> sounds; // id, time played, speed
@@ -36,7 +37,9 @@ struct EffectViews : test::BattleViews {
         EffectRow fast{.id = kFast, .res = "fx_slash", .dur = 2, .needChangeSpeed = 1, .sounds = {{0.4f, 501}, {1.0f, 502}}};
         EffectRow hl{.id = kHighlightOnly, .res = "fx_hl"};
         EffectRow atPosition{.id = kSharedAtPosition, .res = "fx_shared", .bind = 1, .hang = {"0", "tail"}, .showCount = 2};
-        test::loadEffectRows({slash, shared, scene, dir, conn, plain, bad, raw, fast, hl, atPosition});
+        EffectRow boneRot{.id = kBoneRot, .res = "fx_slash", .bind = 4, .rotation = {0, 20, 0}};
+        EffectRow sceneRot{.id = kSceneRot, .res = "fx_scene", .bind = 4, .hang = {"1", "2"}, .rotation = {0, 20, 0}};
+        test::loadEffectRows({slash, shared, scene, dir, conn, plain, bad, raw, fast, hl, atPosition, boneRot, sceneRot});
         test::loadSoundRows({{501, {"swish", 0}}, {502, {"clang", 1}}});
         for (const char* n : {"1", "2", "101", "102"}) GameObject::create(n, sceneRoot->find("BattleCommon/RespawnFX"));
         sys().sfxPlayer = [this](int id, bool, float, float speed, int, int, float, bool) {
@@ -168,6 +171,22 @@ TEST_F(EffectViews, OnlyBindPosOnTheCommandRoadTakesTheRawHangPointName) {
     EXPECT_EQ(sys().View(2)->m_strBoneName, "102") << "the buff road takes the resolved one";
 }
 
+TEST_F(EffectViews, BoneAndRotationAttachesOnTheCommandRoadAndStandsOnTheBuffRoad) {
+    SceneCharacter* c = character(101);
+    fx(1, kBoneRot, 101, 70);
+    fx(2, kSceneRot, 101, 70);
+    sys().CreateBuffEffect(3, 101, 0, {static_cast<float>(kBoneRot)}, false, 70);
+    frames(3);
+    EXPECT_EQ(sys().View(1)->root()->parent(), actorRoot(101)->find("root/spine/arm_r/hand_r"));
+    EXPECT_NEAR(sys().View(1)->root()->localEulerAngles().y, 20, 1e-3f) << "a bone keeps the row's rotation";
+    Transform* node = sceneRoot->find("BattleCommon/RespawnFX/2");
+    EXPECT_EQ(sys().View(2)->root()->parent(), node);
+    EXPECT_NEAR(sys().View(2)->root()->localEulerAngles().y, 70, 1e-3f) << "a scene node takes the request's angle";
+    EXPECT_FALSE(sys().View(3)->m_hasBoneName);
+    EXPECT_EQ(sys().View(3)->root()->parent(), sceneRoot);
+    EXPECT_TRUE(approx(sys().View(3)->root()->localPosition(), c->pos3d()));
+}
+
 TEST_F(EffectViews, ADirectionEffectAddsTheAngleAndOnlyTheCommandRoadIsRandom) {
     SceneCharacter* c = character(101);
     fx(1, kDir, 101, 30);
@@ -255,6 +274,14 @@ TEST_F(EffectViews, AConnectionTakesTheVariantOfItsLengthAndGrowsTowardItsEnd) {
     EXPECT_NEAR(v->root()->localScale().z, Vector3::distance(end, v->root()->position()), 1e-3f)
         << "grown, it tracks the true length";
     EXPECT_NEAR(v->fxInfoHead->transRoot.get()->position().y, end.y, 1e-3f) << "the head sits at the end";
+    sys().Pause();
+    actorRoot(101)->find("root/spine")->setLocalPosition({0, 2, 0});
+    const float life = v->m_curLifeTime;
+    sys().OnUpdate(0.1f, 0);
+    const Vector3 moved = actorRoot(101)->find("root/spine/arm_r/hand_r")->position() + Vector3{0, 0.5f, 0};
+    EXPECT_NEAR(v->root()->localScale().z, Vector3::distance(moved, v->root()->position()), 1e-3f)
+        << "a paused connection still tracks its end";
+    EXPECT_EQ(v->m_curLifeTime, life) << "but its lifetime stands";
 }
 
 TEST_F(EffectViews, AConnectionWithoutVariantsUsesTheBareNameAndABadEntryDropsIt) {
