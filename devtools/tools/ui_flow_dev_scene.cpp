@@ -12,10 +12,9 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "ui/ui_template_source.h"
+#include "ui/ui_template_map.h"
 #include "ui/zq_ui_mgr.h"
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -24,22 +23,6 @@ namespace zq {
 namespace {
 
 // The scene's window templates, made in code in place of the game's UI assets.
-class DevWindowSource : public UITemplateSource {
-public:
-    std::map<std::string, std::shared_ptr<GameObject>> templates;
-    void LoadPrefabAsync(int, const std::string& name, PathCallback, Done done, PathCallback fail, bool) override {
-        auto it = templates.find(name);
-        if (it == templates.end()) {
-            if (fail) fail(name);
-            done(nullptr);
-            return;
-        }
-        done(it->second.get());
-    }
-    void Unload(int, const std::string&) override {}
-    void UnloadAtlasByUI(const std::string&) override {}
-};
-
 std::shared_ptr<GameObject> window(const std::string& name) {
     auto t = GameObject::createTemplate(name);
     t->addComponent<RectTransform>();
@@ -108,7 +91,7 @@ void UIFlowDevScene::Build() {
     root.addComponent<DevEventBusTicker>();
     GameObject& uiRoot = GameObject::create("ui_root", &root.transform());
     GameObject::create("ui_camera", &uiRoot.transform());
-    auto source = std::make_shared<DevWindowSource>();
+    auto source = std::make_shared<UITemplateMap>();
     source->templates[kHome] = home();
     source->templates[kBag] = bag();
     auto& mgr = uiRoot.addComponent<ZqUIMgr>();

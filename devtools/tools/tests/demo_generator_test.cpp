@@ -1,6 +1,7 @@
 #include "devtools/tools/camera_helper.h"
 #include "devtools/tools/demo_generator.h"
 
+#include "devtools/tools/tests/seeded_engine.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -15,11 +16,7 @@
 namespace zq {
 namespace {
 
-EngineOptions seeded(std::uint32_t seed) {
-    EngineOptions o;
-    o.seed = seed;
-    return o;
-}
+using test::seeded;
 
 struct DemoGeneratorTest : ::testing::Test {
     Engine engine{seeded(99)};

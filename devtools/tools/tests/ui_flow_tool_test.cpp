@@ -32,12 +32,7 @@ struct UIFlowTest : ::testing::Test {
     void SetUp() override {
         resetSingletons();
         MainThread::bindCurrent();
-        auto& main = GameObject::create("main");
-        main.addComponent<DevEventBusTicker>();
-        auto& uiRoot = GameObject::create("ui_root", &main.transform());
-        GameObject::create("ui_camera", &uiRoot.transform());
-        mgr = &uiRoot.addComponent<ZqUIMgr>();
-        mgr->SetTemplateSource(source);
+        makeWindowManager(source, mgr).addComponent<DevEventBusTicker>();
     }
     void TearDown() override { resetSingletons(); }
 

@@ -1,5 +1,6 @@
 #include "devtools/tools/zq_actor_behaviour_in_editor.h"
 
+#include "devtools/tools/tests/seeded_engine.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -16,11 +17,7 @@
 namespace zq {
 namespace {
 
-EngineOptions seeded(std::uint32_t seed) {
-    EngineOptions o;
-    o.seed = seed;
-    return o;
-}
+using test::seeded;
 
 using Texel = std::function<Color32(int face, int col, int row)>;
 
