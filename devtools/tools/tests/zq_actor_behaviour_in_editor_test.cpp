@@ -159,6 +159,9 @@ TEST_F(BakeTest, CubeColourPicksTheFaceAndTruncatesTheTexel) {
         ++counted[c.face];
     }
     for (int f = 0; f < 6; ++f) EXPECT_EQ(tool->faceCalculate[f], counted[f]) << f;
+    // No direction at all has no face: black, and nothing counted.
+    EXPECT_EQ(tool->GetCubeColor(0, 0, 0), (Color{0, 0, 0, 0}));
+    for (int f = 0; f < 6; ++f) EXPECT_EQ(tool->faceCalculate[f], counted[f]) << f;
 }
 
 TEST_F(BakeTest, TheAngleTurnsALightFromZIntoX) {
