@@ -4,7 +4,8 @@
 
 namespace zq {
 
-void UITemplateMap::LoadPrefabAsync(int, const std::string& name, PathCallback, Done done, PathCallback fail, bool) {
+void UITemplateMap::LoadPrefabAsync(int, const std::string& name, PathCallback, Done done, PathCallback fail,
+                                    bool) {
     auto it = templates.find(name);
     if (it == templates.end()) {
         if (fail) fail(name);

@@ -14,8 +14,8 @@ class UITemplateMap : public UITemplateSource {
 public:
     std::map<std::string, std::shared_ptr<GameObject>> templates;
 
-    void LoadPrefabAsync(int resType, const std::string& name, PathCallback notReady, Done done, PathCallback fail,
-                         bool async) override;
+    void LoadPrefabAsync(int resType, const std::string& name, PathCallback notReady, Done done,
+                         PathCallback fail, bool async) override;
     void Unload(int, const std::string&) override {}
     void UnloadAtlasByUI(const std::string&) override {}
 };

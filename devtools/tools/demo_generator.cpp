@@ -42,7 +42,8 @@ void DemoGenerator::Generate() {
     }
     Random& random = Engine::current().random();
     for (int i = 0; i < generateCount; ++i) {
-        GameObject& original = *live[static_cast<std::size_t>(random.range(0, static_cast<int>(live.size())))];
+        GameObject& original =
+            *live[static_cast<std::size_t>(random.range(0, static_cast<int>(live.size())))];
         GameObject& copy = instantiate(original, &transform());
         generated.emplace_back(copy);
         const float u = random.range(-range.x, range.x);

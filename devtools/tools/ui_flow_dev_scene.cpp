@@ -54,7 +54,8 @@ UIFlowTool::ButtonClickParam entry(GameObject& b, UIFlowTool::ClickType type, st
 std::shared_ptr<GameObject> home() {
     auto t = window(UIFlowDevScene::kHome);
     auto& tool = t->addComponent<UIFlowTool>();
-    auto open = entry(button(*t, "Btn_OpenBag", {0, 100}), UIFlowTool::ClickType::SwitchUI, UIFlowDevScene::kBag);
+    auto open =
+        entry(button(*t, "Btn_OpenBag", {0, 100}), UIFlowTool::ClickType::SwitchUI, UIFlowDevScene::kBag);
     open.removeSelfUI = true;
     open.uiParam = Value(std::string("from home"));
     tool.ButtonClickList.push_back(std::move(open));
@@ -102,7 +103,8 @@ void UIFlowDevScene::Build() {
     bagEntry.name = kBag;
     bagEntry.layer = {true, 3};
     ZqUIConfig::Instance().InitConfig({bagEntry});
-    GameObject::create("UIFlowStartTool", &root.transform()).addComponent<UIFlowStartTool>().startUIName = kHome;
+    GameObject::create("UIFlowStartTool", &root.transform()).addComponent<UIFlowStartTool>().startUIName =
+        kHome;
 }
 
 } // namespace zq

@@ -11,9 +11,12 @@ namespace zq {
 
 const char* UIFlowTool::ClickTypeName(ClickType t) {
     switch (t) {
-    case ClickType::SwitchUI: return "SwitchUI";
-    case ClickType::RemoveUI: return "RemoveUI";
-    case ClickType::HideOrShowUINode: return "HideOrShowUINode";
+    case ClickType::SwitchUI:
+        return "SwitchUI";
+    case ClickType::RemoveUI:
+        return "RemoveUI";
+    case ClickType::HideOrShowUINode:
+        return "HideOrShowUINode";
     }
     // An enumeration's unnamed value shows as its number.
     return nullptr;

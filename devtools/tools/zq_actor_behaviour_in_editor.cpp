@@ -78,7 +78,9 @@ bool ZqActorBehaviourInEditor::CalcCubeSH() {
     std::vector<Vector4> coefficients;
     coefficients.reserve(n);
     for (const auto& s : sums) {
-        auto at = [&](int i) { return static_cast<float>(s[static_cast<std::size_t>(i)] * kFourPi / kSamples); };
+        auto at = [&](int i) {
+            return static_cast<float>(s[static_cast<std::size_t>(i)] * kFourPi / kSamples);
+        };
         coefficients.push_back({at(0), at(1), at(2), at(3)});
     }
     actorProfile->SHParam = coefficients;
@@ -137,8 +139,9 @@ Color ZqActorBehaviourInEditor::GetCubeColor(float x, float y, float z) {
     };
     const int col = texel(u), row = texel(v);
     ++faceCalculate[face];
-    const std::size_t at =
-        ((static_cast<std::size_t>(face) * w + static_cast<std::size_t>(row)) * w + static_cast<std::size_t>(col)) * 4;
+    const std::size_t at = ((static_cast<std::size_t>(face) * w + static_cast<std::size_t>(row)) * w +
+                            static_cast<std::size_t>(col)) *
+                           4;
     const auto& p = cubeMap->pixels;
     return toColor(Color32{p[at], p[at + 1], p[at + 2], p[at + 3]});
 }

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zq {
@@ -32,7 +33,8 @@ public:
     static constexpr int kMaxDegree = 2;
     static constexpr const char* kNoCubeMap = "cubmap is null";
     static constexpr const char* kBadDegree = "the degree need to less than 2";
-    static constexpr const char* kNoProfile = "ZqActorBehaviourInEditor: the character has no ZqActorProfile to store into";
+    static constexpr const char* kNoProfile =
+        "ZqActorBehaviourInEditor: the character has no ZqActorProfile to store into";
 
     // Light rigs the artists keep beside the tool; the bake does not use them.
     Ref<GameObject> Lit_HeroInfo, Lit_Battle;

@@ -47,7 +47,8 @@ std::string ActorSHBake::Usage() {
            "[--seed N]";
 }
 
-std::optional<ActorSHBake::Options> ActorSHBake::Parse(const std::vector<std::string>& args, std::string& error) {
+std::optional<ActorSHBake::Options> ActorSHBake::Parse(const std::vector<std::string>& args,
+                                                       std::string& error) {
     Options o;
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {

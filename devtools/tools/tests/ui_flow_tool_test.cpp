@@ -41,7 +41,8 @@ struct UIFlowTest : ::testing::Test {
     }
     // A window template whose tool wires the given entries to buttons named
     // after them (an entry without a name gets no button).
-    UIFlowTool& window(const std::string& name, std::vector<std::pair<std::string, UIFlowTool::ButtonClickParam>> entries) {
+    UIFlowTool& window(const std::string& name,
+                       std::vector<std::pair<std::string, UIFlowTool::ButtonClickParam>> entries) {
         source->templates[name] = makeTemplate(name, &log);
         GameObject& t = *source->templates[name];
         auto& tool = t.addComponent<UIFlowTool>();
@@ -196,7 +197,8 @@ TEST_F(UIFlowTest, TheDevSceneOpensHomeThenTheBag) {
     mgr = dev;
     EXPECT_EQ(open(), std::vector<std::string>{UIFlowDevScene::kHome});
     click(UIFlowDevScene::kHome, "Btn_ShowHint");
-    EXPECT_TRUE(mgr->GetUIByName(UIFlowDevScene::kHome)->transRoot->find("Main/Hint")->gameObject().activeSelf());
+    EXPECT_TRUE(
+        mgr->GetUIByName(UIFlowDevScene::kHome)->transRoot->find("Main/Hint")->gameObject().activeSelf());
     click(UIFlowDevScene::kHome, "Btn_OpenBag");
     EXPECT_EQ(open(), std::vector<std::string>{UIFlowDevScene::kBag});
     click(UIFlowDevScene::kBag, "Btn_Home");

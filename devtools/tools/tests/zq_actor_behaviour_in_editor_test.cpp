@@ -79,8 +79,8 @@ TEST_F(BakeTest, AConstantColourGivesTheFirstCoefficientAlone) {
     auto infos = log.texts(LogLevel::Info);
     ASSERT_EQ(infos.size(), 2u);
     EXPECT_EQ(infos[0], "<color=#00ff00>---------存储成功: hero_profile</color>");
-    EXPECT_EQ(infos[1], "<color=#00ff00>---------存储成功: " + ZqActorBehaviourInEditor::FormatCoefficients(sh()) +
-                            "</color>");
+    EXPECT_EQ(infos[1], "<color=#00ff00>---------存储成功: " +
+                            ZqActorBehaviourInEditor::FormatCoefficients(sh()) + "</color>");
     EXPECT_NE(infos[1].find("[(1.41"), std::string::npos) << infos[1];
 }
 
@@ -91,7 +91,8 @@ TEST_F(BakeTest, DegreeDecidesTheCountAndOutOfRangeChangesNothing) {
         bool ok;
         std::size_t count;
     };
-    for (Case c : {Case{0, true, 1}, Case{1, true, 4}, Case{2, true, 9}, Case{3, false, 0}, Case{-1, false, 0}}) {
+    for (Case c :
+         {Case{0, true, 1}, Case{1, true, 4}, Case{2, true, 9}, Case{3, false, 0}, Case{-1, false, 0}}) {
         SCOPED_TRACE(c.degree);
         tool->actorProfile->SHParam.reset();
         tool->actorProfile->EnvAngle = 0.25f;
@@ -139,15 +140,12 @@ TEST_F(BakeTest, CubeColourPicksTheFaceAndTruncatesTheTexel) {
         Vector3 d;
         int face, col, row;
     };
+    // (0 + 1) / 2 * 3 = 1.5 reads column 1; 0.999 reads 2.9985, column 2; an
+    // x/y edge goes to the x face, a y/z tie to the y face.
     const Case cases[] = {
-        {{1, 0, 0}, 0, 1, 1},        // (0 + 1) / 2 * 3 = 1.5 -> 1
-        {{1, 1, 0}, 0, 3, 1},        // an x/y edge: the x face
-        {{1, -1, 0}, 0, 0, 1},
-        {{-1, 0.999f, 0}, 1, 2, 1},  // 2.9985 -> 2
-        {{0.5f, 1, 0.25f}, 2, 2, 1}, // 2.25 and 1.875
-        {{0.3f, -0.6f, 0.6f}, 3, 2, 3}, // a y/z tie: the y face
-        {{0, 0, 2}, 4, 1, 1},
-        {{-0.5f, 0.5f, -1}, 5, 0, 2},
+        {{1, 0, 0}, 0, 1, 1},       {{1, 1, 0}, 0, 3, 1},         {{1, -1, 0}, 0, 0, 1},
+        {{-1, 0.999f, 0}, 1, 2, 1}, {{0.5f, 1, 0.25f}, 2, 2, 1},  {{0.3f, -0.6f, 0.6f}, 3, 2, 3},
+        {{0, 0, 2}, 4, 1, 1},       {{-0.5f, 0.5f, -1}, 5, 0, 2},
     };
     int counted[6] = {};
     for (const Case& c : cases) {
@@ -216,11 +214,13 @@ TEST_F(BakeTest, BasisValuesFollowTheBandsAndTheRotation) {
 }
 
 TEST_F(BakeTest, TestLogsTheThreeAxisColours) {
-    tool->cubeMap = cube(2, [](int f, int, int) { return Color32{static_cast<std::uint8_t>(f * 51), 0, 0, 255}; });
+    tool->cubeMap = cube(2, [](int f, int, int) {
+        return Color32{static_cast<std::uint8_t>(f * 51), 0, 0, 255};
+    });
     tool->Test();
-    EXPECT_EQ(log.texts(LogLevel::Info),
-              (std::vector<std::string>{"RGBA(0.000, 0.000, 0.000, 1.000)", "RGBA(0.400, 0.000, 0.000, 1.000)",
-                                        "RGBA(0.800, 0.000, 0.000, 1.000)"}));
+    EXPECT_EQ(log.texts(LogLevel::Info), (std::vector<std::string>{"RGBA(0.000, 0.000, 0.000, 1.000)",
+                                                                   "RGBA(0.400, 0.000, 0.000, 1.000)",
+                                                                   "RGBA(0.800, 0.000, 0.000, 1.000)"}));
 }
 
 } // namespace
