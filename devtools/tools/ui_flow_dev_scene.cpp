@@ -10,6 +10,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "ui/ui_template_map.h"
@@ -36,6 +37,8 @@ std::shared_ptr<GameObject> window(const std::string& name) {
 GameObject& button(GameObject& window, const std::string& name, Vector2 at) {
     auto& b = GameObject::create(name, window.transform().find("Main"));
     auto& rect = b.addComponent<RectTransform>();
+    rect.setAnchorMin({0.5f, 0.5f});
+    rect.setAnchorMax({0.5f, 0.5f});
     rect.setSizeDelta({200, 80});
     rect.setAnchoredPosition(at);
     b.addComponent<Image>();
@@ -92,6 +95,8 @@ void UIFlowDevScene::Build() {
     root.addComponent<DevEventBusTicker>();
     GameObject& uiRoot = GameObject::create("ui_root", &root.transform());
     GameObject::create("ui_camera", &uiRoot.transform());
+    // Taps reach the windows' buttons through it.
+    GameObject::create("EventSystem", &root.transform()).addComponent<EventSystem>();
     auto source = std::make_shared<UITemplateMap>();
     source->templates[kHome] = home();
     source->templates[kBag] = bag();

@@ -9,6 +9,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/event_data.h"
+#include "platform/ui/event_system.h"
 #include "ui/tests/ui_test_support.h"
 #include "ui/zq_lua_event_trigger_listener.h"
 #include "ui/zq_ui_mgr.h"
@@ -203,6 +204,17 @@ TEST_F(UIFlowTest, TheDevSceneOpensHomeThenTheBag) {
     EXPECT_EQ(open(), std::vector<std::string>{UIFlowDevScene::kBag});
     click(UIFlowDevScene::kBag, "Btn_Home");
     EXPECT_EQ(open(), std::vector<std::string>{UIFlowDevScene::kHome});
+
+    // Taps on the screen reach the buttons too: the first row opens the bag,
+    // whose first row closes it.
+    ASSERT_TRUE(EventSystem::current());
+    EventSystem::current()->Click({540, 1060});
+    engine.step(0.1);
+    EXPECT_EQ(open(), std::vector<std::string>{UIFlowDevScene::kBag});
+    EXPECT_TRUE(capture.contains("<color=green>点击按钮：Btn_OpenBag，类型：SwitchUI</color>"));
+    EventSystem::current()->Click({540, 1060});
+    engine.step(0.1);
+    EXPECT_TRUE(open().empty());
 }
 
 } // namespace
