@@ -11,6 +11,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/graphic_raycaster.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "ui/ui_template_map.h"
@@ -28,6 +29,7 @@ std::shared_ptr<GameObject> window(const std::string& name) {
     auto t = GameObject::createTemplate(name);
     t->addComponent<RectTransform>();
     t->addComponent<Canvas>();
+    t->addComponent<GraphicRaycaster>();
     auto& main = GameObject::create("Main", &t->transform());
     main.addComponent<RectTransform>().stretchToParent();
     main.addComponent<CanvasGroup>();
