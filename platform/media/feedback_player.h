@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+
+#include <memory>
+#include <vector>
+
+namespace zq {
+
+class Feedback;
+
+// Plays a sequence of feedback steps; the steps that take time run their
+// routines on it.
+class FeedbackPlayer : public Component {
+public:
+    const char* typeName() const override { return "FeedbackPlayer"; }
+    // Scales every step's duration.
+    float DurationMultiplier = 1;
+    bool playsBackwards = false;
+    std::vector<std::shared_ptr<Feedback>> Feedbacks;
+
+    // Adds a step owned by this player.
+    Feedback& Add(std::shared_ptr<Feedback> f);
+    void PlayFeedbacks();
+    void StopFeedbacks();
+};
+
+} // namespace zq
