@@ -3,6 +3,7 @@
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/camera.h"
+#include "platform/render/camera_command_buffers.h"
 #include "platform/render/command_buffer.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/render_pass_event.h"
@@ -125,6 +126,12 @@ std::size_t RenderPipeline::renderCamera(Camera& camera, bool overlay, const Tar
     context_.beginTarget(target, targetTexture);
     context_.setCameraRecord(&rec);
     context_.beginCameraScope();
+    const auto attached = engine_.extension<CameraCommandBuffers>().GetCommandBuffers(camera,
+                                                                                    CameraEvent::BeforeForwardOpaque);
+    if (!attached.empty()) {
+        context_.beginPass("BeforeForwardOpaque", static_cast<int>(RenderPassEvent::BeforeRenderingOpaques));
+        for (const auto& cmd : attached) context_.ExecuteCommandBuffer(*cmd);
+    }
     if (renderer) renderer->Render(context_, data);
     context_.endCameraScope();
     context_.setCameraRecord(nullptr);

@@ -19,6 +19,8 @@
 #include "platform/render/universal_additional_camera_data.h"
 #include "platform/render/wind_zone.h"
 #include "platform/ui/image.h"
+#include "platform/render/camera_command_buffers.h"
+#include "render/features/depth_renderer.h"
 #include "render/features/eye.h"
 #include "render/features/mirror_reflection.h"
 #include "render/features/multi_lits_container.h"
@@ -293,6 +295,66 @@ TEST_F(Mirror, WithoutABlurTheMaterialsAreLeftAloneAndWithOneTheyTakeTheBlurredT
     EXPECT_FALSE(MirrorReflection::s_InsideRendering);
     mr.setEnabled(false);
     EXPECT_EQ(b.destRT, nullptr) << "the blur's texture given back";
+}
+
+} // namespace
+} // namespace zq
+
+namespace zq {
+namespace {
+
+struct Depth : SceneComponents {
+    GameObject& holder = GameObject::create("depth");
+    DepthRenderer& depth = setUp();
+    Camera& camera(const char* name) { return GameObject::create(name).addComponent<Camera>(); }
+    DepthRenderer& setUp() {
+        holder.addComponent<MeshRenderer>().sharedMaterial = std::make_shared<Material>(Shader::Named("Plain"));
+        holder.setActive(false);
+        auto& d = holder.addComponent<DepthRenderer>();
+        auto& hero = GameObject::create("hero").addComponent<MeshRenderer>();
+        d.objs = {hero.gameObject(), GameObject::create("no renderer")};
+        d.mat = std::make_shared<Material>(Shader::Named("DepthNormals"));
+        holder.setActive(true);
+        return d;
+    }
+};
+
+TEST_F(Depth, EachCameraGetsOneHalfScreenBufferWhoseTemporaryGoesBackWithTheCamera) {
+    Camera& a = camera("a");
+    Camera& b = camera("b");
+    engine.step(0.1);
+    engine.step(0.1);
+    EXPECT_EQ(depth.m_Cameras.size(), 2u);
+    EXPECT_EQ(CameraCommandBuffers::current().count(), 2);
+    EXPECT_EQ(CameraCommandBuffers::current().GetCommandBuffers(a, CameraEvent::BeforeForwardOpaque).size(), 1u);
+    const PassRecord* pass = RenderPipeline::current().lastFrame().camera("b")->pass("BeforeForwardOpaque");
+    ASSERT_NE(pass, nullptr);
+    int draws = 0;
+    bool published = false;
+    for (const RenderCommand& c : pass->commands) {
+        if (c.kind == RenderCommandKind::GetTemporaryRT) {
+            EXPECT_EQ(c.name, "_Temp1");
+            EXPECT_EQ(c.descriptor.width, 540);
+            EXPECT_EQ(c.descriptor.height, 960);
+            EXPECT_EQ(c.descriptor.depthBufferBits, 24);
+        }
+        if (c.kind == RenderCommandKind::DrawRenderer) ++draws;
+        if (c.kind == RenderCommandKind::SetGlobalTexture) published = c.name == "_CustomDepthNormalsTexture";
+    }
+    EXPECT_EQ(draws, 1) << "an object without a renderer is skipped";
+    EXPECT_TRUE(published);
+    EXPECT_EQ(TemporaryTexturePool::current().temporaryBalance(), 0) << "\"_Temp1\" back when the camera finished";
+
+    destroyImmediate(b.gameObject());
+    engine.step(0.1);
+    EXPECT_EQ(depth.m_Cameras.size(), 1u) << "a destroyed camera's entry is dropped";
+    EXPECT_EQ(CameraCommandBuffers::current().count(), 1);
+
+    depth.setEnabled(false);
+    EXPECT_TRUE(depth.m_Cameras.empty());
+    EXPECT_EQ(CameraCommandBuffers::current().count(), 0);
+    engine.step(0.1);
+    EXPECT_EQ(RenderPipeline::current().lastFrame().camera("a")->pass("BeforeForwardOpaque"), nullptr);
 }
 
 } // namespace
