@@ -14,6 +14,10 @@ class Feedback;
 class FeedbackPlayer : public Component {
 public:
     const char* typeName() const override { return "FeedbackPlayer"; }
+    FeedbackPlayer() = default;
+    // The steps belong to the player that added them: a copy starts without.
+    FeedbackPlayer(const FeedbackPlayer& o)
+        : Component(o), DurationMultiplier(o.DurationMultiplier), playsBackwards(o.playsBackwards) {}
     // Scales every step's duration.
     float DurationMultiplier = 1;
     bool playsBackwards = false;

@@ -57,4 +57,8 @@ void DepthRenderer::OnWillRenderObject(Camera& camera) {
     cmd_depth = cmd;
 }
 
+void DepthRenderer::remapReferences(const ObjectRemap& copies) {
+    for (auto& o : objs) copies.apply(o);
+}
+
 } // namespace zq

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/component.h"
+#include "platform/engine/object_remap.h"
 #include "platform/engine/ref.h"
 
 #include <cstdint>
@@ -32,6 +33,7 @@ public:
     void OnWillRenderObject(Camera& camera);
     void onEnable() override;
     void onDisable() override;
+    void remapReferences(const ObjectRemap& copies) override;
 
 private:
     void Cleanup();

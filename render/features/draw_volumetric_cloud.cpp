@@ -86,4 +86,9 @@ void DrawVolumetricCloud::onDestroy() {
     if (auto* bus = ZqEventMgr::TryInstance()) bus->Unregister(ZqEventType::UPDATE_GFX_EFFECT, onGfx_);
 }
 
+void DrawVolumetricCloud::remapReferences(const ObjectRemap& copies) {
+    copies.apply(m_camera);
+    copies.apply(MainLight);
+}
+
 } // namespace zq

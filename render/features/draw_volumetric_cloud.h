@@ -1,6 +1,7 @@
 #pragma once
 #include "core/events/zq_event_handlers.h"
 #include "platform/engine/component.h"
+#include "platform/engine/object_remap.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
 
@@ -57,6 +58,7 @@ public:
     void start() override;
     void update() override;
     void onDestroy() override;
+    void remapReferences(const ObjectRemap& copies) override;
 
 private:
     EventNoneHandler onGfx_;

@@ -37,4 +37,8 @@ void eye::OnApplicationQuit() {
     if (mat) mat->SetVector("_frontNormalW", {0, 0, -1, 0});
 }
 
+void eye::remapReferences(const ObjectRemap& copies) {
+    copies.apply(dirObject);
+}
+
 } // namespace zq

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/component.h"
+#include "platform/engine/object_remap.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
 
@@ -32,6 +33,7 @@ public:
     void update() override;
     void onDestroy() override;
     void OnApplicationQuit();
+    void remapReferences(const ObjectRemap& copies) override;
 
 private:
     std::uint64_t quit_ = 0;

@@ -48,4 +48,8 @@ void MultiLitsContainer::Init() {
 
 void MultiLitsContainer::onDestroy() { ShaderGlobals::current().DisableKeyword("_ADDLITS"); }
 
+void MultiLitsContainer::remapReferences(const ObjectRemap& copies) {
+    for (auto& l : pointLightList) copies.apply(l);
+}
+
 } // namespace zq

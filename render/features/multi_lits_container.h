@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/component.h"
+#include "platform/engine/object_remap.h"
 #include "platform/engine/ref.h"
 
 #include <vector>
@@ -24,6 +25,7 @@ public:
 
     void start() override;
     void onDestroy() override;
+    void remapReferences(const ObjectRemap& copies) override;
     // The publishing; a list longer than the arrays gives its first ten,
     // with one warning.
     void Init();

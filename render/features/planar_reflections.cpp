@@ -186,4 +186,8 @@ void PlanarReflections::ExecutePlanarReflections(ScriptableRenderContext&, Camer
                                                      CameraMatrices::worldToCamera(camera.transform()) * local);
 }
 
+void PlanarReflections::remapReferences(const ObjectRemap& copies) {
+    copies.apply(target);
+}
+
 } // namespace zq

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/base/delegate.h"
 #include "platform/engine/component.h"
+#include "platform/engine/object_remap.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
 #include "platform/render/render_pipeline.h"
@@ -71,6 +72,7 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
+    void remapReferences(const ObjectRemap& copies) override;
 
 private:
     Camera& reflectionCamera();

@@ -25,4 +25,8 @@ void WindzoneExtended::update() {
     ShaderGlobals::current().SetGlobalVector(shaderProp, _windVector);
 }
 
+void WindzoneExtended::remapReferences(const ObjectRemap& copies) {
+    copies.apply(zone);
+}
+
 } // namespace zq

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/component.h"
+#include "platform/engine/object_remap.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
 
@@ -24,6 +25,7 @@ public:
     std::string shaderProp = "_WindZone_Vector";
 
     void update() override;
+    void remapReferences(const ObjectRemap& copies) override;
 };
 
 } // namespace zq
