@@ -11,14 +11,16 @@ void CameraCommandBuffers::dropDead() {
     std::erase_if(attached_, [](const Attached& a) { return !a.camera.get(); });
 }
 
-void CameraCommandBuffers::AddCommandBuffer(Camera& camera, CameraEvent event, std::shared_ptr<CommandBuffer> cmd) {
+void CameraCommandBuffers::AddCommandBuffer(Camera& camera, CameraEvent event,
+                                            std::shared_ptr<CommandBuffer> cmd) {
     dropDead();
     if (cmd) attached_.push_back({Ref<Camera>(camera), &camera, event, std::move(cmd)});
 }
 
 void CameraCommandBuffers::RemoveCommandBuffer(Camera& camera, CameraEvent event,
                                                const std::shared_ptr<CommandBuffer>& cmd) {
-    std::erase_if(attached_, [&](const Attached& a) { return a.key == &camera && a.event == event && a.cmd == cmd; });
+    std::erase_if(attached_,
+                  [&](const Attached& a) { return a.key == &camera && a.event == event && a.cmd == cmd; });
     dropDead();
 }
 

@@ -69,9 +69,9 @@ void InstancedRendering::DrawMeshInstancedEveryCamera(const std::shared_ptr<Mesh
 }
 
 void InstancedRendering::DrawMesh(const std::shared_ptr<Mesh>& mesh, const Matrix4x4& matrix,
-                                  const std::shared_ptr<Material>& material, int layer, Camera* camera, int subMesh,
-                                  const MaterialPropertyBlock* block, bool castShadows, bool receiveShadows,
-                                  bool useLightProbes) {
+                                  const std::shared_ptr<Material>& material, int layer, Camera* camera,
+                                  int subMesh, const MaterialPropertyBlock* block, bool castShadows,
+                                  bool receiveShadows, bool useLightProbes) {
     if (!mesh) return;
     InstancedDrawRecord& r = record(mesh, subMesh, material, std::span<const Matrix4x4>(&matrix, 1), 1, block,
                                     castShadows, receiveShadows, layer, camera);
@@ -88,10 +88,8 @@ InstancedDrawRecord& InstancedRendering::record(const std::shared_ptr<Mesh>& mes
     Pending& p = pending_[pendingCount_++];
     p.camera = camera ? Ref<Camera>(camera) : Ref<Camera>();
     InstancedDrawRecord& r = p.record;
-    if (camera)
-        r.camera.assign(camera->gameObject().name());
-    else
-        r.camera.clear();
+    if (camera) r.camera.assign(camera->gameObject().name());
+    else r.camera.clear();
     r.cameraPtr = camera;
     r.everyCamera = camera == nullptr;
     r.instanced = true;

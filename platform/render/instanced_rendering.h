@@ -66,13 +66,15 @@ public:
 
     // The same for every camera of the frame.
     void DrawMeshInstancedEveryCamera(const std::shared_ptr<Mesh>& mesh, int subMesh,
-                                      const std::shared_ptr<Material>& material, std::span<const Matrix4x4> matrices,
-                                      int count, const MaterialPropertyBlock* block, bool castShadows,
+                                      const std::shared_ptr<Material>& material,
+                                      std::span<const Matrix4x4> matrices, int count,
+                                      const MaterialPropertyBlock* block, bool castShadows,
                                       bool receiveShadows, int layer);
     // One plain draw of the mesh at matrix; null camera: every camera.
-    void DrawMesh(const std::shared_ptr<Mesh>& mesh, const Matrix4x4& matrix, const std::shared_ptr<Material>& material,
-                  int layer, Camera* camera, int subMesh, const MaterialPropertyBlock* block, bool castShadows,
-                  bool receiveShadows, bool useLightProbes);
+    void DrawMesh(const std::shared_ptr<Mesh>& mesh, const Matrix4x4& matrix,
+                  const std::shared_ptr<Material>& material, int layer, Camera* camera, int subMesh,
+                  const MaterialPropertyBlock* block, bool castShadows, bool receiveShadows,
+                  bool useLightProbes);
 
     // What the last render phase drew, in the order asked.
     std::span<const InstancedDrawRecord> lastFrame() const { return {drawn_.data(), drawnCount_}; }
@@ -87,8 +89,9 @@ public:
 
 private:
     InstancedDrawRecord& record(const std::shared_ptr<Mesh>& mesh, int subMesh,
-                                const std::shared_ptr<Material>& material, std::span<const Matrix4x4> matrices,
-                                int count, const MaterialPropertyBlock* block, bool castShadows, bool receiveShadows,
+                                const std::shared_ptr<Material>& material,
+                                std::span<const Matrix4x4> matrices, int count,
+                                const MaterialPropertyBlock* block, bool castShadows, bool receiveShadows,
                                 int layer, Camera* camera);
     struct Pending {
         InstancedDrawRecord record;

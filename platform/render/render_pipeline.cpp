@@ -126,8 +126,8 @@ std::size_t RenderPipeline::renderCamera(Camera& camera, bool overlay, const Tar
     context_.beginTarget(target, targetTexture);
     context_.setCameraRecord(&rec);
     context_.beginCameraScope();
-    const auto attached = engine_.extension<CameraCommandBuffers>().GetCommandBuffers(camera,
-                                                                                    CameraEvent::BeforeForwardOpaque);
+    const auto attached =
+        engine_.extension<CameraCommandBuffers>().GetCommandBuffers(camera, CameraEvent::BeforeForwardOpaque);
     if (!attached.empty()) {
         context_.beginPass("BeforeForwardOpaque", static_cast<int>(RenderPassEvent::BeforeRenderingOpaques));
         for (const auto& cmd : attached) context_.ExecuteCommandBuffer(*cmd);
@@ -150,8 +150,9 @@ void RenderPipeline::removeWillRenderObject(std::uint64_t id) {
 
 void RenderPipeline::RenderSingleCamera(Camera& camera) {
     const std::shared_ptr<RenderTexture>& texture = camera.targetTexture;
-    const TargetRecord target = texture ? TargetRecord{texture->name, texture->width, texture->height}
-                                        : TargetRecord{"Screen", engine_.screen().width, engine_.screen().height};
+    const TargetRecord target = texture
+                                    ? TargetRecord{texture->name, texture->width, texture->height}
+                                    : TargetRecord{"Screen", engine_.screen().width, engine_.screen().height};
     renderCamera(camera, false, target, texture, true);
 }
 

@@ -74,7 +74,8 @@ void CommandDrawFur::lateUpdate() {
     if (!r) return;
     Matrix4x4 shell = r->transform().localToWorldMatrix();
     auto columnLength = [&shell](int c) {
-        return std::sqrt(shell.m[c][0] * shell.m[c][0] + shell.m[c][1] * shell.m[c][1] + shell.m[c][2] * shell.m[c][2]);
+        return std::sqrt(shell.m[c][0] * shell.m[c][0] + shell.m[c][1] * shell.m[c][1] +
+                         shell.m[c][2] * shell.m[c][2]);
     };
     const Vector3 scale{columnLength(0), columnLength(1), columnLength(2)};
     if (scale.x != 1 && scale.x != 0 && scale.y != 0 && scale.z != 0)
@@ -91,8 +92,8 @@ void CommandDrawFur::lateUpdate() {
         }
         if (auto* skinned = skinnedMeshRenderer.get()) skinned->BakeMesh(*mesh);
     }
-    InstancedRendering::current().DrawMeshInstancedEveryCamera(mesh, 0, material, m_atrix4x4s, DrawCount,
-                                                               block.get(), false, true, gameObject().layer());
+    InstancedRendering::current().DrawMeshInstancedEveryCamera(
+        mesh, 0, material, m_atrix4x4s, DrawCount, block.get(), false, true, gameObject().layer());
 }
 
 void CommandDrawFur::onDestroy() {

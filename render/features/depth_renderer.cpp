@@ -22,8 +22,8 @@ void DepthRenderer::Cleanup() {
 void DepthRenderer::onEnable() {
     Cleanup();
     if (!willRender_)
-        willRender_ =
-            RenderPipeline::current().addWillRenderObject(gameObject(), [this](Camera& c) { OnWillRenderObject(c); });
+        willRender_ = RenderPipeline::current().addWillRenderObject(
+            gameObject(), [this](Camera& c) { OnWillRenderObject(c); });
 }
 
 void DepthRenderer::onDisable() {

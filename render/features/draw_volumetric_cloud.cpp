@@ -58,7 +58,8 @@ void DrawVolumetricCloud::SetUp() {
     const Vector3 top = p + up * (offset * n * 0.5f);
     matrices.resize(n);
     for (int i = 0; i < n; ++i)
-        matrices[i] = Matrix4x4::trs(top - up * (offset * i), transform().rotation(), transform().localScale());
+        matrices[i] =
+            Matrix4x4::trs(top - up * (offset * i), transform().rotation(), transform().localScale());
 }
 
 void DrawVolumetricCloud::update() {
@@ -69,15 +70,16 @@ void DrawVolumetricCloud::update() {
     if (useGpuInstancing) {
         const int count = castShadows ? n - 1 : n;
         if (camera)
-            draws.DrawMeshInstanced(quadMesh, 0, cloudMaterial, matrices, count, nullptr, false, false, layer, camera);
+            draws.DrawMeshInstanced(quadMesh, 0, cloudMaterial, matrices, count, nullptr, false, false, layer,
+                                    camera);
         else
-            draws.DrawMeshInstancedEveryCamera(quadMesh, 0, cloudMaterial, matrices, count, nullptr, false, false,
-                                               layer);
+            draws.DrawMeshInstancedEveryCamera(quadMesh, 0, cloudMaterial, matrices, count, nullptr, false,
+                                               false, layer);
         return;
     }
     for (int i = 0; i < n; ++i)
-        draws.DrawMesh(quadMesh, matrices[i], cloudMaterial, layer, camera, 0, nullptr, castShadows && i == n - 1,
-                       false, false);
+        draws.DrawMesh(quadMesh, matrices[i], cloudMaterial, layer, camera, 0, nullptr,
+                       castShadows && i == n - 1, false, false);
 }
 
 void DrawVolumetricCloud::onDestroy() {

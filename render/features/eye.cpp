@@ -37,8 +37,6 @@ void eye::OnApplicationQuit() {
     if (mat) mat->SetVector("_frontNormalW", {0, 0, -1, 0});
 }
 
-void eye::remapReferences(const ObjectRemap& copies) {
-    copies.apply(dirObject);
-}
+void eye::remapReferences(const ObjectRemap& copies) { copies.apply(dirObject); }
 
 } // namespace zq

@@ -163,11 +163,12 @@ void registerRenderFeaturesContent(content::TemplateComponentReaders& readers) {
         Ref<ShaderInclude> target(s);
         for (std::size_t i = 0; i < v->size(); ++i) {
             if (!(*v)[i].is_string()) throw Bad("list is not a list of shader addresses");
-            links.asset("list", (*v)[i].get<std::string>(), AssetKind::Shader, [target, i](std::shared_ptr<Asset> a) {
-                auto shader = std::dynamic_pointer_cast<Shader>(a);
-                if (a && !shader) throw Bad("list holds something that is not a Shader");
-                if (ShaderInclude* t = target.get()) t->list[i] = std::move(shader);
-            });
+            links.asset("list", (*v)[i].get<std::string>(), AssetKind::Shader,
+                        [target, i](std::shared_ptr<Asset> a) {
+                            auto shader = std::dynamic_pointer_cast<Shader>(a);
+                            if (a && !shader) throw Bad("list holds something that is not a Shader");
+                            if (ShaderInclude* t = target.get()) t->list[i] = std::move(shader);
+                        });
         }
     });
 }

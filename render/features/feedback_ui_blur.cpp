@@ -11,7 +11,9 @@ float tween(float t, float from, float to, Ease curve) { return from + (to - fro
 
 } // namespace
 
-float FeedbackUIBlur::FeedbackDuration() const { return Mode == Modes::Instant ? 0 : ApplyTimeMultiplier(Duration); }
+float FeedbackUIBlur::FeedbackDuration() const {
+    return Mode == Modes::Instant ? 0 : ApplyTimeMultiplier(Duration);
+}
 
 float FeedbackUIBlur::strength() const {
     TranslucentImageSource* s = translucentImageSource.get();
@@ -47,10 +49,8 @@ Routine FeedbackUIBlur::UIBlurSequence() {
 
 void FeedbackUIBlur::SetStrength(float t) {
     float v = 0;
-    if (Mode == Modes::ToDestination)
-        v = tween(t, _initialStrength, DestinationStrength, Curve);
-    else if (Mode == Modes::OverTime)
-        v = tween(t, CurveRemapZero, CurveRemapOne, Curve);
+    if (Mode == Modes::ToDestination) v = tween(t, _initialStrength, DestinationStrength, Curve);
+    else if (Mode == Modes::OverTime) v = tween(t, CurveRemapZero, CurveRemapOne, Curve);
     InstantStrength = v;
     if (auto* s = translucentImageSource.get()) s->config.Strength = v;
 }

@@ -33,8 +33,8 @@ void MirrorReflection::onEnable() {
     materials = r ? r->sharedMaterials() : std::vector<std::shared_ptr<Material>>{};
     blur = gameObject().getComponent<ZqUIBlurEffect>();
     if (!willRender_)
-        willRender_ = RenderPipeline::current().addWillRenderObject(gameObject(),
-                                                                    [this](Camera& c) { OnWillRenderObject(c); });
+        willRender_ = RenderPipeline::current().addWillRenderObject(
+            gameObject(), [this](Camera& c) { OnWillRenderObject(c); });
 }
 
 void MirrorReflection::OnWillRenderObject(Camera&) {

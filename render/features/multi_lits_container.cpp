@@ -25,7 +25,8 @@ void MultiLitsContainer::Init() {
     if (pointLightList.empty()) return;
     if (static_cast<int>(pointLightList.size()) > kMaxLights)
         EngineLog::instance().warning("MultiLitsContainer: " + std::to_string(pointLightList.size()) +
-                                      " lights, only the first " + std::to_string(kMaxLights) + " are published");
+                                      " lights, only the first " + std::to_string(kMaxLights) +
+                                      " are published");
     std::vector<Vector4> positions(kMaxLights, Vector4{0, 0, 0, 0});
     std::vector<Vector4> colours(kMaxLights, Vector4{0, 0, 0, 0});
     int count = 0;

@@ -152,8 +152,9 @@ void PlanarReflections::ExecutePlanarReflections(ScriptableRenderContext&, Camer
         desc.width = std::max(1, static_cast<int>(std::floor(camera.pixelWidth() * scale * factor)));
         desc.height = std::max(1, static_cast<int>(std::floor(camera.pixelHeight() * scale * factor)));
         desc.depthBufferBits = 16;
-        desc.colorFormat = Engine::current().device().supportsRGB111110Float ? RenderTextureFormat::RGB111110Float
-                                                                             : RenderTextureFormat::DefaultHDR;
+        desc.colorFormat = Engine::current().device().supportsRGB111110Float
+                               ? RenderTextureFormat::RGB111110Float
+                               : RenderTextureFormat::DefaultHDR;
         _reflectionTexture = RenderTexture::GetTemporary(desc);
         _reflectionTexture->name = _planarReflectionTextureId;
         _oldReflectionTextureSize = factor;
@@ -183,11 +184,10 @@ void PlanarReflections::ExecutePlanarReflections(ScriptableRenderContext&, Camer
     const GameObject* t = target.get();
     const Matrix4x4 local = (t ? t->transform() : transform()).localToWorldMatrix();
     globals.SetGlobalMatrix("_PlanarProjMatrix", bias * CameraMatrices::projection(camera) *
-                                                     CameraMatrices::worldToCamera(camera.transform()) * local);
+                                                     CameraMatrices::worldToCamera(camera.transform()) *
+                                                     local);
 }
 
-void PlanarReflections::remapReferences(const ObjectRemap& copies) {
-    copies.apply(target);
-}
+void PlanarReflections::remapReferences(const ObjectRemap& copies) { copies.apply(target); }
 
 } // namespace zq

@@ -120,8 +120,8 @@ void PostProcessControlMixerBehaviour::Destroy() {
     }
 }
 
-void PostProcessControlMixerBehaviour::ProcessFrame(GameObject* bound, const std::vector<TimelineClipFrame>& clips,
-                                                    double) {
+void PostProcessControlMixerBehaviour::ProcessFrame(GameObject* bound,
+                                                    const std::vector<TimelineClipFrame>& clips, double) {
     Volume* volume = bound ? bound->getComponent<Volume>() : nullptr;
     if (!volume || !volume->profile) return;
     inputs_.clear();
@@ -130,7 +130,8 @@ void PostProcessControlMixerBehaviour::ProcessFrame(GameObject* bound, const std
         auto it = playables_.find(f.clip);
         if (it == playables_.end()) {
             auto* asset = dynamic_cast<PostProcessControlClip*>(f.clip->asset.get());
-            it = playables_.emplace(f.clip, asset ? asset->CreatePlayable() : PostProcessControlBehaviour{}).first;
+            it = playables_.emplace(f.clip, asset ? asset->CreatePlayable() : PostProcessControlBehaviour{})
+                     .first;
         }
         inputs_.push_back({f.weight, &it->second});
     }

@@ -25,8 +25,6 @@ void WindzoneExtended::update() {
     ShaderGlobals::current().SetGlobalVector(shaderProp, _windVector);
 }
 
-void WindzoneExtended::remapReferences(const ObjectRemap& copies) {
-    copies.apply(zone);
-}
+void WindzoneExtended::remapReferences(const ObjectRemap& copies) { copies.apply(zone); }
 
 } // namespace zq

@@ -16,7 +16,8 @@ public:
     const char* typeName() const override { return "WobbleFur"; }
     WobbleFur() = default;
     WobbleFur(const WobbleFur& o)
-        : Component(o), MaxWobble(o.MaxWobble), WobbleSpeed(o.WobbleSpeed), Recovery(o.Recovery), mat(o.mat) {}
+        : Component(o), MaxWobble(o.MaxWobble), WobbleSpeed(o.WobbleSpeed), Recovery(o.Recovery), mat(o.mat) {
+    }
 
     float MaxWobble = 0.05f;
     float WobbleSpeed = 1.08f;

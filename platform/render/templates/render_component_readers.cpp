@@ -11,8 +11,8 @@
 #include "platform/render/post_process_layer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/trail_renderer.h"
-#include "platform/render/wind_zone.h"
 #include "platform/render/universal_additional_camera_data.h"
+#include "platform/render/wind_zone.h"
 
 #include <string>
 
@@ -90,6 +90,7 @@ void light(GameObject& go, const json& e) {
              {{"None", LightShadows::None}, {"Hard", LightShadows::Hard}, {"Soft", LightShadows::Soft}});
     readFloat(e, "intensity", l.intensity);
     readFloat(e, "shadowStrength", l.shadowStrength);
+    readFloat(e, "range", l.range);
     readColor(e, "color", l.color);
 }
 

@@ -46,15 +46,16 @@ struct FeatureReaders : ::testing::Test {
     }
     ~FeatureReaders() override { resetSingletons(); }
     std::shared_ptr<ObjectTemplate> load(const std::string& text, std::string& error) {
-        auto assets = [this](const std::string& address, AssetKind, std::string& err) -> std::shared_ptr<Asset> {
+        auto assets = [this](const std::string& address, AssetKind,
+                             std::string& err) -> std::shared_ptr<Asset> {
             if (address == "Materials/fur") return fur;
             if (address == "Meshes/quad") return quad;
             if (address == "Shaders/eye") return eyeShader;
             err = "no asset " + address;
             return nullptr;
         };
-        return exactAs<ObjectTemplate>(
-            content::AssetDecoder::decode(AssetKind::ObjectTemplate, text, nullptr, ImageCaps{}, error, assets));
+        return exactAs<ObjectTemplate>(content::AssetDecoder::decode(AssetKind::ObjectTemplate, text, nullptr,
+                                                                     ImageCaps{}, error, assets));
     }
 };
 
@@ -109,7 +110,8 @@ TEST_F(FeatureReaders, ASceneTemplateGivesEveryComponentItsValuesAndItsCopiesThe
     EXPECT_EQ(vig->vigCenter, (Vector2{0.4f, 0.6f}));
     EXPECT_FLOAT_EQ(vig->vigIntensity, 0.3f);
     auto* mirror = copy.transform().find("mirror")->gameObject().getComponent<MirrorReflection>();
-    EXPECT_EQ(mirror->planarSettings.m_ResolutionMultiplier, PlanarReflections::ResolutionMulltiplier::Quarter);
+    EXPECT_EQ(mirror->planarSettings.m_ResolutionMultiplier,
+              PlanarReflections::ResolutionMulltiplier::Quarter);
     EXPECT_TRUE(mirror->planarSettings.m_Shadows);
     auto* depth = copy.transform().find("depth")->gameObject().getComponent<DepthRenderer>();
     ASSERT_EQ(depth->objs.size(), 2u);

@@ -99,7 +99,8 @@ TEST_F(FurAndCloud, AScaledObjectsShellsCarryNoScaleAndItsFurGrowsAfterATenthOfA
     ASSERT_EQ(drawn().size(), 1u);
     for (const Matrix4x4& m : drawn()[0].matrices) {
         for (int c = 0; c < 3; ++c)
-            EXPECT_NEAR(std::sqrt(m.m[c][0] * m.m[c][0] + m.m[c][1] * m.m[c][1] + m.m[c][2] * m.m[c][2]), 1, 1e-5);
+            EXPECT_NEAR(std::sqrt(m.m[c][0] * m.m[c][0] + m.m[c][1] * m.m[c][1] + m.m[c][2] * m.m[c][2]), 1,
+                        1e-5);
         EXPECT_EQ(m.translation(), (Vector3{1, 2, 3}));
     }
     engine.step(0.06);

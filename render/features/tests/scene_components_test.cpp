@@ -55,8 +55,8 @@ TEST_F(SceneComponents, TheWindHeadingIsTheSignedAngleFromWorldForward) {
         Vector3 euler;
         float x;
     };
-    for (const Case& c : {Case{{0, 90, 0}, -pi / 2}, Case{{0, -90, 0}, pi / 2}, Case{{0, 0, 0}, 0},
-                          Case{{0, 180, 0}, pi}}) {
+    for (const Case& c :
+         {Case{{0, 90, 0}, -pi / 2}, Case{{0, -90, 0}, pi / 2}, Case{{0, 0, 0}, 0}, Case{{0, 180, 0}, pi}}) {
         go.transform().setEulerAngles(c.euler);
         engine.step(0.1);
         EXPECT_NEAR(global("_WindZone_Vector").x, c.x, 1e-4) << c.euler.y;
@@ -179,7 +179,9 @@ struct Mirror : SceneComponents {
         mirrorObject.setActive(true);
         return mr;
     }
-    const CameraRecord* record(const char* name) { return RenderPipeline::current().lastFrame().camera(name); }
+    const CameraRecord* record(const char* name) {
+        return RenderPipeline::current().lastFrame().camera(name);
+    }
 };
 
 TEST_F(Mirror, HalfIsHalfTheCameraAndQuarterMakesANewTextureNextFrame) {
@@ -308,7 +310,8 @@ struct Depth : SceneComponents {
     DepthRenderer& depth = setUp();
     Camera& camera(const char* name) { return GameObject::create(name).addComponent<Camera>(); }
     DepthRenderer& setUp() {
-        holder.addComponent<MeshRenderer>().sharedMaterial = std::make_shared<Material>(Shader::Named("Plain"));
+        holder.addComponent<MeshRenderer>().sharedMaterial =
+            std::make_shared<Material>(Shader::Named("Plain"));
         holder.setActive(false);
         auto& d = holder.addComponent<DepthRenderer>();
         auto& hero = GameObject::create("hero").addComponent<MeshRenderer>();
@@ -326,7 +329,8 @@ TEST_F(Depth, EachCameraGetsOneHalfScreenBufferWhoseTemporaryGoesBackWithTheCame
     engine.step(0.1);
     EXPECT_EQ(depth.m_Cameras.size(), 2u);
     EXPECT_EQ(CameraCommandBuffers::current().count(), 2);
-    EXPECT_EQ(CameraCommandBuffers::current().GetCommandBuffers(a, CameraEvent::BeforeForwardOpaque).size(), 1u);
+    EXPECT_EQ(CameraCommandBuffers::current().GetCommandBuffers(a, CameraEvent::BeforeForwardOpaque).size(),
+              1u);
     const PassRecord* pass = RenderPipeline::current().lastFrame().camera("b")->pass("BeforeForwardOpaque");
     ASSERT_NE(pass, nullptr);
     int draws = 0;
@@ -343,7 +347,8 @@ TEST_F(Depth, EachCameraGetsOneHalfScreenBufferWhoseTemporaryGoesBackWithTheCame
     }
     EXPECT_EQ(draws, 1) << "an object without a renderer is skipped";
     EXPECT_TRUE(published);
-    EXPECT_EQ(TemporaryTexturePool::current().temporaryBalance(), 0) << "\"_Temp1\" back when the camera finished";
+    EXPECT_EQ(TemporaryTexturePool::current().temporaryBalance(), 0)
+        << "\"_Temp1\" back when the camera finished";
 
     destroyImmediate(b.gameObject());
     engine.step(0.1);
