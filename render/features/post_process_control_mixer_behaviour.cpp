@@ -61,30 +61,49 @@ void PostProcessControlMixerBehaviour::Process(const std::shared_ptr<VolumeProfi
         if (in.weight >= 0.5f) lookup = v.cl_texture;
     }
     const float r = 1 - blend.weight;
-    const PostProcessControlBehaviour& s = blend.sum;
     const PostProcessControlBehaviour& d = defualt;
+    PostProcessControlBehaviour out = blend.sum;
+    out.vig_color = add(out.vig_color, scaled(d.vig_color, r));
+    out.vig_center = out.vig_center + d.vig_center * r;
+    out.vig_intensity += d.vig_intensity * r;
+    out.vig_smoothness += d.vig_smoothness * r;
+    out.cl_texture = lookup;
+    out.cl_contribution += d.cl_contribution * r;
+    out.cbb_threshold += d.cbb_threshold * r;
+    out.cbb_softKeen += d.cbb_softKeen * r;
+    out.cbb_intensity += d.cbb_intensity * r;
+    out.cbb_scatter += d.cbb_scatter * r;
+    out.postExposure += d.postExposure * r;
+    out.contrast += d.contrast * r;
+    out.colorFilter = add(out.colorFilter, scaled(d.colorFilter, r));
+    out.hueShift += d.hueShift * r;
+    out.saturation += d.saturation * r;
+    write(out);
+}
+
+void PostProcessControlMixerBehaviour::write(const PostProcessControlBehaviour& v) {
     if (vignette) {
-        vignette->color = add(s.vig_color, scaled(d.vig_color, r));
-        vignette->center = s.vig_center + d.vig_center * r;
-        vignette->intensity = s.vig_intensity + d.vig_intensity * r;
-        vignette->smoothness = s.vig_smoothness + d.vig_smoothness * r;
+        vignette->color = v.vig_color;
+        vignette->center = v.vig_center;
+        vignette->intensity = v.vig_intensity;
+        vignette->smoothness = v.vig_smoothness;
     }
     if (colorLookup) {
-        colorLookup->texture = lookup;
-        colorLookup->contribution = s.cl_contribution + d.cl_contribution * r;
+        colorLookup->texture = v.cl_texture;
+        colorLookup->contribution = v.cl_contribution;
     }
     if (circleBasedBloom) {
-        circleBasedBloom->threshold = s.cbb_threshold + d.cbb_threshold * r;
-        circleBasedBloom->softKeen = s.cbb_softKeen + d.cbb_softKeen * r;
-        circleBasedBloom->intensity = s.cbb_intensity + d.cbb_intensity * r;
-        circleBasedBloom->scatter = s.cbb_scatter + d.cbb_scatter * r;
+        circleBasedBloom->threshold = v.cbb_threshold;
+        circleBasedBloom->softKeen = v.cbb_softKeen;
+        circleBasedBloom->intensity = v.cbb_intensity;
+        circleBasedBloom->scatter = v.cbb_scatter;
     }
     if (colorAdjustments) {
-        colorAdjustments->postExposure = s.postExposure + d.postExposure * r;
-        colorAdjustments->contrast = s.contrast + d.contrast * r;
-        colorAdjustments->colorFilter = add(s.colorFilter, scaled(d.colorFilter, r));
-        colorAdjustments->hueShift = s.hueShift + d.hueShift * r;
-        colorAdjustments->saturation = s.saturation + d.saturation * r;
+        colorAdjustments->postExposure = v.postExposure;
+        colorAdjustments->contrast = v.contrast;
+        colorAdjustments->colorFilter = v.colorFilter;
+        colorAdjustments->hueShift = v.hueShift;
+        colorAdjustments->saturation = v.saturation;
     }
 }
 
@@ -93,31 +112,7 @@ void PostProcessControlMixerBehaviour::Destroy() {
     // its first frame would otherwise write zeros into the profile.
     const bool took = m_FirstFrameHappened;
     m_FirstFrameHappened = false;
-    if (!took || !m_TrackBinding) return;
-    const PostProcessControlBehaviour& d = defualt;
-    if (vignette) {
-        vignette->color = d.vig_color;
-        vignette->center = d.vig_center;
-        vignette->intensity = d.vig_intensity;
-        vignette->smoothness = d.vig_smoothness;
-    }
-    if (colorLookup) {
-        colorLookup->texture = d.cl_texture;
-        colorLookup->contribution = d.cl_contribution;
-    }
-    if (circleBasedBloom) {
-        circleBasedBloom->threshold = d.cbb_threshold;
-        circleBasedBloom->softKeen = d.cbb_softKeen;
-        circleBasedBloom->intensity = d.cbb_intensity;
-        circleBasedBloom->scatter = d.cbb_scatter;
-    }
-    if (colorAdjustments) {
-        colorAdjustments->postExposure = d.postExposure;
-        colorAdjustments->contrast = d.contrast;
-        colorAdjustments->colorFilter = d.colorFilter;
-        colorAdjustments->hueShift = d.hueShift;
-        colorAdjustments->saturation = d.saturation;
-    }
+    if (took && m_TrackBinding) write(defualt);
 }
 
 void PostProcessControlMixerBehaviour::ProcessFrame(GameObject* bound,

@@ -44,6 +44,8 @@ public:
     void OnPlayableDestroy(GameObject* bound) override;
 
 private:
+    // Into each effect the profile has.
+    void write(const PostProcessControlBehaviour& values);
     // Each clip's playable copy, made on its first frame.
     std::map<const TimelineClip*, PostProcessControlBehaviour> playables_;
     std::vector<Input> inputs_;

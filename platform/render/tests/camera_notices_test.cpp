@@ -28,7 +28,7 @@ TEST_F(CameraNotices, EachCameraIsToldBeforeItRendersAndANestedRenderComesFirst)
     auto rt = RenderTexture::GetTemporary(64, 32);
     rt->name = "mirror";
     hidden.targetTexture = rt;
-    auto cb = RenderPipeline::CameraCallback::of(this, &CameraNotices::note);
+    auto cb = RenderPipeline::CameraCallback::of(static_cast<CameraNotices*>(this), &CameraNotices::note);
     pipeline().addBeginCameraRendering(cb);
     bool nested = false;
     pipeline().addBeginCameraRendering(
