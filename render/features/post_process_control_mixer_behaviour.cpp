@@ -60,24 +60,10 @@ void PostProcessControlMixerBehaviour::Process(const std::shared_ptr<VolumeProfi
         blend.add(in.weight, v);
         if (in.weight >= 0.5f) lookup = v.cl_texture;
     }
-    const float r = 1 - blend.weight;
-    const PostProcessControlBehaviour& d = defualt;
+    // What the clips leave of the weight goes to the starting values.
+    blend.add(1 - blend.weight, defualt);
     PostProcessControlBehaviour out = blend.sum;
-    out.vig_color = add(out.vig_color, scaled(d.vig_color, r));
-    out.vig_center = out.vig_center + d.vig_center * r;
-    out.vig_intensity += d.vig_intensity * r;
-    out.vig_smoothness += d.vig_smoothness * r;
     out.cl_texture = lookup;
-    out.cl_contribution += d.cl_contribution * r;
-    out.cbb_threshold += d.cbb_threshold * r;
-    out.cbb_softKeen += d.cbb_softKeen * r;
-    out.cbb_intensity += d.cbb_intensity * r;
-    out.cbb_scatter += d.cbb_scatter * r;
-    out.postExposure += d.postExposure * r;
-    out.contrast += d.contrast * r;
-    out.colorFilter = add(out.colorFilter, scaled(d.colorFilter, r));
-    out.hueShift += d.hueShift * r;
-    out.saturation += d.saturation * r;
     write(out);
 }
 

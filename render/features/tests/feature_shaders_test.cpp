@@ -25,7 +25,8 @@ TEST(FeatureShaders, ThePackagedShadersDeclareWhatTheComponentsSet) {
         {"Eye", "Project/Eye", {"_anteriorChamberDepth", "_radius", "_IOR", "_frontNormalW"}},
     };
     for (const Case& c : cases) {
-        const std::string path = std::string(ZQ_SOURCE_DIR) + "/content/Assets/Shader/Project/" + c.file + ".shader.json";
+        const std::string path =
+            std::string(ZQ_SOURCE_DIR) + "/content/Assets/Shader/Project/" + c.file + ".shader.json";
         std::ifstream in(path);
         ASSERT_TRUE(in) << path;
         std::stringstream text;
