@@ -23,8 +23,7 @@ namespace {
 
 constexpr int kMap = 10, kGems = 11, kPins = 12, kPlayer = 13, kHostage = 16;
 
-GameObject& node(GameObject& parent, const std::string& name, Vector2 at, int layer = 0,
-                 const char* tag = "") {
+GameObject& node(GameObject& parent, const std::string& name, Vector2 at, int layer = 0, const char* tag = "") {
     GameObject& g = GameObject::create(name, &parent.transform());
     g.transform().setLocalPosition({at.x, at.y, 0});
     g.setLayer(layer);
@@ -47,8 +46,8 @@ SkeletonGraphic& skeleton(GameObject& owner, std::initializer_list<std::pair<con
     return s;
 }
 
-StickBarrier& pin(GameObject& root, const std::string& name, Vector2 at, Vector2 size,
-                  StickBarrier::MOVETYPE type, bool key) {
+StickBarrier& pin(GameObject& root, const std::string& name, Vector2 at, Vector2 size, StickBarrier::MOVETYPE type,
+                  bool key) {
     GameObject& g = node(root, name, at, kPins, "StickBarrie");
     auto& body = g.addComponent<Rigidbody2D>();
     body.setBodyType(RigidbodyType2D::Kinematic);
@@ -70,15 +69,8 @@ void hero(GameObject& root, float x) {
     box(h, {0.5f, 1});
     box(node(h, "BodyTrigger", {0, 0}, kPlayer, "BodyPlayer"), {0.6f, 1.1f}, true);
     auto& p = h.addComponent<PlayerManager>();
-    p.saPlayer = &skeleton(h, {{"idle", 1},
-                               {"blink", 0.2f},
-                               {"move", 0.6f},
-                               {"move_sword", 0.6f},
-                               {"attack", 0.5f},
-                               {"open", 0.6f},
-                               {"open_sword", 0.6f},
-                               {"win", 1},
-                               {"win2", 1},
+    p.saPlayer = &skeleton(h, {{"idle", 1}, {"blink", 0.2f}, {"move", 0.6f}, {"move_sword", 0.6f},
+                               {"attack", 0.5f}, {"open", 0.6f}, {"open_sword", 0.6f}, {"win", 1}, {"win2", 1},
                                {"lose", 0.8f}});
     p._rig2D = &rig;
     p.moveSpeed = 1.5f;

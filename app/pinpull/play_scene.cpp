@@ -33,9 +33,7 @@ void buildPlayScene(Scene& /*scene*/, const std::shared_ptr<LevelConfig>& levels
     pools.addComponent<ObjectPoolerManager>();
 
     GameObject& ui = GameObject::create("Canvas");
-    auto label = [&](const char* name) -> Text* {
-        return &GameObject::create(name, &ui.transform()).addComponent<Text>();
-    };
+    auto label = [&](const char* name) -> Text* { return &GameObject::create(name, &ui.transform()).addComponent<Text>(); };
     GameObject& g = GameObject::create("GameManager");
     auto& gm = g.addComponent<GameManager>();
     gm.levelConfig = levels;
@@ -54,12 +52,8 @@ void buildPlayScene(Scene& /*scene*/, const std::shared_ptr<LevelConfig>& levels
     gm.gPanelWin = &face;
     follow.PanelWin = &panel;
     for (auto [name, slot] : std::initializer_list<std::pair<const char*, Ref<GameObject>*>>{
-             {"BtnReplay", &gm.BtnReplay},
-             {"btnReplay2", &gm.btnReplay2},
-             {"btnTabNext", &gm.btnTabNext},
-             {"phaohoa", &gm.phaohoa},
-             {"bouderCoinFly", &gm.bouderCoinFly},
-             {"effectCamera", &gm.effectCamera},
+             {"BtnReplay", &gm.BtnReplay}, {"btnReplay2", &gm.btnReplay2}, {"btnTabNext", &gm.btnTabNext},
+             {"phaohoa", &gm.phaohoa}, {"bouderCoinFly", &gm.bouderCoinFly}, {"effectCamera", &gm.effectCamera},
              {"warningAchievment", &gm.warningAchievment}})
         *slot = &GameObject::create(name, &ui.transform());
     gm.btnReplay2->setActive(false);

@@ -126,8 +126,7 @@ TEST_F(PlayReaders, BadValuesFailTheTemplateWithTheirField) {
         {R"({"type": "StickBarrier", "_moveType": "SIDEWAYS"})", "_moveType has no value SIDEWAYS"},
         {R"({"type": "MapLevelManager", "lstAllStick": "Pins"})", "lstAllStick is not a list of node paths"},
         {R"({"type": "MapLevelManager", "lstAllStick": ["Nowhere"]})", "names no node \"Nowhere\""},
-        {R"({"type": "GameManager", "levelConfig": {"lstAllLevel": ["MiniGame/none"]}})",
-         "no asset MiniGame/none"},
+        {R"({"type": "GameManager", "levelConfig": {"lstAllLevel": ["MiniGame/none"]}})", "no asset MiniGame/none"},
         {R"({"type": "SoundManager", "acCutRope": 5})", "acCutRope is not a content address"},
     };
     for (const Case& c : cases) {
