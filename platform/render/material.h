@@ -47,6 +47,9 @@ public:
     std::map<std::string, std::shared_ptr<Texture>> textures;
     std::set<std::string> shaderKeywords;
     std::map<std::string, Matrix4x4> matrices;
+    // Drawn many times in one instanced draw; the shells and stacks that
+    // need it draw nothing without it.
+    bool enableInstancing = false;
 
     void SetFloat(const std::string& property, float v) { floats[property] = v; }
     float GetFloat(const std::string& property) const;

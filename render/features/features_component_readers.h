@@ -3,8 +3,11 @@
 
 namespace zq {
 
-// The render features' scene components read from template entries
-// (docs/CONTENT.md, "Template components"): the instance groups of grass and props.
-void registerFeaturesContent(content::TemplateComponentReaders& readers);
+// The render features' readers of template entries (docs/CONTENT.md,
+// "Template components"): fur and its sway, the cloud, the post-process
+// volume control, the mirror and its planar reflection, DepthRenderer,
+// MultiLitsContainer, WindzoneExtended, eye, ResetMaterialTool,
+// ShaderInclude and the grass and prop instance groups.
+void registerRenderFeaturesContent(content::TemplateComponentReaders& readers);
 
 } // namespace zq
