@@ -8,6 +8,7 @@
 #include "platform/engine/scene.h"
 #include "platform/gui/on_screen_gui.h"
 #include "platform/render/universal_additional_camera_data.h"
+#include "platform/testing/temp_dir.h"
 #include "world/quality/zq_gfx_mgr.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,13 @@ namespace zq {
 namespace {
 
 struct SceneToolsTest : ::testing::Test {
-    SceneToolsTest() { resetSingletons(); }
+    SceneToolsTest() {
+        resetSingletons();
+        // The quality service stores the level in the preference store.
+        engine.application().persistentDataPath = dir.path().string();
+    }
     ~SceneToolsTest() override { resetSingletons(); }
+    test_support::TempDir dir{"zq-devtools"};
     Engine engine;
     OnScreenGui& gui = OnScreenGui::of(engine);
 
