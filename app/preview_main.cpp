@@ -6,6 +6,7 @@
 #include "app/folding_console.h"
 #include "app/lua_modules.h"
 #include "app/persistent_folder_lock.h"
+#include "app/preview_lua_modules.h"
 #include "app/preview_options.h"
 #include "app/preview_scene.h"
 #include "app/stop_request.h"
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
                 log.error("zq_preview: cannot write " + popts->listenPortFile);
         });
 
-        content::applyContentModules(app::clientContentModules());
+        content::applyContentModules(app::previewContentModules());
         HttpClient contentHttp(engine, app::contentHttpSettings());
         auto content = app::startPackagedContent(opts.packageDir, opts.persistentDir, &contentHttp);
         JavaStandIn javaSide(engine);
