@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/color.h"
+#include "platform/ui/text_anchor.h"
 
 #include <memory>
 #include <string>
@@ -12,18 +13,6 @@ class Texture2D;
 struct RectOffset {
     int left = 0, right = 0, top = 0, bottom = 0;
     constexpr bool operator==(const RectOffset&) const = default;
-};
-
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
 };
 
 // How one control looks: kept with each recorded control, so that tests can
