@@ -5,6 +5,7 @@
 #include "devtools/tools/fx_delay_in_editor.h"
 #include "devtools/tools/fx_root_in_editor.h"
 #include "devtools/tools/geometry_grass_painter.h"
+#include "devtools/tools/land_util.h"
 #include "devtools/tools/mesh_show_hide_tool.h"
 #include "devtools/tools/scene_quality_test.h"
 #include "devtools/tools/scene_traverse_tool.h"
@@ -105,6 +106,8 @@ void registerDevToolsContent(content::TemplateComponentReaders& readers) {
     readers.add("ZqMyGizmo", [](GameObject& go, const json&) { ensure<ZqMyGizmo>(go); });
     readers.add("ShaderList", [](GameObject& go, const json&) { ensure<ShaderList>(go); });
     readers.add("GeometryGrassPainter", grassPainter);
+    // The layers, camera, fog and volume are looked up at fixed paths when it is enabled.
+    readers.add("LandUtil", [](GameObject& go, const json& e) { readInt(e, "qualityIndex", ensure<LandUtil>(go).qualityIndex); });
     readers.add("GeometryGrassBrushData", [](GameObject& go, const json&) {
         ensure<TA::GeometryGrassPainter::GeometryGrassBrushData>(go);
     });
