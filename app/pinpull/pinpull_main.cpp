@@ -1,9 +1,9 @@
 // zq_pinpull: the pin-pull mini-game alone, from its menu or straight in one
 // level, frames of a fixed length back to back, its "pinpull: ..." lines on
 // stdout with their frames.
-#include "app/pinpull/demo_levels.h"
 #include "app/pinpull/input_script.h"
 #include "app/pinpull/menu_scene.h"
+#include "app/pinpull/pinpull_content.h"
 #include "app/pinpull/pinpull_options.h"
 #include "app/pinpull/play_scene.h"
 #include "minigame/menu/menu_controller.h"
@@ -102,13 +102,20 @@ int main(int argc, char** argv) {
 
         minigame::Utils::LoadGameData();
         minigame::MiniGameFlags::runWithStandAlone = true;
-        const auto levels = app::makeDemoLevels();
+        app::PinpullContent content(ZQ_DEFAULT_PACKAGE_DIR, persistent.string());
+        std::string contentError;
+        const bool started = content.start(contentError);
+        const auto playScene = started ? content.playScene(contentError) : nullptr;
+        const auto levels = playScene ? content.levels(contentError) : nullptr;
         const bool fromMenu = o.level == 0;
-        if (o.level > levels->count()) {
+        if (!levels) {
+            std::fprintf(stderr, "zq_pinpull: %s\n", contentError.c_str());
+            rc = 2;
+        } else if (o.level > levels->count()) {
             std::fprintf(stderr, "zq_pinpull: --level %d: there are %d levels\n", o.level, levels->count());
             rc = 2;
         } else {
-            engine.scenes().registerScene("MainGame", [levels](Scene& s) { app::buildPlayScene(s, levels); });
+            engine.scenes().registerScene("MainGame", [playScene, levels](Scene&) { app::buildPlayScene(*playScene->root, levels); });
             engine.scenes().registerScene("MainMenu", [](Scene& s) { app::buildMenuScene(s); });
             if (fromMenu) {
                 engine.scenes().loadScene("MainMenu");

@@ -5,15 +5,13 @@
 #include "platform/engine/player_loop.h"
 #include "platform/render/material.h"
 
-#include <algorithm>
-#include <vector>
-
 namespace zq {
 
 namespace {
 
 struct Tasks : ZqSingleton<Tasks> {
-    std::vector<std::shared_ptr<MatCurveTask>> list;
+    std::vector<std::shared_ptr<CustomCurveAction>> list;
+    int claims = 0;
 };
 
 // The engine's frame step of the tasks, by game time, after the components'
@@ -23,7 +21,8 @@ class MatCurveTicker {
 public:
     explicit MatCurveTicker(Engine& engine) : engine_(engine) {
         system_ = engine.playerLoop().addSystem(Phase::Update, "battle: material curves", [this] {
-            if (Tasks::TryInstance()) ZqCustomAnimationExtensions::Advance(engine_.time().deltaTime());
+            if (auto* t = Tasks::TryInstance(); t && t->claims == 0)
+                ZqCustomAnimationExtensions::Advance(engine_.time().deltaTime());
         });
     }
     ~MatCurveTicker() { engine_.playerLoop().removeSystem(system_); }
@@ -35,98 +34,73 @@ private:
     PlayerLoop::SystemId system_{};
 };
 
-void write(Material& m, const std::string& property, MatPropertyType type, float v) {
-    switch (type) {
-    case MatPropertyType::Float: m.SetFloat(property, v); return;
-    case MatPropertyType::VectorX:
-    case MatPropertyType::VectorY:
-    case MatPropertyType::VectorZ:
-    case MatPropertyType::VectorW: {
-        Vector4 x = m.GetVector(property);
-        float* c[] = {&x.x, &x.y, &x.z, &x.w};
-        *c[static_cast<int>(type) - static_cast<int>(MatPropertyType::VectorX)] = v;
-        m.SetVector(property, x);
-        return;
-    }
-    case MatPropertyType::ColorR:
-    case MatPropertyType::ColorG:
-    case MatPropertyType::ColorB:
-    case MatPropertyType::ColorA: {
-        Color x = m.GetColor(property);
-        float* c[] = {&x.r, &x.g, &x.b, &x.a};
-        *c[static_cast<int>(type) - static_cast<int>(MatPropertyType::ColorR)] = v;
-        m.SetColor(property, x);
-        return;
-    }
-    }
-}
-
-void apply(MatCurveTask& t, Material& m) {
-    const auto& clip = *t.clip;
-    std::size_t n = std::min({clip.Curves.size(), clip.PropertyType.size(), clip.PropertyNames.size()});
-    for (std::size_t i = 0; i < n; ++i)
-        if (m.HasProperty(clip.PropertyNames[i]))
-            write(m, clip.PropertyNames[i], clip.PropertyType[i], clip.Curves[i].Evaluate(t.time));
-}
-
 } // namespace
 
-std::shared_ptr<MatCurveTask> ZqCustomAnimationExtensions::FindTask(const Material* material) {
+std::shared_ptr<CustomCurveAction> ZqCustomAnimationExtensions::FindTask(const Material* material) {
+    if (!material) return nullptr;
     for (auto& t : Tasks::Instance().list)
-        if (!t->ended && t->material.lock().get() == material) return t;
+        if (!t->Killed && t->Targets(material)) return t;
     return nullptr;
 }
 
-std::shared_ptr<MatCurveTask> ZqCustomAnimationExtensions::ZqDOAddMatAnimation(
+std::shared_ptr<CustomCurveAction> ZqCustomAnimationExtensions::ZqDOAddMatAnimation(
     const std::shared_ptr<Material>& material, std::shared_ptr<const ZqActorMatAniItemProfile> clipData,
     float playSpeed) {
     if (!material || !clipData) return nullptr;
-    if (auto running = FindTask(material.get())) running->ended = true;
-    auto t = std::make_shared<MatCurveTask>();
-    t->material = material;
-    t->clip = std::move(clipData);
-    t->speed = playSpeed;
+    ZqDOKillMatAnimation(material);
+    auto t = std::make_shared<CustomCurveAction>(material, std::move(clipData), playSpeed);
     Tasks::Instance().list.push_back(t);
     if (Engine* e = Engine::tryCurrent()) e->extension<MatCurveTicker>();
     return t;
 }
 
-void ZqCustomAnimationExtensions::ZqDOPauseMatAnimation(const std::shared_ptr<Material>& material) {
-    if (auto t = FindTask(material.get())) t->paused = true;
+std::shared_ptr<CustomCurveAction> ZqCustomAnimationExtensions::ZqDOPauseMatAnimation(
+    const std::shared_ptr<Material>& material) {
+    auto t = FindTask(material.get());
+    if (t) t->Pause();
+    return t;
 }
 
-void ZqCustomAnimationExtensions::ZqDOPlayMatAnimation(const std::shared_ptr<Material>& material) {
-    if (auto t = FindTask(material.get())) t->paused = false;
+std::shared_ptr<CustomCurveAction> ZqCustomAnimationExtensions::ZqDOPlayMatAnimation(
+    const std::shared_ptr<Material>& material) {
+    auto t = FindTask(material.get());
+    if (t) t->Resume();
+    return t;
+}
+
+std::shared_ptr<CustomCurveAction> ZqCustomAnimationExtensions::ZqDOKillMatAnimation(
+    const std::shared_ptr<Material>& material) {
+    auto t = FindTask(material.get());
+    if (t) {
+        t->Pause();
+        t->Killed = true;
+    }
+    return t;
 }
 
 void ZqCustomAnimationExtensions::Advance(float dt) {
     auto& list = Tasks::Instance().list;
-    // Tasks added by a curve's write start in the next frame.
-    std::size_t n = list.size();
+    // Tasks added during the tick start in the next one.
+    const std::size_t n = list.size();
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        auto t = list[i];
-        if (t->ended || t->paused) continue;
-        auto m = t->material.lock();
-        if (!m) {
-            t->ended = true;
-            continue;
-        }
-        t->time += t->speed * dt;
-        if (t->time >= t->clip->AniTime) {
-            if (t->clip->IsLoop) {
-                t->time = 0;
-            } else {
-                t->time = t->clip->AniTime;
-                apply(*t, *m);
-                t->ended = true;
-                continue;
-            }
-        }
-        apply(*t, *m);
+        if (list[i]->OnUpdate(dt)) continue;
+        if (kept != i) list[kept] = std::move(list[i]);
+        ++kept;
     }
-    std::erase_if(list, [](const std::shared_ptr<MatCurveTask>& t) { return t->ended; });
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 std::size_t ZqCustomAnimationExtensions::taskCount() { return Tasks::Instance().list.size(); }
+
+const std::vector<std::shared_ptr<CustomCurveAction>>& ZqCustomAnimationExtensions::tasks() {
+    return Tasks::Instance().list;
+}
+
+void ZqCustomAnimationExtensions::ClaimTick() { ++Tasks::Instance().claims; }
+
+void ZqCustomAnimationExtensions::ReleaseTick() {
+    if (auto* t = Tasks::TryInstance(); t && t->claims > 0) --t->claims;
+}
 
 } // namespace zq

@@ -1,42 +1,49 @@
 #pragma once
-#include "battle/objects/zq_actor_mat_ani_item_profile.h"
+#include "battle/objects/custom_curve_action.h"
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace zq {
 
 class Material;
 
-// A material-curve task: one clip playing on one material.
-struct MatCurveTask {
-    std::weak_ptr<Material> material;
-    std::shared_ptr<const ZqActorMatAniItemProfile> clip;
-    float time = 0;
-    float speed = 1;
-    bool paused = false;
-    bool ended = false;
-};
-
-// The material-curve tasks, advanced each frame by game time in the
-// engine's update phase (the system "battle: material curves", made with
-// the first task), or by explicit Advance calls without an engine. A task ends when its clip (not looping)
-// reaches its length, when its material goes, or when a new clip starts on
-// the same material.
+// The material animation tasks, one list for the client, in the order they
+// were added. A task is found by its material's identity; killed tasks no
+// longer match and leave the list at the next tick.
+//
+// Who ticks the list: the battle's curve system while it exists (in the
+// battle's update), otherwise the engine's update phase by game time (the
+// system "battle: material curves", made with the first task), or explicit
+// Advance calls without an engine.
 class ZqCustomAnimationExtensions {
 public:
     ZqCustomAnimationExtensions() = delete;
 
-    static std::shared_ptr<MatCurveTask> ZqDOAddMatAnimation(const std::shared_ptr<Material>& material,
-                                                             std::shared_ptr<const ZqActorMatAniItemProfile> clipData,
-                                                             float playSpeed);
-    static void ZqDOPauseMatAnimation(const std::shared_ptr<Material>& material);
-    static void ZqDOPlayMatAnimation(const std::shared_ptr<Material>& material);
-    // The first running task of the material; none when there is none.
-    static std::shared_ptr<MatCurveTask> FindTask(const Material* material);
+    // A new task for the material (playing, from time 0), after the
+    // material's older task was removed. None without material or clip.
+    static std::shared_ptr<CustomCurveAction> ZqDOAddMatAnimation(
+        const std::shared_ptr<Material>& material, std::shared_ptr<const ZqActorMatAniItemProfile> clipData,
+        float playSpeed);
+    // Each acts on the material's first task and returns it; none (doing
+    // nothing) for a material without one.
+    static std::shared_ptr<CustomCurveAction> ZqDOPauseMatAnimation(const std::shared_ptr<Material>& material);
+    static std::shared_ptr<CustomCurveAction> ZqDOPlayMatAnimation(const std::shared_ptr<Material>& material);
+    // Paused and marked killed; the next tick removes it.
+    static std::shared_ptr<CustomCurveAction> ZqDOKillMatAnimation(const std::shared_ptr<Material>& material);
 
-    // Moves every task on by dt seconds and writes its curves.
+    static std::shared_ptr<CustomCurveAction> FindTask(const Material* material);
+
+    // One tick of every task in order; finished tasks leave the list.
     static void Advance(float dt);
     static std::size_t taskCount();
+    static const std::vector<std::shared_ptr<CustomCurveAction>>& tasks();
+
+    // While held, only the holder's Advance calls move the tasks on (the
+    // engine's own step stands aside). Nested holds count.
+    static void ClaimTick();
+    static void ReleaseTick();
 };
 
 } // namespace zq

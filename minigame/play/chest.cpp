@@ -108,4 +108,11 @@ void Chest::onComplete() {
         hero->OnWin(true);
 }
 
+void Chest::PlayAnim(SkeletonGraphic* saPlayer, const std::string& anim, bool isLoop) {
+    if (!saPlayer) return;
+    auto current = saPlayer->AnimationState().GetCurrent(0);
+    if (current && current->animation == anim) return;
+    saPlayer->AnimationState().SetAnimation(0, anim, isLoop);
+}
+
 } // namespace zq::minigame

@@ -33,6 +33,9 @@ public:
     Ref<Rigidbody2D> rig2d;
 
     Routine IEOpenChest();
+    // Sets anim on track 0 of the skeleton unless it already plays there
+    // (a running clip is not restarted). Nothing of the play calls it.
+    static void PlayAnim(SkeletonGraphic* saPlayer, const std::string& anim, bool isLoop);
 
 private:
     void onComplete();

@@ -47,6 +47,8 @@ void GameManager::setRunWithStandAlone(bool on) { MiniGameFlags::runWithStandAlo
 
 void GameManager::awake() {
     SetInstance(this);
+    // Hosted, the stored settings are never loaded: the play looks the roles up itself.
+    Utils::LookUpLayerRoles();
     levelHandler_ = EventObjectHandler::of(this, &GameManager::OnLevelEvent);
     ZqEventMgr::Instance().Register(PlayEvents::DUNGEON_LOAD_LEVEL_SUCCESS, levelHandler_);
 }

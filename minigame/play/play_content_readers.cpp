@@ -5,6 +5,7 @@
 #include "minigame/play/chest.h"
 #include "minigame/play/game_manager.h"
 #include "minigame/play/level_config.h"
+#include "minigame/play/level_config_loader.h"
 #include "minigame/play/map_level_manager.h"
 #include "minigame/play/object_pooler.h"
 #include "minigame/play/player_manager.h"
@@ -13,6 +14,7 @@
 #include "minigame/play/touch_manager.h"
 #include "minigame/play/unit.h"
 #include "minigame/play/unit_pooler.h"
+#include "platform/content/data_asset.h"
 #include "platform/content/template_fields.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/transform.h"
@@ -100,9 +102,9 @@ void readMaterial(const json& e, const char* key, std::shared_ptr<PhysicsMateria
     });
 }
 
-// The level list, inline: {"lstAllLevel": [template addresses, in play
-// order], "levelSkips": [indices]}. (A data asset cannot name the templates:
-// its fields are resolved by nobody.)
+// The level list inline: the fields of a "LevelConfig" data asset. (A scene
+// cannot name the data asset: its templates would be templates named by a
+// template. The runner gives the controller the list it loaded instead.)
 void readLevelConfig(const json& e, GameManager& gm, TemplateLinks& links) {
     auto* v = field(e, "levelConfig");
     if (!v) return;
@@ -110,28 +112,14 @@ void readLevelConfig(const json& e, GameManager& gm, TemplateLinks& links) {
         gm.levelConfig.reset();
         return;
     }
-    if (!v->is_object()) throw Bad("levelConfig is not an object");
-    auto config = std::make_shared<LevelConfig>();
-    if (auto* skips = field(*v, "levelSkips")) {
-        if (!skips->is_array()) throw Bad("levelSkips is not a list of indices");
-        for (const json& s : *skips) {
-            if (!s.is_number_integer()) throw Bad("levelSkips holds an element that is not an index");
-            config->levelSkips.push_back(s.get<int>());
-        }
-    }
-    if (auto* levels = field(*v, "lstAllLevel")) {
-        if (!levels->is_array()) throw Bad("lstAllLevel is not a list of template addresses");
-        config->lstAllLevel.resize(levels->size());
-        for (std::size_t i = 0; i < levels->size(); ++i) {
-            if (!(*levels)[i].is_string()) throw Bad("lstAllLevel holds an element that is not an address");
-            links.asset("lstAllLevel", (*levels)[i].get<std::string>(), ObjectTemplate::kKind,
-                        [config, i](std::shared_ptr<Asset> t) {
-                            auto tmpl = std::dynamic_pointer_cast<ObjectTemplate>(t);
-                            if (!tmpl) throw Bad("lstAllLevel names an asset that is not an object template");
-                            config->lstAllLevel[i] = tmpl->root;
-                        });
-        }
-    }
+    std::vector<std::string> addresses;
+    auto config = LevelConfigLoader::parse(*v, addresses);
+    for (std::size_t i = 0; i < addresses.size(); ++i)
+        links.asset("lstAllLevel", addresses[i], ObjectTemplate::kKind, [config, i](std::shared_ptr<Asset> t) {
+            auto tmpl = std::dynamic_pointer_cast<ObjectTemplate>(t);
+            if (!tmpl) throw Bad("lstAllLevel names an asset that is not an object template");
+            config->lstAllLevel[i] = tmpl->root;
+        });
     gm.levelConfig = std::move(config);
 }
 

@@ -5,8 +5,12 @@
 #include "minigame/save/end_of_frame_save.h"
 #include "minigame/save/mini_game_flags.h"
 #include "platform/engine/engine.h"
+#include "platform/render/layer_mask.h"
 
+#include <iterator>
 #include <mutex>
+#include <tuple>
+#include <type_traits>
 
 namespace zq::minigame {
 
@@ -20,6 +24,24 @@ void Utils::ResetValues() {
     curDailyGift = 0;
     cantakegiftdaily = false;
     skinSword.clear();
+    for (int* role : layerRoles()) *role = -1;
+}
+
+void Utils::LookUpLayerRoles() {
+    static constexpr std::string_view kNames[] = {"Actor", "HighlightActor", "UISkillActor", "Ground",
+                                                  "DialogueActor", "LandFog", "Enemy", "Hostage", "Trap",
+                                                  "Rope", "Sword", "DetectedGem", "GroundPlayer", "GroundEnemy",
+                                                  "Gas", "Arrow", "Chest"};
+    const auto roles = layerRoles();
+    static_assert(std::size(kNames) == std::tuple_size_v<std::decay_t<decltype(roles)>>);
+    for (std::size_t i = 0; i < roles.size(); ++i) *roles[i] = LayerMask::NameToLayer(kNames[i]);
+}
+
+std::array<int*, 17> Utils::layerRoles() {
+    return {&Layer_LavaStone_9, &Layer_MapObject_10, &Layer_Gems_11, &Layer_StickBarrie_12, &Layer_Player_13,
+            &Layer_Lava_14, &Layer_Enemy_15, &Layer_Hostage_16, &Layer_Trap_17, &Layer_Rope_19, &Layer_Sword_20,
+            &Layer_DetectedGem_21, &Layer_GroundPlayer_22, &Layer_GroundEnemy_23, &Layer_Gas_24, &Layer_Arrow_25,
+            &Layer_Chest_26};
 }
 
 void Utils::HoldProcessValues() {
@@ -42,6 +64,7 @@ void Utils::writeInt(std::string_view key, int value) {
 }
 
 void Utils::LoadGameData() {
+    LookUpLayerRoles();
     PlayerPrefs& p = store();
     LEVEL_INDEX = p.GetInt(LEVEL_KEY, 0);
     if (LEVEL_INDEX < 0) LEVEL_INDEX = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,32 @@ public:
     static constexpr std::string_view QUAL_MEDIUM = "Medium";
     static constexpr std::string_view QUAL_LOW = "Low";
     enum class QUAL_IMAGE : int { VERY_LOW = 0, LOW = 1, MEDIUM = 2, HEIGH = 3, VERY_HEIGH = 4, ULTRA = 5 };
+    // Layer roles by the mini-game's layer names, looked up in the engine's
+    // layer list by LookUpLayerRoles() (-1 before, and for a name the list
+    // lacks). The numbers in the names are the mini-game's own project's; a
+    // host's list may place the names elsewhere. The play rules use the
+    // layer masks their templates carry instead.
+    static inline int Layer_LavaStone_9 = -1;
+    static inline int Layer_MapObject_10 = -1;
+    static inline int Layer_Gems_11 = -1;
+    static inline int Layer_StickBarrie_12 = -1;
+    static inline int Layer_Player_13 = -1;
+    static inline int Layer_Lava_14 = -1;
+    static inline int Layer_Enemy_15 = -1;
+    static inline int Layer_Hostage_16 = -1;
+    static inline int Layer_Trap_17 = -1;
+    static inline int Layer_Rope_19 = -1;
+    static inline int Layer_Sword_20 = -1;
+    static inline int Layer_DetectedGem_21 = -1;
+    static inline int Layer_GroundPlayer_22 = -1;
+    static inline int Layer_GroundEnemy_23 = -1;
+    static inline int Layer_Gas_24 = -1;
+    static inline int Layer_Arrow_25 = -1;
+    static inline int Layer_Chest_26 = -1;
+    // Fills the layer roles from the current engine's layer names; the play
+    // and the stored settings call it when they start.
+    static void LookUpLayerRoles();
+
     // The project's layer collision matrix is a setting (Settings/physics2d.json).
     static void SetLayerCollisionMartrix() {}
 
@@ -119,6 +146,7 @@ public:
     static void HoldProcessValues();
 
 private:
+    static std::array<int*, 17> layerRoles();
     static PlayerPrefs& store();
     static void writeInt(std::string_view key, int value);
 };

@@ -19,6 +19,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 namespace zq::content {
 
 using nlohmann::json;
@@ -32,12 +34,43 @@ struct Fail : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// [x, y] or [x, y, z] of finite numbers; z is fill when left out.
+Vector3 vectorOf(const json& v, const char* key, float fill) {
+    if (!v.is_array() || v.size() < 2 || v.size() > 3) throw Fail(std::string(key) + " is not [x, y] or [x, y, z]");
+    float c[3] = {0, 0, fill};
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_number()) throw Fail(std::string(key) + " holds an element that is not a number");
+        c[i] = v[i].get<float>();
+        if (!std::isfinite(c[i])) throw Fail(std::string(key) + " holds an element that is not finite");
+    }
+    return {c[0], c[1], c[2]};
+}
+
+// The node's local pose. Levels of the 2D play are laid out in a plane, so
+// a rotation may be one angle (degrees about z) and z may be left out.
+void readPose(Transform& t, const json& j) {
+    if (auto it = j.find("position"); it != j.end()) t.setLocalPosition(vectorOf(*it, "position", 0));
+    if (auto it = j.find("rotation"); it != j.end()) {
+        if (it->is_number()) {
+            const float z = it->get<float>();
+            if (!std::isfinite(z)) throw Fail("rotation is not finite");
+            t.setLocalEulerAngles({0, 0, z});
+        } else {
+            t.setLocalEulerAngles(vectorOf(*it, "rotation", 0));
+        }
+    }
+    if (auto it = j.find("scale"); it != j.end()) t.setLocalScale(vectorOf(*it, "scale", 1));
+}
+
 void fillObject(GameObject& go, const json& j, int depth, int& count, TemplateLinks& links) {
     if (!j.is_object()) throw Fail("template node is not an object");
     if (depth > kMaxDepth) throw Fail("template nested too deep");
     if (++count > kMaxObjects) throw Fail("template has too many objects");
     if (auto it = j.find("layer"); it != j.end() && it->is_number_integer()) go.setLayer(it->get<int>());
     if (auto it = j.find("tag"); it != j.end() && it->is_string()) go.setTag(it->get<std::string>());
+    // Before the components, so that a body or collider made from the entry
+    // starts where the node stands.
+    readPose(go.transform(), j);
     if (auto it = j.find("components"); it != j.end()) {
         if (!it->is_array()) throw Fail("template components are not a list");
         const auto& readers = TemplateComponentReaders::Instance();

@@ -2,6 +2,7 @@
 #include "core/common/singleton_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/render/material.h"
+#include "platform/render/renderer.h"
 #include "platform/render/shader.h"
 
 #include <gtest/gtest.h>
@@ -54,20 +55,85 @@ TEST_F(MatCurveTasks, ALoopRestartsANewClipEndsTheOldAndPauseHolds) {
     auto first = ZqCustomAnimationExtensions::ZqDOAddMatAnimation(m, clip(true), 1);
     ZqCustomAnimationExtensions::Advance(0.75f);
     ZqCustomAnimationExtensions::Advance(0.5f);
-    EXPECT_FLOAT_EQ(m->GetFloat("_Cut"), 0) << "looped back to its start";
+    EXPECT_FLOAT_EQ(m->GetFloat("_Cut"), 1) << "the end is written before the loop starts again";
+    EXPECT_FLOAT_EQ(first->CurRunTime, 0) << "looped back to its start";
     EXPECT_EQ(ZqCustomAnimationExtensions::FindTask(m.get()), first);
-    ZqCustomAnimationExtensions::ZqDOPauseMatAnimation(m);
+    EXPECT_EQ(ZqCustomAnimationExtensions::ZqDOPauseMatAnimation(m), first);
     ZqCustomAnimationExtensions::Advance(0.5f);
-    EXPECT_FLOAT_EQ(m->GetFloat("_Cut"), 0);
+    EXPECT_FLOAT_EQ(m->GetFloat("_Cut"), 1);
     ZqCustomAnimationExtensions::ZqDOPlayMatAnimation(m);
     ZqCustomAnimationExtensions::Advance(0.5f);
     EXPECT_FLOAT_EQ(m->GetFloat("_Cut"), 0.5f);
     auto second = ZqCustomAnimationExtensions::ZqDOAddMatAnimation(m, clip(false), 1);
-    EXPECT_TRUE(first->ended);
+    EXPECT_TRUE(first->Killed);
+    EXPECT_TRUE(first->OnPause);
     EXPECT_EQ(ZqCustomAnimationExtensions::FindTask(m.get()), second);
+    EXPECT_EQ(ZqCustomAnimationExtensions::taskCount(), 2u) << "the old one leaves at the next tick";
+    ZqCustomAnimationExtensions::Advance(0);
+    EXPECT_EQ(ZqCustomAnimationExtensions::taskCount(), 1u);
     m.reset();
     ZqCustomAnimationExtensions::Advance(0.1f);
     EXPECT_EQ(ZqCustomAnimationExtensions::taskCount(), 0u) << "a task whose material went ends";
+}
+
+TEST_F(MatCurveTasks, ALoopOfOneSecondAtSpeedTwoRestartsAfterHalfASecondDroppingTheOvershoot) {
+    auto m = material();
+    auto t = ZqCustomAnimationExtensions::ZqDOAddMatAnimation(m, clip(true), 2);
+    ZqCustomAnimationExtensions::Advance(0.2f);
+    EXPECT_FLOAT_EQ(t->CurRunTime, 0.4f);
+    ZqCustomAnimationExtensions::Advance(0.2f);
+    ZqCustomAnimationExtensions::Advance(0.2f);
+    EXPECT_FLOAT_EQ(t->CurRunTime, 0) << "1.2 s of clip time: back to 0, not 0.2";
+    ZqCustomAnimationExtensions::Advance(0.1f);
+    EXPECT_FLOAT_EQ(t->CurRunTime, 0.2f);
+    EXPECT_FLOAT_EQ(m->GetFloat("_Cut"), 0.2f);
+}
+
+TEST_F(MatCurveTasks, AMaterialWithoutATaskGivesNoneAndAKillTakesTheLiveOne) {
+    auto m = material();
+    auto other = material();
+    EXPECT_EQ(ZqCustomAnimationExtensions::ZqDOPauseMatAnimation(m), nullptr);
+    EXPECT_EQ(ZqCustomAnimationExtensions::ZqDOPlayMatAnimation(m), nullptr);
+    EXPECT_EQ(ZqCustomAnimationExtensions::ZqDOKillMatAnimation(m), nullptr);
+    ZqCustomAnimationExtensions::ZqDOAddMatAnimation(m, clip(true), 1);
+    auto second = ZqCustomAnimationExtensions::ZqDOAddMatAnimation(m, clip(true), 1);
+    ZqCustomAnimationExtensions::ZqDOAddMatAnimation(other, clip(true), 1);
+    EXPECT_EQ(ZqCustomAnimationExtensions::ZqDOKillMatAnimation(m), second)
+        << "the replaced task no longer matches, so the kill reaches the running one";
+    ZqCustomAnimationExtensions::Advance(0.1f);
+    EXPECT_EQ(ZqCustomAnimationExtensions::taskCount(), 1u);
+    EXPECT_EQ(ZqCustomAnimationExtensions::FindTask(m.get()), nullptr);
+    EXPECT_NE(ZqCustomAnimationExtensions::FindTask(other.get()), nullptr) << "identity, not equal content";
+}
+
+TEST_F(MatCurveTasks, ARenderersOwnCopyPlaysApartFromTheSharedOneAndEndsWhenDestroyed) {
+    Renderer r;
+    r.setSharedMaterials({material(), material()});
+    auto shared = r.sharedMaterials()[1];
+    ZqCustomAnimationExtensions::ZqDOAddMatAnimation(shared, clip(true), 1);
+    r.sharedMaterial = r.sharedMaterials()[0];
+    auto own = r.material();
+    ZqCustomAnimationExtensions::ZqDOAddMatAnimation(own, clip(true), 1);
+    EXPECT_NE(ZqCustomAnimationExtensions::FindTask(own.get()), ZqCustomAnimationExtensions::FindTask(shared.get()));
+    EXPECT_EQ(ZqCustomAnimationExtensions::FindTask(r.sharedMaterial.get()), nullptr)
+        << "a copy is another material, whatever its values";
+    own.reset();
+    r.destroyMaterialInstance();
+    ZqCustomAnimationExtensions::Advance(0.25f);
+    EXPECT_EQ(ZqCustomAnimationExtensions::taskCount(), 1u) << "the destroyed copy's task ended";
+    EXPECT_FLOAT_EQ(shared->GetFloat("_Cut"), 0.25f);
+}
+
+TEST_F(MatCurveTasks, TheRunningEngineStandsAsideWhileTheTickIsClaimed) {
+    Engine engine;
+    auto m = material();
+    ZqCustomAnimationExtensions::ZqDOAddMatAnimation(m, clip(false), 2);
+    ZqCustomAnimationExtensions::ClaimTick();
+    engine.step(0.125);
+    EXPECT_EQ(m->floats.count("_Cut"), 0u);
+    ZqCustomAnimationExtensions::ReleaseTick();
+    engine.step(0.125);
+    EXPECT_FLOAT_EQ(m->GetFloat("_Cut"), 0.25f);
 }
 
 TEST_F(MatCurveTasks, TheRunningEngineAdvancesThemByGameTime) {

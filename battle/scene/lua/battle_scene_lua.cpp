@@ -1,7 +1,11 @@
 #include "battle/scene/lua/battle_scene_lua.h"
 
+#include "battle/objects/battle_struct_text.h"
 #include "battle/objects/battle_structs.h"
+#include "battle/objects/zq_battle_info.h"
 #include "battle/scene/world_scene_mgr.h"
+#include "battle/systems/damage_text_system.h"
+#include "battle/units/battle_unit_registry.h"
 #include "battle/units/scene_character.h"
 #include "platform/lua/lua_bind.h"
 
@@ -89,6 +93,11 @@ int valueListIndex(lua_State* L) {
 // Boxed lists (the battle's event values) read in the scripts as arrays:
 // list[1], #list, list.Count, list:ToTable(). The binding layer reads a
 // std::vector parameter as a table, so these are plain metamethods.
+// The enumerations' tables and the static holder of the camera view.
+struct SceneObjectTypeNames {};
+struct DamageTypeNames {};
+struct ZqBattleUtil {};
+
 void bindValueList(lua::LuaState& state) {
     lua::ClassBuilder<std::vector<Value>> list(state, "ValueList");
     lua_State* L = state.L();
@@ -98,6 +107,86 @@ void bindValueList(lua::LuaState& state) {
     lua_pushcfunction(L, valueListLen);
     lua_setfield(L, -2, "__len");
     lua_pop(L, 1);
+}
+
+// The class's text form for tostring(): its own ToString.
+int callToString(lua_State* L) {
+    lua_getfield(L, 1, "ToString");
+    lua_pushvalue(L, 1);
+    lua_call(L, 1, 1);
+    return 1;
+}
+
+void useToString(lua::LuaState& state, int metatableRef) {
+    lua_State* L = state.L();
+    lua_rawgeti(L, LUA_REGISTRYINDEX, metatableRef);
+    lua_pushcfunction(L, callToString);
+    lua_setfield(L, -2, "__tostring");
+    lua_pop(L, 1);
+}
+
+// What the scripts fill for a battle's setup, the enumerations they pass to
+// the scene manager and the camera view the head bars and texts follow.
+void bindBattleRecords(lua::LuaState& state) {
+    using namespace lua;
+    using P = ZqBattleActorProp;
+    using Props = std::vector<std::shared_ptr<P>>;
+    ClassBuilder<P>(state, "ZqBattleActorProp")
+        .constructor<>()
+        .field<&P::respawn>("respawn")
+        .field<&P::actorType>("actorType")
+        .field<&P::quality>("quality")
+        .field<&P::cfgId>("cfgId")
+        .field<&P::position>("position")
+        .field<&P::rotation>("rotation")
+        .field<&P::hp>("hp")
+        .field<&P::mp>("mp")
+        .field<&P::attack>("attack")
+        .field<&P::defence>("defence")
+        .field<&P::crit>("crit")
+        .field<&P::hit>("hit")
+        .field<&P::dodge>("dodge")
+        .field<&P::speed>("speed")
+        .field<&P::recoverHp>("recoverHp")
+        .field<&P::magicReduction>("magicReduction")
+        .field<&P::physicsReduction>("physicsReduction")
+        .field<&P::suckLevel>("suckLevel")
+        .field<&P::listSkillCfgId>("listSkillCfgId")
+        .method<&P::Print>("Print");
+    ClassBuilder<ZqBattleInfo>(state, "ZqBattleInfo")
+        .constructor<>()
+        .field<&ZqBattleInfo::battleType>("battleType")
+        .property(
+            "listPlayer", [](ZqBattleInfo& b) { return b.listPlayer; },
+            [](ZqBattleInfo& b, Props list) { b.listPlayer = std::move(list); })
+        .property(
+            "listEnemy", [](ZqBattleInfo& b) { return b.listEnemy; },
+            [](ZqBattleInfo& b, Props list) { b.listEnemy = std::move(list); });
+    ClassBuilder<ZqBattleUtil>(state, "ZqBattleUtil")
+        .staticProperty(
+            "cameraViewType", [] { return BattleUnitRegistry::Instance().cameraViewType; },
+            [](int view) { BattleUnitRegistry::Instance().cameraViewType = view; });
+
+    using T = SceneObjectType;
+    ClassBuilder<SceneObjectTypeNames> types(state, "SceneObjectType");
+    for (auto [name, value] : {std::pair{"Character", T::Character}, {"Skill", T::Skill}, {"Buff", T::Buff},
+                               {"Effect", T::Effect}, {"DamageText", T::DamageText}, {"PopupText", T::PopupText},
+                               {"Hp", T::Hp}, {"Mp", T::Mp}, {"Shake", T::Shake}, {"Debug", T::Debug},
+                               {"RenderEffect", T::RenderEffect}, {"FreezeAction", T::FreezeAction},
+                               {"HideMesh", T::HideMesh}, {"ScaleMesh", T::ScaleMesh},
+                               {"MatAnimation", T::MatAnimation}, {"IdleChange", T::IdleChange},
+                               {"HideHP", T::HideHP}, {"VcamEffect", T::VcamEffect},
+                               {"DeleteMatAnimation", T::DeleteMatAnimation}})
+        types.constant(name, static_cast<int>(value));
+    using D = DamageTextSystem;
+    ClassBuilder<DamageTypeNames>(state, "DamageTextSystem.DamageType")
+        .constant("DAMAGE", static_cast<int>(D::DAMAGE))
+        .constant("CRIT", static_cast<int>(D::CRIT))
+        .constant("CURE", static_cast<int>(D::CURE))
+        .constant("DEFENSE", static_cast<int>(D::DEFENSE))
+        .constant("IMMUNITY", static_cast<int>(D::IMMUNITY))
+        .constant("MISS", static_cast<int>(D::MISS))
+        .constant("BUFF_TIP", static_cast<int>(D::BUFF_TIP));
 }
 
 } // namespace
@@ -123,14 +212,16 @@ void registerBattleSceneLua(lua::LuaState& state) {
         .property("campType", [](const CreateBattleObjectStruct& r) { return static_cast<int>(r.campType); },
                   [](CreateBattleObjectStruct& r, int c) { r.campType = static_cast<CharacterCampType>(c); })
         .field<&CreateBattleObjectStruct::cfgId>("cfgId");
-    ClassBuilder<UpdateBattleObjectStruct>(state, "UpdateBattleObjectStruct")
-        .constructor<>()
+    ClassBuilder<UpdateBattleObjectStruct> update(state, "UpdateBattleObjectStruct");
+    update.constructor<>()
         .field<&UpdateBattleObjectStruct::Id>("Id")
         .property("Type", [](const UpdateBattleObjectStruct& r) { return static_cast<int>(r.Type); },
                   [](UpdateBattleObjectStruct& r, int t) { r.Type = static_cast<UpdateObjectEnumType>(t); })
         .property("state", [](const UpdateBattleObjectStruct& r) { return static_cast<int>(r.state); },
                   [](UpdateBattleObjectStruct& r, int t) { r.state = static_cast<UpdateObjectStateType>(t); })
-        .field<&UpdateBattleObjectStruct::actorId>("actorId");
+        .field<&UpdateBattleObjectStruct::actorId>("actorId")
+        .method("ToString", [](const UpdateBattleObjectStruct& r) { return ToString(r); });
+    useToString(state, update.info().metatableRef);
     ClassBuilder<RemoveObjectStruct>(state, "RemoveObjectStruct")
         .constructor<>()
         .field<&RemoveObjectStruct::Id>("Id")
@@ -159,6 +250,8 @@ void registerBattleSceneLua(lua::LuaState& state) {
         .constructor<>()
         .field<&AnimationStruct::aniName>("aniName")
         .field<&AnimationStruct::exitTime>("exitTime");
+
+    bindBattleRecords(state);
 
     bindFunction(state, "WorldSceneMgr.OnGameBattle", [] { return W::OnGameBattle(); });
     bindFunction(state, "WorldSceneMgr.IsCurStaticState", [] { return W::isCurStaticState(); });

@@ -1,8 +1,8 @@
 -- The battle part of the demo: puts the demo battle scene up, plays the
 -- recorded battle in Battle/demo.replay through the battle core, tells what
--- the battle sends the scripts ("[battle] ..."), ends the battle when the
--- replay is over and starts the collector again, which a battle's start
--- leaves stopped.
+-- the battle sends the scripts ("[battle] ...", damage and pop-up texts
+-- among them), ends the battle when the replay is over and starts the
+-- collector again, which a battle's start leaves stopped.
 local BattleDemo = {}
 
 local PREFAB = 9 -- ZqResMgr's resource type Prefab
@@ -10,6 +10,8 @@ local SCENE = "Battle/demo_battle"
 local REPLAY = "Battle/demo.replay"
 local STORYLINE_START = 5001
 local BATTLE_HP_DATA = 3003
+local BATTLE_HP_TEXT = 3007
+local BATTLE_POPUP_TEXT = 3008
 local BATTLE_RESULT = 4003
 local BATTLE_RESULT_OVER = 4004
 local WIN = 1
@@ -24,6 +26,15 @@ end
 
 function BattleDemo.OnHealth(hp)
     print(string.format("[battle] health of camp %d position %d: %.2f", hp[1], hp[2], hp[3]))
+end
+
+function BattleDemo.OnDamageText(text)
+    local p = text[1]
+    print(string.format("[battle] damage %s type %d at (%.2f, %.2f, %.2f)", text[2], text[3], p.x, p.y, p.z))
+end
+
+function BattleDemo.OnPopupText(text)
+    print(string.format("[battle] popup text %d image %d colour %d for %g s", text[2], text[5], text[3], text[4]))
 end
 
 function BattleDemo.OnOver(result)
@@ -41,6 +52,8 @@ function BattleDemo:Init()
     local bus = ZqEventMgr.Instance
     bus:Register(STORYLINE_START, BattleDemo.OnStart)
     bus:Register(BATTLE_HP_DATA, BattleDemo.OnHealth)
+    bus:Register(BATTLE_HP_TEXT, BattleDemo.OnDamageText)
+    bus:Register(BATTLE_POPUP_TEXT, BattleDemo.OnPopupText)
     bus:Register(BATTLE_RESULT_OVER, BattleDemo.OnOver)
     ZqResMgr.Instance:LoadPrefabAsync(PREFAB, SCENE, nil, function(template)
         BattleDemo.scene = GameObject.Instantiate(template)
@@ -74,6 +87,8 @@ function BattleDemo:Clear()
     local bus = ZqEventMgr.Instance
     bus:Unregister(STORYLINE_START, BattleDemo.OnStart)
     bus:Unregister(BATTLE_HP_DATA, BattleDemo.OnHealth)
+    bus:Unregister(BATTLE_HP_TEXT, BattleDemo.OnDamageText)
+    bus:Unregister(BATTLE_POPUP_TEXT, BattleDemo.OnPopupText)
     bus:Unregister(BATTLE_RESULT_OVER, BattleDemo.OnOver)
     if self.scene then GameObject.Destroy(self.scene) end
     self.scene = nil

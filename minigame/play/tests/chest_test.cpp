@@ -119,5 +119,25 @@ TEST_F(ChestTest, LavaDestroysTheChestAndTheHeroButAfterADeathOnlyMarksIt) {
     }
 }
 
+// A clip the chest's skeleton already plays on track 0 is not restarted;
+// another one replaces it; no skeleton, nothing.
+TEST_F(ChestTest, PlayAnimStartsOnlyAClipNotPlaying) {
+    build(false);
+    Chest::PlayAnim(chestSkin, "idle", true);
+    auto first = chestSkin->AnimationState().GetCurrent(0);
+    ASSERT_TRUE(first);
+    steps(5);
+    Chest::PlayAnim(chestSkin, "idle", false);
+    EXPECT_EQ(chestSkin->AnimationState().GetCurrent(0), first);
+    EXPECT_TRUE(first->loop);
+    EXPECT_GT(first->trackTime, 0);
+    Chest::PlayAnim(chestSkin, "open", false);
+    auto second = chestSkin->AnimationState().GetCurrent(0);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->animation, "open");
+    EXPECT_FALSE(second->loop);
+    Chest::PlayAnim(nullptr, "open", false);
+}
+
 } // namespace
 } // namespace zq::minigame::test

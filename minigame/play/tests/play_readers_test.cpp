@@ -128,6 +128,8 @@ TEST_F(PlayReaders, BadValuesFailTheTemplateWithTheirField) {
         {R"({"type": "MapLevelManager", "lstAllStick": ["Nowhere"]})", "names no node \"Nowhere\""},
         {R"({"type": "GameManager", "levelConfig": {"lstAllLevel": ["MiniGame/none"]}})", "no asset MiniGame/none"},
         {R"({"type": "SoundManager", "acCutRope": 5})", "acCutRope is not a content address"},
+        {R"({"type": "GameManager", "levelConfig": 3})", "levelConfig is not an object"},
+        {R"({"type": "GameManager", "levelConfig": {"levelSkips": ["a"]}})", "levelSkips holds an element"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -14,6 +14,8 @@
 #include "platform/engine/testing/temp_engine.h"
 #include "platform/engine/transform.h"
 
+#include "platform/render/layer_mask.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -87,6 +89,24 @@ TEST_F(SavesTest, FirstRunTable) {
     EXPECT_EQ(Utils::skinSword, "kiem");
     EXPECT_FALSE(dc.CheckWarningAchievement());
     EXPECT_EQ(DataController::instance(), &dc);
+}
+
+// The layer roles follow the names wherever a project's list puts them; a
+// name the list lacks reads -1, as does every role after a reset.
+TEST_F(SavesTest, LayerRolesAreLookedUpByName) {
+    LayerNames& names = LayerNames::current();
+    names.setName(9, "Actor");
+    names.setName(12, "Ground");
+    names.setName(30, "Chest");
+    names.setName(24, "");
+    Utils::LoadGameData();
+    EXPECT_EQ(Utils::Layer_LavaStone_9, 9);
+    EXPECT_EQ(Utils::Layer_StickBarrie_12, 12);
+    EXPECT_EQ(Utils::Layer_Chest_26, 30) << "by name, not by the number in the field's name";
+    EXPECT_EQ(Utils::Layer_Gas_24, -1);
+    resetSingletons();
+    EXPECT_EQ(Utils::Layer_LavaStone_9, -1);
+    EXPECT_EQ(Utils::Layer_Chest_26, -1);
 }
 
 TEST_F(SavesTest, StoredSettingsLoadWithTheirRules) {

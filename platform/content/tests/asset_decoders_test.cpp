@@ -4,7 +4,9 @@
 #include "platform/content/content_module.h"
 #include "platform/content/template_component_readers.h"
 #include "platform/render/rich_text_sprite_asset.h"
+#include "platform/engine/object_template.h"
 #include "platform/engine/text_asset.h"
+#include "platform/engine/transform.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,56 @@ TEST(AssetDecoders, ARichTextSpriteAssetKeepsItsTableOrder) {
                                       R"({"texture": "sheet.tga", "sprites": {"a": [0, 0, 1, 1]}, "table": ["z"]})",
                                       sibling, kCaps, error));
     EXPECT_EQ(error, "sprite table names a sprite the asset does not have");
+}
+
+// A node's pose comes from its template: a child placed, turned and scaled
+// stands where the author put it, under its parent's pose; z and a whole
+// rotation may be left out in a plane.
+TEST(AssetDecoders, ATemplatePlacesTurnsAndScalesItsNodes) {
+    std::string error;
+    auto a = AssetDecoder::decode(AssetKind::ObjectTemplate,
+                                  R"({"name": "level", "position": [1, 2], "scale": [2, 2],
+                                      "children": [{"name": "pin", "position": [0.5, -1, 3], "rotation": 90},
+                                                   {"name": "stone", "rotation": [0, 0, 45], "scale": [1, 3, 2]},
+                                                   {"name": "plain"}]})",
+                                  nullptr, kCaps, error);
+    ASSERT_TRUE(a) << error;
+    auto& root = std::static_pointer_cast<ObjectTemplate>(a)->root->transform();
+    EXPECT_EQ(root.localPosition(), (Vector3{1, 2, 0}));
+    EXPECT_EQ(root.localScale(), (Vector3{2, 2, 1}));
+    Transform* pin = root.find("pin");
+    ASSERT_NE(pin, nullptr);
+    EXPECT_EQ(pin->localPosition(), (Vector3{0.5f, -1, 3}));
+    EXPECT_TRUE(math::approx(pin->localEulerAngles(), {0, 0, 90}));
+    EXPECT_TRUE(math::approx(pin->position(), {2, 0, 3})) << "the root's z scale stays 1 when left out";
+    Transform* stone = root.find("stone");
+    ASSERT_NE(stone, nullptr);
+    EXPECT_TRUE(math::approx(stone->localEulerAngles(), {0, 0, 45}));
+    EXPECT_EQ(stone->localScale(), (Vector3{1, 3, 2}));
+    Transform* plain = root.find("plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->localPosition(), (Vector3{0, 0, 0}));
+    EXPECT_EQ(plain->localScale(), (Vector3{1, 1, 1}));
+    EXPECT_TRUE(math::approx(plain->localRotation(), Quaternion{}));
+}
+
+// A pose of the wrong shape fails the whole template with the field named.
+TEST(AssetDecoders, APoseOfTheWrongShapeFailsTheTemplate) {
+    struct Case {
+        const char* node;
+        const char* reason;
+    };
+    for (const Case& c : {Case{R"("position": [1])", "position is not [x, y] or [x, y, z]"},
+                          Case{R"("position": [1, 2, 3, 4])", "position is not [x, y] or [x, y, z]"},
+                          Case{R"("scale": {"x": 1})", "scale is not [x, y] or [x, y, z]"},
+                          Case{R"("rotation": "90")", "rotation is not [x, y] or [x, y, z]"},
+                          Case{R"("position": [1, "2"])", "position holds an element that is not a number"},
+                          Case{R"("scale": [1, 1e39])", "scale holds an element that is not finite"}}) {
+        std::string error;
+        const std::string text = std::string(R"({"name": "level", "children": [{"name": "pin", )") + c.node + "}]}";
+        EXPECT_FALSE(AssetDecoder::decode(AssetKind::ObjectTemplate, text, nullptr, kCaps, error)) << c.node;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.node << ": " << error;
+    }
 }
 
 } // namespace

@@ -119,13 +119,13 @@ TEST_F(ActorMaterials, ClipsPlayInOrderAndAMissingOneRepeatsThePrevious) {
     Names played;
     for (auto& m : body->sharedMaterials()) {
         auto t = ZqCustomAnimationExtensions::FindTask(m.get());
-        played.push_back(t ? t->clip->AnimationName : "-");
+        played.push_back(t ? t->ClipData->AnimationName : "-");
     }
     EXPECT_EQ(played, (Names{"a", "a", "b"}));
     behaviour->SetAnimationAttMeshSpeed(0, "");
-    EXPECT_TRUE(ZqCustomAnimationExtensions::FindTask(body->sharedMaterials()[0].get())->paused);
+    EXPECT_TRUE(ZqCustomAnimationExtensions::FindTask(body->sharedMaterials()[0].get())->OnPause);
     behaviour->SetAnimationAttMeshSpeed(1, "");
-    EXPECT_FALSE(ZqCustomAnimationExtensions::FindTask(body->sharedMaterials()[0].get())->paused);
+    EXPECT_FALSE(ZqCustomAnimationExtensions::FindTask(body->sharedMaterials()[0].get())->OnPause);
 }
 
 TEST_F(ActorMaterials, DefaultMaterialsJoinTheBaseAndLeaveItForGood) {

@@ -3,7 +3,9 @@
 #include "battle/systems/damage_text_system.h"
 #include "battle/systems/gs.h"
 #include "battle/units/tests/battle_world.h"
+#include "battle/units/battle_unit_registry.h"
 #include "core/events/lua/events_lua.h"
+#include "platform/engine/lua/engine_lua.h"
 #include "platform/lua/lua_state.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +119,70 @@ TEST_F(BattleLua, BoxedListsReadAsArraysAlsoInACoroutine) {
     EXPECT_TRUE(r[5].asFlag()) << "past the end";
     EXPECT_EQ(r[6].asInteger(), 2);
     EXPECT_EQ(r[7].asInteger(), 3);
+}
+
+} // namespace
+} // namespace zq
+
+namespace zq {
+namespace {
+
+struct BattleRecordsLua : test::BattleWorld {
+    lua::LuaState s;
+    void SetUp() override {
+        BattleWorld::SetUp();
+        registerEngineLua(s);
+        registerBattleSceneLua(s);
+    }
+};
+
+TEST_F(BattleRecordsLua, ScriptsFillTheSetupRecordsAndReadTheEnumerationsFromACoroutine) {
+    auto r = s.doString(R"(
+        local co = coroutine.create(function()
+            local p = ZqBattleActorProp.New()
+            p.respawn = 2; p.cfgId = 42; p.crit = 0.25; p.position = Vector3.New(1, 2, 3)
+            p.listSkillCfgId = {11, 12}
+            p:Print()
+            coroutine.yield()
+            local info = ZqBattleInfo.New()
+            info.battleType = 3
+            info.listPlayer = {p}
+            info.listEnemy = {}
+            return info.battleType, #info.listPlayer, info.listPlayer[1].cfgId, info.listPlayer[1].position.z,
+                info.listPlayer[1].listSkillCfgId[2], #info.listEnemy, SceneObjectType.MatAnimation,
+                DamageTextSystem.DamageType.BUFF_TIP
+        end)
+        coroutine.resume(co)
+        return select(2, coroutine.resume(co))
+    )");
+    ASSERT_EQ(r.size(), 8u) << (r.empty() ? "" : r[0].toString());
+    EXPECT_EQ(r[0].asInteger(), 3);
+    EXPECT_EQ(r[1].asInteger(), 1);
+    EXPECT_EQ(r[2].asInteger(), 42);
+    EXPECT_FLOAT_EQ(static_cast<float>(r[3].asNumber()), 3);
+    EXPECT_EQ(r[4].asInteger(), 12);
+    EXPECT_EQ(r[5].asInteger(), 0);
+    EXPECT_EQ(r[6].asInteger(), 15);
+    EXPECT_EQ(r[7].asInteger(), 7);
+}
+
+TEST_F(BattleRecordsLua, TheCameraViewIsSharedWithTheHeadBarsAndAnUpdateRecordPrintsItself) {
+    auto r = s.doString(R"(
+        local co = coroutine.create(function()
+            local before = ZqBattleUtil.cameraViewType
+            ZqBattleUtil.cameraViewType = 2
+            local u = UpdateBattleObjectStruct.New()
+            u.Id = 101; u.Type = 1; u.state = 1
+            coroutine.yield()
+            return before, tostring(u)
+        end)
+        coroutine.resume(co)
+        return select(2, coroutine.resume(co))
+    )");
+    ASSERT_EQ(r.size(), 2u) << (r.empty() ? "" : r[0].toString());
+    EXPECT_EQ(r[0].asInteger(), 1);
+    EXPECT_EQ(BattleUnitRegistry::Instance().cameraViewType, 2);
+    EXPECT_EQ(r[1].toString(), "Id: 101, Type: Position, state: Runing, actorId: 0");
 }
 
 } // namespace
