@@ -27,7 +27,9 @@ const std::map<int, std::shared_ptr<Texture2D>>& TextureLibrary::DicTextures() {
                                           "\" is not named by a number; left out");
             continue;
         }
-        dic_.emplace(id, t);
+        if (!dic_.emplace(id, t).second)
+            EngineLog::instance().warning("TextureLibrary " + name + ": texture \"" + t->name +
+                                          "\" repeats an id; the first is kept");
     }
     builtFrom_ = textures.size();
     return dic_;

@@ -19,7 +19,7 @@ public:
     std::vector<std::shared_ptr<Texture2D>> textures;
 
     // Id to texture. A texture whose name is not a decimal number is left out
-    // with one warning; of two with one id the first is kept.
+    // with one warning; of two with one id the first is kept, with a warning.
     const std::map<int, std::shared_ptr<Texture2D>>& DicTextures();
     // The texture of an id, or null.
     std::shared_ptr<Texture2D> find(int id);

@@ -246,6 +246,17 @@ TEST_F(RunCommand, AFixedStepRunReachesTheDemo) {
          {"SdkDemo: logged in as user 10001", "start-up: 1205 client id arrived",
           "[demo] window demo_window closed", "zq_client: stopped after 100 frames, game time 5.00 s"})
         EXPECT_NE(f.output.find(line), std::string::npos) << line << "\n" << f.output;
+    // The tutorial step: the mask's hole over btn_ok (padded by 10) catches
+    // the touch on btn_back, then lets btn_ok take its click.
+    const auto mask = f.output.find("[demo] tutorial mask: hole 313 755 292 122, btn_back caught");
+    const auto ok = f.output.find("[demo] window demo_window: btn_ok clicked");
+    EXPECT_NE(mask, std::string::npos) << f.output;
+    EXPECT_NE(ok, std::string::npos) << f.output;
+    EXPECT_LT(mask, ok) << f.output;
+    // btn_ok's press effect plays the click row as the finger goes down.
+    const auto press = f.output.find("media: play sfx-[demo_click] demo_click", mask);
+    EXPECT_LT(press, ok) << f.output;
+    EXPECT_EQ(f.output.find("btn_back clicked"), std::string::npos) << f.output;
 }
 
 // An option without its value is named, wherever it stands, and the log

@@ -14,6 +14,7 @@
 #include "platform/engine/transform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/graphic_raycaster.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_group.h"
@@ -52,6 +53,7 @@ struct Window {
         GameObject& w = GameObject::create("Window");
         root = &w.addComponent<RectTransform>();
         w.addComponent<Canvas>();
+        w.addComponent<GraphicRaycaster>();
         RectTransform& panel = uiNode("Panel", &w.transform());
         panel.stretchToParent();
         auto& grid = panel.gameObject().addComponent<LayoutGroup>();

@@ -94,8 +94,12 @@ std::string ZqLanguage::GetLangCustom(std::string_view key, bool needToUppercase
     auto it = _dicLangCustom->find(key);
     if (it == _dicLangCustom->end()) return {};
     if (!needToUppercase) return it->second;
+    return ToUpper(it->second);
+}
+
+std::string ZqLanguage::ToUpper(std::string_view text) {
     std::string out;
-    for (char32_t c : codePoints(it->second)) appendUtf8(out, toUpper(c));
+    for (char32_t c : codePoints(text)) appendUtf8(out, toUpper(c));
     return out;
 }
 

@@ -36,6 +36,8 @@ public:
                                               bool ignoreWarning = false);
     // "" when missing; upper-cased by Unicode's simple case rules on request.
     static std::string GetLangCustom(std::string_view key, bool needToUppercase = false);
+    // The text upper-cased by the same rules.
+    static std::string ToUpper(std::string_view text);
     static std::string GetLangCustomWithSpace(std::string_view key, std::int32_t spaceCount);
     // spaceCount blanks between every two neighbouring characters.
     static std::string GetStrWithBlankSpace(std::string_view str, std::int32_t spaceCount);

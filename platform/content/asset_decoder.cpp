@@ -99,6 +99,34 @@ std::shared_ptr<Texture2D> image(std::string_view bytes, const ImageCaps& caps) 
     return t;
 }
 
+// A sprite's tight mesh: vertices in pixels from the rectangle's bottom-left
+// corner (inside the rectangle), triangles as vertex indices in threes.
+void readPolygon(Sprite& s, const json& p, const std::string& name) {
+    const auto bad = [&name](const std::string& what) { return Fail("atlas sprite " + name + ": " + what); };
+    if (!p.is_object() || !p.contains("vertices") || !p.contains("triangles") || !p["vertices"].is_array() ||
+        !p["triangles"].is_array())
+        throw bad("polygon is not {\"vertices\": [[x, y], ...], \"triangles\": [...]}");
+    const json& vs = p["vertices"];
+    if (vs.size() > 65536) throw bad("polygon has more vertices than 16-bit indices reach");
+    Sprite::Polygon poly;
+    const float ppu = s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 100;
+    const float tw = static_cast<float>(s.texture->width), th = static_cast<float>(s.texture->height);
+    for (const json& v : vs) {
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+            throw bad("polygon vertex is not [x, y]");
+        const float x = v[0].get<float>(), y = v[1].get<float>();
+        if (x < 0 || y < 0 || x > s.rect.width || y > s.rect.height) throw bad("polygon vertex outside the rectangle");
+        poly.vertices.push_back({(x - s.pivot.x * s.rect.width) / ppu, (y - s.pivot.y * s.rect.height) / ppu});
+        poly.uv.push_back({(s.rect.x + x) / tw, (s.rect.y + y) / th});
+    }
+    for (const json& i : p["triangles"]) {
+        if (!i.is_number_unsigned() || i.get<std::uint64_t>() >= vs.size()) throw bad("polygon index past the vertices");
+        poly.triangles.push_back(static_cast<std::uint16_t>(i.get<std::uint64_t>()));
+    }
+    if (poly.triangles.size() % 3 != 0) throw bad("polygon triangles are not in threes");
+    s.setPolygon(std::move(poly));
+}
+
 std::shared_ptr<SpriteAtlas> atlas(const json& j, const AssetDecoders::SiblingReader& sibling,
                                    const ImageCaps& caps) {
     if (!j.is_object() || !j.contains("texture") || !j["texture"].is_string())
@@ -110,7 +138,10 @@ std::shared_ptr<SpriteAtlas> atlas(const json& j, const AssetDecoders::SiblingRe
     a->texture->name = j["texture"].get<std::string>();
     if (auto it = j.find("sprites"); it != j.end()) {
         if (!it->is_object()) throw Fail("atlas sprites are not an object");
-        for (auto& [name, r] : it->items()) {
+        for (auto& [name, entry] : it->items()) {
+            // A rectangle, or {"rect": [...], "polygon": {...}} for a sprite with a tight mesh.
+            const bool withMesh = entry.is_object();
+            const json& r = withMesh ? (entry.contains("rect") ? entry["rect"] : json()) : entry;
             if (!r.is_array() || r.size() != 4) throw Fail("atlas sprite rectangle is not [x, y, w, h]");
             for (auto& v : r)
                 if (!v.is_number()) throw Fail("atlas sprite rectangle is not numbers");
@@ -123,6 +154,7 @@ std::shared_ptr<SpriteAtlas> atlas(const json& j, const AssetDecoders::SiblingRe
             s->name = name;
             s->texture = a->texture;
             s->rect = rect;
+            if (withMesh && entry.contains("polygon")) readPolygon(*s, entry["polygon"], name);
             a->sprites[name] = std::move(s);
         }
     }

@@ -70,6 +70,13 @@ public:
     std::map<std::string, Vector2> textureOffsets;
 
     void SetTextureOffset(const std::string& property, Vector2 offset) { textureOffsets[property] = offset; }
+    // Scales (tiling) of texture properties; (1, 1) until set.
+    std::map<std::string, Vector2> textureScales;
+    void SetTextureScale(const std::string& property, Vector2 scale) { textureScales[property] = scale; }
+    Vector2 GetTextureScale(const std::string& property) const {
+        auto it = textureScales.find(property);
+        return it == textureScales.end() ? Vector2{1, 1} : it->second;
+    }
     Vector2 GetTextureOffset(const std::string& property) const {
         auto it = textureOffsets.find(property);
         return it == textureOffsets.end() ? Vector2{0, 0} : it->second;

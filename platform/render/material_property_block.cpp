@@ -43,11 +43,12 @@ void MaterialPropertyBlock::Clear() {
     textures_.clear();
     for (auto& e : floatArrays_) e.second.set = false;
     for (auto& e : vectorArrays_) e.second.set = false;
+    sh_.clear();
 }
 
 bool MaterialPropertyBlock::isEmpty() const {
     return floats_.empty() && vectors_.empty() && textures_.empty() && !anySet(floatArrays_) &&
-           !anySet(vectorArrays_);
+           !anySet(vectorArrays_) && sh_.empty();
 }
 
 void MaterialPropertyBlock::SetFloatArray(std::string_view name, std::span<const float> values) {
@@ -92,7 +93,9 @@ std::shared_ptr<Texture> MaterialPropertyBlock::GetTexture(std::string_view name
 
 bool operator==(const MaterialPropertyBlock& a, const MaterialPropertyBlock& b) {
     auto same = [](const Vector4& x, const Vector4& y) { return x.x == y.x && x.y == y.y && x.z == y.z && x.w == y.w; };
-    if (a.floats_ != b.floats_ || a.textures_ != b.textures_ || a.vectors_.size() != b.vectors_.size()) return false;
+    if (a.floats_ != b.floats_ || a.textures_ != b.textures_ || a.vectors_.size() != b.vectors_.size() ||
+        a.sh_ != b.sh_)
+        return false;
     for (auto ia = a.vectors_.begin(), ib = b.vectors_.begin(); ia != a.vectors_.end(); ++ia, ++ib)
         if (ia->first != ib->first || !same(ia->second, ib->second)) return false;
     auto sameFloats = [&](std::string_view n) {

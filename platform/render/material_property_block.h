@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/engine/color.h"
 #include "platform/engine/math.h"
+#include "platform/render/spherical_harmonics.h"
 
 #include <functional>
 #include <map>
@@ -59,6 +60,13 @@ public:
             if (a.set) f(name, a.values);
     }
 
+    // Light-probe lighting given by the caller (for renderers whose probe
+    // usage is CustomProvided): the coefficients are copied in.
+    void CopySHCoefficientArraysFrom(std::span<const SphericalHarmonicsL2> lightProbes) {
+        sh_.assign(lightProbes.begin(), lightProbes.end());
+    }
+    const std::vector<SphericalHarmonicsL2>& shCoefficients() const { return sh_; }
+
     friend bool operator==(const MaterialPropertyBlock& a, const MaterialPropertyBlock& b);
 
 private:
@@ -72,6 +80,7 @@ private:
     };
     std::map<std::string, Array<float>, std::less<>> floatArrays_;
     std::map<std::string, Array<Vector4>, std::less<>> vectorArrays_;
+    std::vector<SphericalHarmonicsL2> sh_;
 };
 
 } // namespace zq

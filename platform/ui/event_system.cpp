@@ -1,4 +1,5 @@
 #include "platform/ui/event_system.h"
+#include "platform/ui/graphic_raycaster.h"
 #include "platform/ui/rect_transform.h"
 
 #include "platform/base/log.h"
@@ -116,6 +117,16 @@ void EventSystem::onDestroy() {
 
 EventSystem* EventSystem::current() { return currentSlot().get(); }
 
+namespace {
+// A canvas offers its graphics to rays only through an enabled raycaster
+// of its own; a nested canvas does not borrow its parent's.
+bool raysReach(const Canvas& c) {
+    for (GraphicRaycaster* r : c.gameObject().getComponents<GraphicRaycaster>())
+        if (r->enabled()) return true;
+    return false;
+}
+} // namespace
+
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) const {
     std::vector<RaycastResult> out;
     Engine* e = Engine::tryCurrent();
@@ -142,7 +153,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) const {
             if ((stale = e->structureVersion() != structure || e->layoutVersion() != layout)) break;
             if (!hit) continue;
             Canvas* c = gr->canvas();
-            if (!c || !c->isActiveAndEnabled()) continue;
+            if (!c || !c->isActiveAndEnabled() || !raysReach(*c)) continue;
             out.push_back({Ref<GameObject>(gr->gameObject()), gr, c->effectiveSortingOrder(), static_cast<int>(i), p});
         }
         if (!stale) break;

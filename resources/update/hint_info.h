@@ -14,9 +14,15 @@ struct HintInfo {
     std::vector<std::vector<std::string>> MainHint;
     std::vector<std::vector<std::string>> SubHint;
 
-    // One hint picked uniformly at random, in the language; nullopt when the
-    // list is empty. A language index the picked hint has no text for throws
-    // std::out_of_range.
+    // One hint of the list picked uniformly at random, in the language;
+    // nullopt when the list is empty. A language index the picked hint has
+    // no text for gives its first text and a warning (nullopt for a hint
+    // without texts).
+    static std::optional<std::string> GetRandomHint(const std::vector<std::vector<std::string>>& hintList,
+                                                    std::int32_t languageIndex, Random& random);
+    // The main hint at index, in the language (the same fallback); an index
+    // past the list throws std::out_of_range.
+    std::optional<std::string> GetMainHint(std::int32_t languageIndex, std::int32_t index) const;
     std::optional<std::string> GetRandomMainHint(std::int32_t languageIndex, Random& random) const;
     std::optional<std::string> GetRandomSubHin(std::int32_t languageIndex, Random& random) const;
 

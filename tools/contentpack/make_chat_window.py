@@ -312,7 +312,7 @@ def window():
     return {
         "name": "chat_window", "layer": 5, "dependencies": [ATLAS, EMOJI_TEXT],
         "components": [
-            stretch(), {"type": "Canvas"},
+            stretch(), {"type": "Canvas"}, {"type": "GraphicRaycaster"},
             {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
              "referenceResolution": [CANVAS_W, CANVAS_H], "matchWidthOrHeight": 0},
             {"type": "MainWindowController",

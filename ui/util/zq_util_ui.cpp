@@ -22,7 +22,9 @@
 #include "platform/ui/text.h"
 #include "ui/util/zq_gray_materials.h"
 #include "ui/widgets/zq_text_font_gray.h"
+#include "ui/widgets/zq_ui_button_effect.h"
 #include "ui/widgets/zq_ui_highlight_mask.h"
+#include "ui/widgets/zq_ui_particle_clip.h"
 #include "ui/zq_safe_area_adapter.h"
 
 #include <stdexcept>
@@ -248,6 +250,17 @@ void ZqUtilUI::RemoveHighlightUI(GameObject* go) {
 void ZqUtilUI::SetRectMask2DPadding(Transform* trans, Vector4 padding) {
     if (!trans) return;
     if (auto* mask = trans->gameObject().getComponent<RectMask2D>()) mask->padding = padding;
+}
+
+void ZqUtilUI::UpdateUIClipArea(Transform* trans) {
+    if (!trans) return;
+    if (auto* clip = trans->gameObject().getComponent<ZqUIParticleClip>()) clip->UpdateClip();
+}
+
+void ZqUtilUI::SetButtonSfx(Transform& trans, int soundId) {
+    auto* effect = trans.gameObject().getComponent<ZqUIButtonEffect>();
+    if (!effect) throw std::invalid_argument("SetButtonSfx: " + trans.gameObject().name() + " has no ZqUIButtonEffect");
+    effect->soundId = soundId;
 }
 
 void ZqUtilUI::ReopenGuideUIComps(Transform& guideUI) {

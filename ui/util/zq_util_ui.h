@@ -42,6 +42,11 @@ public:
     // The padding (left, bottom, right, top) of the object's rectangular
     // mask; nothing without one.
     static void SetRectMask2DPadding(Transform* trans, Vector4 padding);
+    // Re-clips the object's effects after its mask or list moved; nothing
+    // without a ZqUIParticleClip.
+    static void UpdateUIClipArea(Transform* trans);
+    // Throws std::invalid_argument when the object has no ZqUIButtonEffect.
+    static void SetButtonSfx(Transform& trans, int soundId);
     // Enables the guide window root's canvas, raycaster, script behaviour and
     // animator; all four must be there (std::invalid_argument naming the
     // first missing one, before anything is enabled).

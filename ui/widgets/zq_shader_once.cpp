@@ -2,6 +2,7 @@
 
 #include "platform/base/process_state.h"
 #include "platform/base/log.h"
+#include "platform/render/material.h"
 #include "platform/render/shader.h"
 #include "resources/assets/addressable_asset_manager.h"
 
@@ -41,6 +42,19 @@ State& state() {
 } // namespace
 
 int ZqShaderOnce::requests() { return statePtr() ? statePtr()->requests : 0; }
+
+void ZqShaderOnce::MaterialOr(const std::string& address, Component& owner, std::shared_ptr<Material>& slot,
+                              std::function<void()> init) {
+    if (slot) {
+        init();
+        return;
+    }
+    // The slot is a member of owner: the callback runs only while it lives.
+    Load(address, owner, [&slot, init = std::move(init)](const std::shared_ptr<Shader>& s) {
+        slot = std::make_shared<Material>(s);
+        init();
+    });
+}
 
 void ZqShaderOnce::Load(const std::string& address, Component& owner, Ready ready) {
     State& st = state();

@@ -8,6 +8,7 @@
 
 namespace zq {
 
+class Material;
 class Shader;
 
 // The widgets' shader loads: each address is asked of the asset layer once
@@ -21,6 +22,11 @@ public:
     ZqShaderOnce() = delete;
     // Runs `ready` at once when the shader has arrived, else on its arrival.
     static void Load(const std::string& address, Component& owner, Ready ready);
+    // For a component whose material may come from its template: with one
+    // in `slot`, init() at once; else, once the shader has arrived, a new
+    // material of it goes into `slot` and init() runs.
+    static void MaterialOr(const std::string& address, Component& owner, std::shared_ptr<Material>& slot,
+                           std::function<void()> init);
     // Addresses asked of the asset layer since the last reset.
     static int requests();
 };

@@ -104,6 +104,7 @@ void registerTextAndImageReaders(content::TemplateComponentReaders& readers) {
 void ZqWidgetReaders::registerInto(content::TemplateComponentReaders& readers) {
     using Linking = content::TemplateComponentReaders::LinkingReader;
     registerTextAndImageReaders(readers);
+    registerMaterialsAndControls(readers);
     readers.add("ZqLoopScrollView", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
                     auto& v = ensure<ZqLoopScrollView>(go);
                     readBool(e, "listFrameUpdate", v.listFrameUpdate);

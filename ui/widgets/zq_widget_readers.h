@@ -10,6 +10,8 @@ namespace zq {
 class ZqWidgetReaders {
 public:
     static void registerInto(content::TemplateComponentReaders& readers);
+    // The material, sorting and lighting components and the small controls.
+    static void registerMaterialsAndControls(content::TemplateComponentReaders& readers);
 };
 
 // The widgets' content module (its row in an executable's content table).

@@ -13,6 +13,7 @@ end
 function DemoWindow:DoInit()
     self.title = self.transform:Find("title"):GetComponent("Text").text
     ZqLuaEvent.AddBtnClick(self.transform:Find("btn_ok"), DemoWindow.OnOk, self)
+    ZqLuaEvent.AddBtnClick(self.transform:Find("btn_back"), DemoWindow.OnBack, self)
 end
 
 function DemoWindow:OnFinishedCreateUI()
@@ -24,7 +25,15 @@ function DemoWindow:OnOk()
     ZqUIMgr.Instance:RemoveUI(NAME)
 end
 
+-- Counted on the class, so the tutorial step can tell whether a touch
+-- outside its hole got through.
+function DemoWindow:OnBack()
+    DemoWindow.backClicks = (DemoWindow.backClicks or 0) + 1
+    print("[demo] window " .. NAME .. ": btn_back clicked")
+end
+
 function DemoWindow:DoDestroy()
     ZqLuaEvent.RemoveBtnClick(self.transform:Find("btn_ok"))
+    ZqLuaEvent.RemoveBtnClick(self.transform:Find("btn_back"))
     print("[demo] window " .. NAME .. " closed")
 end

@@ -4,6 +4,7 @@
 #include "platform/content/content_module.h"
 #include "platform/content/template_component_readers.h"
 #include "platform/render/rich_text_sprite_asset.h"
+#include "platform/render/sprite_atlas.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/text_asset.h"
 #include "platform/engine/transform.h"
@@ -126,6 +127,54 @@ TEST(AssetDecoders, ARichTextSpriteAssetKeepsItsTableOrder) {
                                       R"({"texture": "sheet.tga", "sprites": {"a": [0, 0, 1, 1]}, "table": ["z"]})",
                                       sibling, kCaps, error));
     EXPECT_EQ(error, "sprite table names a sprite the asset does not have");
+}
+
+// An atlas sprite may carry a tight mesh: its vertices in pixels from the
+// rectangle's corner become sprite units round the pivot, with their uv.
+TEST(AssetDecoders, AnAtlasSpriteKeepsItsPolygonMesh) {
+    auto sibling = [](const std::string& name) -> std::optional<std::string> {
+        if (name == "sheet.tga") return twoPixels();
+        return std::nullopt;
+    };
+    auto decode = [&](const std::string& sprite, std::string& error) {
+        return std::dynamic_pointer_cast<SpriteAtlas>(AssetDecoder::decode(
+            AssetKind::SpriteAtlas, R"({"texture": "sheet.tga", "sprites": {"s": )" + sprite + "}}", sibling, kCaps,
+            error));
+    };
+    std::string error;
+    auto a = decode(R"({"rect": [0, 0, 2, 1], "polygon": {"vertices": [[0, 0], [2, 0], [1, 1]], "triangles": [0, 2, 1]}})",
+                    error);
+    ASSERT_TRUE(a) << error;
+    auto s = a->GetSprite("s");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->triangles(), (std::vector<std::uint16_t>{0, 2, 1}));
+    const auto v = s->vertices();
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_FLOAT_EQ(v[0].x, -0.01f);
+    EXPECT_FLOAT_EQ(v[0].y, -0.005f);
+    EXPECT_FLOAT_EQ(v[2].x, 0);
+    EXPECT_FLOAT_EQ(v[2].y, 0.005f);
+    const auto uv = s->uv();
+    EXPECT_FLOAT_EQ(uv[1].x, 1);
+    EXPECT_FLOAT_EQ(uv[2].x, 0.5f);
+    EXPECT_FLOAT_EQ(uv[2].y, 1);
+    auto plain = decode(R"({"rect": [0, 0, 2, 1]})", error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_EQ(plain->GetSprite("s")->triangles().size(), 6u) << "no polygon: the quad";
+    struct Bad {
+        const char* sprite;
+        const char* error;
+    };
+    for (Bad b : {Bad{R"({"rect": [0, 0, 2, 1], "polygon": {"vertices": [[0, 0], [2, 0], [1, 1]], "triangles": [0, 1, 3]}})",
+                      "atlas sprite s: polygon index past the vertices"},
+                  Bad{R"({"rect": [0, 0, 2, 1], "polygon": {"vertices": [[0, 0], [3, 0], [1, 1]], "triangles": [0, 1, 2]}})",
+                      "atlas sprite s: polygon vertex outside the rectangle"},
+                  Bad{R"({"rect": [0, 0, 2, 1], "polygon": {"vertices": [[0, 0], [2, 0], [1, 1]], "triangles": [0, 1]}})",
+                      "atlas sprite s: polygon triangles are not in threes"},
+                  Bad{R"({"polygon": {}})", "atlas sprite rectangle is not [x, y, w, h]"}}) {
+        EXPECT_FALSE(decode(b.sprite, error)) << b.sprite;
+        EXPECT_EQ(error, b.error) << b.sprite;
+    }
 }
 
 // A node's pose comes from its template: a child placed, turned and scaled

@@ -2,6 +2,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/graphic_raycaster.h"
 #include "platform/ui/rect_transform.h"
 
 namespace zq::uitest {
@@ -19,11 +20,13 @@ inline RectTransform& node(const std::string& name, Transform* parent, Vector2 a
     return rt;
 }
 
+// A touchable root canvas (it has its raycaster).
 inline RectTransform& canvasRoot(const std::string& name, int sorting = 0) {
     GameObject& g = GameObject::create(name);
     auto& rt = g.addComponent<RectTransform>();
     auto& c = g.addComponent<Canvas>();
     c.sortingOrder = sorting;
+    g.addComponent<GraphicRaycaster>();
     return rt;
 }
 

@@ -234,6 +234,33 @@ TEST(UiEvents, AClickOnAnObjectIsRaycastAtItsCentre) {
     EXPECT_FALSE(es.ClickObject(GameObject::create("Plain")));
 }
 
+// A canvas's graphics take rays only through an enabled raycaster on that
+// canvas: a nested canvas without its own lets the ray reach what is below.
+TEST(UiEvents, OnlyACanvasWithAnEnabledRaycasterTakesRays) {
+    Engine engine;
+    engine.screen().width = 1080;
+    engine.screen().height = 1920;
+    auto& es = GameObject::create("EventSystem").addComponent<EventSystem>();
+    RectTransform& root = canvasRoot("Root");
+    node("Below", &root.transform(), {0, 0}, {0, 0}, {100, 100}, {200, 200}).gameObject().addComponent<Image>();
+    GameObject& layer = node("Layer", &root.transform(), {0, 0}, {1, 1}, {0, 0}).gameObject();
+    auto& nested = layer.addComponent<Canvas>();
+    nested.overrideSorting = true;
+    nested.sortingOrder = 5;
+    node("Above", &layer.transform(), {0, 0}, {0, 0}, {100, 100}, {200, 200}).gameObject().addComponent<Image>();
+    auto top = [&] {
+        auto hits = es.RaycastAll({200, 200});
+        return hits.empty() ? std::string() : hits.front().gameObject->name();
+    };
+    EXPECT_EQ(top(), "Below") << "the nested canvas has no raycaster of its own";
+    auto& raycaster = layer.addComponent<GraphicRaycaster>();
+    EXPECT_EQ(top(), "Above");
+    raycaster.setEnabled(false);
+    EXPECT_EQ(top(), "Below") << "a disabled raycaster takes no rays";
+    root.gameObject().getComponent<GraphicRaycaster>()->setEnabled(false);
+    EXPECT_EQ(top(), "");
+}
+
 // The event system keeps the graphics and their rectangles between rays;
 // what a ray finds must follow every change of the scene and the layout.
 TEST(UiEvents, RaysFollowEveryChangeOfGraphicsAndRectangles) {

@@ -40,8 +40,13 @@ void bindLoadingText(lua::LuaState& state) {
                 [](const HintInfo& h, std::int32_t languageIndex) {
                     return h.GetRandomMainHint(languageIndex, Engine::current().random());
                 })
-        .method("GetRandomSubHin", [](const HintInfo& h, std::int32_t languageIndex) {
-            return h.GetRandomSubHin(languageIndex, Engine::current().random());
+        .method("GetRandomSubHin",
+                [](const HintInfo& h, std::int32_t languageIndex) {
+                    return h.GetRandomSubHin(languageIndex, Engine::current().random());
+                })
+        .method<&HintInfo::GetMainHint>("GetMainHint")
+        .staticFunction("GetRandomHint", [](std::vector<std::vector<std::string>> hintList, std::int32_t languageIndex) {
+            return HintInfo::GetRandomHint(hintList, languageIndex, Engine::current().random());
         });
     ClassBuilder<LoadingText>(state, "LoadingText")
         .constructor<>()

@@ -54,6 +54,9 @@ void bindUiRows(lua::LuaState& state) {
     });
     bindFunction(state, "ZqUtil.SetRectMask2DPadding",
                  [](Transform* trans, Vector4 padding) { ZqUtilUI::SetRectMask2DPadding(trans, padding); });
+    bindFunction(state, "ZqUtil.UpdateUIClipArea", [](Transform* trans) { ZqUtilUI::UpdateUIClipArea(trans); });
+    bindFunction(state, "ZqUtil.SetButtonSfx",
+                 [](Transform& trans, int soundId) { ZqUtilUI::SetButtonSfx(trans, soundId); });
     bindFunction(state, "ZqUtil.ReopenGuideUIComps", [](Transform& guide) { ZqUtilUI::ReopenGuideUIComps(guide); });
     bindFunction(state, "ZqUtil.AdapteBySafeArea", [](Transform* trans) { ZqUtilUI::AdapteBySafeArea(trans); });
     // Gray states.

@@ -352,7 +352,7 @@ TEST_F(ZqUtilUITest, GuideComponentsMasksAndTheHighlightCanvas) {
     RectTransform& root = canvasRoot("Guide");
     root.stretchToParent();
     GameObject& g = root.gameObject();
-    auto& raycaster = g.addComponent<GraphicRaycaster>();
+    auto& raycaster = *g.getComponent<GraphicRaycaster>(); // the touchable root's own
     auto& behavior = g.addComponent<ZqLuaBehavior>();
     Canvas& canvas = *g.getComponent<Canvas>();
     canvas.setEnabled(false);

@@ -11,6 +11,7 @@ void registerWidgetsLua(lua::LuaState& state) {
     bindZqDigitalScrollUtils(state);
     bindZqCoinFlyUtil(state);
     bindZqTextEffects(state);
+    bindZqUIControls(state);
 }
 
 } // namespace zq

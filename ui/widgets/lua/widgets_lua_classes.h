@@ -12,5 +12,6 @@ void bindZqCountdowns(lua::LuaState& state);
 void bindZqDigitalScrollUtils(lua::LuaState& state);
 void bindZqCoinFlyUtil(lua::LuaState& state);
 void bindZqTextEffects(lua::LuaState& state);
+void bindZqUIControls(lua::LuaState& state);
 
 } // namespace zq

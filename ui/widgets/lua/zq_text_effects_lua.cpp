@@ -1,4 +1,5 @@
 #include "platform/lua/lua_bind.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/vertex_helper.h"
 #include "ui/widgets/lua/widgets_lua_classes.h"
 #include "ui/widgets/zq_text_gradient.h"
@@ -47,6 +48,8 @@ void bindZqTextEffects(lua::LuaState& state) {
         .field<&M::padding>("padding")
         .field<&M::isDynamic>("isDynamic")
         .field<&M::maskRectSP>("maskRectSP")
+        .method("SetTarget", [](M& m, RectTransform* rt, bool dynamic, float pad) { m.SetTarget(rt, dynamic, pad); })
+        .method("SetTarget", [](M& m, Rect rectSP, float pad) { m.SetTarget(rectSP, pad); })
         .method<&M::UpdateMask>("UpdateMask")
         .method<&M::SetMaskRect>("SetMaskRect")
         .method<&M::PlayMaskAnim>("PlayMaskAnim")

@@ -7,6 +7,7 @@
 #include "platform/media/tween_manager.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic_raycaster.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
@@ -39,6 +40,7 @@ struct WidgetWorld : ::testing::Test {
         auto& c = GameObject::create("Canvas");
         canvas = &c.addComponent<RectTransform>();
         c.addComponent<Canvas>();
+        c.addComponent<GraphicRaycaster>();
     }
     void TearDown() override {
         tweens.reset();

@@ -4,7 +4,13 @@
 #include "ui/widgets/tests/content_fixture.h"
 #include "ui/widgets/zq_coin_fly_util.h"
 #include "ui/widgets/zq_countdown_utils.h"
+#include "ui/widgets/zq_ui_button_effect.h"
+#include "ui/widgets/zq_ui_extend.h"
+#include "ui/widgets/zq_ui_fx_sorting_order_ctrl.h"
+#include "ui/widgets/zq_ui_highlight_mask.h"
+#include "ui/widgets/zq_ui_particle_clip.h"
 #include "ui/widgets/zq_widget_readers.h"
+#include "platform/ui/canvas.h"
 
 namespace zq {
 namespace {
@@ -27,6 +33,21 @@ constexpr const char* kList = R"({"name": "list", "components": [
     {"name": "coins", "components": [{"type": "ZqCoinFlyUtil", "flopEasy": "OutQuart", "FlyRangeX": 2,
       "transBox": "coins/box"}], "children": [{"name": "box"}, {"name": "Template"}]}]})";
 
+// A window with an effect that follows its canvas, a pressed control, a
+// localised label and a tutorial mask.
+constexpr const char* kWindow = R"({"name": "window", "components": [
+    {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 40}, {"type": "GraphicRaycaster"}],
+  "children": [
+    {"name": "fx", "components": [{"type": "ZqUIFxSortingOrderCtrl", "canvas": "", "_sortingOrderOffset": 5,
+      "listRenderer": ["fx/a"]}, {"type": "ZqUIParticleClip", "renderQueue": 3100}],
+     "children": [{"name": "a", "components": [{"type": "Renderer"}]}, {"name": "b", "components": [{"type": "Renderer"}]}]},
+    {"name": "ok", "components": [{"type": "RectTransform"},
+      {"type": "ZqUIButtonEffect", "soundId": 2006, "needScale": false, "duration": 0.5}]},
+    {"name": "label", "components": [{"type": "RectTransform"}, {"type": "Text"},
+      {"type": "ZqUIExtend", "fixedLangKey": "[GO]", "needToUppercase": true}]},
+    {"name": "mask", "components": [{"type": "RectTransform"}, {"type": "Image"},
+      {"type": "ZqUIHighlightMask", "rectPath": "", "padding": 4, "isDynamic": true}]}]})";
+
 constexpr const char* kBad = R"({"name": "bad", "components": [
     {"type": "ZqLoopScrollView", "playItemAni": "Sideways"}]})";
 
@@ -35,7 +56,7 @@ struct WidgetReaders : ContentWorld {
         ContentWorld::SetUp();
         UiComponentReaders::registerAll();
         registerWidgetsContent(content::TemplateComponentReaders::Instance());
-        load({{"UI/list.prefab.json", kList}, {"UI/bad.prefab.json", kBad}});
+        load({{"UI/list.prefab.json", kList}, {"UI/window.prefab.json", kWindow}, {"UI/bad.prefab.json", kBad}});
     }
     std::shared_ptr<GameObject> loaded(const std::string& name, std::string* failure = nullptr) {
         std::shared_ptr<GameObject> tpl;
@@ -86,6 +107,39 @@ TEST_F(WidgetReaders, AFieldOfTheWrongShapeFailsTheTemplate) {
     auto tpl = loaded("bad", &failure);
     EXPECT_FALSE(tpl);
     EXPECT_FALSE(failure.empty());
+}
+
+TEST_F(WidgetReaders, EffectControlAndMaskComponentsComeFromTheTemplate) {
+    auto tpl = loaded("window");
+    ASSERT_TRUE(tpl);
+    GameObject& copy = instantiate(*tpl);
+    auto* ctrl = copy.transform().find("fx")->gameObject().getComponent<ZqUIFxSortingOrderCtrl>();
+    ASSERT_NE(ctrl, nullptr);
+    EXPECT_EQ(ctrl->canvas.get(), copy.getComponent<Canvas>()) << "the copy's own canvas";
+    EXPECT_EQ(ctrl->_sortingOrderOffset, 5);
+    ASSERT_TRUE(ctrl->listRenderer);
+    ASSERT_EQ(ctrl->listRenderer->size(), 1u);
+    auto* a = copy.transform().find("fx/a")->gameObject().getComponent<Renderer>();
+    auto* b = copy.transform().find("fx/b")->gameObject().getComponent<Renderer>();
+    EXPECT_EQ((*ctrl->listRenderer)[0].get(), a);
+    step();
+    EXPECT_EQ(a->sortingOrder, 45);
+    EXPECT_EQ(b->sortingOrder, 0) << "only the listed renderer";
+    EXPECT_EQ(copy.transform().find("fx")->gameObject().getComponent<ZqUIParticleClip>()->renderQueue, 3100);
+    auto* button = copy.transform().find("ok")->gameObject().getComponent<ZqUIButtonEffect>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->soundId, 2006);
+    EXPECT_FALSE(button->needScale);
+    EXPECT_FLOAT_EQ(button->duration, 0.5f);
+    auto* ext = copy.transform().find("label")->gameObject().getComponent<ZqUIExtend>();
+    ASSERT_NE(ext, nullptr);
+    EXPECT_EQ(ext->fixedLangKey, "[GO]");
+    EXPECT_TRUE(ext->needToUppercase);
+    auto* mask = copy.transform().find("mask")->gameObject().getComponent<ZqUIHighlightMask>();
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->rectPath, "");
+    EXPECT_EQ(mask->padding, 4);
+    EXPECT_TRUE(mask->isDynamic);
 }
 
 } // namespace

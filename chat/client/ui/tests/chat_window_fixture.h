@@ -29,6 +29,7 @@
 #include "platform/testing/temp_dir.h"
 #include "platform/testing/test_files.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/graphic_raycaster.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/templates/ui_component_readers.h"
@@ -172,6 +173,7 @@ protected:
             GameObject& c = GameObject::create("Canvas");
             c.addComponent<RectTransform>().stretchToParent();
             c.addComponent<Canvas>();
+            c.addComponent<GraphicRaycaster>();
             canvas_ = &c;
         }
         return *canvas_.get();

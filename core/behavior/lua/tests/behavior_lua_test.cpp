@@ -11,6 +11,7 @@
 #include "platform/engine/transform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/graphic_raycaster.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/lua/uikit_lua.h"
@@ -93,6 +94,7 @@ TEST(BehaviorLua, AScriptWindowRecordsItsCallOrder) {
     auto tmpl = GameObject::createTemplate("Hello");
     tmpl->addComponent<RectTransform>();
     tmpl->addComponent<Canvas>();
+    tmpl->addComponent<GraphicRaycaster>(); // the window is touchable
     tmpl->addComponent<ZqLuaBehavior>().luaFile = "ui/Hello";
     GameObject& ok = GameObject::create("Ok", &tmpl->transform());
     auto& rt = ok.addComponent<RectTransform>();

@@ -126,6 +126,15 @@ TEST_F(UpdateLuaTest, TheInstanceAndItsLoadingHints) {
         "IniDomestic.txt");
     ZqUpdateMgrNew::LoadingTextInfo.ConnectServer.MainHint = {{"Connecting", "正在连接"}};
     EXPECT_EQ(text("return ZqUpdateMgrNew.LoadingTextInfo.ConnectServer:GetRandomMainHint(1)"), "正在连接");
+    EXPECT_EQ(text("return ZqUpdateMgrNew.LoadingTextInfo.ConnectServer:GetMainHint(1, 0)"), "正在连接");
+    EXPECT_EQ(text("return HintInfo.GetRandomHint({{'only'}}, 0)"), "only");
+    s.doString(R"(
+        co = coroutine.create(function()
+            local h = ZqUpdateMgrNew.LoadingTextInfo.ConnectServer
+            coroutine.yield(h:GetMainHint(0, 0) .. '/' .. HintInfo.GetRandomHint(h.MainHint, 1))
+        end)
+    )");
+    EXPECT_EQ(text("local ok, v = coroutine.resume(co) return v"), "Connecting/正在连接");
     s.doString(R"(
         local t = ZqUpdateMgrNew.LoadingTextInfo
         local h = HintInfo()

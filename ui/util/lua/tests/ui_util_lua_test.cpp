@@ -8,6 +8,7 @@
 #include "platform/ui/tests/ui_builder.h"
 #include "platform/ui/text.h"
 #include "ui/util/lua/ui_util_lua.h"
+#include "ui/util/lua/tests/ui_util_lua_faces.h"
 #include "platform/media/tween_manager.h"
 #include "platform/render/material.h"
 #include "platform/ui/canvas_group.h"
@@ -65,11 +66,7 @@ TEST(UiUtilLua, TheUiAndTextRowsFromScriptsAndACoroutine) {
     Engine engine;
     TweenManager tweens(engine);
     lua::LuaState s;
-    registerEngineLua(s);
-    registerUikitLua(s);
-    registerUtilLua(s);
-    registerUiUtilLua(s);
-    registerWidgetsLua(s);
+    registerUiRowFaces(s);
     RectTransform& root = canvasRoot("Canvas");
     root.stretchToParent();
     RectTransform& maskRt = node("Mask", &root.transform(), {0, 0}, {1, 1}, {0, 0});
