@@ -1,5 +1,6 @@
 #include "app/battle_console.h"
 
+#include "battle/systems/asset_action_system.h"
 #include "battle/systems/damage_text_system.h"
 #include "battle/systems/gs.h"
 #include "battle/units/battle_unit_registry.h"
@@ -37,6 +38,7 @@ float facingOf(const SceneCharacter& c) {
 void BattleConsole::lateUpdate() {
     reportUnits();
     reportDamageTexts();
+    reportEffects();
 }
 
 void BattleConsole::reportUnits() {
@@ -88,6 +90,30 @@ void BattleConsole::reportDamageTexts() {
         char line[120];
         std::snprintf(line, sizeof line, "battle: damage text %d type %d on unit %d", damage, type, actor);
         EngineLog::instance().info(line);
+    }
+}
+
+void BattleConsole::reportEffects() {
+    AssetActionSystem* fx = GS::AssetAction();
+    if (!fx) return;
+    for (auto it = effectsShown_.begin(); it != effectsShown_.end();)
+        it = it->second.expired() ? effectsShown_.erase(it) : std::next(it);
+    for (const auto& [id, view] : fx->effectUIList()) {
+        // A shared view's later ids are the same effect.
+        if (!view || view->m_iEffectId != id) continue;
+        auto& seen = effectsShown_[id];
+        if (seen.lock() == view) continue;
+        seen = view;
+        std::string where = view->m_strBoneName;
+        if (where.empty()) {
+            const Transform* root = view->root();
+            const Vector3 p = root ? root->position() : Vector3{};
+            char text[80];
+            std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+            where = text;
+        }
+        EngineLog::instance().info("battle: effect " + view->m_strAssetName + " on unit " + std::to_string(view->actorId) +
+                                   " at " + where);
     }
 }
 

@@ -7,12 +7,18 @@
 #include <memory>
 #include <string>
 
+namespace zq {
+class AssetViewAction;
+}
+
 namespace zq::app {
 
 // Writes what changed in the battle on show, once a frame after the
 // battle's own step: "battle: unit 101 created hero 10001 camp 1 at (0.00,
 // 0.00, -3.50)", "battle: unit 101 at (0.50, 0.00, -3.00) facing 90.0",
-// "battle: unit 101 removed", "battle: damage text -250 type 1 on unit 101".
+// "battle: unit 101 removed", "battle: damage text -250 type 1 on unit 101",
+// "battle: effect fx_slash on unit 101 at root/spine/arm_r/hand_r" (a view
+// without an anchor shows where its effect stands).
 class BattleConsole : public Component {
 public:
     const char* typeName() const override { return "BattleConsole"; }
@@ -27,7 +33,10 @@ private:
     };
     void reportUnits();
     void reportDamageTexts();
+    void reportEffects();
     std::map<int, Pose> shown_;
+    // The effect views reported, by the id that made them.
+    std::map<int, std::weak_ptr<const AssetViewAction>> effectsShown_;
     std::size_t damageTextsSeen_ = 0;
 };
 

@@ -115,7 +115,8 @@ std::string previewUsage() {
     return usage +
            "Preview options:\n"
            "  --scene S           prefab_sys (default), battle_edit (the battle editor start-up) or a\n"
-           "                      developers' test scene: scene_traverse, quality_test, overlays, land_test\n"
+           "                      developers' test scene: scene_traverse, quality_test, overlays, land_test,\n"
+           "                      ui_flow\n"
            "  --press LABEL       in a test scene: press the on-screen button LABEL (repeatable)\n"
            "  --input FILE        in a test scene: scripted input, a line each: FRAME press LABEL,\n"
            "                      FRAME tap X Y (drag X0 Y0 X1 Y1, spread D and wheel D are not played)\n"

@@ -34,6 +34,7 @@
 #include "resources/announcement/announcement_panel_reader.h"
 #include "resources/announcement/lua/announcement_lua.h"
 #include "platform/ui/templates/ui_component_readers.h"
+#include "render/features/features_component_readers.h"
 #include "render/instancing/instancing_component_readers.h"
 #include "render/instancing/lua/instancing_lua.h"
 #include "render/util/lua/render_util_lua.h"
@@ -123,6 +124,7 @@ constexpr content::ContentModule kSharedContentModules[] = {
     {"media", &registerMediaContent, &registerMediaDecoders},
     {"camera", &registerCameraContent},
     {"fx", &registerFxContent},
+    {"render features", &registerRenderFeaturesContent},
     {"instancing", &registerInstancingContent},
     {"ombrel", &registerOmbrelContent},
     {"util", &registerUtilContent},

@@ -12,6 +12,7 @@
 #include "devtools/tools/scene_traverse_tool.h"
 #include "devtools/tools/shader_list.h"
 #include "devtools/tools/show_fps.h"
+#include "devtools/tools/ui_flow_dev_scene.h"
 #include "devtools/tools/zq_error_log_info_tool.h"
 #include "devtools/tools/zq_my_gizmo.h"
 #include "platform/engine/engine.h"
@@ -143,7 +144,8 @@ void buildLand() {
 } // namespace
 
 const std::vector<std::string>& DevScenes::Names() {
-    static const std::vector<std::string> names = {"scene_traverse", "quality_test", "overlays", "land_test"};
+    static const std::vector<std::string> names = {"scene_traverse", "quality_test", "overlays", "land_test",
+                                                   UIFlowDevScene::kName};
     return names;
 }
 
@@ -158,6 +160,7 @@ void DevScenes::Register(Engine& engine) {
     scenes.registerScene("quality_test", [](Scene&) { buildQualityTest(); });
     scenes.registerScene("overlays", [](Scene&) { buildOverlays(); });
     scenes.registerScene("land_test", [](Scene&) { buildLand(); });
+    UIFlowDevScene::Register(engine);
     for (const std::string& name : SceneTraverseTool::DefaultSceneNames())
         if (!scenes.hasBuilder(name)) scenes.registerScene(name, [](Scene&) { buildStage(); });
 }

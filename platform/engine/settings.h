@@ -94,6 +94,8 @@ struct DeviceSettings {
     // The shader model the graphics device runs, times ten (50: 5.0).
     int graphicsShaderLevel = 50;
     bool supportsInstancing = true;
+    // Render targets of packed 11-11-10 bit float colour.
+    bool supportsRGB111110Float = true;
     NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     // Texture formats the graphics device can sample, by engine name
     // ("ASTC_4x4" .. "ASTC_12x12", "ETC2_RGBA8", "RGBA32").

@@ -144,7 +144,8 @@ void SkeletonAnimationState::Update(float dt) {
 }
 
 SkeletonGraphic::SkeletonGraphic(const SkeletonGraphic& o)
-    : Component(o), startingAnimation(o.startingAnimation), startingLoop(o.startingLoop), freeze(o.freeze) {
+    : Component(o), startingAnimation(o.startingAnimation), startingLoop(o.startingLoop), freeze(o.freeze),
+      material(o.material) {
     setSkeletonData(o.skeleton_->data);
 }
 

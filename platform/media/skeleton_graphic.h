@@ -12,6 +12,7 @@
 namespace zq {
 
 class GameTime;
+class Material;
 
 struct SkeletonAnimationData {
     std::string name;
@@ -118,6 +119,8 @@ public:
     std::string startingAnimation;
     bool startingLoop = false;
     bool freeze = false;
+    // The material it draws with; null: the toolkit's default.
+    std::shared_ptr<Material> material;
 
     Skeleton& skeleton() { return *skeleton_; }
     SkeletonAnimationState& AnimationState() { return *state_; }

@@ -6,7 +6,7 @@
 namespace zq {
 
 void Tween::Advance(float dt) {
-    if (!isActive() || !(dt >= 0)) return;
+    if (!isActive() || paused_ || !(dt >= 0)) return;
     elapsed_ += dt;
     sampleAt(elapsed_, true);
 }

@@ -88,6 +88,11 @@ public:
     float delay() const { return delay_; }
     int loops() const { return loops_; }
     bool isActive() const { return !killed_ && !complete_; }
+    // A paused tween stays where it is, keeps its place with its manager
+    // and goes on from there once played again.
+    void Pause() { paused_ = true; }
+    void Play() { paused_ = false; }
+    bool isPlaying() const { return isActive() && !paused_; }
     bool isComplete() const { return complete_; }
     float elapsed() const { return elapsed_; }
 
@@ -118,7 +123,7 @@ private:
     std::function<void()> onComplete_, onStep_, onStart_, onUpdate_, onKill_;
     float elapsed_ = 0;
     int loopsDone_ = 0;
-    bool killed_ = false, complete_ = false;
+    bool killed_ = false, complete_ = false, paused_ = false;
     bool relative_ = false, started_ = false, endNotified_ = false, nested_ = false;
     friend class Sequence;
 };

@@ -246,4 +246,14 @@ TweenPtr TweenManager::DOFloat(float from, float to, float d, std::function<void
     });
 }
 
+TweenPtr TweenManager::DOTo(std::function<float()> get, std::function<void(float)> set, float to, float d) {
+    auto from = std::make_shared<std::optional<float>>();
+    return std::make_shared<Tween>(d, [get = std::move(get), set = std::move(set), from, to](float f) {
+        if (!*from) *from = get ? get() : 0.0f;
+        if (set) set(lerpF(**from, to, f));
+    });
+}
+
+TweenPtr TweenManager::DOScale(Transform& t, float to, float duration) { return DOScale(t, Vector3{to, to, to}, duration); }
+
 } // namespace zq

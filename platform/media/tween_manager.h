@@ -65,6 +65,11 @@ public:
     TweenPtr DOFade(Graphic& g, float to, float duration);
     TweenPtr DOFade(CanvasGroup& g, float to, float duration);
     static TweenPtr DOFloat(float from, float to, float duration, std::function<void(float)> set);
+    // From the getter's value when the tween first samples to `to`, through
+    // the setter; the getter is read once.
+    static TweenPtr DOTo(std::function<float()> get, std::function<void(float)> set, float to, float duration);
+    // The uniform local scale (x, y and z alike).
+    TweenPtr DOScale(Transform& t, float to, float duration);
 
 private:
     Engine& engine_;

@@ -16,7 +16,7 @@ class RenderTexture;
 class UniversalAdditionalCameraData;
 
 // What kind of view a camera renders, by the engine's numbering.
-enum class CameraType { Game = 1, SceneView = 2, Preview = 4 };
+enum class CameraType { Game = 1, SceneView = 2, Preview = 4, Reflection = 16 };
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 // A view of the scene. The camera looks along its transform's forward (+z)

@@ -82,6 +82,10 @@ struct CameraRecord {
     // For identity; the camera may be gone since.
     const Camera* cameraPtr = nullptr;
     bool overlay = false;
+    // Rendered on request inside the frame (RenderPipeline::RenderSingleCamera).
+    bool nested = false;
+    // Faces wound the other way round, as mirrored views draw.
+    bool invertCulling = false;
     int cullingMask = -1;
     TargetRecord target;
     std::vector<PassRecord> passes;

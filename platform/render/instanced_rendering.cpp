@@ -56,12 +56,44 @@ void InstancedRendering::DrawMeshInstanced(const std::shared_ptr<Mesh>& mesh, in
                                            const MaterialPropertyBlock* block, bool castShadows,
                                            bool receiveShadows, int layer, Camera* camera) {
     if (!camera || !mesh || count <= 0) return;
+    record(mesh, subMesh, material, matrices, count, block, castShadows, receiveShadows, layer, camera);
+}
+
+void InstancedRendering::DrawMeshInstancedEveryCamera(const std::shared_ptr<Mesh>& mesh, int subMesh,
+                                                      const std::shared_ptr<Material>& material,
+                                                      std::span<const Matrix4x4> matrices, int count,
+                                                      const MaterialPropertyBlock* block, bool castShadows,
+                                                      bool receiveShadows, int layer) {
+    if (!mesh || count <= 0) return;
+    record(mesh, subMesh, material, matrices, count, block, castShadows, receiveShadows, layer, nullptr);
+}
+
+void InstancedRendering::DrawMesh(const std::shared_ptr<Mesh>& mesh, const Matrix4x4& matrix,
+                                  const std::shared_ptr<Material>& material, int layer, Camera* camera,
+                                  int subMesh, const MaterialPropertyBlock* block, bool castShadows,
+                                  bool receiveShadows, bool useLightProbes) {
+    if (!mesh) return;
+    InstancedDrawRecord& r = record(mesh, subMesh, material, std::span<const Matrix4x4>(&matrix, 1), 1, block,
+                                    castShadows, receiveShadows, layer, camera);
+    r.instanced = false;
+    r.lightProbes = useLightProbes;
+}
+
+InstancedDrawRecord& InstancedRendering::record(const std::shared_ptr<Mesh>& mesh, int subMesh,
+                                                const std::shared_ptr<Material>& material,
+                                                std::span<const Matrix4x4> matrices, int count,
+                                                const MaterialPropertyBlock* block, bool castShadows,
+                                                bool receiveShadows, int layer, Camera* camera) {
     if (pendingCount_ == pending_.size()) pending_.emplace_back();
     Pending& p = pending_[pendingCount_++];
-    p.camera = Ref<Camera>(camera);
+    p.camera = camera ? Ref<Camera>(camera) : Ref<Camera>();
     InstancedDrawRecord& r = p.record;
-    r.camera.assign(camera->gameObject().name());
+    if (camera) r.camera.assign(camera->gameObject().name());
+    else r.camera.clear();
     r.cameraPtr = camera;
+    r.everyCamera = camera == nullptr;
+    r.instanced = true;
+    r.lightProbes = false;
     r.mesh = mesh.get();
     r.meshName.assign(mesh->name);
     r.subMesh = subMesh;
@@ -82,6 +114,7 @@ void InstancedRendering::DrawMeshInstanced(const std::shared_ptr<Mesh>& mesh, in
     r.castShadows = castShadows;
     r.receiveShadows = receiveShadows;
     r.layer = layer;
+    return r;
 }
 
 std::vector<const InstancedDrawRecord*> InstancedRendering::drawsFor(std::string_view cameraName) const {
@@ -99,7 +132,7 @@ void InstancedRendering::renderPhase() {
     drawnCount_ = 0;
     for (std::size_t i = 0; i < pendingCount_; ++i) {
         Camera* cam = pending_[i].camera.get();
-        if (!cam || !cam->isActiveAndEnabled()) continue;
+        if (!pending_[i].record.everyCamera && (!cam || !cam->isActiveAndEnabled())) continue;
         if (drawnCount_ == drawn_.size()) drawn_.emplace_back();
         std::swap(drawn_[drawnCount_++], pending_[i].record);
     }

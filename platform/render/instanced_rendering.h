@@ -36,6 +36,11 @@ struct InstancedDrawRecord {
     bool castShadows = false;
     bool receiveShadows = false;
     int layer = 0;
+    // Drawn by every camera of the frame (camera is then "").
+    bool everyCamera = false;
+    // A plain draw of one mesh (matrices holds its one matrix).
+    bool instanced = true;
+    bool lightProbes = false;
 
     // The named array of the block; null when the draw had none.
     const std::vector<float>* floatArray(std::string_view name) const;
@@ -59,6 +64,18 @@ public:
                            std::span<const Matrix4x4> matrices, int count, const MaterialPropertyBlock* block,
                            bool castShadows, bool receiveShadows, int layer, Camera* camera);
 
+    // The same for every camera of the frame.
+    void DrawMeshInstancedEveryCamera(const std::shared_ptr<Mesh>& mesh, int subMesh,
+                                      const std::shared_ptr<Material>& material,
+                                      std::span<const Matrix4x4> matrices, int count,
+                                      const MaterialPropertyBlock* block, bool castShadows,
+                                      bool receiveShadows, int layer);
+    // One plain draw of the mesh at matrix; null camera: every camera.
+    void DrawMesh(const std::shared_ptr<Mesh>& mesh, const Matrix4x4& matrix,
+                  const std::shared_ptr<Material>& material, int layer, Camera* camera, int subMesh,
+                  const MaterialPropertyBlock* block, bool castShadows, bool receiveShadows,
+                  bool useLightProbes);
+
     // What the last render phase drew, in the order asked.
     std::span<const InstancedDrawRecord> lastFrame() const { return {drawn_.data(), drawnCount_}; }
     // Those of one camera (by name).
@@ -71,6 +88,11 @@ public:
     void renderPhase();
 
 private:
+    InstancedDrawRecord& record(const std::shared_ptr<Mesh>& mesh, int subMesh,
+                                const std::shared_ptr<Material>& material,
+                                std::span<const Matrix4x4> matrices, int count,
+                                const MaterialPropertyBlock* block, bool castShadows, bool receiveShadows,
+                                int layer, Camera* camera);
     struct Pending {
         InstancedDrawRecord record;
         Ref<Camera> camera;

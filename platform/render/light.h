@@ -14,6 +14,8 @@ public:
     LightType type = LightType::Directional;
     LightShadows shadows = LightShadows::None;
     float intensity = 1;
+    // How far a point or spot light reaches.
+    float range = 10;
     Color color{1, 1, 1, 1};
     float shadowStrength = 1;
     // -1: from the quality settings.

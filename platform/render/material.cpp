@@ -82,6 +82,10 @@ std::shared_ptr<Material> Material::FromJson(std::string_view text, const Textur
             if (!it->is_number_integer()) throw Bad("renderQueue is not a whole number");
             m->setRenderQueue(it->get<int>());
         }
+        if (auto it = j.find("enableInstancing"); it != j.end()) {
+            if (!it->is_boolean()) throw Bad("enableInstancing is not true or false");
+            m->enableInstancing = it->get<bool>();
+        }
         if (auto it = j.find("keywords"); it != j.end()) {
             if (!it->is_array()) throw Bad("keywords is not a list");
             for (auto& k : *it) {

@@ -46,6 +46,9 @@ public:
     std::map<std::string, Color32> colors;
     std::map<std::string, std::shared_ptr<Texture>> textures;
     std::set<std::string> shaderKeywords;
+    // Drawn many times in one instanced draw; the shells and stacks that
+    // need it draw nothing without it.
+    bool enableInstancing = false;
 
     void SetFloat(const std::string& property, float v) { floats[property] = v; }
     float GetFloat(const std::string& property) const;

@@ -1,11 +1,16 @@
 #pragma once
 #include "platform/engine/color.h"
+#include "platform/engine/math.h"
 #include "platform/render/volume_component.h"
+
+#include <memory>
 
 // The render pipeline's own post-processing effects, as volume profiles hold
 // them. Their values are kept for whoever reads them; nothing is drawn.
 
 namespace zq {
+
+class Texture;
 
 class Bloom : public VolumeComponent {
 public:
@@ -19,6 +24,8 @@ public:
     const char* typeName() const override { return "Vignette"; }
     float intensity = 0;
     Color color{0, 0, 0, 1};
+    Vector2 center{0.5f, 0.5f};
+    float smoothness = 0.2f;
 };
 
 class MotionBlur : public VolumeComponent {
@@ -40,12 +47,15 @@ public:
     float postExposure = 0;
     float contrast = 0;
     float saturation = 0;
+    Color colorFilter{1, 1, 1, 1};
+    float hueShift = 0;
 };
 
 class ColorLookup : public VolumeComponent {
 public:
     const char* typeName() const override { return "ColorLookup"; }
     float contribution = 1;
+    std::shared_ptr<Texture> texture;
 };
 
 class DepthOfField : public VolumeComponent {

@@ -29,6 +29,10 @@ public:
 
     // The current level's pipeline asset, else the default one (RenderPipeline::asset).
     std::shared_ptr<UniversalRenderPipelineAsset> renderPipeline() const;
+    // The detail levels the current level draws: the finest level kept, and
+    // the bias on the distances the levels switch at.
+    int maximumLODLevel = 0;
+    float lodBias = 1;
     void setRenderPipeline(int level, std::shared_ptr<UniversalRenderPipelineAsset> asset);
 
     void applyJson(std::string_view text);

@@ -3,6 +3,7 @@
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/camera.h"
+#include "platform/render/camera_command_buffers.h"
 #include "platform/render/command_buffer.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/render_pass_event.h"
@@ -82,12 +83,28 @@ void RenderPipeline::cull(const Camera& camera, RenderingData& data) const {
     }
 }
 
-void RenderPipeline::renderCamera(Camera& camera, bool overlay, const TargetRecord& target,
-                                  const std::shared_ptr<RenderTexture>& targetTexture) {
+std::size_t RenderPipeline::renderCamera(Camera& camera, bool overlay, const TargetRecord& target,
+                                         const std::shared_ptr<RenderTexture>& targetTexture, bool nested) {
+    // A callback may render other cameras first (a reflection): their records
+    // come before this one's.
+    for (auto cb : std::vector<CameraCallback>(beginCamera_)) cb(context_, camera);
+    if (!willRender_.empty()) {
+        RenderingData culled;
+        cull(camera, culled);
+        for (const WillRender& w : std::vector<WillRender>(willRender_)) {
+            auto of = [&w](const Renderer* r) { return &r->gameObject() == w.object; };
+            if (std::any_of(culled.opaque.begin(), culled.opaque.end(), of) ||
+                std::any_of(culled.transparent.begin(), culled.transparent.end(), of))
+                w.cb(camera);
+        }
+    }
+    const std::size_t index = current_.cameras.size();
     CameraRecord& rec = current_.cameras.emplace_back();
     rec.camera = camera.gameObject().name();
     rec.cameraPtr = &camera;
     rec.overlay = overlay;
+    rec.nested = nested;
+    rec.invertCulling = invertCulling;
     rec.cullingMask = camera.cullingMask;
     rec.target = target;
 
@@ -109,9 +126,34 @@ void RenderPipeline::renderCamera(Camera& camera, bool overlay, const TargetReco
     context_.beginTarget(target, targetTexture);
     context_.setCameraRecord(&rec);
     context_.beginCameraScope();
+    const auto attached =
+        engine_.extension<CameraCommandBuffers>().GetCommandBuffers(camera, CameraEvent::BeforeForwardOpaque);
+    if (!attached.empty()) {
+        context_.beginPass("BeforeForwardOpaque", static_cast<int>(RenderPassEvent::BeforeRenderingOpaques));
+        for (const auto& cmd : attached) context_.ExecuteCommandBuffer(*cmd);
+    }
     if (renderer) renderer->Render(context_, data);
     context_.endCameraScope();
     context_.setCameraRecord(nullptr);
+    return index;
+}
+
+std::uint64_t RenderPipeline::addWillRenderObject(const GameObject& object, std::function<void(Camera&)> cb) {
+    const std::uint64_t id = nextWillRender_++;
+    willRender_.push_back({id, &object, std::move(cb)});
+    return id;
+}
+
+void RenderPipeline::removeWillRenderObject(std::uint64_t id) {
+    std::erase_if(willRender_, [id](const WillRender& w) { return w.id == id; });
+}
+
+void RenderPipeline::RenderSingleCamera(Camera& camera) {
+    const std::shared_ptr<RenderTexture>& texture = camera.targetTexture;
+    const TargetRecord target = texture
+                                    ? TargetRecord{texture->name, texture->width, texture->height}
+                                    : TargetRecord{"Screen", engine_.screen().width, engine_.screen().height};
+    renderCamera(camera, false, target, texture, true);
 }
 
 void RenderPipeline::runCaptures(Camera& camera, std::size_t recordIndex) {
@@ -149,8 +191,7 @@ void RenderPipeline::renderFrame() {
         TargetRecord target = screen;
         if (base->targetTexture)
             target = {base->targetTexture->name, base->targetTexture->width, base->targetTexture->height};
-        const std::size_t baseIndex = current_.cameras.size();
-        renderCamera(*base, false, target, base->targetTexture);
+        const std::size_t baseIndex = renderCamera(*base, false, target, base->targetTexture);
         if (auto* data = base->additionalData())
             for (auto& entry : std::vector<Ref<Camera>>(data->cameraStack)) {
                 Camera* overlay = entry.get();

@@ -7,6 +7,7 @@
 #include "platform/render/scriptable_render_context.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,23 @@ public:
     void addEndFrameRendering(FrameCallback cb) { end_.push_back(std::move(cb)); }
     void removeEndFrameRendering(const FrameCallback& cb) { std::erase(end_, cb); }
 
+    // Told each camera just before it renders (base, overlay and nested).
+    using CameraCallback = Delegate<void(ScriptableRenderContext&, Camera&)>;
+    void addBeginCameraRendering(CameraCallback cb) { beginCamera_.push_back(std::move(cb)); }
+    void removeBeginCameraRendering(const CameraCallback& cb) { std::erase(beginCamera_, cb); }
+
+    // Told, once a camera has culled, that it is about to draw the object
+    // (a renderer of the object passed its layer mask). Returns the id to
+    // remove it with.
+    std::uint64_t addWillRenderObject(const GameObject& object, std::function<void(Camera&)> cb);
+    void removeWillRenderObject(std::uint64_t id);
+
+    // Renders one camera now, inside the frame (a reflection, say): recorded
+    // as a nested base camera into its target.
+    void RenderSingleCamera(Camera& camera);
+    // Mirrored views wind their faces the other way round while set.
+    bool invertCulling = false;
+
     // The frame drawn last (frame 0 and empty before the first).
     const FrameRecord& lastFrame() const { return last_; }
 
@@ -68,8 +86,9 @@ public:
 
 private:
     std::vector<Camera*> baseCameras() const;
-    void renderCamera(Camera& camera, bool overlay, const TargetRecord& target,
-                      const std::shared_ptr<RenderTexture>& targetTexture);
+    // Returns the index of the camera's record.
+    std::size_t renderCamera(Camera& camera, bool overlay, const TargetRecord& target,
+                             const std::shared_ptr<RenderTexture>& targetTexture, bool nested = false);
     void runCaptures(Camera& camera, std::size_t recordIndex);
     void cull(const Camera& camera, RenderingData& data) const;
 
@@ -77,6 +96,14 @@ private:
     std::uint64_t system_ = 0;
     std::shared_ptr<UniversalRenderPipelineAsset> asset_;
     std::vector<FrameCallback> begin_, end_;
+    std::vector<CameraCallback> beginCamera_;
+    struct WillRender {
+        std::uint64_t id = 0;
+        const GameObject* object = nullptr;
+        std::function<void(Camera&)> cb;
+    };
+    std::vector<WillRender> willRender_;
+    std::uint64_t nextWillRender_ = 1;
     std::vector<Camera*> cameras_;
     std::vector<Renderer*> renderers_;
     std::shared_ptr<RenderTexture> active_;

@@ -21,6 +21,8 @@ public:
     explicit RenderSettings(Engine&) {}
     static RenderSettings& current() { return Engine::current().extension<RenderSettings>(); }
 
+    // The scene's fog.
+    bool fog = false;
     AmbientMode ambientMode = AmbientMode::Skybox;
     Color ambientSkyColor{0.212f, 0.227f, 0.259f, 1};
     DefaultReflectionMode defaultReflectionMode = DefaultReflectionMode::Skybox;

@@ -17,6 +17,8 @@ const char* renderTextureFormatName(RenderTextureFormat f) {
         return "Default";
     case RenderTextureFormat::DefaultHDR:
         return "DefaultHDR";
+    case RenderTextureFormat::RGB111110Float:
+        return "RGB111110Float";
     case RenderTextureFormat::R8:
         return "R8";
     }

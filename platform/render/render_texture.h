@@ -16,6 +16,8 @@ enum class RenderTextureFormat {
     Default = 7,
     DefaultHDR = 9,
     R8 = 16,
+    // Packed 11-11-10 bit float colour, no alpha.
+    RGB111110Float = 22,
 };
 const char* renderTextureFormatName(RenderTextureFormat f);
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace zq {
 
@@ -28,12 +29,16 @@ public:
     std::map<std::string, Matrix4x4> matrices;
     std::map<std::string, std::shared_ptr<Texture>> textures;
     std::set<std::string> keywords;
+    std::map<std::string, std::vector<Vector4>> vectorArrays;
 
     void SetGlobalFloat(const std::string& name, float v) { floats[name] = v; }
     void SetGlobalVector(const std::string& name, Vector4 v) { vectors[name] = v; }
     void SetGlobalMatrix(const std::string& name, const Matrix4x4& m) { matrices[name] = m; }
     void SetGlobalTexture(const std::string& name, std::shared_ptr<Texture> t) {
         textures[name] = std::move(t);
+    }
+    void SetGlobalVectorArray(const std::string& name, std::vector<Vector4> values) {
+        vectorArrays[name] = std::move(values);
     }
     float GetGlobalFloat(const std::string& name) const;
     Vector4 GetGlobalVector(const std::string& name) const;

@@ -43,11 +43,7 @@ struct UiMgrTest : ::testing::Test {
     void SetUp() override {
         resetSingletons();
         MainThread::bindCurrent();
-        auto& main = GameObject::create("main");
-        auto& uiRoot = GameObject::create("ui_root", &main.transform());
-        GameObject::create("ui_camera", &uiRoot.transform());
-        mgr = &uiRoot.addComponent<ZqUIMgr>();
-        mgr->SetTemplateSource(source);
+        makeWindowManager(source, mgr);
         for (const char* n : {"B", "S1", "S2", "T", "T2", "F", ZqUIMgr::kWaitingUIName})
             source->templates[n] = makeTemplate(n, &log);
         mgr->InitConfig({entry("B", BOTTOM), entry("S1", STACK), entry("S2", STACK, true), entry("T", TOP),

@@ -1,6 +1,6 @@
 #pragma once
-// What the window manager's tests share: a template source under the
-// test's control, window templates that note what the stack does to them,
+// What the window manager's tests share: the window manager on its root,
+// a template source under the test's control, window templates that note what the stack does to them,
 // and configuration entries.
 #include "platform/engine/game_object.h"
 #include "platform/ui/canvas.h"
@@ -9,6 +9,7 @@
 #include "ui/ui_template_source.h"
 #include "ui/zq_ui_base.h"
 #include "ui/zq_ui_config.h"
+#include "ui/zq_ui_mgr.h"
 
 #include <map>
 #include <memory>
@@ -82,6 +83,17 @@ inline std::shared_ptr<GameObject> makeTemplate(const std::string& name, std::ve
     main.addComponent<CanvasGroup>().blocksRaycasts = false;
     t->addComponent<RecordingBase>().log = log;
     return t;
+}
+
+// "main/ui_root" with the window manager on it over the source, and
+// "ui_root/ui_camera"; main is returned for what else a test puts there.
+inline GameObject& makeWindowManager(std::shared_ptr<UITemplateSource> source, ZqUIMgr*& mgr) {
+    auto& main = GameObject::create("main");
+    auto& uiRoot = GameObject::create("ui_root", &main.transform());
+    GameObject::create("ui_camera", &uiRoot.transform());
+    mgr = &uiRoot.addComponent<ZqUIMgr>();
+    mgr->SetTemplateSource(std::move(source));
+    return main;
 }
 
 inline ZqUIConfigEntry entry(const std::string& name, int layer, bool hideOther = false) {

@@ -91,12 +91,14 @@ void ZqFxInfo::SetPlaySpeed(float speed) {
 
 void ZqFxInfo::Pause() {
     if (!hasObject()) return;
+    paused = true;
     if (_fxSequence) _fxSequence->Pause();
     if (ZqFxBehaviour* b = fxBehaviour.get()) b->Pause();
 }
 
 void ZqFxInfo::Continue() {
     if (!hasObject()) return;
+    paused = false;
     if (_fxSequence) _fxSequence->Continue();
     if (ZqFxBehaviour* b = fxBehaviour.get()) b->Resume();
 }
@@ -129,6 +131,7 @@ void ZqFxInfo::DoAlphaChange(float useTime) {
         EngineLog::instance().warning("ZqFxInfo.DoAlphaChange: no tween manager, " + fxName + " does not fade");
         return;
     }
+    fadeSeconds = useTime;
     for (auto& ref : b->listRenderer) {
         Ref<Renderer> target = ref;
         Renderer* r = target.get();
@@ -152,6 +155,7 @@ void ZqFxInfo::DoAlphaChange(float useTime) {
 }
 
 void ZqFxInfo::ClearTweenAction() {
+    fadeSeconds = -1;
     ZqFxBehaviour* b = fxBehaviour.get();
     if (!b) return;
     if (TweenManager* tweens = TweenManager::current()) tweens->KillTarget(b, false);
@@ -208,6 +212,8 @@ void ZqFxInfo::Recovery(float recoveryTime) {
         b->Resume();
     }
     sortingOrder = -1;
+    paused = false;
+    fadeSeconds = -1;
     fxBehaviour = nullptr;
     transParent = nullptr;
     _loadFinishCallback = nullptr;

@@ -53,6 +53,11 @@ public:
     Ref<ZqFxBehaviour> fxBehaviour;
     int highlightState = 0;
     float playSpeed = 1;
+    // What the battle's views last asked of the effect, for tests and tools:
+    // paused by Pause (until Continue), and the seconds of the fade under way
+    // (-1 for none; a clear or a return to the pool ends it).
+    bool paused = false;
+    float fadeSeconds = -1;
 
     void SetParent(Transform* parent, Vector3 off, Quaternion rot, float scale);
     void SetParentById(std::uint32_t virId, std::int32_t type, Vector3 off, Quaternion rot, float scale);

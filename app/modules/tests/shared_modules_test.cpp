@@ -54,10 +54,11 @@ TEST(ModuleTable, RowsAreRemovedAndAddedByName) {
 TEST(ModuleTable, ContentRowsAreEditedTheSameWay) {
     ModuleTable<content::ContentModule> t(sharedContentModules());
     t.remove("ombrel");
-    EXPECT_EQ(names(t.rows()),
-              (std::vector<std::string>{"uikit", "render", "media", "camera", "fx", "instancing", "util", "behavior",
-                                        "announcement", "widgets", "physics2d", "actors", "scene", "chat ui",
-                                        "minigame save", "minigame sound", "minigame play"}));
+    EXPECT_EQ(
+        names(t.rows()),
+        (std::vector<std::string>{"uikit", "render", "media", "camera", "fx", "render features", "instancing",
+                                  "util", "behavior", "announcement", "widgets", "physics2d", "actors",
+                                  "scene", "chat ui", "minigame save", "minigame sound", "minigame play"}));
 }
 
 } // namespace

@@ -24,6 +24,7 @@ end
 -- The start-up's loading screen, while it is up, keeps its buttons: the
 -- chat window waits for it to go.
 local LOADING_SCREEN = "main/ui_root/LoadingView2(Clone)"
+local DEMO_WINDOW = "demo_window"
 
 local function loadingScreenUp()
     local screen = GameObject.Find(LOADING_SCREEN)
@@ -37,7 +38,9 @@ function ChatDemo:OpenWindow()
         return
     end
     coroutine.start(function()
-        while loadingScreenUp() do coroutine.step() end
+        -- The window demo's tutorial mask catches every touch outside its
+        -- hole while its window is up: open over it only once it has gone.
+        while loadingScreenUp() or mgr:GetUIByName(DEMO_WINDOW) do coroutine.step() end
         if not self.active then return end
         print("ChatDemo: opens the chat window")
         -- A window of the stack like the others, not over them all: windows

@@ -89,6 +89,34 @@ TEST(Tweens, DelayDefaultEaseYoyoAndTargets) {
     (void)z;
 }
 
+// A getter tween starts where its value is when it first samples; a paused
+// tween holds there and goes on from the same place once played.
+TEST(Tweens, GetterTweensPauseAndPlay) {
+    Engine engine;
+    TweenManager tm(engine);
+    float value = 2;
+    auto t = tm.Play(TweenManager::DOTo([&] { return value; }, [&](float x) { value = x; }, 4, 1));
+    t->SetEase(Ease::Linear);
+    value = 3; // read when it first samples, not when made
+    engine.step(0.5);
+    EXPECT_NEAR(value, 3.5f, 1e-4);
+    t->Pause();
+    EXPECT_FALSE(t->isPlaying());
+    engine.step(10);
+    EXPECT_NEAR(value, 3.5f, 1e-4);
+    EXPECT_TRUE(t->isActive());
+    t->Play();
+    engine.step(0.25);
+    EXPECT_NEAR(value, 3.75f, 1e-4);
+    engine.step(1);
+    EXPECT_TRUE(t->isComplete());
+    EXPECT_FALSE(t->isPlaying());
+    auto& go = GameObject::create("Model");
+    auto s = tm.Play(tm.DOScale(go.transform(), 1.5f, 1));
+    engine.step(2);
+    EXPECT_EQ(go.transform().localScale(), (Vector3{1.5f, 1.5f, 1.5f}));
+}
+
 // A sequence plays its children itself: one made by the manager is not
 // advanced a second time by it, and a zero-length child still sets its end.
 TEST(Tweens, SequenceChildrenLeaveTheManagerAndZeroLengthOnesSample) {

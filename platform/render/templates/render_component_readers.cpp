@@ -12,6 +12,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/render/universal_additional_camera_data.h"
+#include "platform/render/wind_zone.h"
 
 #include <string>
 
@@ -89,6 +90,7 @@ void light(GameObject& go, const json& e) {
              {{"None", LightShadows::None}, {"Hard", LightShadows::Hard}, {"Soft", LightShadows::Soft}});
     readFloat(e, "intensity", l.intensity);
     readFloat(e, "shadowStrength", l.shadowStrength);
+    readFloat(e, "range", l.range);
     readColor(e, "color", l.color);
 }
 
@@ -160,6 +162,15 @@ void lodGroup(GameObject& go, const json& e) {
 
 void RenderComponentReaders::registerAll(content::TemplateComponentReaders& readers) {
     readers.add("Camera", camera);
+    readers.add("WindZone", [](GameObject& go, const json& e) {
+        auto& w = ensure<WindZone>(go);
+        readEnumFrom(e, "mode", w.mode,
+                     std::initializer_list<std::pair<const char*, WindZoneMode>>{
+                         {"Directional", WindZoneMode::Directional}, {"Spherical", WindZoneMode::Spherical}});
+        readFloat(e, "radius", w.radius);
+        readFloat(e, "windMain", w.windMain);
+        readFloat(e, "windTurbulence", w.windTurbulence);
+    });
     readers.add("UniversalAdditionalCameraData", cameraData);
     readers.add("MeshRenderer", [](GameObject& go, const json& e, TemplateLinks& links) {
         auto& r = ensure<MeshRenderer>(go);

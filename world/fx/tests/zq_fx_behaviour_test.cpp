@@ -176,11 +176,13 @@ TEST_F(FxBehaviourTest, PauseDuringAFade) {
     show();
     info->OnLoadDone(&root->transform());
     info->DoAlphaChange(1.0f);
+    EXPECT_FLOAT_EQ(info->fadeSeconds, 1.0f);
     step(0.5);
     const float midway = renderer->propertyBlock().GetFloat(ZqFxInfo::KEY_LOGIC_CONTROL_ALPHA);
     EXPECT_GT(midway, 0.f);
     EXPECT_LT(midway, 1.f);
     info->Pause();
+    EXPECT_TRUE(info->paused);
     EXPECT_FLOAT_EQ(renderer->propertyBlock().GetFloat(ZqFxInfo::KEY_LOGIC_CONTROL_ALPHA), midway)
         << "the pause switch keeps the alpha";
     step(0.25);
@@ -188,6 +190,8 @@ TEST_F(FxBehaviourTest, PauseDuringAFade) {
         << "the fade keeps the texture still";
     EXPECT_LT(renderer->propertyBlock().GetFloat(ZqFxInfo::KEY_LOGIC_CONTROL_ALPHA), midway);
     info->Recovery(0);
+    EXPECT_FALSE(info->paused);
+    EXPECT_EQ(info->fadeSeconds, -1) << "the records end with the use";
     EXPECT_FLOAT_EQ(renderer->propertyBlock().GetFloat(ZqFxInfo::KEY_LOGIC_CONTROL_ALPHA), 1.f);
     EXPECT_EQ(tweens.PlayingCount(), 0) << "no old fade reaches a reused effect";
 }

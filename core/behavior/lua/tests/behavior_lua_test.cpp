@@ -17,7 +17,7 @@
 #include "platform/ui/lua/uikit_lua.h"
 #include "platform/ui/rect_transform.h"
 #include "ui/lua/ui_lua.h"
-#include "ui/ui_template_source.h"
+#include "ui/ui_template_map.h"
 #include "ui/zq_ui_mgr.h"
 
 #include <gtest/gtest.h>
@@ -27,23 +27,11 @@
 namespace zq {
 namespace {
 
-// Templates by name, handed over at once.
-class MapSource : public UITemplateSource {
+// Templates by name, handed over at once; records what the window manager gives back.
+class MapSource : public UITemplateMap {
 public:
-    std::map<std::string, std::shared_ptr<GameObject>> templates;
     std::vector<std::string> released;
-    void LoadPrefabAsync(int, const std::string& name, PathCallback, Done done, PathCallback fail,
-                         bool) override {
-        auto it = templates.find(name);
-        if (it == templates.end()) {
-            if (fail) fail(name);
-            done(nullptr);
-            return;
-        }
-        done(it->second.get());
-    }
     void Unload(int, const std::string& name) override { released.push_back(name); }
-    void UnloadAtlasByUI(const std::string&) override {}
 };
 
 // The scripts open a window through the window manager, click its button
