@@ -3,6 +3,7 @@
 #include "app/lua_modules.h"
 #include "app/modules/module_table.h"
 #include "devtools/preview/lua/preview_client_lua.h"
+#include "devtools/tools/dev_tools_component_readers.h"
 
 namespace zq::app {
 
@@ -11,6 +12,15 @@ std::span<const LuaModule> previewLuaModules() {
         ModuleTable<LuaModule> t(clientLuaModules());
         t.remove("tcp");
         t.add({"preview", &registerPreviewClientLua, {"controller", "update", "content"}});
+        return t;
+    }();
+    return table.rows();
+}
+
+std::span<const content::ContentModule> previewContentModules() {
+    static const ModuleTable<content::ContentModule> table = [] {
+        ModuleTable<content::ContentModule> t(clientContentModules());
+        t.add({"devtools", &registerDevToolsContent});
         return t;
     }();
     return table.rows();

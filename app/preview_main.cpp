@@ -6,22 +6,27 @@
 #include "app/folding_console.h"
 #include "app/lua_modules.h"
 #include "app/persistent_folder_lock.h"
+#include "app/preview_lua_modules.h"
 #include "app/preview_options.h"
 #include "app/preview_scene.h"
 #include "app/stop_request.h"
 #include "core/lua/lua_manager.h"
 #include "devtools/preview/prefab_sys_udp_client.h"
 #include "devtools/preview/preview_settings.h"
+#include "devtools/tools/dev_input_script.h"
+#include "devtools/tools/dev_scenes.h"
 #include "platform/android/java_stand_in.h"
 #include "platform/base/file_text.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
+#include "platform/gui/on_screen_gui.h"
 #include "platform/net/http_client.h"
 #include "resources/assets/addressable_asset_manager.h"
 #include "resources/hotupdate/atomic_file.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,13 +93,40 @@ int main(int argc, char** argv) {
                 log.error("zq_preview: cannot write " + popts->listenPortFile);
         });
 
-        content::applyContentModules(app::clientContentModules());
+        content::applyContentModules(app::previewContentModules());
         HttpClient contentHttp(engine, app::contentHttpSettings());
         auto content = app::startPackagedContent(opts.packageDir, opts.persistentDir, &contentHttp);
         JavaStandIn javaSide(engine);
         // The preview host hands its state to the battle core as the client's does.
         app::connectBattleCore(opts.modulesDir);
         app::registerPreviewScenes(engine);
+        DevScenes::Register(engine);
+        // A test scene's GUI passes show on the console; the presses asked for
+        // on the command line come once the first pass is drawn.
+        std::optional<DevInputScript> input;
+        if (DevScenes::IsDevScene(popts->scene)) {
+            OnScreenGui::of(engine).logChangedPasses = true;
+            if (!popts->inputFile.empty()) {
+                std::string why;
+                auto text = readFileText(popts->inputFile);
+                if (!text) {
+                    log.error("zq_preview: cannot read the input file " + popts->inputFile);
+                    return 2;
+                }
+                auto script = DevInputScript::Parse(*text, why);
+                if (!script) {
+                    log.error("zq_preview: " + popts->inputFile + ": " + why);
+                    return 2;
+                }
+                input.emplace(*script);
+            }
+            if (!input) input.emplace();
+            std::int64_t frame = 2;
+            for (const auto& label : popts->presses) input->add({frame++, "press", label, {}});
+            input->attach(engine);
+        } else if (!popts->presses.empty() || !popts->inputFile.empty()) {
+            log.warning("zq_preview: --press and --input act in the test scenes only");
+        }
         if (!engine.scenes().loadScene(popts->scene)) return 1;
 
         app::runFrames(engine, opts, "zq_preview");

@@ -1,7 +1,9 @@
 #include "app/preview_options.h"
 
+
 #include "devtools/preview/preview_settings.h"
 #include "devtools/preview/zq_prefab_sys_update_mgr.h"
+#include "devtools/tools/dev_scenes.h"
 
 #include <arpa/inet.h>
 
@@ -18,6 +20,12 @@ bool port(const std::string& text, std::int32_t& out) {
     return ec == std::errc() && end == text.data() + text.size() && out >= 0 && out <= 65535;
 }
 
+std::string devSceneList() {
+    std::string list;
+    for (const auto& n : DevScenes::Names()) list += (list.empty() ? "" : ", ") + n;
+    return list;
+}
+
 bool ipv4(const std::string& text) {
     in_addr a;
     return inet_pton(AF_INET, text.c_str(), &a) == 1;
@@ -32,7 +40,8 @@ std::optional<PreviewOptions> parsePreviewOptions(const std::vector<std::string>
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool takesValue = a == "--scene" || a == "--tool-host" || a == "--tool-port" ||
-                                a == "--listen" || a == "--pairing-token" || a == "--listen-port-file";
+                                a == "--listen" || a == "--pairing-token" || a == "--listen-port-file" ||
+                                a == "--press" || a == "--input";
         if (!takesValue) {
             if (a == "--package") ownPackage = true;
             if (a == "--persistent") ownPersistent = true;
@@ -49,7 +58,8 @@ std::optional<PreviewOptions> parsePreviewOptions(const std::vector<std::string>
             return std::nullopt;
         };
         if (a == "--scene") {
-            if (v != "prefab_sys" && v != "battle_edit") return bad("must be prefab_sys or battle_edit");
+            if (v != "prefab_sys" && v != "battle_edit" && !DevScenes::IsDevScene(v))
+                return bad("must be prefab_sys, battle_edit or a test scene (" + devSceneList() + ")");
             o.scene = v;
         } else if (a == "--tool-host") {
             // The same rule as the update's own check, so that a host given here is never refused there.
@@ -75,6 +85,12 @@ std::optional<PreviewOptions> parsePreviewOptions(const std::vector<std::string>
                 return std::nullopt;
             }
             o.pairingToken = v;
+        } else if (a == "--press") {
+            if (v.empty()) return bad("needs a button's label");
+            o.presses.push_back(v);
+        } else if (a == "--input") {
+            if (v.empty()) return bad("needs a file");
+            o.inputFile = v;
         } else if (a == "--listen-port-file") {
             if (v.empty()) return bad("needs a file");
             o.listenPortFile = v;
@@ -98,7 +114,12 @@ std::string previewUsage() {
     if (usage.rfind(from, 0) == 0) usage = "usage: zq_preview [options]\n" + usage.substr(from.size());
     return usage +
            "Preview options:\n"
-           "  --scene S           prefab_sys (default) or battle_edit (the battle editor start-up)\n"
+           "  --scene S           prefab_sys (default), battle_edit (the battle editor start-up) or a\n"
+           "                      developers' test scene: scene_traverse, quality_test, overlays, land_test,\n"
+           "                      ui_flow\n"
+           "  --press LABEL       in a test scene: press the on-screen button LABEL (repeatable)\n"
+           "  --input FILE        in a test scene: scripted input, a line each: FRAME press LABEL,\n"
+           "                      FRAME tap X Y (drag X0 Y0 X1 Y1, spread D and wheel D are not played)\n"
            "  --tool-host HOST    the desktop tool's host when the screen's address field holds none\n"
            "                      (default 127.0.0.1)\n"
            "  --tool-port N       the tool's content server port (default 59477)\n"

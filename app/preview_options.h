@@ -26,6 +26,10 @@ struct PreviewOptions {
     // Where the transport's bound port is written once it listens (for the
     // run command and tests that let it take any free port).
     std::string listenPortFile;
+    // In a developers' test scene: buttons pressed by label once the first
+    // GUI pass is drawn, and a file of scripted input (DevInputScript).
+    std::vector<std::string> presses;
+    std::string inputFile;
 };
 
 // Parses the command line (the client's options and the preview's); on a bad

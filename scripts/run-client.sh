@@ -51,6 +51,10 @@ The client's options below pass through as they stand; the run command adds
 
   --preview                the preview client against the desktop preview tool
                            instead (scripts/run-preview.sh)
+  --dev-scene NAME         the preview client alone in a developers' test scene
+                           (scene_traverse, quality_test, overlays), no servers;
+                           its GUI passes show as "gui: ..." lines; --press LABEL
+                           and --input FILE pass through to it
 
 Environment:
   ZQ_CONSOLE=full          show every line of the log on the console
@@ -68,11 +72,14 @@ EOF
 # The client's options all take a value, except --help; the script looks at
 # the few it has to know about and passes every argument on as it stands.
 args=()
-own_package= own_persistent= own_log_file= run_length= help= preview=
+own_package= own_persistent= own_log_file= run_length= help= preview= dev_scene=
 while [ $# -gt 0 ]; do
   case $1 in
     -h|--help) help=1; args+=("$1"); shift; continue ;;
     --preview) preview=1; args+=("$1"); shift; continue ;;
+    --dev-scene)
+      [ $# -gt 1 ] || { echo "run-client: --dev-scene needs a scene's name" >&2; exit 2; }
+      dev_scene=$2; shift 2; continue ;;
   esac
   opt=$1
   args+=("$opt")
@@ -124,6 +131,27 @@ fi
 if [ -n "$preview" ]; then
   [ -n "$run_length" ] || args=(--seconds "${ZQ_RUN_SECONDS:-20}" "${args[@]}")
   exec bash scripts/run-preview.sh "${args[@]}"
+fi
+
+# --dev-scene: the preview client alone in a test scene, on a fresh
+# persistent folder unless one is given.
+if [ -n "$dev_scene" ]; then
+  [ -n "$run_length" ] || args=(--seconds "${ZQ_RUN_SECONDS:-20}" "${args[@]}")
+  preview_client=${ZQ_PREVIEW:-}
+  if [ -z "$preview_client" ]; then
+    cmake -S . -B "$build" -G Ninja >/dev/null
+    cmake --build "$build" -j "$(nproc)" --target zq_preview zq_preview_package
+    preview_client=$build/app/zq_preview
+  fi
+  dev_persistent=
+  if [ -z "$own_persistent" ]; then
+    dev_persistent=$(mktemp -d "${TMPDIR:-/tmp}/zq-dev-scene.XXXXXX")
+    trap 'rm -rf "$dev_persistent"' EXIT
+    args=(--persistent "$dev_persistent" "${args[@]}")
+  fi
+  status=0
+  "$preview_client" --scene "$dev_scene" "${args[@]}" || status=$?
+  exit $status
 fi
 
 if [ -z "$client" ]; then

@@ -40,7 +40,11 @@ TEST(PreviewOptions, RefusesBadValuesWithOneLineAndNeverRepeatsTheToken) {
         std::string error;
     };
     for (const Case& c : std::vector<Case>{
-             {{"--scene", "game"}, "--scene \"game\": must be prefab_sys or battle_edit"},
+             {{"--scene", "game"},
+              "--scene \"game\": must be prefab_sys, battle_edit or a test scene (scene_traverse, quality_test, "
+              "overlays, land_test, ui_flow)"},
+             {{"--press", ""}, "--press \"\": needs a button's label"},
+             {{"--input"}, "--input needs a value"},
              {{"--tool-host", "http://h"}, "--tool-host \"http://h\": must be a host name or an IP address"},
              {{"--tool-host", "-h"}, "--tool-host \"-h\": must be a host name or an IP address"},
              {{"--tool-host", "h:1"}, "--tool-host \"h:1\": must be a host name or an IP address"},
@@ -58,6 +62,17 @@ TEST(PreviewOptions, RefusesBadValuesWithOneLineAndNeverRepeatsTheToken) {
         EXPECT_FALSE(parsePreviewOptions(c.args, err)) << c.args[0];
         EXPECT_EQ(err, c.error);
     }
+}
+
+TEST(PreviewOptions, TakesATestSceneWithPressesAndAnInputFile) {
+    std::string err;
+    auto o = parsePreviewOptions({"--scene", "scene_traverse", "--press", "下一个场景", "--press", "画质：中", "--input",
+                                  "taps.txt"},
+                                 err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_EQ(o->scene, "scene_traverse");
+    EXPECT_EQ(o->presses, (std::vector<std::string>{"下一个场景", "画质：中"}));
+    EXPECT_EQ(o->inputFile, "taps.txt");
 }
 
 } // namespace

@@ -113,6 +113,7 @@ void Engine::runPhase(Phase p) {
     case Phase::Sequences:
     case Phase::Tweens:
     case Phase::Render:
+    case Phase::Gui:
         break;
     }
     loop_.runSystems(p);

@@ -26,6 +26,8 @@ const char* phaseName(Phase p) {
         return "Routines";
     case Phase::Render:
         return "Render";
+    case Phase::Gui:
+        return "Gui";
     case Phase::EndOfFrame:
         return "EndOfFrame";
     case Phase::Destroys:

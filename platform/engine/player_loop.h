@@ -18,10 +18,11 @@ enum class Phase {
     LateUpdate,  // lateUpdate() of components, then systems
     Routines,    // routines whose waits ended, then systems
     Render,      // systems only (the render stand-in draws the frame's cameras)
+    Gui,         // systems only (the immediate-mode GUI's pass over the frame as drawn)
     EndOfFrame,  // routines waiting for the end of the frame, then systems
     Destroys,    // destroy() requests of this frame carried out, then systems
 };
-inline constexpr int kPhaseCount = 11;
+inline constexpr int kPhaseCount = 12;
 const char* phaseName(Phase p);
 
 // Per-phase callbacks that later subsystems plug in without editing the

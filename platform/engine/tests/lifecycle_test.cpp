@@ -336,7 +336,7 @@ TEST_F(Lifecycle, SystemsRunInTheirPhaseInTheDocumentedOrder) {
     engine.step(0.1);
     EXPECT_THAT(j, ElementsAre("FrameBegin", "Starts", "c.fixedUpdate", "FixedUpdate", "c.update", "Update",
                                "Sequences", "Tweens", "c.lateUpdate", "LateUpdate", "routine", "Routines",
-                               "Render", "EndOfFrame", "Destroys"));
+                               "Render", "Gui", "EndOfFrame", "Destroys"));
 }
 
 TEST_F(Lifecycle, ASystemThatThrowsIsLoggedAndTheFrameGoesOn) {

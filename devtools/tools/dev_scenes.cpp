@@ -1,0 +1,168 @@
+#include "devtools/tools/dev_scenes.h"
+
+#include "devtools/tools/fixed_fps_tool.h"
+#include "devtools/tools/fog_settings_tool.h"
+#include "devtools/tools/fx_delay_in_editor.h"
+#include "devtools/tools/fx_root_in_editor.h"
+#include "devtools/tools/geometry_grass_painter.h"
+#include "devtools/tools/land_util.h"
+#include "devtools/tools/mesh_show_hide_tool.h"
+#include "devtools/tools/render_feature_console.h"
+#include "devtools/tools/scene_quality_test.h"
+#include "devtools/tools/scene_traverse_tool.h"
+#include "devtools/tools/shader_list.h"
+#include "devtools/tools/show_fps.h"
+#include "devtools/tools/ui_flow_dev_scene.h"
+#include "devtools/tools/zq_error_log_info_tool.h"
+#include "devtools/tools/zq_my_gizmo.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/transform.h"
+#include "platform/gui/log_viewer.h"
+#include "platform/gui/mobile_touch_camera.h"
+#include "platform/render/camera.h"
+#include "platform/render/quality_settings.h"
+#include "platform/render/render_objects.h"
+#include "platform/render/render_pipeline.h"
+#include "platform/render/scriptable_renderer.h"
+#include "platform/render/scriptable_renderer_feature.h"
+#include "platform/render/universal_render_pipeline_asset.h"
+#include "render/features/fog_of_war.h"
+#include "platform/render/universal_additional_camera_data.h"
+
+#include <algorithm>
+
+namespace zq {
+
+namespace {
+
+GameObject& path(GameObject& root, std::initializer_list<const char*> names) {
+    Transform* at = &root.transform();
+    for (const char* n : names) at = &GameObject::create(n, at).transform();
+    return at->gameObject();
+}
+
+// A campaign stage: the root with the battle's camera rig and the formation
+// camera that the traversal hides.
+void buildStage() {
+    GameObject& root = GameObject::create("Root");
+    path(root, {"BattleCommon", "BattleCMCamera", "CM_Camera", "CM_Embattle"});
+    GameObject& cam = GameObject::create("Main Camera", &root.transform());
+    cam.setTag("MainCamera");
+    cam.addComponent<Camera>();
+    cam.addComponent<UniversalAdditionalCameraData>();
+}
+
+void buildTraverse() { GameObject::create("SceneTraverseTool").addComponent<SceneTraverseTool>(); }
+
+void buildQualityTest() {
+    buildStage();
+    GameObject& volume = GameObject::create("PostProcess");
+    auto& test = GameObject::create("SceneQualityTest").addComponent<SceneQualityTest>();
+    test.transCamera = Ref<Transform>(GameObject::find("Root/Main Camera")->transform());
+    test.transPostProcess = Ref<Transform>(volume.transform());
+}
+
+void buildOverlays() {
+    GameObject& tools = GameObject::create("Overlays");
+    tools.addComponent<ShowFPS>();
+    tools.addComponent<LogViewer>();
+    tools.addComponent<ZqErrorLogInfoTool>();
+    tools.addComponent<FixedFPSTool>();
+    tools.addComponent<FogSettingsTool>().EnableFog = true;
+    tools.addComponent<ShaderList>();
+    tools.addComponent<TA::GeometryGrassPainter::GeometryGrassPainter>();
+
+    GameObject& meshes = GameObject::create("Meshes");
+    auto& showHide = meshes.addComponent<MeshShowHideTool>();
+    showHide.listMeshItem.push_back({Ref<GameObject>(GameObject::create("mesh_1s_2s", &meshes.transform())), 1, 2});
+    showHide.listMeshItem.push_back({Ref<GameObject>(GameObject::create("mesh_1s_on", &meshes.transform())), 1, -1});
+
+    GameObject& fx = GameObject::create("Fx");
+    for (float delay : {0.5f, 1.0f}) {
+        GameObject& part = GameObject::create("part", &fx.transform());
+        part.addComponent<FxDelayInEditor>().delayTime = delay;
+    }
+    fx.addComponent<FxRootInEditor>();
+
+    GameObject& marks = GameObject::create("Marks");
+    marks.addComponent<ZqMyGizmo>();
+    for (float x : {-2.0f, 2.0f}) GameObject::create("mark", &marks.transform()).transform().setPosition({x, 0, 0});
+}
+
+// The render features the land switches reach, added to the pipeline's
+// first renderer when it has none of that name.
+void ensureLandFeatures() {
+    auto asset = QualitySettings::current().renderPipeline();
+    if (!asset) {
+        asset = std::make_shared<UniversalRenderPipelineAsset>();
+        RenderPipeline::current().setAsset(asset);
+    }
+    if (asset->renderers.empty()) asset->renderers.push_back(std::make_shared<ScriptableRenderer>());
+    ScriptableRenderer& r = *asset->renderers.front();
+    for (const char* name : {"FogOfWar", "ProjectorShadow"}) {
+        bool found = false;
+        for (const auto& f : r.rendererFeatures()) found = found || f->name == name;
+        if (found) continue;
+        auto f = std::make_shared<RenderObjects>();
+        f->name = name;
+        r.AddRendererFeature(f);
+    }
+}
+
+// The world map's test scene: the layers, camera, fog and volume at the
+// paths the switch board looks up.
+void buildLand() {
+    ensureLandFeatures();
+    GameObject& root = GameObject::create("LandTest");
+    root.addComponent<RenderFeatureConsole>();
+    for (auto p : {std::initializer_list<const char*>{"Scene", "Static", "Land_Terrain"}, {"Scene", "MountPoint"},
+                   {"Scene", "Player"}}) {
+        Transform* at = &root.transform();
+        for (const char* n : p) {
+            Transform* next = at->find(n);
+            at = next ? next : &GameObject::create(n, at).transform();
+        }
+    }
+    Transform& stat = *root.transform().find("Scene/Static");
+    GameObject::create("LM1", &stat);
+    GameObject::create("LM2", &stat);
+    Transform& scene = *root.transform().find("Scene");
+    GameObject& dynamic = GameObject::create("Dynamic", &scene);
+    GameObject::create("ProjectorShadow", &dynamic.transform());
+    GameObject::create("city_land_fog", &dynamic.transform()).addComponent<FogOfWar>();
+    GameObject::create("PostProcess", &scene);
+    GameObject& cam = GameObject::create("MainCamera", &root.transform());
+    cam.setTag("MainCamera");
+    cam.addComponent<Camera>();
+    cam.addComponent<UniversalAdditionalCameraData>();
+    cam.addComponent<MobileTouchCamera>();
+    root.addComponent<LandUtil>();
+}
+
+} // namespace
+
+const std::vector<std::string>& DevScenes::Names() {
+    static const std::vector<std::string> names = {"scene_traverse", "quality_test", "overlays", "land_test",
+                                                   UIFlowDevScene::kName};
+    return names;
+}
+
+bool DevScenes::IsDevScene(const std::string& name) {
+    const auto& n = Names();
+    return std::find(n.begin(), n.end(), name) != n.end();
+}
+
+void DevScenes::Register(Engine& engine) {
+    auto& scenes = engine.scenes();
+    scenes.registerScene("scene_traverse", [](Scene&) { buildTraverse(); });
+    scenes.registerScene("quality_test", [](Scene&) { buildQualityTest(); });
+    scenes.registerScene("overlays", [](Scene&) { buildOverlays(); });
+    scenes.registerScene("land_test", [](Scene&) { buildLand(); });
+    UIFlowDevScene::Register(engine);
+    for (const std::string& name : SceneTraverseTool::DefaultSceneNames())
+        if (!scenes.hasBuilder(name)) scenes.registerScene(name, [](Scene&) { buildStage(); });
+}
+
+} // namespace zq

@@ -1,0 +1,116 @@
+#include "devtools/tools/dev_tools_component_readers.h"
+
+#include "devtools/tools/fixed_fps_tool.h"
+#include "devtools/tools/fog_settings_tool.h"
+#include "devtools/tools/fx_delay_in_editor.h"
+#include "devtools/tools/fx_root_in_editor.h"
+#include "devtools/tools/geometry_grass_painter.h"
+#include "devtools/tools/land_util.h"
+#include "devtools/tools/mesh_show_hide_tool.h"
+#include "devtools/tools/scene_quality_test.h"
+#include "devtools/tools/scene_traverse_tool.h"
+#include "devtools/tools/shader_list.h"
+#include "devtools/tools/show_fps.h"
+#include "devtools/tools/zq_error_log_info_tool.h"
+#include "devtools/tools/zq_my_gizmo.h"
+#include "platform/content/template_fields.h"
+#include "platform/engine/transform.h"
+
+#include <string>
+
+namespace zq {
+
+using content::TemplateLinks;
+using nlohmann::json;
+using namespace content::fields;
+
+namespace {
+
+void sceneTraverse(GameObject& go, const json& e) {
+    auto& t = ensure<SceneTraverseTool>(go);
+    if (auto* v = field(e, "listSceneName")) {
+        if (!v->is_array()) throw Bad("listSceneName is not a list of scene names");
+        std::vector<std::string> names;
+        for (const json& n : *v) {
+            if (!n.is_string()) throw Bad("listSceneName is not a list of scene names");
+            names.push_back(n.get<std::string>());
+        }
+        t.listSceneName = std::move(names);
+    }
+    readInt(e, "quality", t.quality);
+}
+
+void sceneQuality(GameObject& go, const json& e, TemplateLinks& links) {
+    auto& t = ensure<SceneQualityTest>(go);
+    readInt(e, "quality", t.quality);
+    readRef(e, "transCamera", t.transCamera, links, "Transform");
+    readRef(e, "transPostProcess", t.transPostProcess, links, "Transform");
+}
+
+void fog(GameObject& go, const json& e) {
+    auto& f = ensure<FogSettingsTool>(go);
+    readBool(e, "EnableFog", f.EnableFog);
+    readFloat(e, "FogStart", f.FogStart);
+    readFloat(e, "FogEnd", f.FogEnd);
+    readFloat(e, "FogBottom", f.FogBottom);
+    readFloat(e, "FogTop", f.FogTop);
+    readColor(e, "FogColor", f.FogColor);
+}
+
+void meshShowHide(GameObject& go, const json& e, TemplateLinks& links) {
+    auto& t = ensure<MeshShowHideTool>(go);
+    auto* v = field(e, "listMeshItem");
+    if (!v) return;
+    if (!v->is_array()) throw Bad("listMeshItem is not a list of items");
+    t.listMeshItem.assign(v->size(), {});
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        const json& item = (*v)[i];
+        if (!item.is_object()) throw Bad("listMeshItem holds an item that is no object");
+        auto& m = t.listMeshItem[i];
+        readFloat(item, "showDelay", m.showDelay);
+        readFloat(item, "duration", m.duration);
+        readRef(item, "mesh", m.mesh, links, "object");
+    }
+}
+
+void grassPainter(GameObject& go, const json& e) {
+    auto& g = ensure<TA::GeometryGrassPainter::GeometryGrassPainter>(go);
+    readInt(e, "grassLimit", g.grassLimit);
+    readVector3(e, "minMaxSize", g.minMaxSize);
+    readVector2(e, "xRange", g.xRange);
+    readVector2(e, "yRange", g.yRange);
+    readVector2(e, "zRange", g.zRange);
+    readFloat(e, "orthographicSiz", g.orthographicSiz);
+    readFloat(e, "density", g.density);
+    readFloat(e, "normalLimit", g.normalLimit);
+    readInt(e, "hitMask", g.hitMask);
+    readInt(e, "paintMask", g.paintMask);
+    readVector3(e, "camPos", g.camPos);
+}
+
+} // namespace
+
+void registerDevToolsContent(content::TemplateComponentReaders& readers) {
+    readers.add("SceneTraverseTool", sceneTraverse);
+    readers.add("SceneQualityTest", sceneQuality);
+    readers.add("ShowFPS", [](GameObject& go, const json&) { ensure<ShowFPS>(go); });
+    readers.add("ZqErrorLogInfoTool", [](GameObject& go, const json&) { ensure<ZqErrorLogInfoTool>(go); });
+    readers.add("FixedFPSTool",
+                [](GameObject& go, const json& e) { readInt(e, "fixedFPS", ensure<FixedFPSTool>(go).fixedFPS); });
+    readers.add("FogSettingsTool", fog);
+    readers.add("MeshShowHideTool", meshShowHide);
+    readers.add("FxRootInEditor", [](GameObject& go, const json&) { ensure<FxRootInEditor>(go); });
+    readers.add("FxDelayInEditor", [](GameObject& go, const json& e) {
+        readFloat(e, "delayTime", ensure<FxDelayInEditor>(go).delayTime);
+    });
+    readers.add("ZqMyGizmo", [](GameObject& go, const json&) { ensure<ZqMyGizmo>(go); });
+    readers.add("ShaderList", [](GameObject& go, const json&) { ensure<ShaderList>(go); });
+    readers.add("GeometryGrassPainter", grassPainter);
+    // The layers, camera, fog and volume are looked up at fixed paths when it is enabled.
+    readers.add("LandUtil", [](GameObject& go, const json& e) { readInt(e, "qualityIndex", ensure<LandUtil>(go).qualityIndex); });
+    readers.add("GeometryGrassBrushData", [](GameObject& go, const json&) {
+        ensure<TA::GeometryGrassPainter::GeometryGrassBrushData>(go);
+    });
+}
+
+} // namespace zq

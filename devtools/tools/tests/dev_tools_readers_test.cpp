@@ -1,0 +1,72 @@
+#include "devtools/tools/dev_tools_component_readers.h"
+#include "devtools/tools/fog_settings_tool.h"
+#include "devtools/tools/fx_delay_in_editor.h"
+#include "devtools/tools/mesh_show_hide_tool.h"
+#include "devtools/tools/scene_quality_test.h"
+#include "devtools/tools/scene_traverse_tool.h"
+#include "platform/content/asset_decoder.h"
+#include "platform/content/template_component_readers.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/object_template.h"
+#include "platform/engine/transform.h"
+
+#include <gtest/gtest.h>
+
+namespace zq {
+namespace {
+
+std::shared_ptr<ObjectTemplate> load(const std::string& text, std::string& error) {
+    static const bool registered = [] {
+        registerDevToolsContent(content::TemplateComponentReaders::Instance());
+        return true;
+    }();
+    (void)registered;
+    auto noAssets = [](const std::string& address, AssetKind, std::string& err) -> std::shared_ptr<Asset> {
+        err = "no asset " + address;
+        return nullptr;
+    };
+    return exactAs<ObjectTemplate>(
+        content::AssetDecoder::decode(AssetKind::ObjectTemplate, text, nullptr, ImageCaps{}, error, noAssets));
+}
+
+TEST(DevToolsReaders, ATestSceneTemplateSetsTheToolsFields) {
+    Engine engine;
+    std::string error;
+    auto t = load(R"({"name": "tools", "components": [
+        {"type": "SceneTraverseTool", "listSceneName": ["a", "b"], "quality": 1},
+        {"type": "FogSettingsTool", "EnableFog": true, "FogStart": 10, "FogColor": [1, 0, 0]},
+        {"type": "SceneQualityTest", "transCamera": "cam"},
+        {"type": "MeshShowHideTool", "listMeshItem": [{"mesh": "cam", "showDelay": 1, "duration": -1}]}],
+        "children": [{"name": "cam", "components": [{"type": "FxDelayInEditor", "delayTime": 0.5}]}]})",
+                  error);
+    ASSERT_TRUE(t) << error;
+    const GameObject& root = *t->root;
+    const auto* traverse = root.getComponent<SceneTraverseTool>();
+    ASSERT_NE(traverse, nullptr);
+    EXPECT_EQ(traverse->listSceneName, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(traverse->quality, 1);
+    const auto* fog = root.getComponent<FogSettingsTool>();
+    EXPECT_TRUE(fog->EnableFog);
+    EXPECT_FLOAT_EQ(fog->FogStart, 10);
+    EXPECT_FLOAT_EQ(fog->FogEnd, 60) << "a field left out keeps its default";
+    EXPECT_EQ(fog->FogColor, (Color{1, 0, 0, 1}));
+    Transform* cam = root.transform().find("cam");
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(root.getComponent<SceneQualityTest>()->transCamera.get(), cam);
+    const auto& items = root.getComponent<MeshShowHideTool>()->listMeshItem;
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].mesh.get(), &cam->gameObject());
+    EXPECT_FLOAT_EQ(items[0].duration, -1);
+    EXPECT_FLOAT_EQ(cam->gameObject().getComponent<FxDelayInEditor>()->delayTime, 0.5f);
+}
+
+TEST(DevToolsReaders, AFieldOfTheWrongShapeFailsTheTemplate) {
+    Engine engine;
+    std::string error;
+    EXPECT_FALSE(load(R"({"name": "t", "components": [{"type": "SceneTraverseTool", "listSceneName": "a"}]})", error));
+    EXPECT_NE(error.find("listSceneName"), std::string::npos) << error;
+}
+
+} // namespace
+} // namespace zq
