@@ -3,6 +3,7 @@
 // components"): fields of an entry read into a component's values, each with
 // the shape the format gives it, a wrong shape failing the template with the
 // field's name.
+#include "platform/content/data_asset.h"
 #include "platform/content/template_component_readers.h"
 #include "platform/engine/color.h"
 #include "platform/engine/math.h"
@@ -169,6 +170,26 @@ inline void readAsset(const json& e, const char* key, AssetKind kind, TemplateLi
     }
     if (!v->is_string()) throw Bad(std::string(key) + " is not a content address");
     links.asset(key, v->get<std::string>(), kind, std::move(take));
+}
+
+// A data asset by content address, decoded into T (T::FromDataAsset) once the
+// tree is whole: `take` gets the decoded value, or null for a null field. An
+// asset of another kind, or one T refuses, fails the template naming the field.
+template <class T, class Take>
+void readDataAsset(const json& e, const char* key, TemplateLinks& links, Take take) {
+    readAsset(e, key, DataAsset::Kind(), links, [key, take](std::shared_ptr<Asset> a) {
+        if (!a) {
+            take(nullptr);
+            return;
+        }
+        auto data = std::dynamic_pointer_cast<DataAsset>(a);
+        if (!data) throw Bad(std::string(key) + " is not a data asset");
+        try {
+            take(T::FromDataAsset(*data));
+        } catch (const std::invalid_argument& bad) {
+            throw Bad(std::string(key) + ": " + bad.what());
+        }
+    });
 }
 
 } // namespace zq::content::fields

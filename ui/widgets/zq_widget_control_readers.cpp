@@ -57,20 +57,6 @@ void readRenderers(const json& e, const char* key, TemplateLinks& l, std::vector
     }
 }
 
-template <class T>
-void readData(const json& e, const char* key, TemplateLinks& l, std::function<void(std::shared_ptr<T>)> take) {
-    readAsset(e, key, content::DataAsset::Kind(), l, [key, take](std::shared_ptr<Asset> a) {
-        if (!a) return take(nullptr);
-        auto data = std::dynamic_pointer_cast<content::DataAsset>(a);
-        if (!data) throw Bad(std::string(key) + " is not a data asset");
-        try {
-            take(T::FromDataAsset(*data));
-        } catch (const std::invalid_argument& bad) {
-            throw Bad(std::string(key) + ": " + bad.what());
-        }
-    });
-}
-
 void registerMaterialReaders(content::TemplateComponentReaders& readers) {
     using Linking = content::TemplateComponentReaders::LinkingReader;
     readers.add("ZqUIParticleClip", [](GameObject& go, const json& e) {
@@ -131,8 +117,8 @@ void registerMaterialReaders(content::TemplateComponentReaders& readers) {
                 }));
     readers.add("ZqUIActorBehaviour", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
                     auto& b = ensure<ZqUIActorBehaviour>(go);
-                    readData<ZqTODData>(e, "todData", l, [&b](std::shared_ptr<ZqTODData> d) { b.todData = std::move(d); });
-                    readData<ZqActorProfile>(e, "actorProfile", l,
+                    readDataAsset<ZqTODData>(e, "todData", l, [&b](std::shared_ptr<ZqTODData> d) { b.todData = std::move(d); });
+                    readDataAsset<ZqActorProfile>(e, "actorProfile", l,
                                              [&b](std::shared_ptr<ZqActorProfile> p) { b.actorProfile = std::move(p); });
                     readRenderers(e, "listRenderer", l, b.listRenderer);
                 }));

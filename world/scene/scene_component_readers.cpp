@@ -63,23 +63,6 @@ void lightmapCtrl(GameObject& go, const json& e, TemplateLinks& links) {
     }
 }
 
-template <class T, class Take>
-void readDataAsset(const json& e, const char* key, TemplateLinks& links, Take take) {
-    readAsset(e, key, content::DataAsset::Kind(), links, [key, take](std::shared_ptr<Asset> a) {
-        if (!a) {
-            take(nullptr);
-            return;
-        }
-        auto data = std::dynamic_pointer_cast<content::DataAsset>(a);
-        if (!data) throw Bad(std::string(key) + " is not a data asset");
-        try {
-            take(T::FromDataAsset(*data));
-        } catch (const std::invalid_argument& bad) {
-            throw Bad(std::string(key) + ": " + bad.what());
-        }
-    });
-}
-
 void todMgr(GameObject& go, const json& e, TemplateLinks& links) {
     auto& m = ensure<ZqTODMgr>(go);
     readDataAsset<ZqTODData>(e, "todData", links,
