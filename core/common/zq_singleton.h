@@ -72,9 +72,19 @@ private:
         static std::atomic<T*> p{nullptr};
         return p;
     }
+    // At exit the instance goes with this holder, and TryInstance() reads null
+    // from then on: a later static's destructor that asks for it (a system
+    // handing back what it claimed) finds none instead of a freed one.
+    struct Holder {
+        std::unique_ptr<T> p;
+        ~Holder() {
+            current().store(nullptr, std::memory_order_release);
+            p.reset();
+        }
+    };
     static std::unique_ptr<T>& owned() {
-        static std::unique_ptr<T> p;
-        return p;
+        static Holder h;
+        return h.p;
     }
     static std::mutex& lock() {
         static std::mutex m;

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +42,18 @@ struct Slow : ZqSingleton<Slow> {
 
 struct Second : ZqSingleton<Second> {
     ~Second() { destroyed().push_back("Second"); }
+};
+
+// At exit a singleton made later goes first; one made earlier that asks for
+// it from its destructor must find none, not the freed one.
+struct ClaimedAtExit : ZqSingleton<ClaimedAtExit> {
+    int claims = 1;
+};
+struct ClaimerAtExit : ZqSingleton<ClaimerAtExit> {
+    ~ClaimerAtExit() {
+        ClaimedAtExit* c = ClaimedAtExit::TryInstance();
+        std::fprintf(stderr, c ? "claimed instance still there: %d\n" : "claimed instance gone\n", c ? c->claims : 0);
+    }
 };
 
 // Keeps itself while a call of its own is under way, as the event bus does.
@@ -185,6 +199,17 @@ TEST_F(Singletons, ComponentInstanceReadsNullOnceDestroyed) {
     destroy(g);
     engine.step(0.1);
     EXPECT_EQ(Panel::Instance(), nullptr);
+}
+
+TEST(ZqSingletonDeathTest, AnInstanceGoneAtExitReadsAsNoneFromALaterDestructor) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ClaimerAtExit::Instance();
+            ClaimedAtExit::Instance();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "claimed instance gone");
 }
 
 } // namespace
