@@ -1,6 +1,7 @@
 // The camera mask lowers the music and ambience with its tint, and touches
 // neither without a mask.
 #include "battle/scene/actor_display_mgr.h"
+#include "battle/scene/world_scene_mgr.h"
 #include "platform/media/audio.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
@@ -42,6 +43,22 @@ TEST_F(MaskSound, ShowingLowersTheMusicAndHidingRestoresIt) {
     EXPECT_FLOAT_EQ(volume(), 0.3f);
     EXPECT_NEAR(display.maskMaterial()->GetColor("_TintColor").a, 0.6, 0.01);
     display.ShowCameraMask(false);
+    frame(5);
+    EXPECT_FLOAT_EQ(volume(), 1.f);
+    EXPECT_NEAR(display.maskMaterial()->GetColor("_TintColor").a, 0, 0.01);
+}
+
+// The scene manager's static state reaches the mask, through the typed
+// command and the twin alike.
+TEST_F(MaskSound, TheStaticStateShowsAndHidesIt) {
+    addMask();
+    auto& display = GameObject::create("battle").addComponent<ActorDisplayMgr>();
+    frame(1);
+    WorldSceneMgr::StaticGameObj(1, 0);
+    frame(5);
+    EXPECT_FLOAT_EQ(volume(), 0.3f);
+    EXPECT_NEAR(display.maskMaterial()->GetColor("_TintColor").a, 0.6, 0.01);
+    WorldSceneMgr::StaticGameObjList(Value::box(std::make_shared<std::vector<Value>>(std::vector<Value>{Value(2)})));
     frame(5);
     EXPECT_FLOAT_EQ(volume(), 1.f);
     EXPECT_NEAR(display.maskMaterial()->GetColor("_TintColor").a, 0, 0.01);
