@@ -1,6 +1,7 @@
 // The display component's records of the twins' lists, their replay, the
 // circle point of the debug fan and the development samples.
 #include "battle/scene/actor_display_mgr.h"
+#include "battle/scene/tests/twin_lists.h"
 #include "battle/scene/world_scene_mgr.h"
 #include "battle/systems/gs.h"
 #include "battle/units/tests/battle_world.h"
@@ -13,12 +14,8 @@
 namespace zq {
 namespace {
 
-template <class T>
-Value boxed(T v) {
-    return Value::box(std::make_shared<T>(std::move(v)));
-}
-
-Value list(std::vector<Value> items) { return boxed(std::move(items)); }
+using test::boxed;
+using test::list;
 
 Value updateList(int id) {
     return list({Value(1), boxed(UpdateBattleObjectStruct{id, UpdateObjectEnumType::Position,

@@ -2,6 +2,7 @@
 #include "battle/scene/battle_cost.h"
 #include "battle/scene/lua_cost.h"
 #include "battle/scene/test_destroy.h"
+#include "battle/scene/tests/twin_lists.h"
 #include "battle/scene/world_scene_mgr.h"
 #include "battle/scene/zq_battle_scene_ctrl.h"
 #include "battle/systems/gs.h"
@@ -112,8 +113,7 @@ TEST_F(Watchdog, DisablingOrDestroyingALiveSkillUnitsEffectIsReported) {
     CreateBattleObjectStruct r;
     r.Id = 77;
     r.cfgId = 7;
-    WorldSceneMgr::CreateGameObj(Value::box(std::make_shared<std::vector<Value>>(
-        std::vector<Value>{Value(2), Value::box(std::make_shared<CreateBattleObjectStruct>(r))})));
+    WorldSceneMgr::CreateGameObj(test::list({Value(2), test::boxed(r)}));
     frames(4);
     SceneObject* unit = BattleUnitRegistry::Instance().GetSkillUnit(77);
     ASSERT_TRUE(unit);
