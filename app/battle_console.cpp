@@ -6,6 +6,7 @@
 #include "battle/units/battle_unit_registry.h"
 #include "battle/units/scene_character.h"
 #include "platform/base/log.h"
+#include "world/actors/zq_actor_loader.h"
 
 #include <cmath>
 #include <cstdio>
@@ -24,6 +25,14 @@ bool moved(const Vector3& a, const Vector3& b) {
 bool turned(float a, float b) {
     float d = std::fmod(std::fabs(a - b), 360.0f);
     return std::fmin(d, 360.0f - d) >= 0.05f;
+}
+
+bool frozenOf(const SceneCharacter& c) { return c.actorLoader && c.actorLoader->freezeForbidAniState; }
+
+// Where the scale tween is headed, as the loader clamps it.
+float scaleOf(const SceneCharacter& c) {
+    if (!c.actorLoader) return 1;
+    return std::clamp(c.actorLoader->wantToScaleValue(), ZqActorLoader::kSmallestScale, ZqActorLoader::kLargestScale);
 }
 
 float facingOf(const SceneCharacter& c) {
@@ -46,7 +55,7 @@ void BattleConsole::reportUnits() {
     std::set<int> present;
     for (const auto& c : BattleUnitRegistry::Instance().characters()) {
         present.insert(c->guid);
-        const Pose now{std::shared_ptr<const void>(c), c->pos3d(), facingOf(*c)};
+        const Pose now{std::shared_ptr<const void>(c), c->pos3d(), facingOf(*c), frozenOf(*c), scaleOf(*c)};
         auto it = shown_.find(c->guid);
         if (it != shown_.end() && it->second.unit.lock() != now.unit.lock()) {
             EngineLog::instance().info("battle: unit " + std::to_string(c->guid) + " removed");
@@ -61,6 +70,7 @@ void BattleConsole::reportUnits() {
             shown_.emplace(c->guid, now);
             continue;
         }
+        reportState(c->guid, now, it->second);
         if (!moved(now.position, it->second.position) && !turned(now.facing, it->second.facing)) continue;
         std::snprintf(line, sizeof line, "battle: unit %d at (%.2f, %.2f, %.2f) facing %.1f", c->guid, now.position.x,
                       now.position.y, now.position.z, now.facing);
@@ -74,6 +84,20 @@ void BattleConsole::reportUnits() {
         }
         EngineLog::instance().info("battle: unit " + std::to_string(it->first) + " removed");
         it = shown_.erase(it);
+    }
+}
+
+void BattleConsole::reportState(int id, const Pose& now, Pose& shown) {
+    const std::string unit = "battle: unit " + std::to_string(id);
+    if (now.frozen != shown.frozen) {
+        EngineLog::instance().info(unit + (now.frozen ? " frozen" : " no longer frozen"));
+        shown.frozen = now.frozen;
+    }
+    if (std::fabs(now.scale - shown.scale) >= 0.005f) {
+        char text[40];
+        std::snprintf(text, sizeof text, " scale %.2f", now.scale);
+        EngineLog::instance().info(unit + text);
+        shown.scale = now.scale;
     }
 }
 

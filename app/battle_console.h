@@ -16,7 +16,9 @@ namespace zq::app {
 // Writes what changed in the battle on show, once a frame after the
 // battle's own step: "battle: unit 101 created hero 10001 camp 1 at (0.00,
 // 0.00, -3.50)", "battle: unit 101 at (0.50, 0.00, -3.00) facing 90.0",
-// "battle: unit 101 removed", "battle: damage text -250 type 1 on unit 101",
+// "battle: unit 101 removed", "battle: unit 101 frozen" (and "... no longer
+// frozen"), "battle: unit 101 scale 1.50" (the scale its actor is headed
+// for), "battle: damage text -250 type 1 on unit 101",
 // "battle: effect fx_slash on unit 101 at root/spine/arm_r/hand_r" (a view
 // without an anchor shows where its effect stands).
 class BattleConsole : public Component {
@@ -30,7 +32,10 @@ private:
         std::weak_ptr<const void> unit;
         Vector3 position;
         float facing = 0;
+        bool frozen = false;
+        float scale = 1;
     };
+    void reportState(int id, const Pose& now, Pose& shown);
     void reportUnits();
     void reportDamageTexts();
     void reportEffects();

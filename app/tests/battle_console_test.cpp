@@ -1,6 +1,8 @@
 #include "app/battle_console.h"
 #include "battle/scene/world_scene_mgr.h"
+#include "battle/systems/freeze_action_system.h"
 #include "battle/systems/gs.h"
+#include "battle/systems/scale_mesh_system.h"
 #include "battle/units/tests/battle_world.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +54,25 @@ TEST_F(Console, AUnitOfANewBattleIsANewUnit) {
         "battle: unit 101 created hero 10001 camp 1 at (0.00, 0.00, -3.50)",
         "battle: unit 101 removed",
         "battle: unit 101 created hero 10001 camp 1 at (1.00, 0.00, 0.00)",
+    };
+    EXPECT_EQ(lines(), expected);
+}
+
+TEST_F(Console, WritesAFreezeItsReleaseAndWhereTheScaleIsHeaded) {
+    WorldSceneMgr::CreateChar(1, 101, 1, 0, -3.5f, 0, 0, 1, 10001);
+    settle();
+    GS::FreezeASystem()->CreateFreezeAction(101, 1);
+    GS::ScaleSystem()->CreateAction({Value(101), Value(2), Value::box(std::make_shared<std::vector<float>>(
+                                                               std::vector<float>{0.5f, 0.2f, 0, 0.2f}))});
+    frames();
+    frames();
+    GS::FreezeASystem()->StopFreezeAction(101, 1);
+    frames();
+    const std::vector<std::string> expected{
+        "battle: unit 101 created hero 10001 camp 1 at (0.00, 0.00, -3.50)",
+        "battle: unit 101 frozen",
+        "battle: unit 101 scale 1.50",
+        "battle: unit 101 no longer frozen",
     };
     EXPECT_EQ(lines(), expected);
 }

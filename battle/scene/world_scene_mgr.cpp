@@ -162,6 +162,14 @@ void showMask(bool show) {
     if (ActorDisplayMgr* d = ActorDisplayMgr::Instance()) d->ShowCameraMask(show);
 }
 
+// A twin's list goes to the display component's records once it has been
+// handled, whether or not it changed anything; a list refused as bad is not
+// kept, so a replay cannot fail on it.
+void recordList(ActorDisplayMgr::RecordList which, const std::vector<Value>& list) {
+    if (ActorDisplayMgr* d = ActorDisplayMgr::Instance())
+        d->AddRecord(which, Value::box(std::make_shared<std::vector<Value>>(list)));
+}
+
 void sendEnergy(int objType, const Value& camp, const Value& posIndex, float fraction) {
     if (objType != 7 && objType != 8) return;
     auto list = std::make_shared<std::vector<Value>>(std::vector<Value>{camp, posIndex, Value(fraction)});
@@ -411,6 +419,7 @@ void WorldSceneMgr::StartBattle(const Value&) {
     reg.npcRoot = &npc->transform();
     if (GameObject* fx = GameObject::find(kRespawnFx)) reg.sceneEffectRoot = &fx->transform();
     Dispose(0);
+    if (ActorDisplayMgr* d = ActorDisplayMgr::Instance()) d->ClearRecords();
     BattleShowFlag::SetOnGameBattle(true);
     ZqEventMgr::Instance().SendEvent(STORYLINE_START);
     if (auto rows = ZqCfgMgr::GetConfig<BattleSceneNodeCfg>()) {
@@ -750,6 +759,7 @@ void WorldSceneMgr::CreateGameObj(const Value& value) {
         EngineLog::instance().error("unsupported ISceneUnit type:" + SceneObjectTypeName(type));
         break;
     }
+    recordList(ActorDisplayMgr::RecordList::Create, list);
 }
 
 void WorldSceneMgr::UpdateGameObj(const Value& value) {
@@ -791,6 +801,7 @@ void WorldSceneMgr::UpdateGameObj(const Value& value) {
         EngineLog::instance().error("UpdateGameObj unsupported ISceneUnit type:" + SceneObjectTypeName(type));
         break;
     }
+    recordList(ActorDisplayMgr::RecordList::Update, list);
 }
 
 void WorldSceneMgr::RemoveGameObj(const Value& value) {
@@ -801,6 +812,7 @@ void WorldSceneMgr::RemoveGameObj(const Value& value) {
     const auto& r = record<RemoveObjectStruct>(twin, list, 1, "RemoveObjectStruct");
     trace("\n\n事件：RemoveGameObj");
     RemoveObj(type, r.Id, r.actorId);
+    recordList(ActorDisplayMgr::RecordList::Remove, list);
 }
 
 void WorldSceneMgr::StaticGameObjList(const Value& value) {
@@ -884,9 +896,12 @@ void WorldSceneMgr::CreateDebugObj(const Value& value) {
                 line(c + Vector3{std::sin(t0), 0, std::cos(t0)} * radius, c + Vector3{std::sin(t1), 0, std::cos(t1)} * radius);
             }
         } else {
+            // The two edges and an arc through the circle's point between them.
+            const Vector3 mid = ActorDisplayMgr::GetCirclePoint(c, radius, a, b);
             line(c, a);
             line(c, b);
-            line(a, b);
+            line(a, mid);
+            line(mid, b);
         }
         break;
     }

@@ -40,6 +40,7 @@ public:
     static void RegisterBattleLogicEvent();
     // Needs "Root/BattleCommon" and "Root/BattleCommon/RespawnNpc" in the
     // loaded scenes; without them it logs the missing path and does nothing.
+    // Also empties the display component's records.
     static void StartBattle(const Value& param = {});
     static void Dispose(float delay);
     // The frame: drains the core's buffer, then steps the units with the
@@ -75,7 +76,8 @@ public:
     // Event twins (4101-4104): list is a boxed std::vector<Value> or a Lua
     // array. Length and kinds are checked first; a bad list is a
     // std::invalid_argument for the sender and nothing is applied. The list
-    // is never changed.
+    // is never changed. A handled list of the first three is kept in the
+    // display component's records, when one is alive.
     static void CreateGameObj(const Value& list);
     static void UpdateGameObj(const Value& list);
     static void RemoveGameObj(const Value& list);

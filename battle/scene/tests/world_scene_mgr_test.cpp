@@ -1,5 +1,6 @@
 #include "battle/objects/battle_show_flag.h"
 #include "battle/objects/eng_bt_obj_mgr.h"
+#include "battle/scene/tests/twin_lists.h"
 #include "battle/scene/world_scene_mgr.h"
 #include "battle/systems/camera_effect_system.h"
 #include "battle/systems/damage_text_system.h"
@@ -17,12 +18,8 @@
 namespace zq {
 namespace {
 
-template <class T>
-Value boxed(T v) {
-    return Value::box(std::make_shared<T>(std::move(v)));
-}
-
-Value list(std::vector<Value> items) { return boxed(std::move(items)); }
+using test::boxed;
+using test::list;
 
 CreateBattleObjectStruct unitRecord(int id, int respawn, int camp = 1, int cfgId = 42) {
     CreateBattleObjectStruct r;

@@ -1,7 +1,7 @@
 -- The battle part of the demo: puts the demo battle scene up, plays the
 -- recorded battle in Battle/demo.replay through the battle core, tells what
 -- the battle sends the scripts ("[battle] ...", damage and pop-up texts
--- among them), ends the battle when the replay is over and starts the
+-- among them, and the health bars a buff hides), ends the battle when the replay is over and starts the
 -- collector again, which a battle's start leaves stopped.
 local BattleDemo = {}
 
@@ -12,6 +12,7 @@ local STORYLINE_START = 5001
 local BATTLE_HP_DATA = 3003
 local BATTLE_HP_TEXT = 3007
 local BATTLE_POPUP_TEXT = 3008
+local BATTLE_HP_HIDE = 3021
 local BATTLE_RESULT = 4003
 local BATTLE_RESULT_OVER = 4004
 local WIN = 1
@@ -37,6 +38,10 @@ function BattleDemo.OnPopupText(text)
     print(string.format("[battle] popup text %d image %d colour %d for %g s", text[2], text[5], text[3], text[4]))
 end
 
+function BattleDemo.OnHpBar(bar)
+    print(string.format("[battle] hp bar %s camp %d index %d", bar[3] and "hidden" or "shown", bar[1], bar[2]))
+end
+
 function BattleDemo.OnOver(result)
     print("[battle] the battle is over: result " .. tostring(result))
     collectgarbage("restart")
@@ -54,6 +59,7 @@ function BattleDemo:Init()
     bus:Register(BATTLE_HP_DATA, BattleDemo.OnHealth)
     bus:Register(BATTLE_HP_TEXT, BattleDemo.OnDamageText)
     bus:Register(BATTLE_POPUP_TEXT, BattleDemo.OnPopupText)
+    bus:Register(BATTLE_HP_HIDE, BattleDemo.OnHpBar)
     bus:Register(BATTLE_RESULT_OVER, BattleDemo.OnOver)
     ZqResMgr.Instance:LoadPrefabAsync(PREFAB, SCENE, nil, function(template)
         BattleDemo.scene = GameObject.Instantiate(template)
@@ -89,6 +95,7 @@ function BattleDemo:Clear()
     bus:Unregister(BATTLE_HP_DATA, BattleDemo.OnHealth)
     bus:Unregister(BATTLE_HP_TEXT, BattleDemo.OnDamageText)
     bus:Unregister(BATTLE_POPUP_TEXT, BattleDemo.OnPopupText)
+    bus:Unregister(BATTLE_HP_HIDE, BattleDemo.OnHpBar)
     bus:Unregister(BATTLE_RESULT_OVER, BattleDemo.OnOver)
     if self.scene then GameObject.Destroy(self.scene) end
     self.scene = nil
