@@ -61,11 +61,13 @@ void ScriptableRenderer::EnqueuePass(ScriptableRenderPass* pass) {
     if (pass) queue_.push_back(pass);
 }
 
+void ScriptableRenderer::EnqueuePostProcessing(RenderingData&) { EnqueuePass(own_[2].get()); }
+
 void ScriptableRenderer::Render(ScriptableRenderContext& context, RenderingData& data) {
     queue_.clear();
     EnqueuePass(own_[0].get());
     EnqueuePass(own_[1].get());
-    if (data.postProcessingEnabled) EnqueuePass(own_[2].get());
+    if (data.postProcessingEnabled) EnqueuePostProcessing(data);
     for (auto& f : std::vector<std::shared_ptr<ScriptableRendererFeature>>(features_))
         if (f->isActive()) f->AddRenderPasses(*this, data);
     std::stable_sort(queue_.begin(), queue_.end(),

@@ -33,6 +33,9 @@ public:
 
 protected:
     std::vector<std::shared_ptr<ScriptableRendererFeature>>& features() { return features_; }
+    // Enqueues the camera's post-processing while it has it on; a renderer
+    // with post-processing passes of its own enqueues those instead.
+    virtual void EnqueuePostProcessing(RenderingData& renderingData);
 
 private:
     std::vector<std::shared_ptr<ScriptableRendererFeature>> features_;

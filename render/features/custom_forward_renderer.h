@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/render/scriptable_renderer.h"
+#include "render/features/custom_post_process_pass.h"
 
 #include <memory>
 #include <vector>
@@ -7,10 +8,22 @@
 namespace zq {
 
 // The project's forward renderer: the pipeline's renderer whose live
-// feature list the scripts switch by name.
+// feature list the scripts switch by name, drawing its post-processing with
+// the project's own passes.
 class CustomForwardRenderer : public ScriptableRenderer {
 public:
+    CustomForwardRenderer();
+    ~CustomForwardRenderer() override;
+
     std::vector<std::shared_ptr<ScriptableRendererFeature>>& GetRendererFeatures() { return features(); }
+
+    std::unique_ptr<CustomPostProcessPass> m_PostProcessPass;
+    // Grain, dithering and the sRGB conversion after the chain, for cameras
+    // whose anti-aliasing the pipeline finishes in a last pass (FXAA).
+    std::unique_ptr<CustomPostProcessPass> m_FinalPostProcessPass;
+
+protected:
+    void EnqueuePostProcessing(RenderingData& renderingData) override;
 };
 
 } // namespace zq
