@@ -82,6 +82,8 @@ struct RenderCommand {
     // Renderer-list draws: the shader pass tags drawn, and the per-object data bits.
     std::vector<std::string> passTags;
     int perObjectData = 0;
+    // Renderer-list draws: the sorting criteria bits (SortingCriteria).
+    int sortingCriteria = 0;
 };
 
 struct PassRecord {
