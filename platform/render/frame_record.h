@@ -101,6 +101,9 @@ struct CameraRecord {
     bool nested = false;
     // Faces wound the other way round, as mirrored views draw.
     bool invertCulling = false;
+    // The culling's shadow casters: kept or culled out, and how far out.
+    bool shadowCasters = false;
+    float shadowDistance = 0;
     int cullingMask = -1;
     TargetRecord target;
     std::vector<PassRecord> passes;

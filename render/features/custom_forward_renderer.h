@@ -12,8 +12,14 @@ namespace zq {
 // the project's own passes.
 class CustomForwardRenderer : public ScriptableRenderer {
 public:
-    CustomForwardRenderer();
+    // useCustomTarget: the renderer data's flag (CustomForwardRendererData).
+    explicit CustomForwardRenderer(bool useCustomTarget = false);
     ~CustomForwardRenderer() override;
+
+    // A camera on the dialogue layer draws shadows only within 1 unit of
+    // itself; then the pipeline's rules.
+    void SetupCullingParameters(ScriptableCullingParameters& cullingParameters,
+                                RenderingData& renderingData) override;
 
     std::vector<std::shared_ptr<ScriptableRendererFeature>>& GetRendererFeatures() { return features(); }
 
@@ -21,6 +27,9 @@ public:
     // Grain, dithering and the sRGB conversion after the chain, for cameras
     // whose anti-aliasing the pipeline finishes in a last pass (FXAA).
     std::unique_ptr<CustomPostProcessPass> m_FinalPostProcessPass;
+    const bool m_isUseCustomTarget;
+    // The "DialogueActor" layer when the renderer was made; -1 without one.
+    const int Layer_DialogueActor;
 
 protected:
     void EnqueuePostProcessing(RenderingData& renderingData) override;
