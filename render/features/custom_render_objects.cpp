@@ -42,12 +42,7 @@ void CustomRenderObjectsPass::SetDetphState(bool writeEnabled, CompareFunction f
 
 void CustomRenderObjectsPass::SetStencilState(int reference, CompareFunction compareFunction, StencilOp passOp,
                                               StencilOp failOp, StencilOp zFailOp) {
-    m_RenderStateBlock.overrideStencil = true;
-    m_RenderStateBlock.stencilReference = reference;
-    m_RenderStateBlock.stencilCompare = compareFunction;
-    m_RenderStateBlock.passOperation = passOp;
-    m_RenderStateBlock.failOperation = failOp;
-    m_RenderStateBlock.zFailOperation = zFailOp;
+    m_RenderStateBlock.stencil = {true, reference, compareFunction, passOp, failOp, zFailOp};
 }
 
 void CustomRenderObjectsPass::Execute(ScriptableRenderContext& context, RenderingData& renderingData) {

@@ -16,20 +16,6 @@ class Material;
 enum class CompareFunction { Disabled = 0, Never, Less, Equal, LessEqual, Greater, NotEqual, GreaterEqual, Always };
 enum class StencilOp { Keep = 0, Zero, Replace, IncrementSaturate, DecrementSaturate, Invert, IncrementWrap, DecrementWrap };
 
-// The depth and stencil state a draw of renderers overrides; a part takes
-// effect only while its flag is set.
-struct CustomRenderStateBlock {
-    bool overrideDepth = false;
-    bool depthWrite = true;
-    CompareFunction depthCompare = CompareFunction::LessEqual;
-    bool overrideStencil = false;
-    int stencilReference = 0;
-    CompareFunction stencilCompare = CompareFunction::Always;
-    StencilOp passOperation = StencilOp::Keep;
-    StencilOp failOperation = StencilOp::Keep;
-    StencilOp zFailOperation = StencilOp::Keep;
-};
-
 struct CustomStencilStateData {
     bool overrideStencilState = false;
     int stencilReference = 0;
@@ -37,6 +23,15 @@ struct CustomStencilStateData {
     StencilOp passOperation = StencilOp::Keep;
     StencilOp failOperation = StencilOp::Keep;
     StencilOp zFailOperation = StencilOp::Keep;
+};
+
+// The depth and stencil state a draw of renderers overrides; a part takes
+// effect only while its flag is set.
+struct CustomRenderStateBlock {
+    bool overrideDepth = false;
+    bool depthWrite = true;
+    CompareFunction depthCompare = CompareFunction::LessEqual;
+    CustomStencilStateData stencil;
 };
 
 // A view the objects are drawn from in place of the camera's: its field of

@@ -129,9 +129,9 @@ TEST_F(RenderObjectsFixture, CreateHandsTheOverridesToThePass) {
     EXPECT_TRUE(state.overrideDepth);
     EXPECT_FALSE(state.depthWrite);
     EXPECT_EQ(state.depthCompare, CompareFunction::Greater);
-    EXPECT_TRUE(state.overrideStencil);
-    EXPECT_EQ(state.stencilReference, 3);
-    EXPECT_EQ(state.passOperation, StencilOp::Replace);
+    EXPECT_TRUE(state.stencil.overrideStencilState);
+    EXPECT_EQ(state.stencil.stencilReference, 3);
+    EXPECT_EQ(state.stencil.passOperation, StencilOp::Replace);
 
     object("untagged", 8, 2000, outline);
     engine.step(0.1);
