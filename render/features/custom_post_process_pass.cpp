@@ -135,8 +135,8 @@ void CustomPostProcessPass::chain(ScriptableRenderContext& context, RenderingDat
     if (aa == AntialiasingMode::SubpixelMorphologicalAntiAliasing) step("SMAA");
     if (m_DepthOfField->IsActive() && !sceneView) {
         step("DepthOfField");
-        depthOfField(cmd, chain.source(), chain.destination());
-        chain.swap();
+        // Without its material nothing was drawn: the chain keeps its source.
+        if (depthOfField(cmd, chain.source(), chain.destination())) chain.swap();
     }
     if (m_MotionBlur->IsActive() && !sceneView) step("MotionBlur");
     const bool motionBlur2 = m_MotionBlur2->IsActive() && !sceneView && camera;
@@ -146,10 +146,11 @@ void CustomPostProcessPass::chain(ScriptableRenderContext& context, RenderingDat
         if (blur) blur->SetFloat("_Intensity", m_MotionBlur2->intensity);
         m_motionblurPass.Setup(*m_MotionBlur2);
         m_motionblurPass.Execute(cmd, *camera);
-        if (blur)
+        if (blur) {
             cmd.Blit(chain.source(), chain.destination(), m_Materials->cameraMotionBlurNew,
                      static_cast<int>(m_MotionBlur2->quality));
-        chain.swap();
+            chain.swap();
+        }
     }
 
     step("UberPost");
@@ -326,7 +327,7 @@ void CustomPostProcessPass::setLensDirt(Material& uber, const std::shared_ptr<Te
     else uber.EnableKeyword(dirty ? "_BLOOM_LQ_DIRT" : "_BLOOM_LQ");
 }
 
-void CustomPostProcessPass::depthOfField(CommandBuffer& cmd, const RenderTargetIdentifier& source,
+bool CustomPostProcessPass::depthOfField(CommandBuffer& cmd, const RenderTargetIdentifier& source,
                                          const RenderTargetIdentifier& destination) {
     const DepthOfField& dof = *m_DepthOfField;
     const int w = std::max(1, m_Descriptor.width);
@@ -389,6 +390,7 @@ void CustomPostProcessPass::depthOfField(CommandBuffer& cmd, const RenderTargetI
     if (gaussian) cmd.ReleaseTemporaryRT("_HalfCoCTexture");
     cmd.ReleaseTemporaryRT("_PingTexture");
     cmd.ReleaseTemporaryRT("_PongTexture");
+    return material != nullptr;
 }
 
 void CustomPostProcessPass::prepareBokehKernel() {

@@ -93,7 +93,8 @@ private:
     void chain(ScriptableRenderContext& context, RenderingData& data, CommandBuffer& cmd);
     void finalPass(ScriptableRenderContext& context, RenderingData& data, CommandBuffer& cmd);
     void setupBloom(CommandBuffer& cmd, const RenderTargetIdentifier& source, Material& uber);
-    void depthOfField(CommandBuffer& cmd, const RenderTargetIdentifier& source,
+    // Whether it drew into the destination.
+    bool depthOfField(CommandBuffer& cmd, const RenderTargetIdentifier& source,
                       const RenderTargetIdentifier& destination);
     void prepareBokehKernel();
     void setLensDirt(Material& uber, const std::shared_ptr<class Texture>& dirt, float intensity, bool hq);

@@ -388,6 +388,25 @@ TEST_F(PostAdditions, TheStepsRunInThePipelinesOrder) {
     expectBalanced();
 }
 
+TEST_F(PostAdditions, AnEffectWithoutItsMaterialLeavesTheChainOnItsSource) {
+    shaders.erase(shaders.begin() + 2); // Gaussian depth of field
+    shaders.erase(shaders.begin() + 4); // the motion-blur composite
+    profile->Add<DepthOfField>().mode = DepthOfField::Mode::Gaussian;
+    profile->Add<MotionBlurNew>().intensity = 1;
+    engine.step(0.1);
+    EXPECT_THAT(steps(), ElementsAre("DepthOfField", "MotionBlurNew", "UberPost", "ColorGrading"));
+    EXPECT_TRUE(blitsWith(CustomPostProcessPass::kGaussianDepthOfFieldShader).empty());
+    EXPECT_FALSE(taken("_PingTexture").empty()) << "its targets are still taken and given back";
+    auto uberBlit = blitsWith(CustomPostProcessPass::kUberShader);
+    ASSERT_EQ(uberBlit.size(), 1u);
+    EXPECT_THAT(uberBlit[0]->source.name, ::testing::Not(::testing::StartsWith("_TempTarget")))
+        << "nothing drawn into the chain's targets";
+    expectBalanced();
+
+    renderer->m_PostProcessPass->Dispose();
+    EXPECT_EQ(renderer->m_PostProcessPass->materials(), nullptr);
+}
+
 TEST_F(PostAdditions, TheStackBlendsTheProjectsComponentsByWeight) {
     auto& first = profile->Add<MotionBlurNew>();
     first.intensity = 0.2f;
