@@ -22,6 +22,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zq {
@@ -303,7 +304,9 @@ TEST_F(PostAdditions, GaussianDepthOfFieldWorksAtAQuarterWithAWholeNumberQuotien
     struct Case {
         int w, h;
         float limit;
-    } cases[] = {{1080, 2400, 4}, {2400, 1080, 0}, {1080, 1920, 2}, {360, 1920, 10}};
+    } cases[] = {{1080, 2400, 4}, {2400, 1080, 0}, {1080, 1920, 2}, {360, 1920, 10},
+                  // Narrower than four pixels: the quarter is held to 1, no division by 0.
+                  {3, 8, 4}};
     auto& dof = profile->Add<DepthOfField>();
     dof.mode = DepthOfField::Mode::Gaussian;
     for (const Case& c : cases) {
@@ -320,9 +323,9 @@ TEST_F(PostAdditions, GaussianDepthOfFieldWorksAtAQuarterWithAWholeNumberQuotien
         ASSERT_EQ(halfCoC.size(), 1u);
         ASSERT_EQ(ping.size(), 1u);
         EXPECT_EQ(full[0]->descriptor.width, c.w);
-        EXPECT_EQ(halfCoC[0]->descriptor.width, c.w / 4);
-        EXPECT_EQ(halfCoC[0]->descriptor.height, c.h / 4);
-        EXPECT_EQ(ping[0]->descriptor.width, c.w / 4);
+        EXPECT_EQ(halfCoC[0]->descriptor.width, std::max(1, c.w / 4));
+        EXPECT_EQ(halfCoC[0]->descriptor.height, std::max(1, c.h / 4));
+        EXPECT_EQ(ping[0]->descriptor.width, std::max(1, c.w / 4));
         const RenderCommand* scale = named(post(), "_DownSampleScaleFactor");
         ASSERT_NE(scale, nullptr);
         EXPECT_FLOAT_EQ(scale->value.x, 0.25f);
