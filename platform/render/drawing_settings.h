@@ -42,9 +42,12 @@ struct DrawingSettings {
     int overrideMaterialPassIndex = 0;
 };
 
-// The camera's culling input: which layers it takes.
+// The camera's culling input: which layers it takes, and whether and how
+// far out shadow casters are kept.
 struct ScriptableCullingParameters {
     int cullingMask = -1;
+    bool shadowCasters = true;
+    float shadowDistance = 0;
 };
 
 // What a cull found: the enabled renderers on the culled layers, in the

@@ -82,6 +82,8 @@ struct RenderCommand {
     // Renderer-list draws: the shader pass tags drawn, and the per-object data bits.
     std::vector<std::string> passTags;
     int perObjectData = 0;
+    // Renderer-list draws: the sorting criteria bits (SortingCriteria).
+    int sortingCriteria = 0;
 };
 
 struct PassRecord {
@@ -99,6 +101,9 @@ struct CameraRecord {
     bool nested = false;
     // Faces wound the other way round, as mirrored views draw.
     bool invertCulling = false;
+    // The culling's shadow casters: kept or culled out, and how far out.
+    bool shadowCasters = false;
+    float shadowDistance = 0;
     int cullingMask = -1;
     TargetRecord target;
     std::vector<PassRecord> passes;

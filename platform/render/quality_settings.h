@@ -16,6 +16,7 @@ class UniversalRenderPipelineAsset;
 // are recorded for tests.
 class QualitySettings {
 public:
+    enum class ColorSpace { Gamma, Linear };
     explicit QualitySettings(Engine& engine);
     static QualitySettings& current() { return Engine::current().extension<QualitySettings>(); }
 
@@ -33,6 +34,8 @@ public:
     // the bias on the distances the levels switch at.
     int maximumLODLevel = 0;
     float lodBias = 1;
+    // How colours are blended: 8-bit targets read and write sRGB in linear space.
+    ColorSpace activeColorSpace = ColorSpace::Linear;
     void setRenderPipeline(int level, std::shared_ptr<UniversalRenderPipelineAsset> asset);
 
     void applyJson(std::string_view text);

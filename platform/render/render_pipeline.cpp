@@ -5,6 +5,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/camera_command_buffers.h"
 #include "platform/render/command_buffer.h"
+#include "platform/render/drawing_settings.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/render_pass_event.h"
 #include "platform/render/renderer.h"
@@ -123,6 +124,14 @@ std::size_t RenderPipeline::renderCamera(Camera& camera, bool overlay, const Tar
     ScriptableRenderer* renderer =
         pipelineAsset ? pipelineAsset->GetRenderer(data.cameraData ? data.cameraData->rendererIndex : -1)
                       : nullptr;
+    data.maxShadowDistance =
+        pipelineAsset ? std::min(pipelineAsset->shadowDistance, camera.farClipPlane) : 0.0f;
+    if (renderer) {
+        ScriptableCullingParameters culling{camera.cullingMask};
+        renderer->SetupCullingParameters(culling, data);
+        rec.shadowCasters = culling.shadowCasters;
+        rec.shadowDistance = culling.shadowDistance;
+    }
     context_.beginTarget(target, targetTexture);
     context_.setCameraRecord(&rec);
     context_.beginCameraScope();

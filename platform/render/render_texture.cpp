@@ -21,6 +21,8 @@ const char* renderTextureFormatName(RenderTextureFormat f) {
         return "RGB111110Float";
     case RenderTextureFormat::R8:
         return "R8";
+    case RenderTextureFormat::RGHalf:
+        return "RGHalf";
     }
     return "?";
 }

@@ -15,6 +15,8 @@ enum class RenderTextureFormat {
     ARGBHalf = 2,
     Default = 7,
     DefaultHDR = 9,
+    // Two half-float channels (motion vectors).
+    RGHalf = 13,
     R8 = 16,
     // Packed 11-11-10 bit float colour, no alpha.
     RGB111110Float = 22,
@@ -33,6 +35,8 @@ struct RenderTextureDescriptor {
     int msaaSamples = 1;
     // Sized by the device's dynamic-resolution factors (ScalableBufferManager).
     bool useDynamicScale = false;
+    // Read and written with the sRGB conversion (8-bit colour in linear colour space).
+    bool sRGB = false;
     bool operator==(const RenderTextureDescriptor&) const = default;
 };
 

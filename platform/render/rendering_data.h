@@ -17,6 +17,10 @@ struct RenderingData {
     bool isOverlay = false;
     RenderTextureDescriptor cameraTargetDescriptor;
     bool postProcessingEnabled = false;
+    // How far out shadows are drawn for this camera this frame: the pipeline
+    // asset's distance within the camera's far plane; a renderer's culling
+    // set-up may shorten it.
+    float maxShadowDistance = 0;
     // The renderers of the camera's layers, split by render queue (up to
     // 2500 opaque, above it transparent), in the pipeline's order.
     std::vector<const Renderer*> opaque;

@@ -28,6 +28,7 @@ void ScriptableRenderContext::DrawRenderers(const CullingResults& cull, const Dr
     c.destination = cameraTarget_;
     c.passTags = drawing.shaderPassNames;
     c.perObjectData = drawing.perObjectData;
+    c.sortingCriteria = static_cast<int>(drawing.sorting);
     for (const Renderer* r : cull.visibleRenderers) {
         if (!onLayers(*r, filtering.layerMask)) continue;
         const Material* m = r->drawnMaterial();

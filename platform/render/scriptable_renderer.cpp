@@ -1,6 +1,9 @@
 #include "platform/render/scriptable_renderer.h"
 
 #include "platform/render/command_buffer.h"
+#include "platform/render/drawing_settings.h"
+#include "platform/render/quality_settings.h"
+#include "platform/render/universal_render_pipeline_asset.h"
 #include "platform/render/rendering_data.h"
 #include "platform/render/scriptable_render_context.h"
 #include "platform/render/scriptable_render_pass.h"
@@ -61,11 +64,27 @@ void ScriptableRenderer::EnqueuePass(ScriptableRenderPass* pass) {
     if (pass) queue_.push_back(pass);
 }
 
+void ScriptableRenderer::SetupCullingParameters(ScriptableCullingParameters& cullingParameters,
+                                                RenderingData& renderingData) {
+    auto asset = QualitySettings::current().renderPipeline();
+    const bool anyShadows =
+        asset && (asset->supportsMainLightShadows || asset->supportsAdditionalLightShadows);
+    if (!anyShadows || renderingData.maxShadowDistance <= 0) {
+        cullingParameters.shadowCasters = false;
+        cullingParameters.shadowDistance = 0;
+        return;
+    }
+    cullingParameters.shadowCasters = true;
+    cullingParameters.shadowDistance = renderingData.maxShadowDistance;
+}
+
+void ScriptableRenderer::EnqueuePostProcessing(RenderingData&) { EnqueuePass(own_[2].get()); }
+
 void ScriptableRenderer::Render(ScriptableRenderContext& context, RenderingData& data) {
     queue_.clear();
     EnqueuePass(own_[0].get());
     EnqueuePass(own_[1].get());
-    if (data.postProcessingEnabled) EnqueuePass(own_[2].get());
+    if (data.postProcessingEnabled) EnqueuePostProcessing(data);
     for (auto& f : std::vector<std::shared_ptr<ScriptableRendererFeature>>(features_))
         if (f->isActive()) f->AddRenderPasses(*this, data);
     std::stable_sort(queue_.begin(), queue_.end(),

@@ -8,6 +8,7 @@ class ScriptableRenderContext;
 class ScriptableRenderPass;
 class ScriptableRendererFeature;
 struct RenderingData;
+struct ScriptableCullingParameters;
 
 // Draws one camera: its own passes (opaque objects, transparent objects and,
 // when the camera asks for it, post-processing) and those its active features
@@ -28,11 +29,21 @@ public:
     // For features, while they add their passes.
     void EnqueuePass(ScriptableRenderPass* pass);
 
+    // The camera's culling input (the render pipeline calls it before the
+    // passes): shadow casters are culled out when the pipeline draws no
+    // shadows or the camera's shadow distance is 0; otherwise they are kept
+    // to that distance.
+    virtual void SetupCullingParameters(ScriptableCullingParameters& cullingParameters,
+                                        RenderingData& renderingData);
+
     // Runs the camera's passes (the render pipeline calls it).
     void Render(ScriptableRenderContext& context, RenderingData& renderingData);
 
 protected:
     std::vector<std::shared_ptr<ScriptableRendererFeature>>& features() { return features_; }
+    // Enqueues the camera's post-processing while it has it on; a renderer
+    // with post-processing passes of its own enqueues those instead.
+    virtual void EnqueuePostProcessing(RenderingData& renderingData);
 
 private:
     std::vector<std::shared_ptr<ScriptableRendererFeature>> features_;

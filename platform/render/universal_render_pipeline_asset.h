@@ -12,6 +12,8 @@ class UniversalRenderPipelineAsset {
 public:
     bool supportsHDR = true;
     float shadowDistance = 50;
+    bool supportsMainLightShadows = true;
+    bool supportsAdditionalLightShadows = false;
     // Cameras render at this share of their pixel size.
     float renderScale = 1;
     std::vector<std::shared_ptr<ScriptableRenderer>> renderers;

@@ -18,6 +18,11 @@ public:
 
     const char* typeName() const override;
     bool IsActive() const { return active && intensity > 0; }
+    bool IsTileCompatible() const { return false; }
+    // The volume stack's blend step. Profiles keep plain values, so each of
+    // them counts as set: numbers and the tint move toward the other's by the
+    // weight (kept within their ranges), the rest switch once it weighs anything.
+    void Override(const CircleBasedBloom& from, float weight);
 
     float threshold = 0.9f;
     // The soft knee, 0 to 1.

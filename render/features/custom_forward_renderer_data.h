@@ -1,0 +1,23 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+namespace zq {
+
+class CustomForwardRenderer;
+class ScriptableRendererFeature;
+
+// The renderer data asset of the project's forward renderer: its feature
+// list and whether the camera colour target is left to the renderer's
+// default while the features add their passes.
+class CustomForwardRendererData {
+public:
+    bool m_isUseCustomTarget = false;
+    bool isUseCustomTarget() const { return m_isUseCustomTarget; }
+    std::vector<std::shared_ptr<ScriptableRendererFeature>> rendererFeatures;
+
+    // A renderer with the flag and the features (each created as it is added).
+    std::shared_ptr<CustomForwardRenderer> Create() const;
+};
+
+} // namespace zq
