@@ -1,4 +1,5 @@
 #include "core/common/singleton_registry.h"
+#include "minigame/menu/castle_panel.h"
 #include "minigame/menu/event_popup_done.h"
 #include "minigame/menu/level_panel.h"
 #include "minigame/menu/menu_content_readers.h"
