@@ -175,6 +175,18 @@ TEST_F(CastlePanelTest, TheFirstPurchaseBuildsSlotTenForTheFirstPriceThroughTheD
     EXPECT_FALSE(shown(*root));
 }
 
+TEST_F(CastlePanelTest, APurchaseIsInTheStoreWhenItsFrameEnds) {
+    wire();
+    Utils::currentCoin = 250;
+    purchase();
+    frame();
+    open();
+    DataController& back = liveSave();
+    EXPECT_TRUE(back.saveCastle[10].unlock);
+    EXPECT_EQ(DataParam::currentLevelCastle, 1);
+    EXPECT_EQ(Utils::currentCoin, 150);
+}
+
 TEST_F(CastlePanelTest, TooFewCoinsDoNothingAndExactlyThePriceLeavesZero) {
     wire();
     Utils::currentCoin = 99;
