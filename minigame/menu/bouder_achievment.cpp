@@ -76,6 +76,8 @@ void BouderAchievment::BtnClaim() {
     row.record->currentLevel += 1;
     row.record->currentNumber = 0;
     row.record->pass = false;
+    EngineLog::instance().info("pinpull: achievement " + std::to_string(index) + " tier " + std::to_string(t + 1) +
+                               " claimed, coins " + std::to_string(Utils::currentCoin));
     if (MenuController* menu = MenuController::Instance())
         if (AchievmentPanel* panel = menu->achievementPanel.get())
             if (Text* coins = panel->coinText.get()) coins->text = std::to_string(Utils::currentCoin);

@@ -165,6 +165,8 @@ void CastlePanel::UnlockCastle() {
     showCoins();
     DataParam::currentLevelCastle = std::min(DataParam::currentLevelCastle + 1, pieceCount() - 1);
     showPrice();
+    EngineLog::instance().info("pinpull: castle slot " + std::to_string(randomCastle) + ", coins " +
+                               std::to_string(Utils::currentCoin));
 }
 
 void CastlePanel::CloseANimPanel() {

@@ -87,6 +87,8 @@ void DailyGiftPanel::OnClaim() {
     EngineLog::instance().info("day index:" + std::to_string(_dayIndex));
     if (_dayIndex >= 1 && _dayIndex < kSpecialDay) AddCoin(1000 * _dayIndex);
     else if (_dayIndex == kSpecialDay) TakeSpecialGift();
+    EngineLog::instance().info("pinpull: claim day " + std::to_string(_dayIndex) + ", coins " +
+                               std::to_string(Utils::currentCoin));
     Utils::SaveDailyGift();
     DisplayAgain();
 }

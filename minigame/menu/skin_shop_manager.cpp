@@ -7,6 +7,7 @@
 #include "minigame/save/data_param.h"
 #include "minigame/save/hero_data.h"
 #include "minigame/save/utils.h"
+#include "platform/base/log.h"
 #include "platform/engine/object_remap.h"
 #include "platform/media/animator.h"
 #include "platform/media/skeleton_graphic.h"
@@ -93,6 +94,8 @@ void SkinShopManager::BtnUnlock() {
         if (static_cast<std::size_t>(k) < data->savehero.size()) data->savehero[static_cast<std::size_t>(k)].unlock = true;
     Utils::currentCoin -= entry.price;
     if (Text* t = txtCurCoin.get()) t->text = std::to_string(Utils::currentCoin);
+    EngineLog::instance().info("pinpull: hero " + std::to_string(k) + " bought, coins " +
+                               std::to_string(Utils::currentCoin));
 }
 
 // The closing clip's last event hides the shop (EventPopupDone).

@@ -80,6 +80,7 @@ TEST_F(AchievementTest, SevenOfFiveShowsAFullBarAndTheClaimPaysAndMovesOn) {
     row->BtnClaim();
     EXPECT_EQ(Utils::currentCoin, 60);
     EXPECT_EQ(coins->text, "60");
+    EXPECT_TRUE(log.contains("pinpull: achievement 2 tier 1 claimed, coins 60"));
     EXPECT_EQ(record(), (SaveDataAchievement{1, 0, false}));
     EXPECT_EQ(name->text, "Killer 2");
     EXPECT_EQ(process->text, "0/10");

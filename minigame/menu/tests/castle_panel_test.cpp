@@ -137,6 +137,7 @@ TEST_F(CastlePanelTest, TheFirstPurchaseBuildsSlotTenForTheFirstPriceThroughTheD
     EXPECT_EQ(built(), 1);
     EXPECT_EQ(Utils::currentCoin, 900);
     EXPECT_EQ(coins->text, "900");
+    EXPECT_TRUE(log.contains("pinpull: castle slot 10, coins 900"));
     EXPECT_EQ(DataParam::currentLevelCastle, 1);
     EXPECT_EQ(price->text, "200");
     EXPECT_TRUE(shown(*closeDraw));

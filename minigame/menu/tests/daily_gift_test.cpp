@@ -79,6 +79,7 @@ TEST_F(DailyGiftTest, TheFirstDayPaysOneThousandAndTheButtonStaysHiddenInTheRun)
 
     panel->OnClaim();
     EXPECT_TRUE(log.contains("day index:1"));
+    EXPECT_TRUE(log.contains("pinpull: claim day 1, coins 1000"));
     EXPECT_EQ(Utils::currentCoin, 1000);
     EXPECT_EQ(coins->text, "1000");
     EXPECT_EQ(Utils::curDailyGift, 2);

@@ -127,6 +127,7 @@ TEST_F(SkinShopTest, ABoughtHeroIsOwnedOnceTheBorderMovesOnlyWithTheNextClickAnd
     EXPECT_TRUE(owned(2));
     EXPECT_EQ(Utils::currentCoin, 400);
     EXPECT_EQ(coins->text, "400");
+    EXPECT_TRUE(log.contains("pinpull: hero 2 bought, coins 400"));
     EXPECT_TRUE(ownedPicture(2));
     EXPECT_FALSE(locked(2));
     EXPECT_FALSE(shown(*buyNow));
