@@ -87,9 +87,10 @@ void CastlePanel::DisplayBegin() {
     showPrice();
 }
 
+// Only hides: a panel shown again during a draw keeps its buttons hidden.
 void CastlePanel::onEnable() {
     showCoins();
-    show(btnBuy, DataParam::currentLevelCastle < pieceCount() && HasUnbuiltSlot());
+    if (DataParam::currentLevelCastle >= pieceCount() || !HasUnbuiltSlot()) show(btnBuy, false);
 }
 
 void CastlePanel::Event(const TrackEntry& entry, std::string_view /*eventName*/) {
