@@ -1,5 +1,6 @@
 #include "app/pinpull/level_bake.h"
 
+#include "app/pinpull/template_json.h"
 #include "minigame/play/map_level_manager.h"
 
 #include <nlohmann/json.hpp>
@@ -11,46 +12,7 @@
 
 namespace zq::app {
 
-using json = nlohmann::ordered_json;
-
-namespace {
-
-json* component(json& node, std::string_view type) {
-    auto it = node.find("components");
-    if (it == node.end() || !it->is_array()) return nullptr;
-    for (json& c : *it)
-        if (c.is_object() && c.value("type", "") == type) return &c;
-    return nullptr;
-}
-
-bool empty(const json& c, const char* key) {
-    auto it = c.find(key);
-    return it == c.end() || it->is_null();
-}
-
-std::string nameOf(const json& node) { return node.is_object() ? node.value("name", "GameObject") : "GameObject"; }
-
-// The node a path names, as template links find it (the first child of each name).
-const json* find(const json& root, std::string_view path) {
-    const json* at = &root;
-    while (!path.empty()) {
-        const std::size_t slash = path.find('/');
-        const std::string_view step = path.substr(0, slash);
-        const json* next = nullptr;
-        if (auto it = at->find("children"); it != at->end() && it->is_array())
-            for (const json& c : *it)
-                if (nameOf(c) == step) {
-                    next = &c;
-                    break;
-                }
-        if (!next) return nullptr;
-        at = next;
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    }
-    return at;
-}
-
-} // namespace
+using namespace template_json;
 
 void LevelBake::bake(json& level, std::vector<std::string>& done) {
     if (!level.is_object()) throw std::runtime_error("the template is not an object");

@@ -1,11 +1,15 @@
 #include "app/pinpull/menu_scene.h"
 
 #include "app/pinpull/sound_manager_object.h"
+#include "minigame/menu/achievment_panel.h"
+#include "minigame/menu/castle_panel.h"
+#include "minigame/menu/daily_gift_panel.h"
 #include "minigame/menu/event_popup_done.h"
 #include "minigame/menu/level_panel.h"
 #include "minigame/menu/menu_controller.h"
 #include "minigame/menu/named_states_animator.h"
 #include "minigame/menu/setting_panel.h"
+#include "minigame/menu/skin_shop_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/media/animator.h"
@@ -54,9 +58,16 @@ void buildMenuScene(Scene& /*scene*/) {
     levels.setActive(false);
     menu.levelPanel = &levelPanel;
 
+    auto sidePanel = [&]<class P>(const char* name, Ref<P>& slot) {
+        GameObject& g = child(name);
+        slot = &g.addComponent<P>();
+        g.setActive(false);
+    };
+    sidePanel("DailyGiftPanel", menu._dailyGiftPanel);
+    sidePanel("SkinShop", menu.shopManager);
+    sidePanel("AchievementPanel", menu.achievementPanel);
+    sidePanel("CastlePanel", menu.castlePanel);
     for (auto [name, slot] : std::initializer_list<std::pair<const char*, Ref<GameObject>*>>{
-             {"DailyGiftPanel", &menu._dailyGiftPanel}, {"SkinShop", &menu.shopManager},
-             {"AchievementPanel", &menu.achievementPanel}, {"CastlePanel", &menu.castlePanel},
              {"LoadingPanel", &menu.loadingPanel}, {"warningAchievement", &menu.warningAchievement},
              {"warningDailyReward", &menu.warningDailyReward}}) {
         GameObject& g = child(name);

@@ -1,7 +1,8 @@
-// zq_pinpull_bake: the authoring steps of pin-pull level templates, run on
-// their sources before packing. Each file is baked in place (or into the
-// output given with one input); a refused level changes nothing.
+// zq_pinpull_bake: the authoring steps of pin-pull level and menu templates,
+// run on their sources before packing. Each file is baked in place (or into
+// the output given with one input); a refused template changes nothing.
 #include "app/pinpull/level_bake.h"
+#include "app/pinpull/menu_bake.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +16,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zq_pinpull_bake <level.prefab.json>... | zq_pinpull_bake <level.prefab.json> -o <out.prefab.json>\n";
+    "usage: zq_pinpull_bake <template.prefab.json>... | zq_pinpull_bake <template.prefab.json> -o <out.prefab.json>\n";
 
 bool bakeFile(const std::string& in, const std::string& out) {
     std::ifstream file(in);
@@ -32,7 +33,8 @@ bool bakeFile(const std::string& in, const std::string& out) {
     }
     std::vector<std::string> done;
     try {
-        zq::app::LevelBake::bake(level, done);
+        // A template with the menu's panels is a menu; any other must be a level.
+        if (!zq::app::MenuBake::bake(level, done)) zq::app::LevelBake::bake(level, done);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zq_pinpull_bake: %s: %s\n", in.c_str(), e.what());
         return false;

@@ -1,5 +1,6 @@
 #include "minigame/menu/event_popup_done.h"
 
+#include "minigame/menu/castle_panel.h"
 #include "minigame/menu/menu_controller.h"
 #include "minigame/play/game_manager.h"
 #include "platform/engine/game_object.h"
@@ -29,5 +30,15 @@ void EventPopupDone::EventCoinFly() {
 }
 
 void EventPopupDone::EventClosePopUp() { gameObject().setActive(false); }
+
+void EventPopupDone::EventChangeImage() {
+    if (MenuController* menu = MenuController::Instance())
+        if (CastlePanel* castle = menu->castlePanel.get()) castle->EventChangeImg();
+}
+
+void EventPopupDone::EventDisableAnimCastle() {
+    if (MenuController* menu = MenuController::Instance())
+        if (CastlePanel* castle = menu->castlePanel.get()) castle->EventDisableAnim();
+}
 
 } // namespace zq::minigame

@@ -17,6 +17,9 @@ public:
     void EventDisableLoading();
     void EventCoinFly();
     void EventClosePopUp();
+    // The castle draw's picture changes and its end.
+    void EventChangeImage();
+    void EventDisableAnimCastle();
 };
 
 } // namespace zq::minigame

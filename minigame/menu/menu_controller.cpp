@@ -1,7 +1,15 @@
 #include "minigame/menu/menu_controller.h"
 
-#include "minigame/menu/setting_panel.h"
+#include "minigame/menu/achievment_panel.h"
+#include "minigame/menu/castle_panel.h"
+#include "minigame/menu/daily_gift_panel.h"
 #include "minigame/menu/level_panel.h"
+#include "minigame/menu/panel_objects.h"
+#include "minigame/menu/setting_panel.h"
+#include "minigame/menu/skin_shop_manager.h"
+#include "minigame/save/data_controller.h"
+#include "minigame/save/data_param.h"
+#include "minigame/save/hero_data.h"
 #include "minigame/save/mini_game_flags.h"
 #include "minigame/save/utils.h"
 #include "minigame/sound/sound_manager.h"
@@ -15,14 +23,6 @@
 
 namespace zq::minigame {
 
-namespace {
-
-void setShown(GameObject* g, bool on) {
-    if (g) g->setActive(on);
-}
-
-} // namespace
-
 bool& MenuController::openAchievement() { return MiniGameFlags::openAchievement; }
 bool& MenuController::openCastle() { return MiniGameFlags::openCastle; }
 
@@ -34,8 +34,11 @@ void MenuController::awake() {
 void MenuController::remapReferences(const ObjectRemap& copies) {
     copies.apply(_settingPanel);
     copies.apply(levelPanel);
-    for (Ref<GameObject>* g : {&_dailyGiftPanel, &shopManager, &achievementPanel, &castlePanel, &loadingPanel,
-                               &warningAchievement, &warningDailyReward})
+    copies.apply(_dailyGiftPanel);
+    copies.apply(shopManager);
+    copies.apply(achievementPanel);
+    copies.apply(castlePanel);
+    for (Ref<GameObject>* g : {&loadingPanel, &warningAchievement, &warningDailyReward})
         copies.apply(*g);
     copies.apply(playAnimLoading);
     copies.apply(txtCurLevel);
@@ -46,6 +49,9 @@ void MenuController::start() {
     ShowLevel(Utils::LEVEL_INDEX + 1);
     SoundManager::PlayBgm();
     CheckShowDailyGift();
+    if (SkinShopManager* shop = shopManager.get()) shop->DisplayBegin();
+    if (CastlePanel* castle = castlePanel.get()) castle->DisplayBegin();
+    if (SkinShopManager* shop = shopManager.get()) shop->Init();
     if (MiniGameFlags::openAchievement) {
         OpenAchievement(false);
         MiniGameFlags::openAchievement = false;
@@ -74,7 +80,7 @@ Routine MenuController::OpenAchievement() {
     EngineLog::instance().error("=zoooooooooo= open achievment");
 }
 
-void MenuController::BtnShowCastle() { setShown(castlePanel.get(), true); }
+void MenuController::BtnShowCastle() { showOwner(castlePanel, true); }
 
 Routine MenuController::OpenCastle() {
     co_await seconds(0.3f);
@@ -85,7 +91,7 @@ Routine MenuController::OpenCastle() {
 
 // Only ever shows the badge: opening the gift panel is what hides it.
 void MenuController::CheckShowDailyGift() {
-    if (!Utils::IsClaimReward()) setShown(warningDailyReward.get(), true);
+    if (!Utils::IsClaimReward()) show(warningDailyReward, true);
 }
 
 void MenuController::ShowSetting() {
@@ -96,13 +102,19 @@ void MenuController::ShowSetting() {
 
 void MenuController::ShowDailyReward() {
     if (animLoading) return;
-    setShown(_dailyGiftPanel.get(), true);
-    setShown(warningDailyReward.get(), false);
+    showOwner(_dailyGiftPanel, true);
+    show(warningDailyReward, false);
 }
 
 void MenuController::ShowSkinShop() {
     if (animLoading) return;
-    setShown(shopManager.get(), true);
+    SkinShopManager* shop = shopManager.get();
+    if (!shop) return;
+    shop->gameObject().setActive(true);
+    const HeroData* heroes = SkinShopManager::Catalogue();
+    const int hero = DataParam::currentHero;
+    if (heroes && hero >= 0 && static_cast<std::size_t>(hero) < heroes->infos.size())
+        shop->ChangeSkin(heroes->infos[static_cast<std::size_t>(hero)].nameSkin);
 }
 
 void MenuController::LoadScenePlay() {

@@ -12,8 +12,12 @@ class Text;
 
 namespace zq::minigame {
 
+class AchievmentPanel;
+class CastlePanel;
+class DailyGiftPanel;
 class LevelPanel;
 class SettingPanel;
+class SkinShopManager;
 
 // The standalone menu. Its existence marks the mini-game as running on its
 // own; it shows the level to play, opens the side panels and starts a level
@@ -31,9 +35,10 @@ public:
 
     Ref<SettingPanel> _settingPanel;
     Ref<LevelPanel> levelPanel;
-    // Panels still shown as plain objects: the gift, shop, achievement and
-    // castle panels have no controllers of their own yet.
-    Ref<GameObject> _dailyGiftPanel, shopManager, achievementPanel, castlePanel;
+    Ref<DailyGiftPanel> _dailyGiftPanel;
+    Ref<SkinShopManager> shopManager;
+    Ref<AchievmentPanel> achievementPanel;
+    Ref<CastlePanel> castlePanel;
     Ref<GameObject> loadingPanel;
     Ref<Animator> playAnimLoading;
     Ref<GameObject> warningAchievement, warningDailyReward;

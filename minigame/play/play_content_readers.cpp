@@ -1,5 +1,6 @@
 #include "minigame/play/play_content_readers.h"
 
+#include "minigame/play/asset_fields.h"
 #include "minigame/play/cam_follow.h"
 #include "minigame/play/characters.h"
 #include "minigame/play/chest.h"
@@ -42,30 +43,13 @@ using content::TemplateComponentReaders;
 using content::TemplateLinks;
 using nlohmann::json;
 using namespace content::fields;
+using fields::readRefList;
+using fields::readSkeletonData;
+using fields::readSprite;
 
 namespace {
 
 using Linking = TemplateComponentReaders::LinkingReader;
-
-// A list of node paths; each element takes the component of type T there.
-template <class T>
-void readRefList(const json& e, const char* key, std::vector<Ref<T>>& out, TemplateLinks& links,
-                 const char* what) {
-    auto* v = field(e, key);
-    if (!v) return;
-    if (!v->is_array()) throw Bad(std::string(key) + " is not a list of node paths");
-    out.assign(v->size(), Ref<T>());
-    for (std::size_t i = 0; i < v->size(); ++i) {
-        if (!(*v)[i].is_string()) throw Bad(std::string(key) + " holds an element that is not a node path");
-        links.node(key, (*v)[i].get<std::string>(), [&out, i, what](GameObject& node) {
-            T* target;
-            if constexpr (std::is_same_v<T, GameObject>) target = &node;
-            else target = node.getComponent<T>();
-            if (!target) throw Bad("node \"" + node.name() + "\" has no " + what);
-            out[i] = Ref<T>(target);
-        });
-    }
-}
 
 void readMask(const json& e, const char* key, std::int32_t& out) {
     int v = out;
@@ -73,25 +57,11 @@ void readMask(const json& e, const char* key, std::int32_t& out) {
     out = v;
 }
 
-void readSprite(const json& e, const char* key, std::shared_ptr<Sprite>& out, TemplateLinks& links) {
-    readAsset(e, key, Sprite::kKind, links, [&out, key](std::shared_ptr<Asset> a) {
-        out = std::dynamic_pointer_cast<Sprite>(a);
-        if (a && !out) throw Bad(std::string(key) + " is not a sprite");
-    });
-}
-
 void readTemplate(const json& e, const char* key, std::shared_ptr<GameObject>& out, TemplateLinks& links) {
     readAsset(e, key, ObjectTemplate::kKind, links, [&out, key](std::shared_ptr<Asset> a) {
         auto t = std::dynamic_pointer_cast<ObjectTemplate>(a);
         if (a && !t) throw Bad(std::string(key) + " is not an object template");
         out = t ? t->root : nullptr;
-    });
-}
-
-void readSkeletonData(const json& e, const char* key, std::shared_ptr<SkeletonData>& out, TemplateLinks& links) {
-    readAsset(e, key, SkeletonData::kindValue(), links, [&out, key](std::shared_ptr<Asset> a) {
-        out = std::dynamic_pointer_cast<SkeletonData>(a);
-        if (a && !out) throw Bad(std::string(key) + " is not skeleton data");
     });
 }
 

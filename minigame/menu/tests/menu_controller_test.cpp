@@ -1,7 +1,10 @@
+#include "minigame/menu/castle_panel.h"
+#include "minigame/menu/daily_gift_panel.h"
 #include "minigame/menu/event_popup_done.h"
 #include "minigame/menu/level_panel.h"
 #include "minigame/menu/menu_controller.h"
 #include "minigame/menu/setting_panel.h"
+#include "minigame/menu/skin_shop_manager.h"
 #include "minigame/menu/tests/menu_fixture.h"
 #include "minigame/play/game_manager.h"
 #include "minigame/save/mini_game_flags.h"
@@ -52,9 +55,9 @@ protected:
         castle = &hidden("Castle");
         loading = &hidden("Loading");
         badge = &hidden("WarningDailyReward");
-        m._dailyGiftPanel = gift;
-        m.shopManager = shop;
-        m.castlePanel = castle;
+        m._dailyGiftPanel = &gift->addComponent<DailyGiftPanel>();
+        m.shopManager = &shop->addComponent<SkinShopManager>();
+        m.castlePanel = &castle->addComponent<CastlePanel>();
         m.loadingPanel = loading;
         m.warningDailyReward = badge;
         label = &GameObject::create("TxtCurLevel").addComponent<Text>();
