@@ -1,5 +1,8 @@
 #include "devtools/tools/dev_tools_component_readers.h"
 
+#include "devtools/tools/camera_helper.h"
+#include "devtools/tools/camera_operator.h"
+#include "devtools/tools/demo_generator.h"
 #include "devtools/tools/fixed_fps_tool.h"
 #include "devtools/tools/fog_settings_tool.h"
 #include "devtools/tools/fx_delay_in_editor.h"
@@ -15,6 +18,7 @@
 #include "devtools/tools/zq_my_gizmo.h"
 #include "platform/content/template_fields.h"
 #include "platform/engine/transform.h"
+#include "platform/render/camera.h"
 
 #include <string>
 
@@ -88,6 +92,30 @@ void grassPainter(GameObject& go, const json& e) {
     readVector3(e, "camPos", g.camPos);
 }
 
+void cameraOperator(GameObject& go, const json& e, TemplateLinks& links) {
+    auto& c = ensure<EasyGPUInstancing::CameraOperator>(go);
+    readRef(e, "mainCamera", c.mainCamera, links, "Camera");
+    readVector2(e, "distanceRange", c.distanceRange);
+    readFloat(e, "currentDistance", c.currentDistance);
+    readFloat(e, "scallSpeed", c.scallSpeed);
+}
+
+void demoGenerator(GameObject& go, const json& e, TemplateLinks& links) {
+    auto& g = ensure<DemoGenerator>(go);
+    readInt(e, "generateCount", g.generateCount);
+    readInt(e, "removeCount", g.removeCount);
+    readVector2(e, "range", g.range);
+    auto* v = field(e, "templates");
+    if (!v) return;
+    if (!v->is_array()) throw Bad("templates is not a list of node paths");
+    // Sized first: each entry is filled in place once the tree is whole.
+    g.templates.assign(v->size(), {});
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        const json entry = {{"templates", (*v)[i]}};
+        readRef(entry, "templates", g.templates[i], links, "object");
+    }
+}
+
 } // namespace
 
 void registerDevToolsContent(content::TemplateComponentReaders& readers) {
@@ -108,6 +136,9 @@ void registerDevToolsContent(content::TemplateComponentReaders& readers) {
     readers.add("GeometryGrassPainter", grassPainter);
     // The layers, camera, fog and volume are looked up at fixed paths when it is enabled.
     readers.add("LandUtil", [](GameObject& go, const json& e) { readInt(e, "qualityIndex", ensure<LandUtil>(go).qualityIndex); });
+    readers.add("CameraOperator", cameraOperator);
+    readers.add("CameraHelper", [](GameObject& go, const json&) { ensure<EasyGPUInstancing::CameraHelper>(go); });
+    readers.add("DemoGenerator", demoGenerator);
     readers.add("GeometryGrassBrushData", [](GameObject& go, const json&) {
         ensure<TA::GeometryGrassPainter::GeometryGrassBrushData>(go);
     });
