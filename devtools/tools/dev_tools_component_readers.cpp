@@ -1,24 +1,32 @@
 #include "devtools/tools/dev_tools_component_readers.h"
 
+#include "devtools/tools/camera_controller_boss.h"
 #include "devtools/tools/camera_helper.h"
 #include "devtools/tools/camera_operator.h"
+#include "devtools/tools/cm_boss.h"
+#include "devtools/tools/cm_boss_test1.h"
 #include "devtools/tools/demo_generator.h"
 #include "devtools/tools/fixed_fps_tool.h"
 #include "devtools/tools/fog_settings_tool.h"
 #include "devtools/tools/fx_delay_in_editor.h"
 #include "devtools/tools/fx_root_in_editor.h"
 #include "devtools/tools/geometry_grass_painter.h"
+#include "devtools/tools/human_rotate.h"
 #include "devtools/tools/land_util.h"
 #include "devtools/tools/mesh_show_hide_tool.h"
+#include "devtools/tools/mouse_pos_handle.h"
 #include "devtools/tools/scene_quality_test.h"
 #include "devtools/tools/scene_traverse_tool.h"
 #include "devtools/tools/shader_list.h"
 #include "devtools/tools/show_fps.h"
+#include "devtools/tools/test_cylinder.h"
 #include "devtools/tools/zq_error_log_info_tool.h"
 #include "devtools/tools/zq_my_gizmo.h"
 #include "platform/content/template_fields.h"
 #include "platform/engine/transform.h"
+#include "platform/media/animator.h"
 #include "platform/render/camera.h"
+#include "platform/ui/button.h"
 
 #include <string>
 
@@ -116,6 +124,35 @@ void demoGenerator(GameObject& go, const json& e, TemplateLinks& links) {
     }
 }
 
+void testCylinder(GameObject& go, const json& e) {
+    auto& c = ensure<TestCylinder>(go);
+    readFloat(e, "AngleSpeed", c.AngleSpeed);
+    readFloat(e, "radius", c.radius);
+    readInt(e, "clipCount", c.clipCount);
+    readInt(e, "cachedItemCount", c.cachedItemCount);
+    readFloat(e, "rangeZ", c.rangeZ);
+}
+
+void bossCamera(GameObject& go, const json& e) {
+    auto& c = ensure<CameraController_Boss>(go);
+    readFloat(e, "moveSpeed", c.moveSpeed);
+    readFloat(e, "minPos", c.minPos);
+    readFloat(e, "maxPos", c.maxPos);
+}
+
+void bossViewer(GameObject& go, const json& e, TemplateLinks& links) {
+    auto& b = ensure<CM_Boss>(go);
+    readRef(e, "CamAnimator", b.CamAnimator, links, "Animator");
+    readRef(e, "returnbtn", b.returnbtn, links, "Button");
+    readFloat(e, "returnTime", b.returnTime);
+}
+
+void bossViewerTest1(GameObject& go, const json& e, TemplateLinks& links) {
+    auto& b = ensure<CM_Boss_test1>(go);
+    readRef(e, "bianshenqian", b.bianshenqian, links, "Animator");
+    readRef(e, "bianshenhou", b.bianshenhou, links, "Animator");
+}
+
 } // namespace
 
 void registerDevToolsContent(content::TemplateComponentReaders& readers) {
@@ -139,6 +176,14 @@ void registerDevToolsContent(content::TemplateComponentReaders& readers) {
     readers.add("CameraOperator", cameraOperator);
     readers.add("CameraHelper", [](GameObject& go, const json&) { ensure<EasyGPUInstancing::CameraHelper>(go); });
     readers.add("DemoGenerator", demoGenerator);
+    readers.add("TestCylinder", testCylinder);
+    readers.add("HumanRotate", [](GameObject& go, const json& e, TemplateLinks& links) {
+        readRef(e, "meshtrans", ensure<HumanRotate>(go).meshtrans, links, "Transform");
+    });
+    readers.add("MousePosHandle", [](GameObject& go, const json&) { ensure<MousePosHandle>(go); });
+    readers.add("CameraController_Boss", bossCamera);
+    readers.add("CM_Boss", bossViewer);
+    readers.add("CM_Boss_test1", bossViewerTest1);
     readers.add("GeometryGrassBrushData", [](GameObject& go, const json&) {
         ensure<TA::GeometryGrassPainter::GeometryGrassBrushData>(go);
     });

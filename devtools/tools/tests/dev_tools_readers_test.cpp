@@ -1,5 +1,8 @@
 #include "devtools/tools/dev_tools_component_readers.h"
 #include "devtools/tools/camera_operator.h"
+#include "devtools/tools/cm_boss_test1.h"
+#include "devtools/tools/human_rotate.h"
+#include "devtools/tools/test_cylinder.h"
 #include "devtools/tools/demo_generator.h"
 #include "devtools/tools/fog_settings_tool.h"
 #include "devtools/tools/fx_delay_in_editor.h"
@@ -12,6 +15,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/transform.h"
+#include "platform/media/animator.h"
 #include "platform/render/camera.h"
 #include "platform/render/templates/render_component_readers.h"
 
@@ -24,6 +28,9 @@ std::shared_ptr<ObjectTemplate> load(const std::string& text, std::string& error
     static const bool registered = [] {
         registerDevToolsContent(content::TemplateComponentReaders::Instance());
         registerRenderContent(content::TemplateComponentReaders::Instance());
+        // The animator's own reader reads clips and controllers the viewers do not need.
+        content::TemplateComponentReaders::Instance().add(
+            "Animator", [](GameObject& go, const nlohmann::json&) { go.addComponent<Animator>(); });
         return true;
     }();
     (void)registered;
@@ -92,6 +99,28 @@ TEST(DevToolsReaders, TheInstancingDemoTemplateSetsCameraAndCrowd) {
     EXPECT_EQ(gen->range, (Vector2{20, 8}));
     EXPECT_FALSE(load(R"({"name": "t", "components": [{"type": "DemoGenerator", "templates": "a"}]})", error));
     EXPECT_NE(error.find("templates"), std::string::npos) << error;
+}
+
+TEST(DevToolsReaders, TheViewerTemplatesSetTheirFields) {
+    Engine engine;
+    std::string error;
+    auto t = load(R"({"name": "viewer", "components": [
+        {"type": "TestCylinder", "clipCount": 12, "radius": 80},
+        {"type": "HumanRotate", "meshtrans": "model"},
+        {"type": "CM_Boss_test1", "bianshenqian": "model", "bianshenhou": null}],
+        "children": [{"name": "model", "components": [{"type": "Animator"}]}]})",
+                  error);
+    ASSERT_TRUE(t) << error;
+    const GameObject& root = *t->root;
+    EXPECT_EQ(root.getComponent<TestCylinder>()->clipCount, 12);
+    EXPECT_FLOAT_EQ(root.getComponent<TestCylinder>()->radius, 80);
+    EXPECT_EQ(root.getComponent<TestCylinder>()->cachedItemCount, 3);
+    Transform* model = root.transform().find("model");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(root.getComponent<HumanRotate>()->meshtrans.get(), model);
+    const auto* boss = root.getComponent<CM_Boss_test1>();
+    EXPECT_EQ(boss->bianshenqian.get(), model->gameObject().getComponent<Animator>());
+    EXPECT_FALSE(boss->bianshenhou);
 }
 
 TEST(DevToolsReaders, AFieldOfTheWrongShapeFailsTheTemplate) {
