@@ -15,6 +15,7 @@
 #include "devtools/tools/shader_list.h"
 #include "devtools/tools/show_fps.h"
 #include "devtools/tools/ui_flow_dev_scene.h"
+#include "devtools/tools/viewer_dev_scenes.h"
 #include "devtools/tools/zq_error_log_info_tool.h"
 #include "devtools/tools/zq_my_gizmo.h"
 #include "platform/engine/engine.h"
@@ -169,7 +170,8 @@ void buildInstancingDemo() {
 
 const std::vector<std::string>& DevScenes::Names() {
     static const std::vector<std::string> names = {"scene_traverse", "quality_test", "overlays", "land_test",
-                                                   UIFlowDevScene::kName, "instancing_demo"};
+                                                   UIFlowDevScene::kName, "instancing_demo",
+                                                   ViewerDevScenes::kModel, ViewerDevScenes::kBoss};
     return names;
 }
 
@@ -186,6 +188,7 @@ void DevScenes::Register(Engine& engine) {
     scenes.registerScene("land_test", [](Scene&) { buildLand(); });
     scenes.registerScene("instancing_demo", [](Scene&) { buildInstancingDemo(); });
     UIFlowDevScene::Register(engine);
+    ViewerDevScenes::Register(engine);
     for (const std::string& name : SceneTraverseTool::DefaultSceneNames())
         if (!scenes.hasBuilder(name)) scenes.registerScene(name, [](Scene&) { buildStage(); });
 }

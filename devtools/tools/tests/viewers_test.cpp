@@ -4,11 +4,13 @@
 #include "devtools/tools/human_rotate.h"
 #include "devtools/tools/mouse_pos_handle.h"
 #include "devtools/tools/test_cylinder.h"
+#include "devtools/tools/viewer_dev_scenes.h"
 
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/scene.h"
 #include "platform/engine/transform.h"
 #include "platform/gui/touch_input.h"
 #include "platform/media/animator.h"
@@ -305,6 +307,41 @@ TEST_F(ViewerTest, TheLegDuringAJumpClearsReloadAndStartsNothing) {
     EXPECT_FALSE(viewer.isjump);
     EXPECT_TRUE(viewer.isreload);
     EXPECT_NEAR(viewer.m_time, 2.7f - 4 * kDt, 1e-4);
+    EXPECT_EQ(log.count(LogLevel::Warning), 0u);
+}
+
+TEST(ViewerScenesTest, TheBossViewerStartsTheThirdBossesCameraOnAClick) {
+    Engine engine;
+    ViewerDevScenes::Register(engine);
+    engine.scenes().loadScene(ViewerDevScenes::kBoss);
+    engine.step(0.1);
+    auto* viewer = GameObject::find("BossViewer")->getComponent<CM_Boss>();
+    ASSERT_NE(viewer, nullptr);
+    const Vector3 s = Camera::main()->WorldToScreenPoint(GameObject::find("boss 03")->transform().position());
+    TouchInput& input = TouchInput::of(engine);
+    input.Begin(0, {s.x, s.y});
+    engine.step(0.1);
+    EXPECT_EQ(viewer->CameraAni, 3);
+    EXPECT_EQ(viewer->CamAnimator->GetInteger(CM_Boss::kCameraAni), 3);
+    input.End(0);
+    engine.step(0.1);
+    // The leg of the first boss reloads it.
+    const Vector3 leg = Camera::main()->WorldToScreenPoint(GameObject::find("boss 01/Leg")->transform().position());
+    input.Begin(0, {leg.x, leg.y});
+    engine.step(0.1);
+    EXPECT_TRUE(GameObject::find("BossViewer")->getComponent<CM_Boss_test1>()->isreload);
+}
+
+TEST(ViewerScenesTest, TheModelViewerTurnsItsDrum) {
+    Engine engine;
+    LogCapture log;
+    ViewerDevScenes::Register(engine);
+    engine.scenes().loadScene(ViewerDevScenes::kModel);
+    engine.step(0.1);
+    engine.step(0.1);
+    auto* drum = GameObject::find("Drum")->getComponent<TestCylinder>();
+    EXPECT_EQ(drum->listCachedItem.size(), 3u);
+    EXPECT_FLOAT_EQ(drum->tempVec.x, -0.2f);
     EXPECT_EQ(log.count(LogLevel::Warning), 0u);
 }
 
