@@ -116,7 +116,7 @@ std::string previewUsage() {
            "Preview options:\n"
            "  --scene S           prefab_sys (default), battle_edit (the battle editor start-up) or a\n"
            "                      developers' test scene: scene_traverse, quality_test, overlays, land_test,\n"
-           "                      ui_flow, instancing_demo\n"
+           "                      ui_flow, instancing_demo, model_viewer, boss_viewer\n"
            "  --press LABEL       in a test scene: press the on-screen button LABEL (repeatable)\n"
            "  --input FILE        in a test scene: scripted input, a line each: FRAME press LABEL,\n"
            "                      FRAME tap X Y, FRAME drag X0 Y0 X1 Y1, FRAME spread D, FRAME wheel D\n"
