@@ -12,9 +12,7 @@
 #include "platform/gui/debug_draw.h"
 #include "platform/gui/touch_input.h"
 #include "platform/render/camera.h"
-#include "platform/ui/event_system.h"
-#include "platform/ui/image.h"
-#include "platform/ui/tests/ui_builder.h"
+#include "platform/ui/tests/pointer_block.h"
 
 #include <gtest/gtest.h>
 
@@ -48,12 +46,7 @@ struct CameraOperatorTest : ::testing::Test {
     Vector3 ground(float x, float y) { return *CameraOperator::RayCastPlane.Cast(*cam, x, y); }
     // A UI image over the lower left 100 x 100 pixels.
     void hud() {
-        GameObject::create("EventSystem").addComponent<EventSystem>();
-        RectTransform& root = uitest::canvasRoot("Hud");
-        root.stretchToParent();
-        uitest::node("Block", &root.transform(), {0, 0}, {0, 0}, {100, 100}, {0, 0}, {0, 0})
-            .gameObject()
-            .addComponent<Image>();
+        uitest::pointerBlock({100, 100});
         step();
     }
 };

@@ -4,9 +4,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/pointer_input.h"
 #include "platform/engine/settings.h"
-#include "platform/ui/event_system.h"
-#include "platform/ui/image.h"
-#include "platform/ui/tests/ui_builder.h"
+#include "platform/ui/tests/pointer_block.h"
 
 #include <gtest/gtest.h>
 
@@ -107,13 +105,7 @@ TEST_F(TouchInputTest, NothingIsPointedAtWithoutAFingerOrEventSystem) {
 }
 
 TEST_F(TouchInputTest, TheFirstFingerOverAnImageIsOverTheUi) {
-    GameObject::create("EventSystem").addComponent<EventSystem>();
-    RectTransform& root = uitest::canvasRoot("Hud");
-    root.stretchToParent();
-    // The lower left 100 x 100 pixels.
-    uitest::node("Block", &root.transform(), {0, 0}, {0, 0}, {100, 100}, {0, 0}, {0, 0})
-        .gameObject()
-        .addComponent<Image>();
+    uitest::pointerBlock({100, 100});
     engine.step(0.02);
     EXPECT_FALSE(input.IsPointerOverUI());
     input.Begin(0, {50, 50});
