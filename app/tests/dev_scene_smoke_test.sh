@@ -1,5 +1,5 @@
 #!/bin/sh
-# The preview client in the scene traversal and land test scenes, with presses from the
+# The preview client in the scene traversal, land test and gesture scenes, with presses from the
 # command line and from an input file: the console shows each GUI pass that
 # changed, and the presses step the scenes and the quality. The tool's quality
 # service renders High at 0.85 of the 1080 x 1920 screen: 918 x 1632 pixels.
@@ -42,6 +42,24 @@ for l in 'gui: button "渲染分辨率: 1" (0,0,200,50)' 'gui: button "关闭迷
          'gui: button "开启迷雾" (0,350,200,50)' 'gui: button "显示树木" (0,200,200,50)' \
          'gui: text field "Camera Zoom: 50" (0,500,200,50)'; do
   echo "$land" | grep -qF "$l" || { echo "land_test missing: $l"; exit 1; }
+done
+# The instancing demo and the boss viewer take the device's gestures: a drag,
+# a spread and the wheel are played, none refused.
+cat > "$work/gestures.txt" <<'IN'
+2 drag 540 960 540 600
+9 spread 120
+9 wheel 1
+IN
+for scene in instancing_demo boss_viewer; do
+  g=$("$client" --scene $scene --frames 16 --fixed-step 0.05 --persistent "$work/persistent" \
+    --input "$work/gestures.txt" 2>&1)
+  rc=$?
+  echo "$g"
+  [ $rc -eq 0 ] || { echo "$scene: exit status $rc"; exit 1; }
+  for l in "scene $scene" 'stopped after 16 frames'; do
+    echo "$g" | grep -qF "$l" || { echo "$scene missing: $l"; exit 1; }
+  done
+  if echo "$g" | grep -qF 'not played'; then echo "$scene: a gesture was not played"; exit 1; fi
 done
 # A bad input file is refused with its line.
 printf '3 hop 1 2\n' > "$work/bad.txt"

@@ -42,7 +42,7 @@ TEST(PreviewOptions, RefusesBadValuesWithOneLineAndNeverRepeatsTheToken) {
     for (const Case& c : std::vector<Case>{
              {{"--scene", "game"},
               "--scene \"game\": must be prefab_sys, battle_edit or a test scene (scene_traverse, quality_test, "
-              "overlays, land_test, ui_flow)"},
+              "overlays, land_test, ui_flow, instancing_demo, model_viewer, boss_viewer)"},
              {{"--press", ""}, "--press \"\": needs a button's label"},
              {{"--input"}, "--input needs a value"},
              {{"--tool-host", "http://h"}, "--tool-host \"http://h\": must be a host name or an IP address"},

@@ -5,6 +5,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_remap.h"
 #include "platform/engine/transform.h"
+#include "platform/gui/debug_draw.h"
 #include "platform/render/camera.h"
 
 namespace zq {
@@ -79,6 +80,19 @@ std::optional<std::array<Vector3, 4>> DemoGenerator::GroundCorners() {
         points[i] = *p;
     }
     return points;
+}
+
+void DemoGenerator::update() {
+    const auto corners = GroundCorners();
+    if (!corners) return;
+    DebugDraw& draw = DebugDraw::current();
+    for (std::size_t i = 0; i < corners->size(); ++i)
+        draw.DrawLine((*corners)[i], (*corners)[(i + 1) % corners->size()], kLineColor);
+}
+
+void DemoGenerator::onDrawGizmos(DebugDraw& draw) {
+    draw.gizmoColor = {1, 1, 1, 1};
+    draw.DrawWireCube({0, 0, 0}, {range.x, 0, range.y});
 }
 
 void DemoGenerator::remapReferences(const ObjectRemap& copies) {

@@ -1,8 +1,10 @@
 #pragma once
 #include "devtools/tools/ground_plane.h"
+#include "platform/engine/color.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
+#include "platform/gui/gizmo_drawer.h"
 
 #include <array>
 #include <optional>
@@ -15,10 +17,11 @@ class GameObject;
 
 // Loads the instanced-animation renderer with crowds: spawns copies of
 // template characters inside a rectangle under itself and removes them again.
-class DemoGenerator : public Component {
+class DemoGenerator : public Component, public GizmoDrawer {
 public:
     const char* typeName() const override { return "DemoGenerator"; }
     static constexpr GroundPlane XY{0};
+    static constexpr Color kLineColor{1, 0.92f, 0.016f, 1}; // yellow
     static constexpr const char* kNoTemplates = "DemoGenerator: no templates to copy";
 
     std::vector<Ref<GameObject>> templates;
@@ -45,6 +48,10 @@ public:
     // (w, 0); nothing when a corner's ray misses the ground.
     static std::optional<std::array<Vector3, 4>> GroundCorners();
 
+    // Each frame the ground the screen sees is outlined in yellow debug lines.
+    void update() override;
+    // The spawn rectangle, a white wire box at the origin.
+    void onDrawGizmos(DebugDraw& draw) override;
     void remapReferences(const ObjectRemap& copies) override;
 };
 

@@ -3,7 +3,9 @@
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/gui/on_screen_gui.h"
+#include "platform/gui/touch_input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -69,6 +71,14 @@ void DevInputScript::attach(Engine& engine) {
         const std::int64_t frame = engine_->time().frameCount();
         for (const Action& a : actions_)
             if (a.frame == frame) play(a);
+        // Steps run in the order they were made; a step may not add steps.
+        std::vector<Step> due;
+        std::erase_if(steps_, [&](Step& st) {
+            if (st.frame > frame) return false;
+            due.push_back(std::move(st));
+            return true;
+        });
+        for (Step& st : due) st.run();
     });
 }
 
@@ -76,19 +86,60 @@ void DevInputScript::detach() {
     if (!engine_) return;
     engine_->playerLoop().removeSystem(system_);
     engine_ = nullptr;
+    steps_.clear();
 }
 
 void DevInputScript::play(const Action& a) {
     auto& gui = OnScreenGui::of(*engine_);
+    const float h = static_cast<float>(engine_->screen().height);
     if (a.kind == "press") {
         gui.press(a.label);
     } else if (a.kind == "tap") {
         gui.pressAt(a.numbers[0], a.numbers[1]);
-    } else {
-        // The touch gestures reach only the GUI here; no tool of these scenes reads them.
-        EngineLog::instance().warning("dev input: frame " + std::to_string(a.frame) + ": " + a.kind +
-                                      " is not played (only press and tap reach the on-screen GUI)");
+    } else if (a.kind == "drag") {
+        // The script counts from the top left like the GUI, the fingers from the lower left.
+        drag(a.frame, {a.numbers[0], h - a.numbers[1]}, {a.numbers[2], h - a.numbers[3]});
+    } else if (a.kind == "spread") {
+        spread(a.frame, a.numbers[0]);
+    } else if (a.kind == "wheel") {
+        TouchInput::of(*engine_).Scroll(a.numbers[0]);
     }
+}
+
+void DevInputScript::drag(std::int64_t frame, Vector2 from, Vector2 to) {
+    TouchInput& input = TouchInput::of(*engine_);
+    const int finger = nextFinger_++;
+    input.Begin(finger, from);
+    for (int k = 1; k <= kGestureMoves; ++k) {
+        const float f = static_cast<float>(k) / kGestureMoves;
+        steps_.push_back({frame + k, [&input, finger, p = from + (to - from) * f] { input.Move(finger, p); }});
+    }
+    steps_.push_back({frame + kGestureMoves + 1, [&input, finger] { input.End(finger); }});
+}
+
+void DevInputScript::spread(std::int64_t frame, float change) {
+    TouchInput& input = TouchInput::of(*engine_);
+    const Vector2 centre{engine_->screen().width * 0.5f, engine_->screen().height * 0.5f};
+    const int a = nextFinger_++, b = nextFinger_++;
+    auto place = [&input, a, b, centre](float apart, bool begin) {
+        const Vector2 half{std::max(apart, 0.0f) * 0.5f, 0};
+        if (begin) {
+            input.Begin(a, centre - half);
+            input.Begin(b, centre + half);
+        } else {
+            input.Move(a, centre - half);
+            input.Move(b, centre + half);
+        }
+    };
+    place(kSpreadStart, true);
+    for (int k = 1; k <= kGestureMoves; ++k) {
+        const float apart = kSpreadStart + change * static_cast<float>(k) / kGestureMoves;
+        steps_.push_back({frame + k, [place, apart] { place(apart, false); }});
+    }
+    steps_.push_back({frame + kGestureMoves + 1, [&input, a, b] {
+                          input.End(a);
+                          input.End(b);
+                      }});
 }
 
 } // namespace zq

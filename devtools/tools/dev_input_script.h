@@ -1,7 +1,9 @@
 #pragma once
+#include "platform/engine/math.h"
 #include "platform/engine/player_loop.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,12 +12,19 @@ namespace zq {
 
 class Engine;
 
-// Scripted input for a test scene, one action a line: "<frame> press <label>",
-// "<frame> tap <x> <y>" (screen pixels, top left), and the gestures "drag",
-// "spread" and "wheel" with their numbers. Blank lines and lines starting
-// with "#" are skipped. Each action is played at the start of its frame.
+// Scripted input for a test scene, one action a line: "<frame> press <label>"
+// and "<frame> tap <x> <y>" for the on-screen GUI (screen pixels, top left),
+// and the device's gestures: "<frame> drag <x0> <y0> <x1> <y1>" (one finger
+// down at the first point, moved there over kGestureMoves frames, lifted the
+// frame after), "<frame> spread <d>" (two fingers kSpreadStart apart about
+// the screen's centre, moved to kSpreadStart + d apart the same way) and
+// "<frame> wheel <d>". Blank lines and lines starting with "#" are skipped.
+// Each action starts at the start of its frame.
 class DevInputScript {
 public:
+    static constexpr int kGestureMoves = 4;
+    static constexpr float kSpreadStart = 200;
+
     struct Action {
         std::int64_t frame = 0;
         std::string kind;
@@ -37,8 +46,17 @@ public:
     DevInputScript& operator=(const DevInputScript&) = delete;
 
 private:
+    // One step of a gesture, due at a frame.
+    struct Step {
+        std::int64_t frame;
+        std::function<void()> run;
+    };
     void play(const Action& a);
+    void drag(std::int64_t frame, Vector2 from, Vector2 to);
+    void spread(std::int64_t frame, float change);
     std::vector<Action> actions_;
+    std::vector<Step> steps_;
+    int nextFinger_ = 0;
     Engine* engine_ = nullptr;
     PlayerLoop::SystemId system_ = 0;
 };

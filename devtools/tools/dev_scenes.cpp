@@ -1,5 +1,7 @@
 #include "devtools/tools/dev_scenes.h"
 
+#include "devtools/tools/camera_operator.h"
+#include "devtools/tools/demo_generator.h"
 #include "devtools/tools/fixed_fps_tool.h"
 #include "devtools/tools/fog_settings_tool.h"
 #include "devtools/tools/fx_delay_in_editor.h"
@@ -13,6 +15,7 @@
 #include "devtools/tools/shader_list.h"
 #include "devtools/tools/show_fps.h"
 #include "devtools/tools/ui_flow_dev_scene.h"
+#include "devtools/tools/viewer_dev_scenes.h"
 #include "devtools/tools/zq_error_log_info_tool.h"
 #include "devtools/tools/zq_my_gizmo.h"
 #include "platform/engine/engine.h"
@@ -141,11 +144,34 @@ void buildLand() {
     root.addComponent<LandUtil>();
 }
 
+// The instancing demo: a camera looking down at the ground at 60 degrees,
+// driven by the touch camera, and a crowd generator with two hidden
+// templates it copies.
+void buildInstancingDemo() {
+    GameObject& cam = GameObject::create("Main Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition({0, 26, -15});
+    cam.transform().setEulerAngles({60, 0, 0});
+    cam.addComponent<Camera>().orthographic = false;
+    cam.addComponent<UniversalAdditionalCameraData>();
+    auto& op = GameObject::create("CameraOperator").addComponent<EasyGPUInstancing::CameraOperator>();
+    op.distanceRange = {10, 60};
+    GameObject& templates = GameObject::create("Templates");
+    auto& gen = GameObject::create("DemoGenerator").addComponent<DemoGenerator>();
+    gen.range = {40, 40};
+    for (const char* name : {"knight", "archer"}) {
+        GameObject& t = GameObject::create(name, &templates.transform());
+        t.setActive(false);
+        gen.templates.emplace_back(t);
+    }
+}
+
 } // namespace
 
 const std::vector<std::string>& DevScenes::Names() {
     static const std::vector<std::string> names = {"scene_traverse", "quality_test", "overlays", "land_test",
-                                                   UIFlowDevScene::kName};
+                                                   UIFlowDevScene::kName, "instancing_demo",
+                                                   ViewerDevScenes::kModel, ViewerDevScenes::kBoss};
     return names;
 }
 
@@ -160,7 +186,9 @@ void DevScenes::Register(Engine& engine) {
     scenes.registerScene("quality_test", [](Scene&) { buildQualityTest(); });
     scenes.registerScene("overlays", [](Scene&) { buildOverlays(); });
     scenes.registerScene("land_test", [](Scene&) { buildLand(); });
+    scenes.registerScene("instancing_demo", [](Scene&) { buildInstancingDemo(); });
     UIFlowDevScene::Register(engine);
+    ViewerDevScenes::Register(engine);
     for (const std::string& name : SceneTraverseTool::DefaultSceneNames())
         if (!scenes.hasBuilder(name)) scenes.registerScene(name, [](Scene&) { buildStage(); });
 }

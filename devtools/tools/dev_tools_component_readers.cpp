@@ -1,20 +1,32 @@
 #include "devtools/tools/dev_tools_component_readers.h"
 
+#include "devtools/tools/camera_controller_boss.h"
+#include "devtools/tools/camera_helper.h"
+#include "devtools/tools/camera_operator.h"
+#include "devtools/tools/cm_boss.h"
+#include "devtools/tools/cm_boss_test1.h"
+#include "devtools/tools/demo_generator.h"
 #include "devtools/tools/fixed_fps_tool.h"
 #include "devtools/tools/fog_settings_tool.h"
 #include "devtools/tools/fx_delay_in_editor.h"
 #include "devtools/tools/fx_root_in_editor.h"
 #include "devtools/tools/geometry_grass_painter.h"
+#include "devtools/tools/human_rotate.h"
 #include "devtools/tools/land_util.h"
 #include "devtools/tools/mesh_show_hide_tool.h"
+#include "devtools/tools/mouse_pos_handle.h"
 #include "devtools/tools/scene_quality_test.h"
 #include "devtools/tools/scene_traverse_tool.h"
 #include "devtools/tools/shader_list.h"
 #include "devtools/tools/show_fps.h"
+#include "devtools/tools/test_cylinder.h"
 #include "devtools/tools/zq_error_log_info_tool.h"
 #include "devtools/tools/zq_my_gizmo.h"
 #include "platform/content/template_fields.h"
 #include "platform/engine/transform.h"
+#include "platform/media/animator.h"
+#include "platform/render/camera.h"
+#include "platform/ui/button.h"
 
 #include <string>
 
@@ -88,6 +100,59 @@ void grassPainter(GameObject& go, const json& e) {
     readVector3(e, "camPos", g.camPos);
 }
 
+void cameraOperator(GameObject& go, const json& e, TemplateLinks& links) {
+    auto& c = ensure<EasyGPUInstancing::CameraOperator>(go);
+    readRef(e, "mainCamera", c.mainCamera, links, "Camera");
+    readVector2(e, "distanceRange", c.distanceRange);
+    readFloat(e, "currentDistance", c.currentDistance);
+    readFloat(e, "scallSpeed", c.scallSpeed);
+}
+
+void demoGenerator(GameObject& go, const json& e, TemplateLinks& links) {
+    auto& g = ensure<DemoGenerator>(go);
+    readInt(e, "generateCount", g.generateCount);
+    readInt(e, "removeCount", g.removeCount);
+    readVector2(e, "range", g.range);
+    auto* v = field(e, "templates");
+    if (!v) return;
+    if (!v->is_array()) throw Bad("templates is not a list of node paths");
+    // Sized first: each entry is filled in place once the tree is whole.
+    g.templates.assign(v->size(), {});
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        const json entry = {{"templates", (*v)[i]}};
+        readRef(entry, "templates", g.templates[i], links, "object");
+    }
+}
+
+void testCylinder(GameObject& go, const json& e) {
+    auto& c = ensure<TestCylinder>(go);
+    readFloat(e, "AngleSpeed", c.AngleSpeed);
+    readFloat(e, "radius", c.radius);
+    readInt(e, "clipCount", c.clipCount);
+    readInt(e, "cachedItemCount", c.cachedItemCount);
+    readFloat(e, "rangeZ", c.rangeZ);
+}
+
+void bossCamera(GameObject& go, const json& e) {
+    auto& c = ensure<CameraController_Boss>(go);
+    readFloat(e, "moveSpeed", c.moveSpeed);
+    readFloat(e, "minPos", c.minPos);
+    readFloat(e, "maxPos", c.maxPos);
+}
+
+void bossViewer(GameObject& go, const json& e, TemplateLinks& links) {
+    auto& b = ensure<CM_Boss>(go);
+    readRef(e, "CamAnimator", b.CamAnimator, links, "Animator");
+    readRef(e, "returnbtn", b.returnbtn, links, "Button");
+    readFloat(e, "returnTime", b.returnTime);
+}
+
+void bossViewerTest1(GameObject& go, const json& e, TemplateLinks& links) {
+    auto& b = ensure<CM_Boss_test1>(go);
+    readRef(e, "bianshenqian", b.bianshenqian, links, "Animator");
+    readRef(e, "bianshenhou", b.bianshenhou, links, "Animator");
+}
+
 } // namespace
 
 void registerDevToolsContent(content::TemplateComponentReaders& readers) {
@@ -108,6 +173,17 @@ void registerDevToolsContent(content::TemplateComponentReaders& readers) {
     readers.add("GeometryGrassPainter", grassPainter);
     // The layers, camera, fog and volume are looked up at fixed paths when it is enabled.
     readers.add("LandUtil", [](GameObject& go, const json& e) { readInt(e, "qualityIndex", ensure<LandUtil>(go).qualityIndex); });
+    readers.add("CameraOperator", cameraOperator);
+    readers.add("CameraHelper", [](GameObject& go, const json&) { ensure<EasyGPUInstancing::CameraHelper>(go); });
+    readers.add("DemoGenerator", demoGenerator);
+    readers.add("TestCylinder", testCylinder);
+    readers.add("HumanRotate", [](GameObject& go, const json& e, TemplateLinks& links) {
+        readRef(e, "meshtrans", ensure<HumanRotate>(go).meshtrans, links, "Transform");
+    });
+    readers.add("MousePosHandle", [](GameObject& go, const json&) { ensure<MousePosHandle>(go); });
+    readers.add("CameraController_Boss", bossCamera);
+    readers.add("CM_Boss", bossViewer);
+    readers.add("CM_Boss_test1", bossViewerTest1);
     readers.add("GeometryGrassBrushData", [](GameObject& go, const json&) {
         ensure<TA::GeometryGrassPainter::GeometryGrassBrushData>(go);
     });

@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
+#include "platform/gui/debug_draw.h"
 #include "platform/render/camera.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,30 @@ TEST_F(DemoGeneratorTest, ScreenCornersLandOnTheGround) {
     // Looking up, the ground is behind the camera: no point.
     cam.transform().setEulerAngles({-90, 0, 0});
     EXPECT_FALSE(EasyGPUInstancing::CameraHelper::CastPosition(cam, 540, 960));
+}
+
+TEST_F(DemoGeneratorTest, EachFrameFourYellowLinesOutlineTheSeenGround) {
+    engine.step(0.1);
+    EXPECT_TRUE(DebugDraw::of(engine).lines().empty()) << "no camera, no lines";
+    downCamera();
+    DemoGenerator::SetMainCamera(nullptr);
+    for (int frame = 0; frame < 2; ++frame) {
+        engine.step(0.1);
+        const auto corners = DemoGenerator::GroundCorners();
+        ASSERT_TRUE(corners);
+        const auto& lines = DebugDraw::of(engine).lines();
+        ASSERT_EQ(lines.size(), 4u) << "frame " << frame;
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(lines[i].color, DemoGenerator::kLineColor);
+            EXPECT_EQ(lines[i].from, (*corners)[i]);
+            EXPECT_EQ(lines[i].to, (*corners)[(i + 1) % 4]);
+        }
+    }
+    const auto& shapes = DebugDraw::of(engine).drawGizmos();
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_EQ(shapes[0].kind, DebugDraw::ShapeKind::WireCube);
+    EXPECT_EQ(shapes[0].size, (Vector3{10, 0, 4}));
+    EXPECT_EQ(shapes[0].color, (Color{1, 1, 1, 1}));
 }
 
 } // namespace

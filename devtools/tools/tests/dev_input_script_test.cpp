@@ -3,6 +3,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/gui/gui_behaviour.h"
 #include "platform/gui/on_screen_gui.h"
+#include "platform/gui/touch_input.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,55 @@ TEST(DevInputScriptTest, PressesAndTapsReachTheirFramesPasses) {
     engine.step(0.02);
     engine.step(0.02);
     EXPECT_EQ(b.pressed, (std::vector<std::string>{"b", "a"}));
+    s->detach();
+}
+
+// What the device shows the updates of each frame.
+struct Recorder : Component {
+    struct Frame {
+        int fingers;
+        std::vector<TouchPhase> phases;
+        Vector2 first;
+        float wheel;
+    };
+    std::vector<Frame> frames;
+    void update() override {
+        TouchInput& in = TouchInput::current();
+        Frame f{in.touchCount(), {}, in.mousePosition(), in.mouseScrollDelta()};
+        for (const Touch& t : in.touches()) f.phases.push_back(t.phase);
+        frames.push_back(f);
+    }
+};
+
+TEST(DevInputScriptTest, GesturesReachTheDevice) {
+    Engine engine; // 1080 x 1920
+    auto& rec = GameObject::create("r").addComponent<Recorder>();
+    std::string error;
+    auto s = DevInputScript::Parse("2 drag 100 1820 500 1420\n9 spread 80\n9 wheel -2\n", error);
+    ASSERT_TRUE(s) << error;
+    s->attach(engine);
+    for (int i = 0; i < 16; ++i) engine.step(0.02);
+    ASSERT_EQ(rec.frames.size(), 16u);
+    using P = TouchPhase;
+    // Frame n is rec.frames[n - 1].
+    EXPECT_EQ(rec.frames[0].fingers, 0);
+    EXPECT_EQ(rec.frames[1].phases, std::vector<P>{P::Began});
+    EXPECT_EQ(rec.frames[1].first, (Vector2{100, 100}));
+    EXPECT_EQ(rec.frames[2].phases, std::vector<P>{P::Moved});
+    EXPECT_EQ(rec.frames[2].first, (Vector2{200, 200}));
+    EXPECT_EQ(rec.frames[5].first, (Vector2{500, 500}));
+    EXPECT_EQ(rec.frames[6].phases, std::vector<P>{P::Ended});
+    EXPECT_EQ(rec.frames[7].fingers, 0);
+    // Two fingers 200 apart about the centre, 220, ..., 280 apart, lifted.
+    EXPECT_EQ(rec.frames[8].phases, (std::vector<P>{P::Began, P::Began}));
+    EXPECT_EQ(rec.frames[8].first, (Vector2{440, 960}));
+    EXPECT_FLOAT_EQ(rec.frames[8].wheel, -2);
+    EXPECT_FLOAT_EQ(rec.frames[9].wheel, 0);
+    EXPECT_EQ(rec.frames[9].phases, (std::vector<P>{P::Moved, P::Moved}));
+    EXPECT_EQ(rec.frames[9].first, (Vector2{430, 960}));
+    EXPECT_EQ(rec.frames[12].first, (Vector2{400, 960}));
+    EXPECT_EQ(rec.frames[13].phases, (std::vector<P>{P::Ended, P::Ended}));
+    EXPECT_EQ(rec.frames[14].fingers, 0);
     s->detach();
 }
 

@@ -1,4 +1,9 @@
 #include "devtools/tools/dev_tools_component_readers.h"
+#include "devtools/tools/camera_operator.h"
+#include "devtools/tools/cm_boss_test1.h"
+#include "devtools/tools/human_rotate.h"
+#include "devtools/tools/test_cylinder.h"
+#include "devtools/tools/demo_generator.h"
 #include "devtools/tools/fog_settings_tool.h"
 #include "devtools/tools/fx_delay_in_editor.h"
 #include "devtools/tools/mesh_show_hide_tool.h"
@@ -10,6 +15,9 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/transform.h"
+#include "platform/media/animator.h"
+#include "platform/render/camera.h"
+#include "platform/render/templates/render_component_readers.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +27,10 @@ namespace {
 std::shared_ptr<ObjectTemplate> load(const std::string& text, std::string& error) {
     static const bool registered = [] {
         registerDevToolsContent(content::TemplateComponentReaders::Instance());
+        registerRenderContent(content::TemplateComponentReaders::Instance());
+        // The animator's own reader reads clips and controllers the viewers do not need.
+        content::TemplateComponentReaders::Instance().add(
+            "Animator", [](GameObject& go, const nlohmann::json&) { go.addComponent<Animator>(); });
         return true;
     }();
     (void)registered;
@@ -59,6 +71,56 @@ TEST(DevToolsReaders, ATestSceneTemplateSetsTheToolsFields) {
     EXPECT_EQ(items[0].mesh.get(), &cam->gameObject());
     EXPECT_FLOAT_EQ(items[0].duration, -1);
     EXPECT_FLOAT_EQ(cam->gameObject().getComponent<FxDelayInEditor>()->delayTime, 0.5f);
+}
+
+TEST(DevToolsReaders, TheInstancingDemoTemplateSetsCameraAndCrowd) {
+    Engine engine;
+    std::string error;
+    auto t = load(R"({"name": "demo", "components": [
+        {"type": "CameraOperator", "mainCamera": "cam", "distanceRange": [10, 60], "scallSpeed": 4},
+        {"type": "DemoGenerator", "templates": ["a", "b"], "generateCount": 3, "range": [20, 8]}],
+        "children": [{"name": "cam", "components": [{"type": "Camera"}, {"type": "CameraHelper"}]},
+                     {"name": "a"}, {"name": "b"}]})",
+                  error);
+    ASSERT_TRUE(t) << error;
+    const GameObject& root = *t->root;
+    const auto* op = root.getComponent<EasyGPUInstancing::CameraOperator>();
+    ASSERT_NE(op, nullptr);
+    Transform* cam = root.transform().find("cam");
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(op->mainCamera.get(), cam->gameObject().getComponent<Camera>());
+    EXPECT_EQ(op->distanceRange, (Vector2{10, 60}));
+    EXPECT_FLOAT_EQ(op->scallSpeed, 4);
+    EXPECT_FLOAT_EQ(op->currentDistance, 30) << "a field left out keeps its default";
+    const auto* gen = root.getComponent<DemoGenerator>();
+    ASSERT_EQ(gen->templates.size(), 2u);
+    EXPECT_EQ(gen->templates[1].get(), &root.transform().find("b")->gameObject());
+    EXPECT_EQ(gen->generateCount, 3);
+    EXPECT_EQ(gen->range, (Vector2{20, 8}));
+    EXPECT_FALSE(load(R"({"name": "t", "components": [{"type": "DemoGenerator", "templates": "a"}]})", error));
+    EXPECT_NE(error.find("templates"), std::string::npos) << error;
+}
+
+TEST(DevToolsReaders, TheViewerTemplatesSetTheirFields) {
+    Engine engine;
+    std::string error;
+    auto t = load(R"({"name": "viewer", "components": [
+        {"type": "TestCylinder", "clipCount": 12, "radius": 80},
+        {"type": "HumanRotate", "meshtrans": "model"},
+        {"type": "CM_Boss_test1", "bianshenqian": "model", "bianshenhou": null}],
+        "children": [{"name": "model", "components": [{"type": "Animator"}]}]})",
+                  error);
+    ASSERT_TRUE(t) << error;
+    const GameObject& root = *t->root;
+    EXPECT_EQ(root.getComponent<TestCylinder>()->clipCount, 12);
+    EXPECT_FLOAT_EQ(root.getComponent<TestCylinder>()->radius, 80);
+    EXPECT_EQ(root.getComponent<TestCylinder>()->cachedItemCount, 3);
+    Transform* model = root.transform().find("model");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(root.getComponent<HumanRotate>()->meshtrans.get(), model);
+    const auto* boss = root.getComponent<CM_Boss_test1>();
+    EXPECT_EQ(boss->bianshenqian.get(), model->gameObject().getComponent<Animator>());
+    EXPECT_FALSE(boss->bianshenhou);
 }
 
 TEST(DevToolsReaders, AFieldOfTheWrongShapeFailsTheTemplate) {

@@ -8,7 +8,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
-#include "platform/ui/tests/ui_builder.h"
+#include "platform/ui/tests/pointer_block.h"
 #include "world/scene/zq_manor_camera_ctrl.h"
 #include "world/scene/zq_map_input_controller.h"
 #include "world/scene/zq_obj_mouse_event.h"
@@ -33,12 +33,7 @@ struct Map {
         resetSingletons();
         scenetest::mapCamera(engine);
         if (withUi) {
-            GameObject::create("EventSystem").addComponent<EventSystem>();
-            RectTransform& root = uitest::canvasRoot("Hud");
-            root.stretchToParent();
-            uitest::node("Block", &root.transform(), {0, 0}, {0, 0}, {100, 100}, {0, 0}, {0, 0})
-                .gameObject()
-                .addComponent<Image>();
+            uitest::pointerBlock({100, 100});
         }
         engine.step(0.02);
     }

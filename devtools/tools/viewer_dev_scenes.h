@@ -1,0 +1,24 @@
+#pragma once
+
+namespace zq {
+
+class Engine;
+
+// The developers' viewer scenes. "model_viewer": a drum of items
+// (TestCylinder), a model spun by dragging (HumanRotate) and a crate that
+// can be dragged (MousePosHandle), before a camera 400 back. "boss_viewer":
+// five boxes "boss 01" to "boss 05" in a row before the camera, the first
+// also tagged "boss 01" with its "Leg" below it, the camera's animator and
+// depth controller, a return button, and the viewers CM_Boss and
+// CM_Boss_test1 over two animators of the first boss.
+class ViewerDevScenes {
+public:
+    static constexpr const char* kModel = "model_viewer";
+    static constexpr const char* kBoss = "boss_viewer";
+
+    static void Register(Engine& engine);
+    static void BuildModel();
+    static void BuildBoss();
+};
+
+} // namespace zq
