@@ -1,7 +1,7 @@
 // zq_pinpull: the pin-pull mini-game alone, from its menu or straight in one
 // level, frames of a fixed length back to back, its "pinpull: ..." lines on
 // stdout with their frames.
-#include "app/pinpull/input_script.h"
+#include "platform/engine/input_script.h"
 #include "app/pinpull/menu_scene.h"
 #include "app/pinpull/pinpull_content.h"
 #include "app/pinpull/pinpull_options.h"
@@ -70,14 +70,14 @@ int main(int argc, char** argv) {
         std::printf("%s", app::pinpullUsage().c_str());
         return 0;
     }
-    app::InputScript script;
+    InputScript script;
     if (!o.input.empty()) {
         std::ifstream in(o.input);
         std::stringstream text;
         text << in.rdbuf();
         try {
             if (!in) throw std::invalid_argument("cannot read it");
-            script = app::InputScript::parse(text.str());
+            script = InputScript::parse(text.str());
         } catch (const std::exception& e) {
             std::fprintf(stderr, "zq_pinpull: %s: %s\n", o.input.c_str(), e.what());
             return 2;

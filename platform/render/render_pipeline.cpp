@@ -2,6 +2,7 @@
 
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/screen_projection.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_command_buffers.h"
 #include "platform/render/command_buffer.h"
@@ -27,10 +28,18 @@ RenderPipeline::RenderPipeline(Engine& engine) : engine_(engine) {
     context_.setSink(&current_.immediate);
     context_.beginTarget({"Screen", engine.screen().width, engine.screen().height}, nullptr);
     system_ = engine.playerLoop().addSystem(Phase::Render, "render pipeline", [this] { renderFrame(); });
+    // Input placed at world points lands where the main camera shows them.
+    ScreenProjection::of(engine).worldToScreen = [](Vector3 world) -> std::optional<Vector2> {
+        const Camera* cam = Camera::main();
+        if (!cam) return std::nullopt;
+        const Vector3 s = cam->WorldToScreenPoint(world);
+        return Vector2{s.x, s.y};
+    };
 }
 
 RenderPipeline::~RenderPipeline() {
     engine_.playerLoop().removeSystem(system_);
+    if (auto* projection = engine_.findExtension<ScreenProjection>()) projection->worldToScreen = nullptr;
     context_.releaseTemporaries();
 }
 

@@ -10,6 +10,7 @@ void registerEngineLua(lua::LuaState& state) {
     bindMath(state);
     bindSceneObjects(state);
     bindAssetKinds(state);
+    bindInput(state);
 }
 
 } // namespace zq

@@ -13,5 +13,7 @@ void bindSceneObjects(lua::LuaState& state);
 // Asset and the engine's asset kinds the scripts are handed (AudioClip,
 // VideoClip); AsyncOperation. The image kinds are the render face's.
 void bindAssetKinds(lua::LuaState& state);
+// Input: input scripts played on the device's pointer.
+void bindInput(lua::LuaState& state);
 
 } // namespace zq

@@ -1,14 +1,15 @@
-#include "app/pinpull/input_script.h"
+#include "platform/engine/input_script.h"
 
 #include "platform/engine/engine.h"
-#include "platform/render/camera.h"
+#include "platform/engine/pointer_input.h"
+#include "platform/engine/screen_projection.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <stdexcept>
 
-namespace zq::app {
+namespace zq {
 
 InputScript InputScript::parse(std::string_view text) {
     const auto j = nlohmann::json::parse(text, nullptr, false);
@@ -39,13 +40,26 @@ InputScript InputScript::parse(std::string_view text) {
         } else {
             throw std::invalid_argument("an event is none of press, move, release");
         }
+        if (const auto sc = e.find("screen"); sc != e.end()) {
+            if (!sc->is_boolean()) throw std::invalid_argument("\"screen\" is not true or false");
+            ev.screen = sc->get<bool>();
+        }
         s.events_.push_back(ev);
     }
     std::stable_sort(s.events_.begin(), s.events_.end(), [](const Event& a, const Event& b) { return a.t < b.t; });
     return s;
 }
 
+void InputScript::takeOver(const InputScript& before) {
+    at_ = before.at_;
+    held_ = before.held_;
+    releasePending_ = before.held_;
+}
+
 void InputScript::apply(Engine& engine, double now) {
+    const bool wasHeld = held_;
+    if (releasePending_) held_ = false;
+    releasePending_ = false;
     bool began = false;
     for (; next_ < events_.size() && events_[next_].t <= now + 1e-9; ++next_) {
         const Event& e = events_[next_];
@@ -53,21 +67,31 @@ void InputScript::apply(Engine& engine, double now) {
         case Event::Kind::Press:
             began = true;
             held_ = true;
-            at_ = e.at;
+            releasePending_ = false;
+            at_ = e;
             break;
-        case Event::Kind::Move: at_ = e.at; break;
-        case Event::Kind::Release: held_ = false; break;
+        case Event::Kind::Move: at_ = e; break;
+        case Event::Kind::Release:
+            // A press and its release due in one frame still make a tap: the
+            // finger lies for this frame and lifts in the next.
+            if (began) releasePending_ = true;
+            else held_ = false;
+            break;
         }
     }
-    auto& touches = engine.input().touches;
-    touches.clear();
-    if (!held_) return;
-    Vector2 screen = at_;
-    if (Camera* cam = Camera::main()) {
-        const Vector3 s = cam->WorldToScreenPoint({at_.x, at_.y, 0});
-        screen = {s.x, s.y};
-    }
-    touches.push_back({0, screen, began});
+    releasedNow_ = wasHeld && !held_;
+    Vector2 screen = at_.at;
+    if (!at_.screen)
+        if (const auto& project = ScreenProjection::of(engine).worldToScreen)
+            if (const auto s = project({at_.at.x, at_.at.y, 0})) screen = *s;
+    auto& in = engine.input();
+    in.touches.clear();
+    in.mouseButton0Down = began;
+    in.mousePosition = screen;
+    auto& pointer = PointerInput::of(engine);
+    pointer.mouseButton0Held = held_;
+    pointer.mouseButton0Up = releasedNow_;
+    if (held_) in.touches.push_back({0, screen, began});
 }
 
-} // namespace zq::app
+} // namespace zq
