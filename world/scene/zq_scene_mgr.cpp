@@ -33,6 +33,11 @@ std::string SceneAddress(const content::ContentSystem& cs, const std::string& sc
     return std::string(ZqSceneMgr::kSceneFolder) + sceneName;
 }
 
+// The engine names a scene loaded from an address after the address's last part.
+Scene* LoadedScene(const std::string& sceneName) {
+    return Engine::current().scenes().getSceneByName(sceneName.substr(sceneName.rfind('/') + 1));
+}
+
 void stack(Camera& cam, int depth) {
     GameObject& go = cam.gameObject();
     auto* c = go.getComponent<CameraStackController>();
@@ -49,7 +54,7 @@ std::map<std::string, std::shared_ptr<content::SceneLoadHandle>>& ZqSceneMgr::_l
 void ZqSceneMgr::awake() { SetInstance(this); }
 
 void ZqSceneMgr::LoadScene(const std::string& sceneName, SceneLoadDoneDelegate callback, const Value& param) {
-    bool isValid = Engine::current().scenes().getSceneByName(sceneName) != nullptr;
+    bool isValid = LoadedScene(sceneName) != nullptr;
     EngineLog::instance().info("LoadScene " + sceneName + " isValid:" + (isValid ? "True" : "False"));
     if (isValid) return;
     // One handle per name: a second request while the first still loads would
@@ -97,7 +102,7 @@ Routine ZqSceneMgr::LoadSceneRoutine(std::string sceneName, SceneLoadDoneDelegat
 
 void ZqSceneMgr::UnloadScene(const std::string& sceneName, UnloadDoneDelegate callback, const Value& param,
                              bool runGc) {
-    if (!Engine::current().scenes().getSceneByName(sceneName)) return;
+    if (!LoadedScene(sceneName)) return;
     startRoutine(UnloadSceneRoutine(sceneName, std::move(callback), param, runGc));
 }
 
@@ -119,7 +124,7 @@ Routine ZqSceneMgr::UnloadSceneRoutine(std::string sceneName, UnloadDoneDelegate
 
 void ZqSceneMgr::SetActiveScene(const std::string& sceneName, Transform* transRoot) {
     auto& scenes = Engine::current().scenes();
-    Scene* scene = scenes.getSceneByName(sceneName);
+    Scene* scene = LoadedScene(sceneName);
     if (!scene) return;
     if (transRoot) {
         ZqFw::ZqEngExtension::SetActive(transRoot, true);

@@ -19,7 +19,9 @@ class SceneLoadHandle;
 
 // Loads the game's content scenes additively beside "main", keeps their
 // "Root" inactive until the scripts activate them, unloads them and returns
-// to the loading scene. Scenes come from the content system by name; after
+// to the loading scene. A scene is named by its bare name (found under
+// "Scene/") or by its content address ("MiniGame/MainGame"), whose last
+// part names the loaded scene. Scenes come from the content system by name; after
 // each load the scene's cameras join the camera stack under the UI camera.
 class ZqSceneMgr : public Component, public ComponentInstance<ZqSceneMgr> {
 public:

@@ -77,6 +77,7 @@ struct SceneMgrTest : ::testing::Test {
         content.add("Scene/demo_stage.scene.json", kStage);
         content.add("Scene/broken.scene.json", R"({"name": "broken", "children": [{"name": "NotRoot"}]})");
         content.add("Scene/lit.scene.json", kLit);
+        content.add("MiniGame/Play.scene.json", R"({"name": "Play", "children": [{"name": "Root"}]})");
         for (const char* picture : {"Scene/lit_0.png", "Scene/lit_0_dir.png", "Scene/lit_1.png"})
             content.add(picture, pythonPng());
         engine = &content.start();
@@ -127,6 +128,25 @@ TEST_F(SceneMgrTest, ALoadedSceneHandsOverItsInactiveRootAndASecondLoadOnlyLogs)
     ASSERT_EQ(log.entries().size(), before + 1) << "the line and nothing else";
     EXPECT_EQ(log.entries().back().text, "LoadScene demo_stage isValid:True");
     EXPECT_TRUE(calls.empty());
+}
+
+// A scene outside "Scene/" is named by its content address; the loaded
+// scene bears the address's last part, and the address finds it again to
+// load, activate and unload.
+TEST_F(SceneMgrTest, ASceneByItsAddressIsFoundAgainByThatAddress) {
+    GameObject* root = loaded("MiniGame/Play");
+    ASSERT_NE(root, nullptr) << dump();
+    ASSERT_NE(engine->scenes().getSceneByName("Play"), nullptr);
+    calls.clear();
+    loaded("MiniGame/Play");
+    EXPECT_TRUE(calls.empty()) << "loaded once";
+    EXPECT_EQ(lines("LoadScene MiniGame/Play isValid:True"), 1u);
+    mgr->SetActiveScene("MiniGame/Play", &root->transform());
+    EXPECT_TRUE(root->activeSelf());
+    EXPECT_EQ(mgr->GetActiveScene(), "Play");
+    mgr->UnloadScene("MiniGame/Play", nullptr, Value(), false);
+    frames(3);
+    EXPECT_EQ(engine->scenes().getSceneByName("Play"), nullptr);
 }
 
 TEST_F(SceneMgrTest, ALoadWhileTheSceneLoadsIsSkippedWithAWarning) {
