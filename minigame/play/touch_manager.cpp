@@ -10,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_remap.h"
+#include "platform/engine/pointer_input.h"
 #include "platform/engine/transform.h"
 #include "platform/physics2d/collider_2d.h"
 #include "platform/physics2d/hinge_joint_2d.h"
@@ -63,13 +64,17 @@ TouchManager::Pointer TouchManager::readPointer() const {
         p.held = true;
     } else {
         p.screen = in.mousePosition;
-        p.pressed = p.held = in.mouseButton0Down;
+        p.pressed = in.mouseButton0Down;
+        p.held = p.pressed || PointerInput::of(Engine::current()).mouseButton0Held;
     }
     return p;
 }
 
 Vector3 TouchManager::worldPoint(Vector2 screen) const {
-    Camera* cam = Camera::main();
+    // The play scene's own camera, as for the trail: a host's main camera
+    // may be its game's perspective view behind the mini-game.
+    Camera* cam = thisCamera.get();
+    if (!cam) cam = Camera::main();
     if (!cam) return {screen.x, screen.y, 0};
     const Vector3 p = cam->ScreenPointToRay({screen.x, screen.y, 0}).origin;
     return {p.x, p.y, 0};

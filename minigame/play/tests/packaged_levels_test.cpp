@@ -80,7 +80,7 @@ TEST_F(PackagedLevels, TheListNamesTheThreeStandaloneLevelsWithTheirPoses) {
 // hero walks to it again and the second touch opens it: 9105 0.4 s on, no
 // 9101 for this win.
 TEST_F(PackagedLevels, TheHostedBattleLevelFightsThenOpensTheChest) {
-    auto level = load("MiniGame/Levels/level_battle");
+    auto level = load("Prefab/MiniGame/level_battle");
     ASSERT_TRUE(level);
     makeScene(false);
     steps(1);

@@ -4,6 +4,7 @@
 #include "minigame/play/rope_manager.h"
 #include "minigame/play/unit.h"
 #include "minigame/play/unit_pooler.h"
+#include "platform/engine/pointer_input.h"
 #include "platform/media/particle_system.h"
 #include "platform/physics2d/hinge_joint_2d.h"
 
@@ -144,6 +145,47 @@ TEST_F(PinsTest, ASwipePullsOnlyTheFirstPinAlongEachFramesStretch) {
     EXPECT_FALSE(b.beginMove);
     release();
     EXPECT_FALSE(touch->cutOn);
+}
+
+// The mouse swipes as a finger does: down in one frame, held by its button
+// in the frames after (the press flag is set only in the first), up when
+// the button lifts.
+TEST_F(PinsTest, AMouseHeldDownSwipesAcrossAPin) {
+    playing();
+    StickBarrier& p = pin(*root, "pin", {0, -1}, StickBarrier::MOVETYPE::LEFT, true, {0.2f, 0.2f});
+    bind();
+    auto& in = engine->input();
+    auto& button = PointerInput::of(*engine);
+    in.mousePosition = screenOf({0, 1});
+    in.mouseButton0Down = button.mouseButton0Held = true;
+    steps(1);
+    EXPECT_TRUE(touch->cutOn);
+    in.mouseButton0Down = false;
+    in.mousePosition = screenOf({0, -3});
+    steps(1);
+    EXPECT_TRUE(p.beginMove) << "the held button carried the swipe across the pin";
+    button.mouseButton0Held = false;
+    button.mouseButton0Up = true;
+    steps(1);
+    EXPECT_FALSE(touch->cutOn);
+}
+
+// Hosted, the game's own main camera may be a perspective view elsewhere:
+// the pointer is read through the play scene's camera all the same.
+TEST_F(PinsTest, ATapHitsThroughThePlaySceneCameraBesideAHostsMainCamera) {
+    playing();
+    StickBarrier& p = pin(*root, "pin", {2, -1}, StickBarrier::MOVETYPE::LEFT, true, {0.2f, 0.2f});
+    bind();
+    const Vector2 at = screenOf({2, -1});
+    camera->gameObject().setTag("Untagged");
+    GameObject& game = GameObject::create("Game Camera");
+    game.setTag("MainCamera");
+    game.transform().setPosition({30, 5, -40});
+    game.addComponent<Camera>().orthographic = false;
+    ASSERT_NE(Camera::main(), camera);
+    engine->input().touches = {{0, at, true}};
+    steps(1);
+    EXPECT_TRUE(p.beginMove);
 }
 
 TEST_F(PinsTest, AReleaseOutsidePlayEndsTheSwipe) {

@@ -24,7 +24,8 @@ void bindCameras(lua::LuaState& state) {
             "targetTexture", [](Camera& c) { return c.targetTexture; },
             [](Camera& c, std::shared_ptr<RenderTexture> rt) { c.targetTexture = std::move(rt); })
         .property("pixelWidth", [](Camera& c) { return c.pixelWidth(); })
-        .property("pixelHeight", [](Camera& c) { return c.pixelHeight(); });
+        .property("pixelHeight", [](Camera& c) { return c.pixelHeight(); })
+        .method<&Camera::WorldToScreenPoint>("WorldToScreenPoint");
     ClassBuilder<Renderer>(state, "Renderer")
         .base<Component>()
         .field<&Renderer::sortingOrder>("sortingOrder")

@@ -78,6 +78,8 @@ constexpr const char* kScript = R"(
     cam.depth = 3
     cam.cullingMask = 32
     out[#out + 1] = cam.depth .. " " .. cam.cullingMask .. " " .. cam.pixelWidth
+    local ahead = cam:WorldToScreenPoint(Vector3(0, 0, 10))
+    out[#out + 1] = math.floor(ahead.x + 0.5) .. " " .. math.floor(ahead.y + 0.5) .. " " .. ahead.z
     local hero = GameObject.Find("hero"):GetComponent("MeshRenderer")
     out[#out + 1] = hero.material.name .. " " .. hero.sharedMaterial.shader.name
     local sun = GameObject.Find("sun"):GetComponent("Light")
@@ -93,7 +95,7 @@ TEST_F(RenderLua, TheFaceFromTheScriptsAndFromACoroutine) {
     auto check = [&](const std::vector<Value>& r, const std::string& suffix) {
         ASSERT_EQ(r.size(), 1u);
         EXPECT_EQ(r[0].toString(), "32|icon" + suffix +
-                                       "|64x32 Default true|1|0|0.5|2 true 3000|2600 2 true|3 32 1080|"
+                                       "|64x32 Default true|1|0|0.5|2 true 3000|2600 2 true|3 32 1080|540 960 10|"
                                        " (Instance) Test/Tint|2|1 High|5 Default");
     };
     check(s.doString(kScript), "!");
