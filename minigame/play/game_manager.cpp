@@ -241,10 +241,9 @@ void GameManager::BtnCastle() {
 
 void GameManager::LoadSceneAsync(std::string sceneName) {
     Engine& engine = Engine::current();
-    engine.mainThreadQueue().post([&engine, name = std::move(sceneName)] {
-        EngineLog::instance().info("pinpull: scene " + name);
-        engine.scenes().loadScene(name);
-    });
+    // Told in the frame the load runs, just before it (the queue keeps order).
+    engine.mainThreadQueue().post([name = sceneName] { EngineLog::instance().info("pinpull: scene " + name); });
+    engine.scenes().loadSceneAsync(sceneName);
 }
 
 } // namespace zq::minigame

@@ -5,6 +5,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/internal.h"
 #include "platform/engine/level_time.h"
+#include "platform/engine/routine.h"
 #include "platform/engine/transform.h"
 
 #include <algorithm>
@@ -54,6 +55,15 @@ bool SceneManager::unregisterScene(std::string_view name) {
     if (it == builders_.end()) return false;
     builders_.erase(it);
     return true;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(std::string_view name, LoadSceneMode mode) {
+    auto op = std::make_shared<AsyncOperation>();
+    Engine::current().mainThreadQueue().post([this, op, name = std::string(name), mode] {
+        loadScene(name, mode);
+        op->complete();
+    });
+    return op;
 }
 
 Scene* SceneManager::loadScene(std::string_view name, LoadSceneMode mode) {

@@ -10,6 +10,7 @@
 
 namespace zq {
 
+class AsyncOperation;
 class GameObject;
 namespace detail {
 struct Lifecycle;
@@ -77,6 +78,10 @@ public:
     // active. Additive: builds it beside the others (active only if the active
     // scene is "Untitled"). Null, with a log line, for an unregistered name.
     Scene* loadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+    // As loadScene, in the background as a device loads: the scene is built
+    // at the start of the next frame (through the engine's main-thread
+    // queue), and the operation completes then, also when nothing was built.
+    std::shared_ptr<AsyncOperation> loadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     // Destroys the scene's objects and forgets it. False when it is not loaded.
     bool unloadScene(std::string_view name);
     bool unloadScene(Scene& scene);

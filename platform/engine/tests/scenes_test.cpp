@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "platform/engine/level_time.h"
+#include "platform/engine/routine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -37,6 +38,30 @@ TEST_F(Scenes, SingleLoadReplacesTheLoadedScenes) {
     EXPECT_EQ(sm.loadedScenes().size(), 1u);
     ASSERT_EQ(main->rootCount(), 1u);
     EXPECT_EQ(main->rootGameObjects()[0]->name(), "main");
+}
+
+// A load in the background builds nothing in the frame that asks for it:
+// the next frame builds the scene and completes the operation, whose
+// waiters then run; an unknown name completes with nothing built.
+TEST_F(Scenes, ALoadInTheBackgroundBuildsTheSceneAtTheNextFrame) {
+    auto& sm = engine.scenes();
+    sm.loadScene("loading");
+    auto op = sm.loadSceneAsync("main");
+    bool told = false;
+    op->onCompleted([&](AsyncOperation&) { told = GameObject::find("main") != nullptr; });
+    EXPECT_FALSE(op->isDone());
+    EXPECT_NE(GameObject::find("controller"), nullptr) << "nothing changes before the next frame";
+    engine.step(0.02);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(told) << "completed once the scene was built";
+    EXPECT_EQ(GameObject::find("controller"), nullptr);
+    auto extra = sm.loadSceneAsync("extra", LoadSceneMode::Additive);
+    auto none = sm.loadSceneAsync("nowhere");
+    engine.step(0.02);
+    EXPECT_TRUE(extra->isDone());
+    EXPECT_TRUE(none->isDone());
+    EXPECT_EQ(sm.loadedScenes().size(), 2u);
+    EXPECT_EQ(sm.activeScene().name(), "main");
 }
 
 TEST_F(Scenes, LevelTimeStartsAgainAtEachSingleLoadOnly) {
