@@ -178,6 +178,11 @@ void EnemyBase::remapReferences(const ObjectRemap& copies) {
 
 void EnemyBase::start() {
     if (MapLevelManager* level = MapLevelManager::Instance()) level->AddEnemy(*this);
+    if (SkeletonGraphic* skeleton = saPlayer.get())
+        skeleton->AnimationState().AddEventHandler([self = Ref<EnemyBase>(this)](TrackEntry&, const SkeletonEventData& e) {
+            // The skeleton may outlive this component.
+            if (EnemyBase* me = self.get()) me->Event(e.name);
+        });
 }
 
 void EnemyBase::ChoosePlayer(int i) {

@@ -38,7 +38,28 @@ bool battleRunning() {
 
 } // namespace
 
-void PlayerManager::awake() { SetInstance(this); }
+void PlayerManager::awake() {
+    SetInstance(this);
+    DataController* saves = DataController::instance();
+    if (saves && saves->heroData) {
+        const auto& infos = saves->heroData->infos;
+        if (DataParam::currentHero >= 0 && DataParam::currentHero < static_cast<int>(infos.size()))
+            Dress(infos[static_cast<std::size_t>(DataParam::currentHero)].nameSkin);
+    }
+}
+
+bool PlayerManager::Dress(const std::string& skinName) {
+    SkeletonGraphic* graphic = saPlayer.get();
+    const SkeletonData* data = graphic ? graphic->skeleton().data.get() : nullptr;
+    const SkeletonSkin* from = data ? data->FindSkin(skinName) : nullptr;
+    // A skin the skeleton lacks changes nothing: the hero keeps its look.
+    if (!from) return false;
+    SkeletonSkin skin{"new-skin", {}};
+    skin.AddSkin(*from);
+    graphic->skeleton().SetSkin(std::move(skin));
+    graphic->skeleton().SetToSetupPose();
+    return true;
+}
 
 void PlayerManager::remapReferences(const ObjectRemap& copies) {
     copies.apply(saPlayer);
@@ -57,6 +78,10 @@ void PlayerManager::start() {
             // The skeleton may outlive this component.
             if (PlayerManager* me = self.get()) me->onComplete();
         };
+    if (SkeletonGraphic* skeleton = saPlayer.get())
+        skeleton->AnimationState().AddEventHandler([self = Ref<PlayerManager>(this)](TrackEntry&, const SkeletonEventData& e) {
+            if (PlayerManager* me = self.get()) me->Event(e.name);
+        });
 }
 
 std::string PlayerManager::BodyAnimation() const {
@@ -299,7 +324,7 @@ void PlayerManager::OnTakeSword(Transform& tr) {
             EngineLog::instance().error(swordSkin);
         }
     }
-    if (SkeletonGraphic* skeleton = saPlayer.get()) skeleton->skeleton().SetToSetupPose();
+    Dress(swordSkin);
     SoundManager::PlaySfx(SoundManager::HERO_TAKE_SWORD, 1);
     isMoveLeft = isMoveRight = false;
     OnIdleState();

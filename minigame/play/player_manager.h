@@ -85,6 +85,9 @@ public:
     // A named event of the body animation: the attack clip's lands the blow.
     void Event(const std::string& name);
     void ChoosePlayer(int i);
+    // Dresses the skeleton in a new skin "new-skin" made of the data's skin of
+    // that name, back in its setup pose; false, nothing changed, without one.
+    bool Dress(const std::string& skinName);
     bool IsCanMove() const { return true; }
     void MoveLeft();
     void MoveRight();

@@ -19,6 +19,12 @@ const SkeletonAnimationData* SkeletonData::FindAnimation(std::string_view name) 
     return nullptr;
 }
 
+const SkeletonSkin* SkeletonData::FindSkin(std::string_view name) const {
+    for (const auto& s : skins)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
 SkeletonAnimationState::Track& SkeletonAnimationState::track(int t) {
     if (t < 0) t = 0;
     if (static_cast<std::size_t>(t) >= tracks_.size()) tracks_.resize(static_cast<std::size_t>(t) + 1);
@@ -33,6 +39,7 @@ std::shared_ptr<TrackEntry> SkeletonAnimationState::make(std::string_view name, 
     const SkeletonAnimationData* a = data ? data->FindAnimation(name) : nullptr;
     if (!a) return nullptr;
     e->duration = a->duration;
+    e->events = a->events;
     return e;
 }
 
@@ -115,6 +122,43 @@ void SkeletonAnimationState::tellHandlers(TrackEntry& entry) {
     }
 }
 
+int SkeletonAnimationState::AddEventHandler(EventHandler handler) {
+    eventHandlers_.emplace_back(++lastHandler_, std::move(handler));
+    return lastHandler_;
+}
+
+void SkeletonAnimationState::RemoveEventHandler(int id) {
+    std::erase_if(eventHandlers_, [id](const auto& h) { return h.first == id; });
+}
+
+void SkeletonAnimationState::tellEvents(std::size_t track, const std::shared_ptr<TrackEntry>& entry, float before) {
+    if (entry->events.empty() || eventHandlers_.empty()) return;
+    const float after = entry->trackTime;
+    const float d = entry->duration;
+    // The loops the step spans: each event at its time within each of them.
+    const int first = entry->loop && d > 0 ? static_cast<int>(before / d) : 0;
+    const int last = entry->loop && d > 0 ? static_cast<int>(after / d) : 0;
+    for (int k = first; k <= last; ++k)
+        for (const SkeletonEventData& ev : entry->events) {
+            const float at = static_cast<float>(k) * d + ev.time;
+            // Told once its time is reached; one at the very start with the first update.
+            const bool reached = (before < at && at <= after) || (at == 0 && before == 0 && after > 0);
+            if (!reached) continue;
+            if (!entry->loop && ev.time > d) continue;
+            std::vector<int> ids;
+            for (const auto& h : eventHandlers_) ids.push_back(h.first);
+            for (int id : ids) {
+                auto it = std::find_if(eventHandlers_.begin(), eventHandlers_.end(),
+                                       [id](const auto& h) { return h.first == id; });
+                if (it == eventHandlers_.end()) continue;
+                EventHandler call = it->second; // a copy: the handler may remove itself
+                if (call) call(*entry, ev);
+                // A handler that set another animation ends this one's events.
+                if (tracks_[track].current != entry) return;
+            }
+        }
+}
+
 void SkeletonAnimationState::Update(float dt) {
     const float step = dt * timeScale;
     for (std::size_t i = 0; i < tracks_.size(); ++i) {
@@ -122,6 +166,8 @@ void SkeletonAnimationState::Update(float dt) {
         if (!cur) continue;
         const float before = cur->trackTime;
         cur->trackTime += step;
+        tellEvents(i, cur, before);
+        if (tracks_[i].current != cur) continue;
         auto completes = [&] {
             if (cur->duration <= 0) return before <= 0 && cur->trackTime > 0 && cur->completions == 0 ? 1 : 0;
             if (!cur->loop) return before < cur->duration && cur->trackTime >= cur->duration ? 1 : 0;
@@ -166,6 +212,7 @@ void SkeletonGraphic::onDestroy() {
     // The handlers may hold what only this graphic's owner should keep alive
     // (a script's function); the state itself may outlive the graphic.
     state_->ClearCompleteHandlers();
+    state_->ClearEventHandlers();
 }
 
 void SkeletonGraphic::tick(const GameTime& time) {

@@ -14,9 +14,25 @@ namespace zq {
 class GameTime;
 class Material;
 
+// A named moment of an animation (a blow landing), told to the state's
+// event handlers when the animation plays past it.
+struct SkeletonEventData {
+    std::string name;
+    float time = 0;
+};
+
 struct SkeletonAnimationData {
     std::string name;
     float duration = 0;
+    std::vector<SkeletonEventData> events{}; // in time order
+};
+
+// A set of attachments by name; a skin made at run time takes in the parts
+// of the data's skins (AddSkin), which is what the stand-in records.
+struct SkeletonSkin {
+    std::string name;
+    std::vector<std::string> parts{};
+    void AddSkin(const SkeletonSkin& other) { parts.insert(parts.end(), other.parts.begin(), other.parts.end()); }
 };
 
 // A skeleton's data: its animations (content kind "SkeletonData").
@@ -25,7 +41,10 @@ public:
     static AssetKind kindValue();
     AssetKind kind() const override { return kindValue(); }
     std::vector<SkeletonAnimationData> animations;
+    // Each of the data's own skins has itself as its one part.
+    std::vector<SkeletonSkin> skins;
     const SkeletonAnimationData* FindAnimation(std::string_view name) const;
+    const SkeletonSkin* FindSkin(std::string_view name) const;
 };
 
 // The posed skeleton; the stand-in counts returns to the setup pose.
@@ -34,9 +53,13 @@ public:
     std::shared_ptr<SkeletonData> data;
     void SetToSetupPose() { ++setupPoses_; }
     int setupPoses() const { return setupPoses_; }
+    // The skin it is dressed in (none at first: the data's default look).
+    void SetSkin(SkeletonSkin skin) { skin_ = std::move(skin); }
+    const SkeletonSkin* skin() const { return skin_.name.empty() ? nullptr : &skin_; }
 
 private:
     int setupPoses_ = 0;
+    SkeletonSkin skin_;
 };
 
 // An animation playing (or queued) on a track.
@@ -50,6 +73,7 @@ struct TrackEntry : std::enable_shared_from_this<TrackEntry> {
     float trackTime = 0;
     int completions = 0;
     std::function<void(TrackEntry&)> Complete;
+    std::vector<SkeletonEventData> events{}; // the animation's, as it began
 };
 
 // Tracks of entries: one current entry per track and its queue. Entries
@@ -85,6 +109,16 @@ public:
     void RemoveCompleteHandler(int id);
     void ClearCompleteHandlers() { handlers_.clear(); }
     std::size_t completeHandlerCount() const { return handlers_.size(); }
+    // Handlers told of each event an entry plays past: an event at time t of
+    // its animation when the entry's time (within the loop) goes from below
+    // t to t or beyond (one at 0 with the entry's first update), before the
+    // completions of that update; any number, each until removed (also from
+    // inside its own call).
+    using EventHandler = std::function<void(TrackEntry&, const SkeletonEventData&)>;
+    int AddEventHandler(EventHandler handler);
+    void RemoveEventHandler(int id);
+    void ClearEventHandlers() { eventHandlers_.clear(); }
+    std::size_t eventHandlerCount() const { return eventHandlers_.size(); }
 
     std::shared_ptr<SkeletonData> data;
 
@@ -97,9 +131,11 @@ private:
     std::shared_ptr<TrackEntry> make(std::string_view name, bool loop);
     void begin(int t, std::shared_ptr<TrackEntry> e);
     void tellHandlers(TrackEntry& entry);
+    void tellEvents(std::size_t track, const std::shared_ptr<TrackEntry>& entry, float before);
     std::vector<Track> tracks_;
     std::vector<std::string> started_;
     std::vector<std::pair<int, CompleteHandler>> handlers_;
+    std::vector<std::pair<int, EventHandler>> eventHandlers_;
     int lastHandler_ = 0;
 };
 

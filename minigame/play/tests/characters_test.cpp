@@ -109,6 +109,34 @@ TEST_F(CharactersTest, AMeleeStrikeKillsTheHeroWithoutSwordAndTheLevelIsLost) {
     EXPECT_NEAR(std::stoi(hostEvents[0].substr(8)) - struck, 55, 1) << "0.1 s to the loss, 1 s to the host";
 }
 
+// The strike lands by the attack clip's own event, 0.4 s in;
+// the hero's sword blow likewise, by the event named after its attack clip.
+TEST_F(CharactersTest, TheClipsEventsLandTheBlows) {
+    EnemyMelee& e = make<EnemyMelee>("melee", {1.4f, 0});
+    for (auto& a : std::const_pointer_cast<SkeletonData>(e.saPlayer->skeletonDataAsset())->animations)
+        if (a.name == "attack") a.events = {{"hit", 0.4f}};
+    begin();
+    steps(2);
+    ASSERT_EQ(e.BodyAnimation(), "attack");
+    run(0.2);
+    EXPECT_NE(hero->pState, PlayerManager::P_STATE::DIE);
+    run(0.3);
+    EXPECT_EQ(hero->pState, PlayerManager::P_STATE::DIE);
+    EXPECT_EQ(gm->gameState, GAMESTATE::LOSE);
+}
+
+TEST_F(CharactersTest, TheSwordedHerosAttackEventKillsTheEnemy) {
+    EnemyMelee& e = make<EnemyMelee>("melee", {1.4f, 0});
+    for (auto& a : std::const_pointer_cast<SkeletonData>(hero->saPlayer->skeletonDataAsset())->animations)
+        if (a.name == "attack") a.events = {{"attack", 0.2f}};
+    hero->isTakeSword = true;
+    begin();
+    steps(2);
+    ASSERT_EQ(hero->BodyAnimation(), "attack");
+    run(0.3);
+    EXPECT_EQ(e._charStage, EnemyBase::CHAR_STATE::DIE);
+}
+
 TEST_F(CharactersTest, AStrikeAfterTheWinChangesNothing) {
     EnemyMelee& e = make<EnemyMelee>("melee", {1.4f, 0});
     begin();

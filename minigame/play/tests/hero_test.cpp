@@ -197,6 +197,25 @@ TEST_F(HeroTest, TheWinPoseOpensThenWinsAndTheLevelDecidesAfterIt) {
     EXPECT_TRUE(log.contains("pinpull: result win"));
 }
 
+// A skeleton with the sword skin is dressed in a new skin made of it, back
+// in its setup pose.
+TEST_F(HeroTest, TheSwordSkinDressesASkeletonThatHasIt) {
+    std::const_pointer_cast<SkeletonData>(hero->saPlayer->skeletonDataAsset())->skins = {{"kiem", {"kiem"}}};
+    GameObject& s = block("Sword", "Sword", {-1.2f, 0}, {0.2f, 0.6f}, 20);
+    s.getComponent<BoxCollider2D>()->setIsTrigger(true);
+    auto& sword = s.addComponent<Sword>();
+    sword.rig2d = &s.addComponent<Rigidbody2D>();
+    sword.rig2d->setGravityScale(0);
+    letGo();
+    run(2);
+    ASSERT_TRUE(hero->isTakeSword);
+    const SkeletonSkin* skin = hero->saPlayer->skeleton().skin();
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->name, "new-skin");
+    EXPECT_EQ(skin->parts, std::vector<std::string>{"kiem"});
+    EXPECT_EQ(hero->saPlayer->skeleton().setupPoses(), 1);
+}
+
 TEST_F(HeroTest, TheSwordDressesTheHeroAndStopsItWalkingByItself) {
     GameObject& s = block("Sword", "Sword", {-1.2f, 0}, {0.2f, 0.6f}, 20);
     s.getComponent<BoxCollider2D>()->setIsTrigger(true);
@@ -208,6 +227,8 @@ TEST_F(HeroTest, TheSwordDressesTheHeroAndStopsItWalkingByItself) {
     EXPECT_TRUE(hero->isTakeSword);
     EXPECT_FALSE(s.activeSelf());
     EXPECT_EQ(hero->swordSkin, "kiem") << "no live save controller: the test scenes' skin";
+    EXPECT_EQ(hero->saPlayer->skeleton().skin(), nullptr) << "its skeleton has no such skin: nothing changes";
+    EXPECT_EQ(hero->saPlayer->skeleton().setupPoses(), 0);
     EXPECT_FALSE(hero->beginMove) << "with the sword, only a marker sets it walking";
     GameObject& marker = block("marker", "ChangeDir", {hero->transform().position().x, 0}, {0.2f, 1}, 0);
     marker.getComponent<BoxCollider2D>()->setIsTrigger(true);

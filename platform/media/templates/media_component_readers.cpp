@@ -13,6 +13,7 @@
 #include "platform/media/video_player.h"
 #include "platform/media/virtual_camera.h"
 
+#include <algorithm>
 #include <string>
 
 namespace zq {
@@ -289,7 +290,25 @@ std::shared_ptr<Asset> skeletonData(const content::AssetDecoders::Input& in) {
         readFloat(a, "duration", anim.duration);
         if (anim.name.empty()) throw Bad("an animation has no name");
         if (anim.duration < 0) throw Bad("animation " + anim.name + " lasts below 0 s");
+        for (const json& e : listOf(a, "events")) {
+            SkeletonEventData ev;
+            readString(e, "name", ev.name);
+            readFloat(e, "time", ev.time);
+            if (ev.name.empty()) throw Bad("an event of animation " + anim.name + " has no name");
+            if (!(ev.time >= 0 && ev.time <= anim.duration))
+                throw Bad("event " + ev.name + " of animation " + anim.name + " is outside it");
+            anim.events.push_back(std::move(ev));
+        }
+        std::stable_sort(anim.events.begin(), anim.events.end(),
+                         [](const SkeletonEventData& x, const SkeletonEventData& y) { return x.time < y.time; });
         d->animations.push_back(std::move(anim));
+    }
+    if (auto it = j.find("skins"); it != j.end()) {
+        if (!it->is_array()) throw Bad("skins is not a list of names");
+        for (const json& s : *it) {
+            if (!s.is_string() || s.get<std::string>().empty()) throw Bad("a skin has no name");
+            d->skins.push_back({s.get<std::string>(), {s.get<std::string>()}});
+        }
     }
     return d;
 }

@@ -137,6 +137,23 @@ TEST_F(MediaReaders, ATemplateCarriesTheMediaComponentsAndTheirAssets) {
 }
 
 // Forms that cannot be read fail with the reason.
+// Skeleton data carries its animations' events in time order and its skins.
+TEST_F(MediaReaders, SkeletonDataCarriesEventsAndSkins) {
+    std::string error;
+    auto d = std::dynamic_pointer_cast<SkeletonData>(decode(SkeletonData::kindValue(), R"({"animations": [{"name": "attack",
+        "duration": 0.5, "events": [{"name": "land", "time": 0.4}, {"name": "swing", "time": 0.1}]}],
+        "skins": ["default", "kiem"]})", error));
+    ASSERT_TRUE(d) << error;
+    const SkeletonAnimationData* attack = d->FindAnimation("attack");
+    ASSERT_NE(attack, nullptr);
+    ASSERT_EQ(attack->events.size(), 2u);
+    EXPECT_EQ(attack->events[0].name, "swing");
+    EXPECT_FLOAT_EQ(attack->events[1].time, 0.4f);
+    ASSERT_NE(d->FindSkin("kiem"), nullptr);
+    EXPECT_EQ(d->FindSkin("kiem")->parts, std::vector<std::string>{"kiem"});
+    EXPECT_EQ(d->FindSkin("gold"), nullptr);
+}
+
 TEST_F(MediaReaders, BadFormsFailWithTheirReason) {
     struct Row {
         const char* kindName;
@@ -151,6 +168,11 @@ TEST_F(MediaReaders, BadFormsFailWithTheirReason) {
         {"TimelineAsset", R"({"tracks": [{"name": "t", "type": "Sky"}]})", "no timeline track type"},
         {"TimelineAsset", R"({"tracks": [{"name": "t", "clips": [{"duration": -1}]}]})", "below 0"},
         {"SkeletonData", R"({"animations": [{"duration": 1}]})", "no name"},
+        {"SkeletonData", R"({"animations": [{"name": "a", "duration": 1, "events": [{"time": 0.5}]}]})", "has no name"},
+        {"SkeletonData", R"({"animations": [{"name": "a", "duration": 1, "events": [{"name": "hit", "time": 2}]}]})",
+         "outside it"},
+        {"SkeletonData", R"({"animations": [], "skins": "kiem"})", "not a list"},
+        {"SkeletonData", R"({"animations": [], "skins": [""]})", "a skin has no name"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
