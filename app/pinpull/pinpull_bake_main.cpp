@@ -3,10 +3,13 @@
 // the output given with one input); a refused template changes nothing.
 #include "app/pinpull/level_bake.h"
 #include "app/pinpull/menu_bake.h"
+#include "app/pinpull/particle_bake.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,8 +18,32 @@
 
 namespace {
 
+// One seed for every bake: a level baked again gets the same particles.
+constexpr std::uint32_t kParticleSeed = 1;
+
 constexpr const char* kUsage =
     "usage: zq_pinpull_bake <template.prefab.json>... | zq_pinpull_bake <template.prefab.json> -o <out.prefab.json>\n";
+
+// Particle templates by content address, from the source folder "Assets"
+// the level lies in.
+zq::app::ParticleBake::TemplateSource templatesBeside(const std::string& level) {
+    namespace fs = std::filesystem;
+    fs::path assets = fs::absolute(level).parent_path();
+    while (!assets.empty() && assets.filename() != "Assets" && assets != assets.root_path()) assets = assets.parent_path();
+    return [assets](const std::string& address) -> std::optional<nlohmann::ordered_json> {
+        if (assets.filename() != "Assets" || address.find("..") != std::string::npos) return std::nullopt;
+        for (const char* ext : {".prefab.json", ".json"}) {
+            std::ifstream f(assets / (address + ext));
+            if (!f) continue;
+            std::stringstream t;
+            t << f.rdbuf();
+            auto j = nlohmann::ordered_json::parse(t.str(), nullptr, false);
+            if (j.is_discarded()) return std::nullopt;
+            return j;
+        }
+        return std::nullopt;
+    };
+}
 
 bool bakeFile(const std::string& in, const std::string& out) {
     std::ifstream file(in);
@@ -34,7 +61,11 @@ bool bakeFile(const std::string& in, const std::string& out) {
     std::vector<std::string> done;
     try {
         // A template with the menu's panels is a menu; any other must be a level.
-        if (!zq::app::MenuBake::bake(level, done)) zq::app::LevelBake::bake(level, done);
+        if (!zq::app::MenuBake::bake(level, done)) {
+            // Particles first: the level's own step then fills their empty fields.
+            zq::app::ParticleBake::bake(level, templatesBeside(in), kParticleSeed, done);
+            zq::app::LevelBake::bake(level, done);
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zq_pinpull_bake: %s: %s\n", in.c_str(), e.what());
         return false;
