@@ -4,6 +4,8 @@
 #include "platform/gui/gui_behaviour.h"
 #include "platform/gui/on_screen_gui.h"
 #include "platform/gui/touch_input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/tests/pointer_block.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,60 @@ TEST(DevInputScriptTest, GesturesReachTheDevice) {
     EXPECT_EQ(rec.frames[12].first, (Vector2{400, 960}));
     EXPECT_EQ(rec.frames[13].phases, (std::vector<P>{P::Ended, P::Ended}));
     EXPECT_EQ(rec.frames[14].fingers, 0);
+    s->detach();
+}
+
+// The UI's drag events, as the block under the finger receives them.
+struct DragRecorder : Component, IBeginDragHandler, IDragHandler, IEndDragHandler {
+    std::vector<std::string> events;
+    void OnBeginDrag(PointerEventData&) override { events.push_back("begin"); }
+    void OnDrag(PointerEventData&) override { events.push_back("drag"); }
+    void OnEndDrag(PointerEventData&) override { events.push_back("end"); }
+};
+
+TEST(DevInputScriptTest, TapsAndDragsReachTheUiEventSystem) {
+    Engine engine; // 1080 x 1920
+    // A 100 x 100 button at the lower left: (0..100, 1820..1920) counted from the top.
+    GameObject& block = uitest::pointerBlock({100, 100});
+    int clicks = 0;
+    block.addComponent<Button>().onClick.AddListener([&] { ++clicks; });
+    auto& drags = block.addComponent<DragRecorder>();
+    auto& rec = GameObject::create("r").addComponent<Recorder>();
+    std::string error;
+    auto s = DevInputScript::Parse("2 tap 50 1870\n4 tap 500 500\n6 drag 50 1870 90 1700\n", error);
+    ASSERT_TRUE(s) << error;
+    s->attach(engine);
+    engine.step(0.02);
+    engine.step(0.02);
+    EXPECT_EQ(clicks, 0) << "a tap clicks when its finger lifts, the frame after";
+    ASSERT_EQ(rec.frames.size(), 2u);
+    EXPECT_EQ(rec.frames[1].phases, std::vector<TouchPhase>{TouchPhase::Began});
+    EXPECT_EQ(rec.frames[1].first, (Vector2{50, 50}));
+    engine.step(0.02);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(rec.frames[2].phases, std::vector<TouchPhase>{TouchPhase::Ended});
+    engine.step(0.02);
+    engine.step(0.02);
+    EXPECT_EQ(clicks, 1) << "a tap beside the button does not click it";
+    for (int i = 0; i < 6; ++i) engine.step(0.02);
+    EXPECT_EQ(clicks, 1) << "a drag is no click";
+    // The first move passes the threshold; each of the four moves drags, and the release's own move once more.
+    EXPECT_EQ(drags.events, (std::vector<std::string>{"begin", "drag", "drag", "drag", "drag", "drag", "end"}));
+    s->detach();
+}
+
+TEST(DevInputScriptTest, GesturesWithoutAnEventSystemReachTheDeviceAlone) {
+    Engine engine;
+    auto& rec = GameObject::create("r").addComponent<Recorder>();
+    std::string error;
+    auto s = DevInputScript::Parse("1 tap 10 10\n3 wheel 1\n", error);
+    ASSERT_TRUE(s) << error;
+    s->attach(engine);
+    for (int i = 0; i < 4; ++i) engine.step(0.02);
+    ASSERT_EQ(rec.frames.size(), 4u);
+    EXPECT_EQ(rec.frames[0].fingers, 1);
+    EXPECT_EQ(rec.frames[1].phases, std::vector<TouchPhase>{TouchPhase::Ended});
+    EXPECT_FLOAT_EQ(rec.frames[2].wheel, 1);
     s->detach();
 }
 
