@@ -2,6 +2,8 @@
 
 #include "devtools/tools/camera_operator.h"
 #include "devtools/tools/demo_generator.h"
+#include "devtools/tools/dev_scene_console.h"
+#include "devtools/tools/dev_scene_hud.h"
 #include "devtools/tools/fixed_fps_tool.h"
 #include "devtools/tools/fog_settings_tool.h"
 #include "devtools/tools/fx_delay_in_editor.h"
@@ -33,6 +35,7 @@
 #include "platform/render/universal_render_pipeline_asset.h"
 #include "render/features/fog_of_war.h"
 #include "platform/render/universal_additional_camera_data.h"
+#include "platform/ui/button.h"
 
 #include <algorithm>
 
@@ -145,9 +148,12 @@ void buildLand() {
 }
 
 // The instancing demo: a camera looking down at the ground at 60 degrees,
-// driven by the touch camera, and a crowd generator with two hidden
-// templates it copies.
+// driven by the touch camera, a crowd generator with two hidden templates it
+// copies, and its buttons "Generate", "Remove" and "RemoveLast" in a row at
+// the top left; the console follows the camera and the crowd.
 void buildInstancingDemo() {
+    // The camera moves half its way to its goal each frame.
+    constexpr int kEasing = 5;
     GameObject& cam = GameObject::create("Main Camera");
     cam.setTag("MainCamera");
     cam.transform().setPosition({0, 26, -15});
@@ -164,6 +170,27 @@ void buildInstancingDemo() {
         t.setActive(false);
         gen.templates.emplace_back(t);
     }
+    GameObject& hud = DevSceneHud::Create();
+    const Ref<DemoGenerator> crowd(gen);
+    DevSceneHud::AddButton(hud, "Generate", {0, 0}).onClick.AddListener([crowd] {
+        if (crowd) crowd->Generate();
+    });
+    DevSceneHud::AddButton(hud, "Remove", {220, 0}).onClick.AddListener([crowd] {
+        if (crowd) crowd->Remove();
+    });
+    DevSceneHud::AddButton(hud, "RemoveLast", {440, 0}).onClick.AddListener([crowd] {
+        if (crowd) crowd->RemoveLast();
+    });
+
+    auto& console = GameObject::create("Console").addComponent<DevSceneConsole>();
+    console.Watch("camera", [c = Ref<GameObject>(cam), o = Ref<EasyGPUInstancing::CameraOperator>(op)] {
+        if (!c || !o) return std::string("gone");
+        return "at " + DevSceneConsole::Format(c->transform().position()) + ", distance " +
+               DevSceneConsole::Format(o->currentDistance);
+    }, kEasing);
+    console.Watch("crowd", [crowd] {
+        return crowd ? std::to_string(crowd->generated.size()) + " copies" : std::string("gone");
+    });
 }
 
 } // namespace
