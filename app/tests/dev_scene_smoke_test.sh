@@ -44,6 +44,15 @@ for l in 'gui: button "渲染分辨率: 1" (0,0,200,50)' 'gui: button "关闭迷
          'gui: text field "Camera Zoom: 50" (0,500,200,50)'; do
   echo "$land" | grep -qF "$l" || { echo "land_test missing: $l"; exit 1; }
 done
+# The overlays scene comes from the package (DevScenes/overlays): the frame
+# rate label and the error badge draw.
+ov=$("$client" --scene overlays --frames 4 --fixed-step 0.05 --persistent "$work/persistent" 2>&1)
+rc=$?
+echo "$ov"
+[ $rc -eq 0 ] || { echo "overlays: exit status $rc"; exit 1; }
+for l in 'gui: label "FPS: " (490,0,150,150)' 'gui: window "" (0,0,120,80)' 'gui: label "0" (55,25,105,30)'; do
+  echo "$ov" | grep -qF "$l" || { echo "overlays missing: $l"; exit 1; }
+done
 # Taps reach the UI event system: the window flow's buttons switch windows
 # (the start window opens after 1 s).
 printf '25 tap 540 860\n30 tap 540 960\n' > "$work/flow.txt"
