@@ -10,29 +10,20 @@
 
 namespace zq {
 
-using content::TemplateComponentReaders;
-using content::TemplateLinks;
-using nlohmann::json;
-using namespace content::fields;
-
-namespace {
-
-// The camera and its animator are found at wake-up; only the light is set in
-// the scene.
-void sceneCtrl(GameObject& go, const json& e, TemplateLinks& links) {
-    auto& c = ensure<ZqBattleSceneCtrl>(go);
-    readRef(e, "mainLight", c.mainLight, links, "Light");
-}
-
-void testDestroy(GameObject& go, const json& e) { readInt(e, "guidId", ensure<TestDestroy>(go).guidId); }
-
-} // namespace
-
-void registerBattleSceneContent(TemplateComponentReaders& readers) {
-    readers.add("ZqBattleSceneCtrl", TemplateComponentReaders::LinkingReader(sceneCtrl));
-    readers.add("TestDestroy", TemplateComponentReaders::Reader(testDestroy));
-    readers.add("BattleCost", TemplateComponentReaders::Reader([](GameObject& go, const json&) { ensure<BattleCost>(go); }));
-    readers.add("LuaCost", TemplateComponentReaders::Reader([](GameObject& go, const json&) { ensure<LuaCost>(go); }));
+void registerBattleSceneContent(content::TemplateComponentReaders& readers) {
+    using Readers = content::TemplateComponentReaders;
+    using content::fields::ensure;
+    // The camera and its animator are found at wake-up; only the light is set
+    // in the scene.
+    readers.add("ZqBattleSceneCtrl",
+                Readers::LinkingReader([](GameObject& go, const nlohmann::json& e, content::TemplateLinks& links) {
+                    content::fields::readRef(e, "mainLight", ensure<ZqBattleSceneCtrl>(go).mainLight, links, "Light");
+                }));
+    readers.add("TestDestroy", Readers::Reader([](GameObject& go, const nlohmann::json& e) {
+                    content::fields::readInt(e, "guidId", ensure<TestDestroy>(go).guidId);
+                }));
+    readers.add("BattleCost", Readers::Reader([](GameObject& go, const nlohmann::json&) { ensure<BattleCost>(go); }));
+    readers.add("LuaCost", Readers::Reader([](GameObject& go, const nlohmann::json&) { ensure<LuaCost>(go); }));
 }
 
 } // namespace zq
