@@ -24,6 +24,7 @@ end
 
 function CrowdDemo.Play(template)
     local soldiers, users = {}, {}
+    CrowdDemo.soldiers = soldiers
     for i = 0, COUNT - 1 do
         local s = GameObject.Instantiate(template)
         local row, column = math.floor(i / PER_ROW), i % PER_ROW
@@ -41,16 +42,30 @@ function CrowdDemo.Play(template)
     coroutine.wait(1)
 
     ZqUtil.SetGPUSkinningIgnoreTimeScale(true)
-    local scale = Time.timeScale
+    CrowdDemo.scale = Time.timeScale
     Time.timeScale = 0
     print("[crowd] time scale 0, the crowd ignores it")
     for _ = 1, STOPPED_FRAMES do coroutine.step() end
-    Time.timeScale = scale
-    ZqUtil.SetGPUSkinningIgnoreTimeScale(false)
-
-    for _, s in ipairs(soldiers) do GameObject.Destroy(s) end
+    CrowdDemo.Release()
     coroutine.step()
     print("[crowd] the crowd is gone")
+end
+
+-- The game's time runs again and the soldiers go.
+function CrowdDemo.Release()
+    if CrowdDemo.scale then
+        Time.timeScale = CrowdDemo.scale
+        ZqUtil.SetGPUSkinningIgnoreTimeScale(false)
+        CrowdDemo.scale = nil
+    end
+    for _, s in ipairs(CrowdDemo.soldiers or {}) do GameObject.Destroy(s) end
+    CrowdDemo.soldiers = nil
+end
+
+-- Before the host replaces this state: the crowd goes with it and the time
+-- it stopped runs again.
+function CrowdDemo:Clear()
+    CrowdDemo.Release()
 end
 
 MGameMgr:AddPart(CrowdDemo)
