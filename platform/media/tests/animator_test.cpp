@@ -168,16 +168,27 @@ TEST(Animator, AFixedTimeCrossFadeBlendsTheLeftStateOut) {
     EXPECT_FLOAT_EQ(clips[0].weight, 1);
 }
 
+// The fighter's animator in a running engine, a tenth of a second in.
+struct FighterRun {
+    Engine engine;
+    std::vector<std::string> calls;
+    Animator& anim;
+    FighterRun() : anim(start(engine, calls)) {}
+    static Animator& start(Engine& engine, std::vector<std::string>& calls) {
+        engine.scenes().createScene("main");
+        auto& a = GameObject::create("hero").addComponent<Animator>();
+        a.setController(fighter(&calls));
+        engine.step(0.1);
+        return a;
+    }
+};
+
 // CrossFade's duration is a share of the length of the state it leaves; a
 // change during a fade fades from the state then current; Play ends a fade;
 // a fade of no length, or of none, is a plain switch.
 TEST(Animator, FadesBySharePlayAndLengthsThatFadeNothing) {
-    Engine engine;
-    engine.scenes().createScene("main");
-    std::vector<std::string> calls;
-    auto& anim = GameObject::create("hero").addComponent<Animator>();
-    anim.setController(fighter(&calls));
-    engine.step(0.1);
+    FighterRun run;
+    Animator& anim = run.anim;
     anim.CrossFade("attack", 0.25f, 0);
     EXPECT_FLOAT_EQ(anim.GetAnimatorTransitionInfo(0).duration, 0.5f) << "a quarter of idle's 2 s";
     EXPECT_EQ(anim.stateChanges().back().reason, "CrossFade 0.25");
@@ -200,12 +211,9 @@ TEST(Animator, FadesBySharePlayAndLengthsThatFadeNothing) {
 
 // A transition with a duration fades over it; the trigger's one has 0.1 s.
 TEST(Animator, ATransitionFadesOverItsDuration) {
-    Engine engine;
-    engine.scenes().createScene("main");
-    std::vector<std::string> calls;
-    auto& anim = GameObject::create("hero").addComponent<Animator>();
-    anim.setController(fighter(&calls));
-    engine.step(0.1);
+    FighterRun run;
+    Animator& anim = run.anim;
+    Engine& engine = run.engine;
     anim.SetTrigger("attack");
     engine.step(0.05);
     EXPECT_EQ(anim.currentStateName(0), "attack");

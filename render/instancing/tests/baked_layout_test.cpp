@@ -61,6 +61,7 @@ const Matrix4x4& tagAt(const InstancingAnimationClip& c, int frame) { return c.t
 
 void expectClipsAsBaked(const RendererAsset& a) {
     ASSERT_TRUE(a.animationList);
+    ASSERT_TRUE(a.mesh);
     ASSERT_EQ(a.animationList->size(), 3u);
     const char* names[] = {"idle", "run", "attack"};
     const float lengths[] = {1.0f, 0.8f, 1.2f};
@@ -78,6 +79,17 @@ void expectClipsAsBaked(const RendererAsset& a) {
     }
 }
 
+// The packaged asset of that name and type, its clips as baked.
+Baked readChecked(const std::string& name, BakeType type) {
+    Baked b = readBaked(name);
+    if (!b.asset || !b.texture) return {};
+    EXPECT_EQ(b.asset->assetName, name);
+    EXPECT_EQ(b.asset->bakeType, type);
+    expectClipsAsBaked(*b.asset);
+    if (::testing::Test::HasFatalFailure()) return {};
+    return b;
+}
+
 // At rest (idle's first frame, where nothing is turned) the hand's matrix is
 // its bind position alone.
 Vector3 handAtRest(const RendererAsset& a) {
@@ -88,12 +100,9 @@ Vector3 handAtRest(const RendererAsset& a) {
 }
 
 TEST(BakedLayout, BoneMatrixClipsTileTheTextureFromTexelZero) {
-    const Baked b = readBaked("soldier_bm");
+    const Baked b = readChecked("soldier_bm", BakeType::BoneMatrixAnimation);
     ASSERT_TRUE(b.asset && b.texture);
     const RendererAsset& a = *b.asset;
-    EXPECT_EQ(a.assetName, "soldier_bm");
-    EXPECT_EQ(a.bakeType, BakeType::BoneMatrixAnimation);
-    expectClipsAsBaked(a);
     const Texture2D& t = *b.texture;
     const int w = t.width;
     auto texel = [&](int i) { return bytes(t.GetPixel(i % w, i / w)); };
@@ -123,13 +132,9 @@ TEST(BakedLayout, BoneMatrixClipsTileTheTextureFromTexelZero) {
 }
 
 TEST(BakedLayout, VertexClipsTakeARowPerFrameWithVAtTheRowCentres) {
-    const Baked b = readBaked("soldier_vp");
+    const Baked b = readChecked("soldier_vp", BakeType::VertexAnimation);
     ASSERT_TRUE(b.asset && b.texture);
     const RendererAsset& a = *b.asset;
-    EXPECT_EQ(a.assetName, "soldier_vp");
-    EXPECT_EQ(a.bakeType, BakeType::VertexAnimation);
-    ASSERT_TRUE(a.mesh);
-    expectClipsAsBaked(a);
     const Texture2D& t = *b.texture;
     EXPECT_EQ(t.width, a.mesh->vertexCount) << "one texel per vertex";
     const float h = static_cast<float>(t.height);
