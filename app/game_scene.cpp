@@ -8,6 +8,7 @@
 #include "app/lua_modules.h"
 #include "app/battle_console.h"
 #include "app/media_console.h"
+#include "app/render_console.h"
 #include "app/startup_chain_console.h"
 #include "app/startup_content_stage.h"
 #include "app/world_console.h"
@@ -70,6 +71,7 @@ void registerGameScene(Engine& engine) {
         root.addComponent<LuaModuleList>(clientLuaModules());
         root.addComponent<MediaConsole>();
         root.addComponent<WorldConsole>();
+        root.addComponent<RenderConsole>();
         root.addComponent<BattleConsole>();
         root.addComponent<ZqMain>();
         // The chat window's rows as console lines, whenever the scripts open it.

@@ -10,6 +10,7 @@
 #include "platform/render/frame_record.h"
 #include "platform/render/render_pipeline.h"
 #include "platform/render/scriptable_renderer_feature.h"
+#include "platform/render/shader.h"
 #include "platform/render/universal_additional_camera_data.h"
 #include "platform/render/universal_render_pipeline_asset.h"
 #include "platform/testing/temp_dir.h"
@@ -55,7 +56,15 @@ TEST_F(GameRenderer, ThePackagedRendererDataMakesEveryFeatureWithItsShaders) {
     for (auto& f : renderer->GetRendererFeatures()) names.push_back(f->name + (f->isActive() ? "" : " (off)"));
     EXPECT_EQ(names, (std::vector<std::string>{"FogOfWar", "MotionBlur", "DrawInstance", "TransitionBlurWave (off)",
                                                "CloudShadow (off)", "FullSceneTint (off)", "CopyOpaqueColor (off)",
-                                               "RenderObjects"}));
+                                               "RenderObjects (off)"}));
+    // A shader loaded by address keeps the name it declares, which materials
+    // report and the fog mask's kernel checks.
+    ASSERT_FALSE(renderer->resources.empty());
+    for (const char* name : {"Unlit/FOW_ID_Select", "Hidden/CustomUberPost", "Project/FullSceneTint"}) {
+        auto shader = Shader::Find(name);
+        ASSERT_NE(shader, nullptr) << name;
+        EXPECT_EQ(shader->name, name);
+    }
     for (auto& f : renderer->GetRendererFeatures()) f->SetActive(true);
     auto asset = std::make_shared<UniversalRenderPipelineAsset>();
     asset->renderers.push_back(renderer);

@@ -14,6 +14,7 @@ require("game/board_demo")
 require("game/list_demo")
 require("game/actor_demo")
 require("game/scenery_demo")
+require("game/land_demo")
 require("game/media_demo")
 require("game/battle_demo")
 

@@ -174,7 +174,15 @@ void registerRenderFeaturesContent(content::TemplateComponentReaders& readers) {
         auto& c = ensure<DrawVolumetricCloud>(go);
         readInt(e, "horizontalStackSize", c.horizontalStackSize);
         readFloat(e, "cloudHeight", c.cloudHeight);
-        readAssetInto(e, "quadMesh", AssetKind::Mesh, c, &DrawVolumetricCloud::quadMesh, links);
+        // Content has no mesh assets of its own: a quad written out in the entry is the cloud's.
+        if (const json* q = field(e, "quadMesh"); q && q->is_object()) {
+            auto made = std::make_shared<Mesh>();
+            readString(*q, "name", made->name);
+            readInt(*q, "vertexCount", made->vertexCount);
+            c.quadMesh = std::move(made);
+        } else {
+            readAssetInto(e, "quadMesh", AssetKind::Mesh, c, &DrawVolumetricCloud::quadMesh, links);
+        }
         readAssetInto(e, "cloudMaterial", AssetKind::Material, c, &DrawVolumetricCloud::cloudMaterial, links);
         readRef(e, "m_camera", c.m_camera, links, "Camera");
         readRef(e, "MainLight", c.MainLight, links, "Light");

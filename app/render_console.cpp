@@ -1,0 +1,99 @@
+#include "app/render_console.h"
+
+#include "platform/base/log.h"
+#include "platform/render/frame_record.h"
+#include "platform/render/render_pipeline.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/shader_globals.h"
+#include "platform/render/texel_kernel.h"
+#include "platform/render/texture_2d.h"
+#include "render/features/fog_of_war.h"
+#include "ui/texture_library.h"
+
+#include <string_view>
+
+namespace zq::app {
+
+namespace {
+
+// The renderer's own passes, drawn for every camera whatever its features.
+bool ownPass(std::string_view name) {
+    for (std::string_view own : {"BeforeForwardOpaque", "DrawOpaqueObjects", "DrawTransparentObjects",
+                                 "PostProcessing", "FinalPostProcessing", "Capture"})
+        if (name == own) return true;
+    return false;
+}
+
+// 1200 as "1,200".
+std::string grouped(long long n) {
+    std::string digits = std::to_string(n < 0 ? -n : n);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return n < 0 ? "-" + out : out;
+}
+
+} // namespace
+
+std::string RenderConsole::cameraLine(const CameraRecord& camera) {
+    std::string line;
+    int poolBalance = 0;
+    for (const PassRecord& p : camera.passes) {
+        for (const RenderCommand& c : p.commands) {
+            if (c.kind == RenderCommandKind::GetTemporaryRT) ++poolBalance;
+            if (c.kind == RenderCommandKind::ReleaseTemporaryRT) --poolBalance;
+        }
+        if (ownPass(p.name)) continue;
+        line += p.name;
+        int draws = 0;
+        long long instances = 0;
+        for (const RenderCommand& c : p.commands)
+            if (c.kind == RenderCommandKind::DrawMeshInstanced ||
+                c.kind == RenderCommandKind::DrawMeshInstancedProcedural) {
+                ++draws;
+                instances += c.count;
+            }
+        if (draws > 0)
+            line += " " + std::to_string(draws) + (draws == 1 ? " draw, " : " draws, ") + grouped(instances) +
+                    (instances == 1 ? " instance" : " instances");
+        line += "; ";
+    }
+    return line + "pool " + std::to_string(poolBalance);
+}
+
+std::string RenderConsole::fogLine(FogOfWar& fog) {
+    if (!fog.m_MaskRT || !fog.m_MaskRT->keepsTexels() || !fog.m_TextureLibrary) return {};
+    std::string open;
+    for (const auto& [id, shape] : fog.m_TextureLibrary->DicTextures())
+        if (shape && maskCoversArea(*shape, *fog.m_MaskRT)) open += " " + std::to_string(id);
+    std::string line = "open" + (open.empty() ? std::string(" none") : open);
+    if (fog.isSelecting) {
+        auto& textures = ShaderGlobals::current().textures;
+        auto it = textures.find(FogOfWar::Constants::_fogUnlockingTex);
+        if (it != textures.end() && it->second) line += "; select " + it->second->name;
+    }
+    return line;
+}
+
+void RenderConsole::update() {
+    const FrameRecord& frame = RenderPipeline::current().lastFrame();
+    if (frame.frame == frame_) return;
+    frame_ = frame.frame;
+    for (const CameraRecord& c : frame.cameras) {
+        if (c.nested) continue;
+        std::string line = cameraLine(c);
+        auto it = cameras_.find(c.camera);
+        if (it == cameras_.end() && line == "pool 0") continue;
+        if (it != cameras_.end() && it->second == line) continue;
+        EngineLog::instance().info("render: " + c.camera + ": " + line);
+        cameras_[c.camera] = std::move(line);
+    }
+    FogOfWar* fog = FogOfWar::instance();
+    std::string line = fog ? fogLine(*fog) : std::string();
+    if (line != fog_ && !line.empty()) EngineLog::instance().info("fog: " + line);
+    fog_ = std::move(line);
+}
+
+} // namespace zq::app
