@@ -35,6 +35,30 @@ std::string grouped(long long n) {
     return n < 0 ? "-" + out : out;
 }
 
+// A draw or a copy: what a feature pass that does something records.
+bool drawsOrCopies(const PassRecord& p) {
+    for (const RenderCommand& c : p.commands)
+        switch (c.kind) {
+        case RenderCommandKind::Blit:
+        case RenderCommandKind::DrawRenderers:
+        case RenderCommandKind::DrawRenderer:
+        case RenderCommandKind::DrawMesh:
+        case RenderCommandKind::DrawMeshInstanced:
+        case RenderCommandKind::DrawProcedural:
+        case RenderCommandKind::DrawMeshInstancedProcedural:
+            return true;
+        default:
+            break;
+        }
+    return false;
+}
+
+bool featuresDrew(const CameraRecord& camera) {
+    for (const PassRecord& p : camera.passes)
+        if (!ownPass(p.name) && drawsOrCopies(p)) return true;
+    return false;
+}
+
 } // namespace
 
 std::string RenderConsole::cameraLine(const CameraRecord& camera) {
@@ -85,7 +109,9 @@ void RenderConsole::update() {
         if (c.nested) continue;
         std::string line = cameraLine(c);
         auto it = cameras_.find(c.camera);
-        if (it == cameras_.end() && line == "pool 0") continue;
+        // Not written until its features drew something: idle passes of an
+        // empty scene say nothing.
+        if (it == cameras_.end() && !featuresDrew(c)) continue;
         if (it != cameras_.end() && it->second == line) continue;
         EngineLog::instance().info("render: " + c.camera + ": " + line);
         cameras_[c.camera] = std::move(line);

@@ -18,8 +18,8 @@ namespace zq::app {
 // and gave back,
 // "render: Main Camera: DrawInstance 4 draws, 1,200 instances; FogOfWar; pool 0",
 // and the land fog's open areas as its mask holds them (and the selected
-// one), "fog: open 3 7 18 19 20 21". A camera without feature passes is
-// not written until it had some.
+// one), "fog: open 3 7 18 19 20 21". A camera is not written until its
+// feature passes drew or copied something.
 class RenderConsole : public Component {
 public:
     const char* typeName() const override { return "RenderConsole"; }
