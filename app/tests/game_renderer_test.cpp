@@ -15,6 +15,7 @@
 #include "platform/render/universal_render_pipeline_asset.h"
 #include "platform/testing/temp_dir.h"
 #include "render/features/custom_forward_renderer.h"
+#include "render/features/testing/game_and_ui_cameras.h"
 
 #include <gtest/gtest.h>
 
@@ -66,17 +67,7 @@ TEST_F(GameRenderer, ThePackagedRendererDataMakesEveryFeatureWithItsShaders) {
         EXPECT_EQ(shader->name, name);
     }
     for (auto& f : renderer->GetRendererFeatures()) f->SetActive(true);
-    auto asset = std::make_shared<UniversalRenderPipelineAsset>();
-    asset->renderers.push_back(renderer);
-    RenderPipeline::current().setAsset(asset);
-    GameObject& main = GameObject::create("Main Camera");
-    main.setTag("MainCamera");
-    main.addComponent<UniversalAdditionalCameraData>().renderPostProcessing = true;
-    main.addComponent<Camera>().orthographic = false;
-    GameObject& ui = GameObject::create("ui_camera");
-    ui.setTag("UICamera");
-    ui.addComponent<UniversalAdditionalCameraData>();
-    ui.addComponent<Camera>().depth = 1;
+    testing_cameras::gameAndUiCameras(renderer, true);
     engine.step(0.1);
     engine.step(0.1);
     const CameraRecord* frame = RenderPipeline::current().lastFrame().camera("Main Camera");

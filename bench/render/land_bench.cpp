@@ -37,12 +37,14 @@
 #include "render/features/motion_render_feature.h"
 #include "render/features/post_transition_blur_wave_pass.h"
 #include "render/features/testing/fog_test_areas.h"
+#include "render/features/testing/game_and_ui_cameras.h"
 #include "render/features/testing/hidden_shader.h"
 #include "render/features/vad_gpu_instance_group.h"
 #include "world/quality/gfx_effect_type.h"
 #include "world/quality/zq_gfx_mgr.h"
 
 #include "bench/common/paired.h"
+#include "bench/render/feature_frame_counts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,26 +56,6 @@ namespace {
 
 using namespace zq;
 using zq::testing_shaders::hiddenShader;
-
-struct Counted {
-    int grassDraws = 0;
-    int copiesBack = 0;
-    int furDraws = 0;
-};
-
-Counted count(const FrameRecord& f) {
-    Counted c;
-    for (const CameraRecord& cam : f.cameras)
-        for (const PassRecord& p : cam.passes)
-            for (const RenderCommand& k : p.commands) {
-                if (k.kind == RenderCommandKind::DrawMeshInstancedProcedural) ++c.grassDraws;
-                if (k.kind == RenderCommandKind::Blit && k.destination.name == "Screen" && k.shader.empty())
-                    ++c.copiesBack;
-            }
-    for (const InstancedDrawRecord& d : InstancedRendering::current().lastFrame())
-        if (d.material && d.material->shaderName() == "Project/Fur") ++c.furDraws;
-    return c;
-}
 
 std::shared_ptr<Shader> hidden(const char* name, int passes) {
     return hiddenShader(name, std::vector<std::string>(static_cast<std::size_t>(passes)));
@@ -121,18 +103,7 @@ void BM_LandFrameOverFeaturelessFrame(benchmark::State& state) {
         tint,
         std::make_shared<CopyOpaqueColorTextureFeature>()};
     for (auto& f : features) renderer->AddRendererFeature(f);
-    auto asset = std::make_shared<UniversalRenderPipelineAsset>();
-    asset->renderers.push_back(renderer);
-    RenderPipeline::current().setAsset(asset);
-
-    GameObject& main = GameObject::create("Main Camera");
-    main.setTag("MainCamera");
-    auto& mainData = main.addComponent<UniversalAdditionalCameraData>();
-    main.addComponent<Camera>().orthographic = false;
-    GameObject& ui = GameObject::create("ui_camera");
-    ui.setTag("UICamera");
-    ui.addComponent<UniversalAdditionalCameraData>();
-    ui.addComponent<Camera>().depth = 1;
+    auto& mainData = testing_cameras::gameAndUiCameras(renderer, false);
 
     // The fog stays: its mask and routines are the land's, not a feature's.
     GameObject& fogObject = GameObject::create("Land");
@@ -188,7 +159,7 @@ void BM_LandFrameOverFeaturelessFrame(benchmark::State& state) {
     on();
     frame();
     frame();
-    const Counted c = count(RenderPipeline::current().lastFrame());
+    const bench::FeatureFrameCounts c = bench::countFeatureFrame(RenderPipeline::current().lastFrame());
     state.counters["grass_draws"] = c.grassDraws;
     state.counters["fur_draws"] = c.furDraws;
     state.counters["copies_back"] = c.copiesBack;
