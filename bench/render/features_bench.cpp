@@ -27,7 +27,7 @@
 #include "render/features/vad_gpu_instance_group.h"
 
 #include "bench/common/paired.h"
-#include "bench/render/feature_frame_counts.h"
+#include "bench/render/feature_frame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,15 +55,7 @@ void BM_FeatureFrameOverFeaturelessFrame(benchmark::State& state) {
         hiddenShader("Hidden/Universal Render Pipeline/Sampling", {""})};
 
     auto renderer = std::make_shared<CustomForwardRenderer>();
-    auto tint = std::make_shared<FullSceneTint>();
-    tint->mysetting.mat = std::make_shared<Material>(Shader::Named("Tint"));
-    std::vector<std::shared_ptr<ScriptableRendererFeature>> features{
-        std::make_shared<MotionRenderFeature>(),
-        std::make_shared<DrawMeshInstancedRenderFeature>(),
-        std::make_shared<PostTransitionBlurWavePass>(),
-        std::make_shared<CloudShadowFeature>(),
-        tint,
-        std::make_shared<CopyOpaqueColorTextureFeature>()};
+    const auto features = bench::sceneAndScreenFeatures(std::make_shared<Material>(Shader::Named("Tint")));
     for (auto& f : features) renderer->AddRendererFeature(f);
     testing_cameras::gameAndUiCameras(renderer, true);
     auto& volume = GameObject::create("volume").addComponent<Volume>();

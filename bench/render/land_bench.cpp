@@ -44,7 +44,7 @@
 #include "world/quality/zq_gfx_mgr.h"
 
 #include "bench/common/paired.h"
-#include "bench/render/feature_frame_counts.h"
+#include "bench/render/feature_frame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -92,16 +92,8 @@ void BM_LandFrameOverFeaturelessFrame(benchmark::State& state) {
     auto renderer = std::make_shared<CustomForwardRenderer>();
     auto fogFeature = std::make_shared<FogOfWarRenderFeature>();
     fogFeature->postData = std::make_shared<AdditionPostProcessData>();
-    auto tint = std::make_shared<FullSceneTint>();
-    tint->mysetting.mat = std::make_shared<Material>(hidden("Project/FullSceneTint", 1));
-    const std::vector<std::shared_ptr<ScriptableRendererFeature>> features{
-        fogFeature,
-        std::make_shared<MotionRenderFeature>(),
-        std::make_shared<DrawMeshInstancedRenderFeature>(),
-        std::make_shared<PostTransitionBlurWavePass>(),
-        std::make_shared<CloudShadowFeature>(),
-        tint,
-        std::make_shared<CopyOpaqueColorTextureFeature>()};
+    auto features = bench::sceneAndScreenFeatures(std::make_shared<Material>(hidden("Project/FullSceneTint", 1)));
+    features.insert(features.begin(), fogFeature);
     for (auto& f : features) renderer->AddRendererFeature(f);
     auto& mainData = testing_cameras::gameAndUiCameras(renderer, false);
 
