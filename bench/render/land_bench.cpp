@@ -156,8 +156,8 @@ void BM_LandFrameOverFeaturelessFrame(benchmark::State& state) {
     state.counters["fur_draws"] = c.furDraws;
     state.counters["copies_back"] = c.copiesBack;
     // Grass: 2 groups x 2 passes on the game camera. Fur: one prop. Copies
-    // back: cloud shadows on both cameras, the tint on the game camera.
-    if (c.grassDraws != 4 || c.furDraws != 1 || c.copiesBack < 3) {
+    // back: cloud shadows on both cameras, the tint and the fog on the game camera.
+    if (c.grassDraws != 4 || c.furDraws != 1 || c.copiesBack != 4) {
         state.SkipWithError("the frame did not draw what the land's features add");
         return;
     }
