@@ -17,5 +17,6 @@ require("game/scenery_demo")
 require("game/land_demo")
 require("game/media_demo")
 require("game/battle_demo")
+require("game/crowd_demo")
 
 MGameMgr:Init()
