@@ -1,6 +1,7 @@
 #include "app/render_console.h"
 
 #include "platform/base/log.h"
+#include "platform/render/camera.h"
 #include "platform/render/frame_record.h"
 #include "platform/render/render_pipeline.h"
 #include "platform/render/render_texture.h"
@@ -105,16 +106,19 @@ void RenderConsole::update() {
     const FrameRecord& frame = RenderPipeline::current().lastFrame();
     if (frame.frame == frame_) return;
     frame_ = frame.frame;
+    const Camera* main = Camera::main();
     for (const CameraRecord& c : frame.cameras) {
         if (c.nested) continue;
+        // The main camera by its role, as the other consoles name it; the rest by name.
+        const std::string label = c.cameraPtr && c.cameraPtr == main ? "Main" : c.camera;
         std::string line = cameraLine(c);
-        auto it = cameras_.find(c.camera);
+        auto it = cameras_.find(label);
         // Not written until its features drew something: idle passes of an
         // empty scene say nothing.
         if (it == cameras_.end() && !featuresDrew(c)) continue;
         if (it != cameras_.end() && it->second == line) continue;
-        EngineLog::instance().info("render: " + c.camera + ": " + line);
-        cameras_[c.camera] = std::move(line);
+        EngineLog::instance().info("render: " + label + ": " + line);
+        cameras_[label] = std::move(line);
     }
     FogOfWar* fog = FogOfWar::instance();
     std::string line = fog ? fogLine(*fog) : std::string();

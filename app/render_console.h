@@ -13,10 +13,10 @@ class FogOfWar;
 namespace zq::app {
 
 // Writes what the renderer's features did, a line when it changes: per
-// camera the feature passes of the last frame (instanced passes with their
+// camera (the main camera as "Main", the others by name) the feature passes of the last frame (instanced passes with their
 // draws and instances) and the balance of temporary targets its passes took
 // and gave back,
-// "render: Main Camera: DrawInstance 4 draws, 1,200 instances; FogOfWar; pool 0",
+// "render: Main: DrawInstance 4 draws, 1,200 instances; FogOfWar; pool 0",
 // and the land fog's open areas as its mask holds them (and the selected
 // one), "fog: open 3 7 18 19 20 21". A camera is not written until its
 // feature passes drew or copied something.
