@@ -2,6 +2,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
+#include "platform/engine/game_object.h"
 #include "platform/media/media_ticker.h"
 
 #include <algorithm>
@@ -279,6 +280,25 @@ void Animator::onDestroy() { MediaTicker<Animator>::leave(this); }
 
 void Animator::tick(const GameTime& time) { Update(time.deltaTime()); }
 
+bool Animator::tellEvents(int layer, float before, float after) {
+    const AnimatorControllerState* state = layers_[layer].state;
+    const float length = state->length;
+    const int last = state->loop && length > 0 ? static_cast<int>(after / length) : 0;
+    // A copy: a receiver may play another state, or destroy this object.
+    const std::vector<AnimationEvent> events = state->events;
+    for (int k = 0; k <= last; ++k)
+        for (const AnimationEvent& e : events) {
+            const float at = static_cast<float>(k) * length + e.time;
+            const bool reached = (before < at && at <= after) || (at == 0 && before == 0 && after > 0);
+            if (!reached) continue;
+            for (AnimationEventReceiver* r : gameObject().getComponents<AnimationEventReceiver>()) {
+                r->OnAnimationEvent(e);
+                if (destroyed() || layers_[layer].state != state) return false;
+            }
+        }
+    return true;
+}
+
 void Animator::Update(float dt) {
     for (int l = 0; l < layerCount(); ++l) {
         LayerRun& run = layers_[l];
@@ -291,7 +311,9 @@ void Animator::Update(float dt) {
                 run.fadeFromTime = std::fmod(run.fadeFromTime, from.length);
             if (run.fadeElapsed >= run.fadeDuration) run.fadeFrom = nullptr;
         }
+        const float before = run.time;
         run.time += dt * speed * run.state->speed;
+        if (!run.state->events.empty() && !tellEvents(l, before, run.time)) continue;
         if (run.state->loop && run.state->length > 0 && run.time >= run.state->length)
             run.time = std::fmod(run.time, run.state->length);
         const float nt = run.state->length > 0 ? run.time / run.state->length : 1.f;

@@ -2,6 +2,7 @@
 #include "platform/engine/asset.h"
 #include "platform/engine/component.h"
 #include "platform/engine/player_loop.h"
+#include "platform/media/animation_event.h"
 
 #include <cstdint>
 #include <map>
@@ -86,6 +87,8 @@ struct AnimatorControllerState {
     float speed = 1;
     std::vector<AnimatorStateTransition> transitions;
     std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours;
+    // The clip's events in time order, told to the object's receivers.
+    std::vector<AnimationEvent> events{};
 };
 
 struct AnimatorControllerLayer {
@@ -206,6 +209,10 @@ public:
     void Update(float dt);
 
 private:
+    // Tells the receivers on this object the events of the layer's state
+    // whose times the step from `before` to `after` (clip seconds, before
+    // wrapping) reaches; false once one of them left that state.
+    bool tellEvents(int layer, float before, float after);
     struct Param {
         AnimatorControllerParameterType type;
         float f = 0;

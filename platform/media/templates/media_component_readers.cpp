@@ -229,6 +229,20 @@ std::shared_ptr<Asset> animatorController(const content::AssetDecoders::Input& i
                 if (!reader) throw Bad("no state behaviour type \"" + type + "\"");
                 state.behaviours.push_back((*reader)(b));
             }
+            for (const json& e : listOf(s, "events")) {
+                AnimationEvent ev;
+                readString(e, "function", ev.functionName);
+                readFloat(e, "time", ev.time);
+                readString(e, "string", ev.stringParameter);
+                readFloat(e, "float", ev.floatParameter);
+                readInt(e, "int", ev.intParameter);
+                if (ev.functionName.empty()) throw Bad("an event of state " + state.name + " has no function");
+                if (!(ev.time >= 0 && ev.time <= state.length))
+                    throw Bad("event " + ev.functionName + " of state " + state.name + " is outside its clip");
+                state.events.push_back(std::move(ev));
+            }
+            std::stable_sort(state.events.begin(), state.events.end(),
+                             [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
             layer.states.push_back(std::move(state));
         }
         for (const json& t : listOf(l, "anyState")) layer.anyStateTransitions.push_back(transition(t));

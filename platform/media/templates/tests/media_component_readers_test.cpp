@@ -137,7 +137,8 @@ TEST_F(MediaReaders, ATemplateCarriesTheMediaComponentsAndTheirAssets) {
 }
 
 // Forms that cannot be read fail with the reason.
-// Skeleton data carries its animations' events in time order and its skins.
+// Skeleton data carries its animations' events in time order and its skins;
+// animator states carry their clips' events in time order.
 TEST_F(MediaReaders, SkeletonDataCarriesEventsAndSkins) {
     std::string error;
     auto d = std::dynamic_pointer_cast<SkeletonData>(decode(SkeletonData::kindValue(), R"({"animations": [{"name": "attack",
@@ -152,6 +153,16 @@ TEST_F(MediaReaders, SkeletonDataCarriesEventsAndSkins) {
     ASSERT_NE(d->FindSkin("kiem"), nullptr);
     EXPECT_EQ(d->FindSkin("kiem")->parts, std::vector<std::string>{"kiem"});
     EXPECT_EQ(d->FindSkin("gold"), nullptr);
+    auto c = std::dynamic_pointer_cast<AnimatorController>(decode(AnimatorController::kindValue(), R"({"layers": [
+        {"states": [{"name": "open", "length": 1, "events": [{"function": "Done", "time": 1, "int": 2},
+                                                          {"function": "Show", "time": 0.5, "string": "panel"}]}]}]})",
+        error));
+    ASSERT_TRUE(c) << error;
+    const auto& events = c->layers[0].states[0].events;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].functionName, "Show");
+    EXPECT_EQ(events[0].stringParameter, "panel");
+    EXPECT_EQ(events[1].intParameter, 2);
 }
 
 TEST_F(MediaReaders, BadFormsFailWithTheirReason) {
@@ -173,6 +184,11 @@ TEST_F(MediaReaders, BadFormsFailWithTheirReason) {
          "outside it"},
         {"SkeletonData", R"({"animations": [], "skins": "kiem"})", "not a list"},
         {"SkeletonData", R"({"animations": [], "skins": [""]})", "a skin has no name"},
+        {"AnimatorController", R"({"layers": [{"states": [{"name": "a", "events": [{"time": 0.5}]}]}]})",
+         "has no function"},
+        {"AnimatorController",
+         R"({"layers": [{"states": [{"name": "a", "length": 1, "events": [{"function": "F", "time": 2}]}]}]})",
+         "outside its clip"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
