@@ -72,6 +72,17 @@ protected:
         g.addComponent<BoxCollider2D>().setSize(size);
         return g;
     }
+    // A sword on the hero's way, the hero let go: two seconds on it has taken it.
+    GameObject& takeSword() {
+        GameObject& s = block("Sword", "Sword", {-1.2f, 0}, {0.2f, 0.6f}, 20);
+        s.getComponent<BoxCollider2D>()->setIsTrigger(true);
+        auto& sword = s.addComponent<Sword>();
+        sword.rig2d = &s.addComponent<Rigidbody2D>();
+        sword.rig2d->setGravityScale(0);
+        letGo();
+        run(2);
+        return s;
+    }
 };
 
 TEST_F(HeroTest, TheHeroWalksAQuarterSecondAfterTheLastKeyPin) {
@@ -201,13 +212,7 @@ TEST_F(HeroTest, TheWinPoseOpensThenWinsAndTheLevelDecidesAfterIt) {
 // in its setup pose.
 TEST_F(HeroTest, TheSwordSkinDressesASkeletonThatHasIt) {
     std::const_pointer_cast<SkeletonData>(hero->saPlayer->skeletonDataAsset())->skins = {{"kiem", {"kiem"}}};
-    GameObject& s = block("Sword", "Sword", {-1.2f, 0}, {0.2f, 0.6f}, 20);
-    s.getComponent<BoxCollider2D>()->setIsTrigger(true);
-    auto& sword = s.addComponent<Sword>();
-    sword.rig2d = &s.addComponent<Rigidbody2D>();
-    sword.rig2d->setGravityScale(0);
-    letGo();
-    run(2);
+    takeSword();
     ASSERT_TRUE(hero->isTakeSword);
     const SkeletonSkin* skin = hero->saPlayer->skeleton().skin();
     ASSERT_NE(skin, nullptr);
@@ -217,13 +222,7 @@ TEST_F(HeroTest, TheSwordSkinDressesASkeletonThatHasIt) {
 }
 
 TEST_F(HeroTest, TheSwordDressesTheHeroAndStopsItWalkingByItself) {
-    GameObject& s = block("Sword", "Sword", {-1.2f, 0}, {0.2f, 0.6f}, 20);
-    s.getComponent<BoxCollider2D>()->setIsTrigger(true);
-    auto& sword = s.addComponent<Sword>();
-    sword.rig2d = &s.addComponent<Rigidbody2D>();
-    sword.rig2d->setGravityScale(0);
-    letGo();
-    run(2);
+    GameObject& s = takeSword();
     EXPECT_TRUE(hero->isTakeSword);
     EXPECT_FALSE(s.activeSelf());
     EXPECT_EQ(hero->swordSkin, "kiem") << "no live save controller: the test scenes' skin";
