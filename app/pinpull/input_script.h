@@ -14,14 +14,17 @@ namespace zq::app {
 // A timed pointer script ("zq-input 1"): presses, moves and releases at world
 // points, each at a time in seconds from the start:
 //   {"zq-input": 1, "events": [{"t": 0.5, "press": [x, y]}, {"t": 0.6, "move": [x, y]},
-//                              {"t": 0.7, "release": true}]}
-// Played against the main camera: each frame takes the events due by then.
+//                              {"t": 0.7, "release": true}, {"t": 1.0, "click": "Canvas/BtnPlay"}]}
+// Played against the main camera: each frame takes the events due by then. A
+// click goes to the active object at that path (GameObject::find), as a tap
+// on it would: its nearest click handler up the hierarchy takes it.
 class InputScript {
 public:
     struct Event {
-        enum class Kind { Press, Move, Release } kind = Kind::Press;
+        enum class Kind { Press, Move, Release, Click } kind = Kind::Press;
         double t = 0;
         Vector2 at{};
+        std::string path; // a click's object
     };
 
     // Throws std::invalid_argument with the reason for text of another shape.
@@ -33,6 +36,7 @@ public:
     const std::vector<Event>& events() const { return events_; }
 
 private:
+    static void click(const std::string& path);
     std::vector<Event> events_;
     std::size_t next_ = 0;
     bool held_ = false;

@@ -8,6 +8,7 @@
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/message_receiver.h"
 #include "platform/engine/object_remap.h"
 #include "platform/engine/transform.h"
 #include "platform/media/animator.h"
@@ -222,6 +223,13 @@ void CastlePanel::GatherCastle() {
             castle.emplace_back(img);
         }
     load = true;
+}
+
+bool CastlePanel::onMessage(std::string_view method) {
+    return runNamed(*this, method,
+                    {{"BtnFindObj", &CastlePanel::BtnFindObj},
+                     {"CloseANimPanel", &CastlePanel::CloseANimPanel},
+                     {"CloseMe", &CastlePanel::CloseMe}});
 }
 
 } // namespace zq::minigame

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/component.h"
+#include "platform/engine/message_receiver.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
 
@@ -21,13 +22,15 @@ namespace zq::minigame {
 // yet built (slot 10 first), shown through a slot-machine draw and a hammer
 // strike. Built pieces and the castle level live in the save data; a draw
 // charges only when it lands.
-class CastlePanel final : public Component {
+class CastlePanel final : public Component, public IMessageReceiver {
 public:
     static constexpr int kDrawChanges = 10;
     static constexpr int kFirstSlot = 10;
     static constexpr float kHammerSeconds = 3;
 
     const char* typeName() const override { return "CastlePanel"; }
+    // The operations the scene's buttons and animation events call by name.
+    bool onMessage(std::string_view method) override;
     void onEnable() override;
     void remapReferences(const ObjectRemap& copies) override;
 

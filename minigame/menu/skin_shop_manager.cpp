@@ -8,6 +8,7 @@
 #include "minigame/save/hero_data.h"
 #include "minigame/save/utils.h"
 #include "platform/base/log.h"
+#include "platform/engine/message_receiver.h"
 #include "platform/engine/object_remap.h"
 #include "platform/media/animator.h"
 #include "platform/media/skeleton_graphic.h"
@@ -101,6 +102,12 @@ void SkinShopManager::BtnUnlock() {
 // The closing clip's last event hides the shop (EventPopupDone).
 void SkinShopManager::OnHideShop() {
     if (Animator* a = anim.get()) a->Play("PopUpAnimClose");
+}
+
+bool SkinShopManager::onMessage(std::string_view method) {
+    return runNamed(
+        *this, method,
+        {{"BtnUnlock", &SkinShopManager::BtnUnlock}, {"OnHideShop", &SkinShopManager::OnHideShop}});
 }
 
 } // namespace zq::minigame

@@ -1,6 +1,7 @@
 #pragma once
 #include "minigame/menu/sprite_hero.h"
 #include "platform/engine/component.h"
+#include "platform/engine/message_receiver.h"
 #include "platform/engine/ref.h"
 
 #include <string>
@@ -23,9 +24,11 @@ struct HeroData;
 // The hero shop: a tile per catalogue entry and a preview of the clicked
 // hero. Owned heroes are selected by a click, coin heroes bought, the day-7
 // hero leads to the daily gift.
-class SkinShopManager final : public Component {
+class SkinShopManager final : public Component, public IMessageReceiver {
 public:
     const char* typeName() const override { return "SkinShopManager"; }
+    // The operations the scene's buttons and animation events call by name.
+    bool onMessage(std::string_view method) override;
     void awake() override;
     void onEnable() override;
     void remapReferences(const ObjectRemap& copies) override;

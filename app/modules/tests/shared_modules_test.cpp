@@ -34,7 +34,8 @@ TEST(SharedModules, TheContentRowsRegisterTheReadersOfEveryTemplateComponent) {
     content::applyContentModules(sharedContentModules(), readers, decoders);
     for (const char* type : {"RectTransform", "Image", "Button", "OmbrelMeta", "ZqLuaBehavior", "ZqLoopScrollView",
                              "MainWindowController", "DataController", "SoundManager", "GameManager",
-                             "MapLevelManager", "StickBarrier", "PlayerManager", "Chest", "Gems", "EnemyMelee"})
+                             "MapLevelManager", "StickBarrier", "PlayerManager", "Chest", "Gems", "EnemyMelee",
+                             "MenuController", "CastlePanel", "EventPopupDone"})
         EXPECT_TRUE(readers.has(type)) << type;
 }
 

@@ -13,6 +13,8 @@
 #include "platform/media/video_player.h"
 #include "platform/media/virtual_camera.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace zq {
@@ -221,6 +223,23 @@ std::shared_ptr<Asset> animatorController(const content::AssetDecoders::Input& i
             readBool(s, "loop", state.loop);
             readFloat(s, "speed", state.speed);
             for (const json& t : listOf(s, "transitions")) state.transitions.push_back(transition(t));
+            // A clip's events, written on a state that plays it.
+            if (!listOf(s, "events").empty()) {
+                if (state.clip.empty()) throw Bad("state " + state.name + " has events but no clip");
+                auto& events = c->clipEvents[state.clip];
+                if (!events.empty()) throw Bad("the events of clip " + state.clip + " are given twice");
+                for (const json& ev : listOf(s, "events")) {
+                    AnimationEvent event;
+                    readFloat(ev, "time", event.time);
+                    readString(ev, "function", event.functionName);
+                    if (event.functionName.empty()) throw Bad("an event of clip " + state.clip + " names no function");
+                    if (!std::isfinite(event.time) || event.time < 0)
+                        throw Bad("an event of clip " + state.clip + " has no time of 0 or more");
+                    events.push_back(std::move(event));
+                }
+                std::stable_sort(events.begin(), events.end(),
+                                 [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+            }
             for (const json& b : listOf(s, "behaviours")) {
                 std::string type;
                 readString(b, "type", type);
