@@ -1,12 +1,9 @@
 #include "app/pinpull/input_script.h"
 
-#include "platform/engine/engine.h"
 #include "platform/base/log.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/camera.h"
-#include "platform/ui/event_data.h"
-#include "platform/ui/event_interfaces.h"
-#include "platform/ui/execute_events.h"
 
 #include <nlohmann/json.hpp>
 
@@ -55,11 +52,9 @@ InputScript InputScript::parse(std::string_view text) {
     return s;
 }
 
-void InputScript::click(const std::string& path) {
+void InputScript::click(const std::string& path) const {
     GameObject* target = GameObject::find(path);
-    PointerEventData tap;
-    if (!target || !ExecuteEvents::ExecuteHierarchy<IPointerClickHandler>(
-                       target, [&](IPointerClickHandler& h) { h.OnPointerClick(tap); }))
+    if (!target || !clicker_ || !clicker_(*target))
         EngineLog::instance().error("input script: nothing to click at " + path);
 }
 

@@ -3,6 +3,7 @@
 // stdout with their frames.
 #include "app/pinpull/input_script.h"
 #include "app/pinpull/menu_scene.h"
+#include "app/pinpull/object_click.h"
 #include "app/pinpull/pinpull_content.h"
 #include "app/pinpull/pinpull_options.h"
 #include "app/pinpull/play_scene.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
         try {
             if (!in) throw std::invalid_argument("cannot read it");
             script = app::InputScript::parse(text.str());
+            script.setClicker(&app::clickObject);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "zq_pinpull: %s: %s\n", o.input.c_str(), e.what());
             return 2;

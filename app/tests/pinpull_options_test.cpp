@@ -1,4 +1,5 @@
 #include "app/pinpull/input_script.h"
+#include "app/pinpull/object_click.h"
 #include "app/pinpull/pinpull_options.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
@@ -57,7 +58,7 @@ struct Tapped : Component, IPointerClickHandler {
 
 // A click at its time goes to the nearest click handler up from the object
 // at that path; a path to nothing, or to a hidden object, clicks nothing and
-// says so.
+// says so; a script given no clicker clicks nothing.
 TEST(InputScript, AClickReachesTheObjectAtItsPath) {
     Engine engine;
     engine.scenes().createScene("main");
@@ -71,6 +72,7 @@ TEST(InputScript, AClickReachesTheObjectAtItsPath) {
     auto s = InputScript::parse(R"({"zq-input": 1, "events": [{"t": 0.2, "click": "Canvas/BtnPlay"},
         {"t": 0.4, "click": "Canvas/BtnPlay/Label"}, {"t": 0.4, "click": "Canvas/Hidden"},
         {"t": 0.4, "click": "Canvas/Nowhere"}]})");
+    s.setClicker(&clickObject);
     ASSERT_EQ(s.events()[0].kind, InputScript::Event::Kind::Click);
     EXPECT_EQ(s.events()[0].path, "Canvas/BtnPlay");
     s.apply(engine, 0.1);
@@ -83,6 +85,9 @@ TEST(InputScript, AClickReachesTheObjectAtItsPath) {
     EXPECT_TRUE(s.done());
     EXPECT_EQ(log.texts(LogLevel::Error), (std::vector<std::string>{"input script: nothing to click at Canvas/Hidden",
                                                                       "input script: nothing to click at Canvas/Nowhere"}));
+    auto bare = InputScript::parse(R"({"zq-input": 1, "events": [{"t": 0, "click": "Canvas/BtnPlay"}]})");
+    bare.apply(engine, 0);
+    EXPECT_EQ(button.taps, 2);
 }
 
 } // namespace
