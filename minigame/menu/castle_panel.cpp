@@ -92,6 +92,19 @@ void CastlePanel::DisplayBegin() {
 void CastlePanel::onEnable() {
     showCoins();
     if (DataParam::currentLevelCastle >= pieceCount() || !HasUnbuiltSlot()) show(btnBuy, false);
+    // A copy of a shown panel holds its original's subscription, not its own.
+    SkeletonGraphic* hammer = sk.get();
+    if (hammer && !(hammerHandler_ != 0 && hammerEvents_.lock() == hammer->animationStateShared())) {
+        hammerEvents_ = hammer->animationStateShared();
+        hammerHandler_ = hammer->AnimationState().AddEventHandler(
+            [this](TrackEntry& entry, std::string_view name) { Event(entry, name); });
+    }
+}
+
+void CastlePanel::onDisable() {
+    if (auto events = hammerEvents_.lock()) events->RemoveEventHandler(hammerHandler_);
+    hammerEvents_.reset();
+    hammerHandler_ = 0;
 }
 
 void CastlePanel::Event(const TrackEntry& entry, std::string_view /*eventName*/) {

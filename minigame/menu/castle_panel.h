@@ -4,6 +4,7 @@
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace zq {
 class Animator;
 class GameObject;
 class Image;
+class SkeletonAnimationState;
 class SkeletonGraphic;
 class Text;
 struct TrackEntry;
@@ -32,6 +34,7 @@ public:
     // The operations the scene's buttons and animation events call by name.
     bool onMessage(std::string_view method) override;
     void onEnable() override;
+    void onDisable() override;
     void remapReferences(const ObjectRemap& copies) override;
 
     std::vector<int> prices;
@@ -47,8 +50,8 @@ public:
     bool findout = false;
 
     void DisplayBegin();
-    // The hammer's strike ("Bua dap") raises the dust. The skeleton stand-in
-    // raises no named events, so nothing calls it in a run.
+    // The hammer's strike ("Bua dap") raises the dust: the hammer's named
+    // events reach it while the panel is shown.
     void Event(const TrackEntry& entry, std::string_view eventName);
     void BtnFindObj();
     void AnimPlay();
@@ -72,6 +75,10 @@ private:
     void showCoins();
     void showPieceIn(int slot);
     int pieceCount() const;
+
+    // The hammer's event subscription while shown.
+    std::weak_ptr<SkeletonAnimationState> hammerEvents_;
+    int hammerHandler_ = 0;
 };
 
 } // namespace zq::minigame

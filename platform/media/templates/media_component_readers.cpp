@@ -308,7 +308,25 @@ std::shared_ptr<Asset> skeletonData(const content::AssetDecoders::Input& in) {
         readFloat(a, "duration", anim.duration);
         if (anim.name.empty()) throw Bad("an animation has no name");
         if (anim.duration < 0) throw Bad("animation " + anim.name + " lasts below 0 s");
+        if (!listOf(a, "events").empty()) {
+            auto& events = d->events[anim.name];
+            for (const json& e : listOf(a, "events")) {
+                SkeletonEventData event;
+                readString(e, "name", event.name);
+                readFloat(e, "time", event.time);
+                if (event.name.empty()) throw Bad("an event of animation " + anim.name + " has no name");
+                if (!std::isfinite(event.time) || event.time < 0)
+                    throw Bad("event " + event.name + " of animation " + anim.name + " has no time of 0 or more");
+                events.push_back(std::move(event));
+            }
+            std::stable_sort(events.begin(), events.end(),
+                             [](const SkeletonEventData& x, const SkeletonEventData& y) { return x.time < y.time; });
+        }
         d->animations.push_back(std::move(anim));
+    }
+    for (const json& skin : listOf(j, "skins")) {
+        if (!skin.is_string() || skin.get<std::string>().empty()) throw Bad("a skin is not a name");
+        d->skins.push_back(skin.get<std::string>());
     }
     return d;
 }

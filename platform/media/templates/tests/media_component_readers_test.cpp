@@ -153,6 +153,23 @@ TEST_F(MediaReaders, AStateCarriesItsClipsEventsInTimeOrder) {
     EXPECT_EQ(c->eventsOf(c->layers[0].states[1].clip), events);
 }
 
+// A skeleton's animations carry their named events in time order; its skins
+// are listed by name.
+TEST_F(MediaReaders, SkeletonDataCarriesNamedEventsAndSkins) {
+    auto d = std::dynamic_pointer_cast<SkeletonData>(must(SkeletonData::kindValue(), R"({"animations": [
+        {"name": "Bua dap", "duration": 0.6, "events": [{"name": "dust", "time": 0.4}, {"name": "hit", "time": 0.3}]},
+        {"name": "idle", "duration": 1}], "skins": ["default", "knight"]})"));
+    ASSERT_TRUE(d);
+    const auto* events = d->EventsOf("Bua dap");
+    ASSERT_NE(events, nullptr);
+    ASSERT_EQ(events->size(), 2u);
+    EXPECT_EQ((*events)[0].name, "hit");
+    EXPECT_FLOAT_EQ((*events)[1].time, 0.4f);
+    EXPECT_EQ(d->EventsOf("idle"), nullptr);
+    EXPECT_TRUE(d->HasSkin("knight"));
+    EXPECT_FALSE(d->HasSkin("ranger"));
+}
+
 // Forms that cannot be read fail with the reason.
 TEST_F(MediaReaders, BadFormsFailWithTheirReason) {
     struct Row {
@@ -168,6 +185,9 @@ TEST_F(MediaReaders, BadFormsFailWithTheirReason) {
         {"TimelineAsset", R"({"tracks": [{"name": "t", "type": "Sky"}]})", "no timeline track type"},
         {"TimelineAsset", R"({"tracks": [{"name": "t", "clips": [{"duration": -1}]}]})", "below 0"},
         {"SkeletonData", R"({"animations": [{"duration": 1}]})", "no name"},
+        {"SkeletonData", R"({"animations": [{"name": "a", "events": [{"time": 1}]}]})", "an event of animation a has no name"},
+        {"SkeletonData", R"({"animations": [{"name": "a", "events": [{"name": "e", "time": -1}]}]})", "no time of 0"},
+        {"SkeletonData", R"({"animations": [], "skins": [3]})", "a skin is not a name"},
         {"AnimatorController", R"({"layers": [{"states": [{"name": "a", "events": [{"function": "F"}]}]}]})",
          "has events but no clip"},
         {"AnimatorController",
