@@ -74,8 +74,15 @@ void SkinShopManager::DisplaySelect() {
 }
 
 void SkinShopManager::ChangeSkin(std::string_view skinName) {
-    previewSkin = std::string(skinName);
-    if (SkeletonGraphic* preview = saPlayer.get()) preview->skeleton().SetToSetupPose();
+    SkeletonGraphic* preview = saPlayer.get();
+    if (!preview) return;
+    Skeleton& skeleton = preview->skeleton();
+    SkeletonSkin skin{"new-skin", {}};
+    if (skeleton.data && skeleton.data->HasSkin(skinName)) skin.AddSkin(skinName);
+    else EngineLog::instance().warning("skin shop: the preview has no skin " + std::string(skinName));
+    skeleton.SetSkin(std::move(skin));
+    skeleton.SetSlotsToSetupPose();
+    preview->AnimationState().Apply(skeleton);
 }
 
 void SkinShopManager::BtnUnlock() {

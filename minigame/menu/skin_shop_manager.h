@@ -45,14 +45,14 @@ public:
     void DisplayBegin();
     void Init();
     void DisplaySelect();
-    // The skeleton stand-in has no skins: the name the preview would wear is
-    // kept in previewSkin, and the slots return to their setup pose.
+    // Dresses the preview in a fresh skin "new-skin" that takes in the
+    // skeleton's skin of that name (none, with a warning, when it has no
+    // such skin); the slots return to their setup pose and the running
+    // animation poses the skeleton again.
     void ChangeSkin(std::string_view skinName);
     // An owned entry's press does nothing (it would charge again).
     void BtnUnlock();
     void OnHideShop();
-
-    std::string previewSkin;
 
     // The live save controller's catalogue and whether entry i is owned.
     static const HeroData* Catalogue();

@@ -41,15 +41,33 @@ public:
     bool HasSkin(std::string_view name) const;
 };
 
-// The posed skeleton; the stand-in counts returns to the setup pose.
+// A skin by name and the data's skins it takes in (AddSkin), in order.
+struct SkeletonSkin {
+    std::string name;
+    std::vector<std::string> parts;
+    void AddSkin(std::string_view skin) { parts.emplace_back(skin); }
+};
+
+// The posed skeleton; the stand-in counts returns to the setup pose (all of
+// it, or the slots only) and the animation state's applications, and keeps
+// the skin it wears.
 class Skeleton {
 public:
     std::shared_ptr<SkeletonData> data;
     void SetToSetupPose() { ++setupPoses_; }
     int setupPoses() const { return setupPoses_; }
+    void SetSlotsToSetupPose() { ++slotSetupPoses_; }
+    int slotSetupPoses() const { return slotSetupPoses_; }
+    void SetSkin(SkeletonSkin skin) { skin_ = std::move(skin); }
+    const SkeletonSkin& skin() const { return skin_; }
+    int applied() const { return applied_; }
 
 private:
+    friend class SkeletonAnimationState;
     int setupPoses_ = 0;
+    int slotSetupPoses_ = 0;
+    int applied_ = 0;
+    SkeletonSkin skin_;
 };
 
 // An animation playing (or queued) on a track.
@@ -84,6 +102,8 @@ public:
     Entry AddAnimation(int track, std::string_view name, bool loop, float delay);
     Entry SetEmptyAnimation(int track, float mixDuration);
     Entry AddEmptyAnimation(int track, float mixDuration, float delay);
+    // Poses the skeleton by the current entries again.
+    void Apply(Skeleton& skeleton) { ++skeleton.applied_; }
     void ClearTracks();
     void ClearTrack(int track);
     Entry GetCurrent(int track);
