@@ -171,6 +171,23 @@ const json& listOf(const json& e, const char* key) {
     return *v;
 }
 
+// [{"time", <nameKey>}, ...] of an owner ("clip x"), each named and at 0 s
+// or later, into time order.
+template <class Event>
+void readTimedEvents(const json& list, const char* nameKey, std::string Event::*name, const std::string& owner,
+                     std::vector<Event>& out) {
+    for (const json& e : list) {
+        Event event;
+        readFloat(e, "time", event.time);
+        readString(e, nameKey, event.*name);
+        if ((event.*name).empty()) throw Bad("an event of " + owner + " has no " + nameKey);
+        if (!std::isfinite(event.time) || event.time < 0)
+            throw Bad("an event of " + owner + " has no time of 0 or more");
+        out.push_back(std::move(event));
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Event& x, const Event& y) { return x.time < y.time; });
+}
+
 AnimatorStateTransition transition(const json& t) {
     AnimatorStateTransition out;
     readString(t, "to", out.destination);
@@ -228,17 +245,8 @@ std::shared_ptr<Asset> animatorController(const content::AssetDecoders::Input& i
                 if (state.clip.empty()) throw Bad("state " + state.name + " has events but no clip");
                 auto& events = c->clipEvents[state.clip];
                 if (!events.empty()) throw Bad("the events of clip " + state.clip + " are given twice");
-                for (const json& ev : listOf(s, "events")) {
-                    AnimationEvent event;
-                    readFloat(ev, "time", event.time);
-                    readString(ev, "function", event.functionName);
-                    if (event.functionName.empty()) throw Bad("an event of clip " + state.clip + " names no function");
-                    if (!std::isfinite(event.time) || event.time < 0)
-                        throw Bad("an event of clip " + state.clip + " has no time of 0 or more");
-                    events.push_back(std::move(event));
-                }
-                std::stable_sort(events.begin(), events.end(),
-                                 [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+                readTimedEvents(listOf(s, "events"), "function", &AnimationEvent::functionName, "clip " + state.clip,
+                                events);
             }
             for (const json& b : listOf(s, "behaviours")) {
                 std::string type;
@@ -309,18 +317,8 @@ std::shared_ptr<Asset> skeletonData(const content::AssetDecoders::Input& in) {
         if (anim.name.empty()) throw Bad("an animation has no name");
         if (anim.duration < 0) throw Bad("animation " + anim.name + " lasts below 0 s");
         if (!listOf(a, "events").empty()) {
-            auto& events = d->events[anim.name];
-            for (const json& e : listOf(a, "events")) {
-                SkeletonEventData event;
-                readString(e, "name", event.name);
-                readFloat(e, "time", event.time);
-                if (event.name.empty()) throw Bad("an event of animation " + anim.name + " has no name");
-                if (!std::isfinite(event.time) || event.time < 0)
-                    throw Bad("event " + event.name + " of animation " + anim.name + " has no time of 0 or more");
-                events.push_back(std::move(event));
-            }
-            std::stable_sort(events.begin(), events.end(),
-                             [](const SkeletonEventData& x, const SkeletonEventData& y) { return x.time < y.time; });
+            readTimedEvents(listOf(a, "events"), "name", &SkeletonEventData::name, "animation " + anim.name,
+                            d->events[anim.name]);
         }
         d->animations.push_back(std::move(anim));
     }

@@ -194,7 +194,7 @@ TEST_F(MediaReaders, BadFormsFailWithTheirReason) {
          R"({"layers": [{"states": [{"name": "a", "clip": "c", "events": [{"time": -1, "function": "F"}]}]}]})",
          "no time of 0 or more"},
         {"AnimatorController", R"({"layers": [{"states": [{"name": "a", "clip": "c", "events": [{"time": 1}]}]}]})",
-         "names no function"},
+         "an event of clip c has no function"},
         {"AnimatorController", R"({"layers": [{"states": [{"name": "a", "clip": "c", "events": [{"function": "F"}]},
                                                           {"name": "b", "clip": "c", "events": [{"function": "G"}]}]}]})",
          "given twice"},
