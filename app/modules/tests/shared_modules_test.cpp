@@ -59,8 +59,8 @@ TEST(ModuleTable, ContentRowsAreEditedTheSameWay) {
         names(t.rows()),
         (std::vector<std::string>{"uikit", "render", "media", "camera", "fx", "render features", "instancing",
                                   "util", "behavior", "announcement", "widgets", "physics2d", "actors",
-                                  "scene", "chat ui", "minigame save", "minigame sound", "minigame play",
-                                  "minigame menu"}));
+                                  "scene", "battle", "chat ui", "minigame save", "minigame sound",
+                                  "minigame play", "minigame menu"}));
 }
 
 } // namespace
