@@ -306,6 +306,8 @@ bool Animator::raiseEvents(int layer, float from, float to, float wrappedTo) {
 void Animator::tick(const GameTime& time) { Update(time.deltaTime()); }
 
 void Animator::Update(float dt) {
+    // A clip event's receiver may destroy this animator: it lives to the end of the step.
+    const auto keepAlive = weak_from_this().lock();
     for (int l = 0; l < layerCount(); ++l) {
         LayerRun& run = layers_[l];
         if (!run.state) continue;
@@ -325,7 +327,10 @@ void Animator::Update(float dt) {
             after = run.state->length;
             wrappedTo = run.time;
         }
-        if (controller_->eventsOf(run.state->clip) && !raiseEvents(l, before, after, wrappedTo)) continue;
+        if (controller_->eventsOf(run.state->clip) && !raiseEvents(l, before, after, wrappedTo)) {
+            if (destroyed() || !isActiveAndEnabled()) return;
+            continue;
+        }
         const float nt = run.state->length > 0 ? run.time / run.state->length : 1.f;
         const auto& cl = controller_->layers[l];
         const AnimatorStateTransition* taken = nullptr;

@@ -222,7 +222,10 @@ void SkeletonGraphic::onDestroy() {
 }
 
 void SkeletonGraphic::tick(const GameTime& time) {
-    if (!freeze) state_->Update(time.deltaTime());
+    if (freeze) return;
+    // An event handler may destroy this graphic: the state outlives its update.
+    const std::shared_ptr<SkeletonAnimationState> state = state_;
+    state->Update(time.deltaTime());
 }
 
 } // namespace zq

@@ -21,7 +21,9 @@ struct Listener : Component, IMessageReceiver {
         out->push_back(std::string(method));
         if (method == "hide") gameObject().setActive(false);
         if (method == "leave") a->Play("rest");
-        return method != "unheard";
+        const bool heard = method != "unheard";
+        if (method == "destroy") destroyImmediate(gameObject());
+        return heard;
     }
 };
 
@@ -67,6 +69,8 @@ TEST(AnimationEvent, EventsFireAsTheStateTimePassesThem) {
         {"a loop raises them again each lap", true, {{0.5f, "tick"}}, {0.4, 0.4, 0.4, 0.4, 0.4}, {"tick", "tick"}},
         {"hiding the object stops the rest", false, {{0.1f, "hide"}, {0.2f, "after"}}, {0.5, 0.5}, {"hide"}},
         {"leaving the state stops the rest", false, {{0.1f, "leave"}, {0.2f, "after"}}, {0.5, 0.5}, {"leave"}},
+        {"destroying the object stops the rest", false, {{0.1f, "destroy"}, {0.2f, "after"}}, {0.5, 0.5},
+         {"destroy"}},
     };
     for (const Case& c : cases) {
         Engine engine;
