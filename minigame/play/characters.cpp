@@ -179,9 +179,9 @@ void EnemyBase::remapReferences(const ObjectRemap& copies) {
 void EnemyBase::start() {
     if (MapLevelManager* level = MapLevelManager::Instance()) level->AddEnemy(*this);
     if (SkeletonGraphic* skeleton = saPlayer.get())
-        skeleton->AnimationState().AddEventHandler([self = Ref<EnemyBase>(this)](TrackEntry&, const SkeletonEventData& e) {
+        skeleton->AnimationState().AddEventHandler([self = Ref<EnemyBase>(this)](TrackEntry&, std::string_view name) {
             // The skeleton may outlive this component.
-            if (EnemyBase* me = self.get()) me->Event(e.name);
+            if (EnemyBase* me = self.get()) me->Event(std::string(name));
         });
 }
 

@@ -13,6 +13,7 @@
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/message_receiver.h"
 #include "platform/engine/object_remap.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/transform.h"
@@ -244,6 +245,15 @@ void GameManager::LoadSceneAsync(std::string sceneName) {
     // Told in the frame the load runs, just before it (the queue keeps order).
     engine.mainThreadQueue().post([name = sceneName] { EngineLog::instance().info("pinpull: scene " + name); });
     engine.scenes().loadSceneAsync(sceneName);
+}
+
+bool GameManager::onMessage(std::string_view method) {
+    return runNamed(*this, method,
+                    {{"OnNextLevel", &GameManager::OnNextLevel},
+                     {"OnReplay", &GameManager::OnReplay},
+                     {"GoToMenu", &GameManager::GoToMenu},
+                     {"BtnAchievement", &GameManager::BtnAchievement},
+                     {"BtnCastle", &GameManager::BtnCastle}});
 }
 
 } // namespace zq::minigame

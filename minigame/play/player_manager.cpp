@@ -51,13 +51,13 @@ void PlayerManager::awake() {
 bool PlayerManager::Dress(const std::string& skinName) {
     SkeletonGraphic* graphic = saPlayer.get();
     const SkeletonData* data = graphic ? graphic->skeleton().data.get() : nullptr;
-    const SkeletonSkin* from = data ? data->FindSkin(skinName) : nullptr;
     // A skin the skeleton lacks changes nothing: the hero keeps its look.
-    if (!from) return false;
+    if (!data || !data->HasSkin(skinName)) return false;
     SkeletonSkin skin{"new-skin", {}};
-    skin.AddSkin(*from);
+    skin.AddSkin(skinName);
     graphic->skeleton().SetSkin(std::move(skin));
-    graphic->skeleton().SetToSetupPose();
+    graphic->skeleton().SetSlotsToSetupPose();
+    graphic->AnimationState().Apply(graphic->skeleton());
     return true;
 }
 
@@ -79,8 +79,8 @@ void PlayerManager::start() {
             if (PlayerManager* me = self.get()) me->onComplete();
         };
     if (SkeletonGraphic* skeleton = saPlayer.get())
-        skeleton->AnimationState().AddEventHandler([self = Ref<PlayerManager>(this)](TrackEntry&, const SkeletonEventData& e) {
-            if (PlayerManager* me = self.get()) me->Event(e.name);
+        skeleton->AnimationState().AddEventHandler([self = Ref<PlayerManager>(this)](TrackEntry&, std::string_view name) {
+            if (PlayerManager* me = self.get()) me->Event(std::string(name));
         });
 }
 

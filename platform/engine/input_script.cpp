@@ -1,6 +1,8 @@
 #include "platform/engine/input_script.h"
 
+#include "platform/base/log.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/pointer_input.h"
 #include "platform/engine/screen_projection.h"
 
@@ -37,8 +39,13 @@ InputScript InputScript::parse(std::string_view text) {
             ev.at = point("move");
         } else if (e.contains("release")) {
             ev.kind = Event::Kind::Release;
+        } else if (e.contains("click")) {
+            ev.kind = Event::Kind::Click;
+            if (!e["click"].is_string() || e["click"].get<std::string>().empty())
+                throw std::invalid_argument("click is not an object path");
+            ev.path = e["click"].get<std::string>();
         } else {
-            throw std::invalid_argument("an event is none of press, move, release");
+            throw std::invalid_argument("an event is none of press, move, release, click");
         }
         if (const auto sc = e.find("screen"); sc != e.end()) {
             if (!sc->is_boolean()) throw std::invalid_argument("\"screen\" is not true or false");
@@ -48,6 +55,12 @@ InputScript InputScript::parse(std::string_view text) {
     }
     std::stable_sort(s.events_.begin(), s.events_.end(), [](const Event& a, const Event& b) { return a.t < b.t; });
     return s;
+}
+
+void InputScript::click(const std::string& path) const {
+    GameObject* target = GameObject::find(path);
+    if (!target || !clicker_ || !clicker_(*target))
+        EngineLog::instance().error("input script: nothing to click at " + path);
 }
 
 void InputScript::takeOver(const InputScript& before) {
@@ -71,6 +84,7 @@ void InputScript::apply(Engine& engine, double now) {
             at_ = e;
             break;
         case Event::Kind::Move: at_ = e; break;
+        case Event::Kind::Click: click(e.path); break;
         case Event::Kind::Release:
             // A press and its release due in one frame still make a tap: the
             // finger lies for this frame and lifts in the next.

@@ -19,12 +19,6 @@ const SkeletonAnimationData* SkeletonData::FindAnimation(std::string_view name) 
     return nullptr;
 }
 
-const SkeletonSkin* SkeletonData::FindSkin(std::string_view name) const {
-    for (const auto& s : skins)
-        if (s.name == name) return &s;
-    return nullptr;
-}
-
 SkeletonAnimationState::Track& SkeletonAnimationState::track(int t) {
     if (t < 0) t = 0;
     if (static_cast<std::size_t>(t) >= tracks_.size()) tracks_.resize(static_cast<std::size_t>(t) + 1);
@@ -39,7 +33,6 @@ std::shared_ptr<TrackEntry> SkeletonAnimationState::make(std::string_view name, 
     const SkeletonAnimationData* a = data ? data->FindAnimation(name) : nullptr;
     if (!a) return nullptr;
     e->duration = a->duration;
-    e->events = a->events;
     return e;
 }
 
@@ -122,41 +115,43 @@ void SkeletonAnimationState::tellHandlers(TrackEntry& entry) {
     }
 }
 
+const std::vector<SkeletonEventData>* SkeletonData::EventsOf(std::string_view animation) const {
+    auto it = events.find(animation);
+    return it == events.end() || it->second.empty() ? nullptr : &it->second;
+}
+
+bool SkeletonData::HasSkin(std::string_view name) const {
+    return std::find(skins.begin(), skins.end(), name) != skins.end();
+}
+
 int SkeletonAnimationState::AddEventHandler(EventHandler handler) {
-    eventHandlers_.emplace_back(++lastHandler_, std::move(handler));
-    return lastHandler_;
+    eventHandlers_.emplace_back(++lastEventHandler_, std::move(handler));
+    return lastEventHandler_;
 }
 
 void SkeletonAnimationState::RemoveEventHandler(int id) {
     std::erase_if(eventHandlers_, [id](const auto& h) { return h.first == id; });
 }
 
-void SkeletonAnimationState::tellEvents(std::size_t track, const std::shared_ptr<TrackEntry>& entry, float before) {
-    if (entry->events.empty() || eventHandlers_.empty()) return;
-    const float after = entry->trackTime;
-    const float d = entry->duration;
-    // The loops the step spans: each event at its time within each of them.
-    const int first = entry->loop && d > 0 ? static_cast<int>(before / d) : 0;
-    const int last = entry->loop && d > 0 ? static_cast<int>(after / d) : 0;
-    for (int k = first; k <= last; ++k)
-        for (const SkeletonEventData& ev : entry->events) {
-            const float at = static_cast<float>(k) * d + ev.time;
-            // Told once its time is reached; one at the very start with the first update.
-            const bool reached = (before < at && at <= after) || (at == 0 && before == 0 && after > 0);
-            if (!reached) continue;
-            if (!entry->loop && ev.time > d) continue;
-            std::vector<int> ids;
-            for (const auto& h : eventHandlers_) ids.push_back(h.first);
-            for (int id : ids) {
-                auto it = std::find_if(eventHandlers_.begin(), eventHandlers_.end(),
-                                       [id](const auto& h) { return h.first == id; });
-                if (it == eventHandlers_.end()) continue;
-                EventHandler call = it->second; // a copy: the handler may remove itself
-                if (call) call(*entry, ev);
-                // A handler that set another animation ends this one's events.
-                if (tracks_[track].current != entry) return;
-            }
+bool SkeletonAnimationState::raiseEvents(int track, const std::shared_ptr<TrackEntry>& entry, float from, float to) {
+    const auto* events = data ? data->EventsOf(entry->animation) : nullptr;
+    if (!events) return true;
+    std::vector<std::string> due;
+    for (const SkeletonEventData& e : *events)
+        if (e.time >= from && e.time < to) due.push_back(e.name);
+    for (const std::string& name : due) {
+        std::vector<int> ids;
+        for (const auto& h : eventHandlers_) ids.push_back(h.first);
+        for (int id : ids) {
+            auto it = std::find_if(eventHandlers_.begin(), eventHandlers_.end(),
+                                   [id](const auto& h) { return h.first == id; });
+            if (it == eventHandlers_.end()) continue;
+            EventHandler call = it->second; // the handler may remove itself
+            if (call) call(*entry, name);
         }
+        if (tracks_[static_cast<std::size_t>(track)].current != entry) return false;
+    }
+    return true;
 }
 
 void SkeletonAnimationState::Update(float dt) {
@@ -166,8 +161,20 @@ void SkeletonAnimationState::Update(float dt) {
         if (!cur) continue;
         const float before = cur->trackTime;
         cur->trackTime += step;
-        tellEvents(i, cur, before);
-        if (tracks_[i].current != cur) continue;
+        // Lap by lap for a loop, so each lap raises its events.
+        bool stillCurrent = true;
+        if (cur->loop && cur->duration > 0) {
+            for (float at = before; stillCurrent && at < cur->trackTime;) {
+                const float lapStart = std::floor(at / cur->duration) * cur->duration;
+                const float until = std::min(cur->trackTime, lapStart + cur->duration);
+                if (!(until > at)) break; // rounding left no time in this lap
+                stillCurrent = raiseEvents(static_cast<int>(i), cur, at - lapStart, until - lapStart);
+                at = until;
+            }
+        } else {
+            stillCurrent = raiseEvents(static_cast<int>(i), cur, before, cur->trackTime);
+        }
+        if (!stillCurrent) continue;
         auto completes = [&] {
             if (cur->duration <= 0) return before <= 0 && cur->trackTime > 0 && cur->completions == 0 ? 1 : 0;
             if (!cur->loop) return before < cur->duration && cur->trackTime >= cur->duration ? 1 : 0;
@@ -212,11 +219,13 @@ void SkeletonGraphic::onDestroy() {
     // The handlers may hold what only this graphic's owner should keep alive
     // (a script's function); the state itself may outlive the graphic.
     state_->ClearCompleteHandlers();
-    state_->ClearEventHandlers();
 }
 
 void SkeletonGraphic::tick(const GameTime& time) {
-    if (!freeze) state_->Update(time.deltaTime());
+    if (freeze) return;
+    // An event handler may destroy this graphic: the state outlives its update.
+    const std::shared_ptr<SkeletonAnimationState> state = state_;
+    state->Update(time.deltaTime());
 }
 
 } // namespace zq

@@ -113,8 +113,7 @@ TEST_F(CharactersTest, AMeleeStrikeKillsTheHeroWithoutSwordAndTheLevelIsLost) {
 // the hero's sword blow likewise, by the event named after its attack clip.
 TEST_F(CharactersTest, TheClipsEventsLandTheBlows) {
     EnemyMelee& e = make<EnemyMelee>("melee", {1.4f, 0});
-    for (auto& a : std::const_pointer_cast<SkeletonData>(e.saPlayer->skeletonDataAsset())->animations)
-        if (a.name == "attack") a.events = {{"hit", 0.4f}};
+    std::const_pointer_cast<SkeletonData>(e.saPlayer->skeletonDataAsset())->events["attack"] = {{"hit", 0.4f}};
     begin();
     steps(2);
     ASSERT_EQ(e.BodyAnimation(), "attack");
@@ -127,8 +126,7 @@ TEST_F(CharactersTest, TheClipsEventsLandTheBlows) {
 
 TEST_F(CharactersTest, TheSwordedHerosAttackEventKillsTheEnemy) {
     EnemyMelee& e = make<EnemyMelee>("melee", {1.4f, 0});
-    for (auto& a : std::const_pointer_cast<SkeletonData>(hero->saPlayer->skeletonDataAsset())->animations)
-        if (a.name == "attack") a.events = {{"attack", 0.2f}};
+    std::const_pointer_cast<SkeletonData>(hero->saPlayer->skeletonDataAsset())->events["attack"] = {{"attack", 0.2f}};
     hero->isTakeSword = true;
     begin();
     steps(2);

@@ -211,14 +211,14 @@ TEST_F(HeroTest, TheWinPoseOpensThenWinsAndTheLevelDecidesAfterIt) {
 // A skeleton with the sword skin is dressed in a new skin made of it, back
 // in its setup pose.
 TEST_F(HeroTest, TheSwordSkinDressesASkeletonThatHasIt) {
-    std::const_pointer_cast<SkeletonData>(hero->saPlayer->skeletonDataAsset())->skins = {{"kiem", {"kiem"}}};
+    std::const_pointer_cast<SkeletonData>(hero->saPlayer->skeletonDataAsset())->skins = {"kiem"};
     takeSword();
     ASSERT_TRUE(hero->isTakeSword);
-    const SkeletonSkin* skin = hero->saPlayer->skeleton().skin();
-    ASSERT_NE(skin, nullptr);
-    EXPECT_EQ(skin->name, "new-skin");
-    EXPECT_EQ(skin->parts, std::vector<std::string>{"kiem"});
-    EXPECT_EQ(hero->saPlayer->skeleton().setupPoses(), 1);
+    const SkeletonSkin& skin = hero->saPlayer->skeleton().skin();
+    EXPECT_EQ(skin.name, "new-skin");
+    EXPECT_EQ(skin.parts, std::vector<std::string>{"kiem"});
+    EXPECT_EQ(hero->saPlayer->skeleton().slotSetupPoses(), 1);
+    EXPECT_EQ(hero->saPlayer->skeleton().applied(), 1);
 }
 
 TEST_F(HeroTest, TheSwordDressesTheHeroAndStopsItWalkingByItself) {
@@ -226,8 +226,8 @@ TEST_F(HeroTest, TheSwordDressesTheHeroAndStopsItWalkingByItself) {
     EXPECT_TRUE(hero->isTakeSword);
     EXPECT_FALSE(s.activeSelf());
     EXPECT_EQ(hero->swordSkin, "kiem") << "no live save controller: the test scenes' skin";
-    EXPECT_EQ(hero->saPlayer->skeleton().skin(), nullptr) << "its skeleton has no such skin: nothing changes";
-    EXPECT_EQ(hero->saPlayer->skeleton().setupPoses(), 0);
+    EXPECT_EQ(hero->saPlayer->skeleton().skin().name, "") << "its skeleton has no such skin: nothing changes";
+    EXPECT_EQ(hero->saPlayer->skeleton().slotSetupPoses(), 0);
     EXPECT_FALSE(hero->beginMove) << "with the sword, only a marker sets it walking";
     GameObject& marker = block("marker", "ChangeDir", {hero->transform().position().x, 0}, {0.2f, 1}, 0);
     marker.getComponent<BoxCollider2D>()->setIsTrigger(true);

@@ -25,7 +25,9 @@ TEST(InputScript, EventsComeInTimeOrderAndBadScriptsAreRefused) {
     for (const char* text : {"[]", R"({"zq-input": 2, "events": []})", R"({"zq-input": 1, "events": [{"press": [1, 2]}]})",
                              R"({"zq-input": 1, "events": [{"t": 1, "press": [1]}]})",
                              R"({"zq-input": 1, "events": [{"t": 1, "jump": true}]})",
-                             R"({"zq-input": 1, "events": [{"t": 1, "press": [1, 2], "screen": 1}]})", "not json"})
+                             R"({"zq-input": 1, "events": [{"t": 1, "press": [1, 2], "screen": 1}]})",
+                             R"({"zq-input": 1, "events": [{"t": 1, "click": 3}]})",
+                             R"({"zq-input": 1, "events": [{"t": 1, "click": ""}]})", "not json"})
         EXPECT_THROW(InputScript::parse(text), std::invalid_argument) << text;
 }
 

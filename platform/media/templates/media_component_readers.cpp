@@ -14,6 +14,7 @@
 #include "platform/media/virtual_camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace zq {
@@ -170,6 +171,23 @@ const json& listOf(const json& e, const char* key) {
     return *v;
 }
 
+// [{"time", <nameKey>}, ...] of an owner ("clip x"), each named and at 0 s
+// or later, into time order.
+template <class Event>
+void readTimedEvents(const json& list, const char* nameKey, std::string Event::*name, const std::string& owner,
+                     std::vector<Event>& out) {
+    for (const json& e : list) {
+        Event event;
+        readFloat(e, "time", event.time);
+        readString(e, nameKey, event.*name);
+        if ((event.*name).empty()) throw Bad("an event of " + owner + " has no " + nameKey);
+        if (!std::isfinite(event.time) || event.time < 0)
+            throw Bad("an event of " + owner + " has no time of 0 or more");
+        out.push_back(std::move(event));
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Event& x, const Event& y) { return x.time < y.time; });
+}
+
 AnimatorStateTransition transition(const json& t) {
     AnimatorStateTransition out;
     readString(t, "to", out.destination);
@@ -222,6 +240,14 @@ std::shared_ptr<Asset> animatorController(const content::AssetDecoders::Input& i
             readBool(s, "loop", state.loop);
             readFloat(s, "speed", state.speed);
             for (const json& t : listOf(s, "transitions")) state.transitions.push_back(transition(t));
+            // A clip's events, written on a state that plays it.
+            if (!listOf(s, "events").empty()) {
+                if (state.clip.empty()) throw Bad("state " + state.name + " has events but no clip");
+                auto& events = c->clipEvents[state.clip];
+                if (!events.empty()) throw Bad("the events of clip " + state.clip + " are given twice");
+                readTimedEvents(listOf(s, "events"), "function", &AnimationEvent::functionName, "clip " + state.clip,
+                                events);
+            }
             for (const json& b : listOf(s, "behaviours")) {
                 std::string type;
                 readString(b, "type", type);
@@ -229,20 +255,6 @@ std::shared_ptr<Asset> animatorController(const content::AssetDecoders::Input& i
                 if (!reader) throw Bad("no state behaviour type \"" + type + "\"");
                 state.behaviours.push_back((*reader)(b));
             }
-            for (const json& e : listOf(s, "events")) {
-                AnimationEvent ev;
-                readString(e, "function", ev.functionName);
-                readFloat(e, "time", ev.time);
-                readString(e, "string", ev.stringParameter);
-                readFloat(e, "float", ev.floatParameter);
-                readInt(e, "int", ev.intParameter);
-                if (ev.functionName.empty()) throw Bad("an event of state " + state.name + " has no function");
-                if (!(ev.time >= 0 && ev.time <= state.length))
-                    throw Bad("event " + ev.functionName + " of state " + state.name + " is outside its clip");
-                state.events.push_back(std::move(ev));
-            }
-            std::stable_sort(state.events.begin(), state.events.end(),
-                             [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
             layer.states.push_back(std::move(state));
         }
         for (const json& t : listOf(l, "anyState")) layer.anyStateTransitions.push_back(transition(t));
@@ -304,25 +316,15 @@ std::shared_ptr<Asset> skeletonData(const content::AssetDecoders::Input& in) {
         readFloat(a, "duration", anim.duration);
         if (anim.name.empty()) throw Bad("an animation has no name");
         if (anim.duration < 0) throw Bad("animation " + anim.name + " lasts below 0 s");
-        for (const json& e : listOf(a, "events")) {
-            SkeletonEventData ev;
-            readString(e, "name", ev.name);
-            readFloat(e, "time", ev.time);
-            if (ev.name.empty()) throw Bad("an event of animation " + anim.name + " has no name");
-            if (!(ev.time >= 0 && ev.time <= anim.duration))
-                throw Bad("event " + ev.name + " of animation " + anim.name + " is outside it");
-            anim.events.push_back(std::move(ev));
+        if (!listOf(a, "events").empty()) {
+            readTimedEvents(listOf(a, "events"), "name", &SkeletonEventData::name, "animation " + anim.name,
+                            d->events[anim.name]);
         }
-        std::stable_sort(anim.events.begin(), anim.events.end(),
-                         [](const SkeletonEventData& x, const SkeletonEventData& y) { return x.time < y.time; });
         d->animations.push_back(std::move(anim));
     }
-    if (auto it = j.find("skins"); it != j.end()) {
-        if (!it->is_array()) throw Bad("skins is not a list of names");
-        for (const json& s : *it) {
-            if (!s.is_string() || s.get<std::string>().empty()) throw Bad("a skin has no name");
-            d->skins.push_back({s.get<std::string>(), {s.get<std::string>()}});
-        }
+    for (const json& skin : listOf(j, "skins")) {
+        if (!skin.is_string() || skin.get<std::string>().empty()) throw Bad("a skin is not a name");
+        d->skins.push_back(skin.get<std::string>());
     }
     return d;
 }

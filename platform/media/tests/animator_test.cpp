@@ -78,45 +78,6 @@ TEST(Animator, ATriggerTransitionWithItsBehavioursCalls) {
 
 // Play by name or by hash; hash 0 restarts the current state; the
 // animator's speed scales game time; a state it does not have warns.
-// Notes each animation event it is told, by function and parameter.
-struct Listener : Component, AnimationEventReceiver {
-    std::vector<std::string>* out = nullptr;
-    std::string play; // a state to play when told "Switch"
-    explicit Listener(std::vector<std::string>* o) : out(o) {}
-    const char* typeName() const override { return "Listener"; }
-    void OnAnimationEvent(const AnimationEvent& e) override {
-        out->push_back(e.functionName + " " + e.stringParameter);
-        if (e.functionName == "Switch" && !play.empty()) gameObject().getComponent<Animator>()->Play(play);
-    }
-};
-
-// A state's clip events reach every receiver on the animator's object as
-// the clip plays past them, once per loop; a receiver that plays another
-// state ends the old state's events for that step.
-TEST(Animator, ClipEventsReachTheReceiversOnTheObject) {
-    Engine engine;
-    engine.scenes().createScene("main");
-    std::vector<std::string> heard, calls;
-    auto c = fighter(&calls);
-    c->layers[0].states[0].events = {{"Blink", 0.5f, "a"}, {"Loop", 2.0f, "b"}};
-    c->layers[0].states[1].events = {{"Switch", 0.1f}, {"Hit", 0.2f}};
-    GameObject& hero = GameObject::create("hero");
-    auto& anim = hero.addComponent<Animator>();
-    hero.addComponent<Listener>(&heard);
-    anim.setController(c);
-    engine.step(1.0);
-    EXPECT_EQ(heard, (std::vector<std::string>{"Blink a"}));
-    engine.step(1.5);
-    EXPECT_EQ(heard, (std::vector<std::string>{"Blink a", "Loop b", "Blink a"}));
-    heard.clear();
-    auto& second = hero.addComponent<Listener>(&heard);
-    second.play = "idle";
-    anim.Play("attack");
-    engine.step(0.1); // speed 2: 0.2 s of clip, past both events
-    EXPECT_EQ(heard, (std::vector<std::string>{"Switch ", "Switch "})) << "both receivers; Hit went with the state";
-    EXPECT_EQ(anim.currentStateName(0), "idle");
-}
-
 TEST(Animator, PlayByNameHashAndZeroAndSpeed) {
     Engine engine;
     engine.scenes().createScene("main");

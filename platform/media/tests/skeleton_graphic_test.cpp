@@ -28,60 +28,6 @@ struct Skeletons : ::testing::Test {
     SkeletonGraphic* graphic = nullptr;
 };
 
-// Events are told as the animation plays past them: once per loop for a
-// looping entry, once for the other, before the completion of that update;
-// a handler that sets another animation ends the old one's events, and a
-// removed handler hears nothing more.
-TEST_F(Skeletons, EventsAreToldAsTheAnimationPlaysPastThem) {
-    data->animations[0].events = {{"step", 0.25f}, {"blink", 0.75f}};
-    data->animations[1].events = {{"cheer", 0.5f}};
-    auto& state = graphic->AnimationState();
-    state.SetAnimation(0, "idle", true);
-    std::vector<std::string> heard;
-    const int id = state.AddEventHandler([&](TrackEntry& e, const SkeletonEventData& ev) {
-        heard.push_back(e.animation + ":" + ev.name);
-    });
-    state.Complete = [&](TrackEntry& e) { heard.push_back(e.animation + " done"); };
-    engine.step(0.5);
-    EXPECT_EQ(heard, (std::vector<std::string>{"idle:step"}));
-    engine.step(1.0); // 0.5 to 1.5: the loop's end between two events
-    EXPECT_EQ(heard, (std::vector<std::string>{"idle:step", "idle:blink", "idle:step", "idle done"}));
-    heard.clear();
-    state.SetAnimation(0, "win", false);
-    engine.step(0.5);
-    EXPECT_EQ(heard, (std::vector<std::string>{"win:cheer", "win done"}));
-    engine.step(0.5);
-    EXPECT_EQ(heard.size(), 2u) << "played out: nothing more";
-
-    heard.clear();
-    state.SetAnimation(0, "idle", true);
-    const int swap = state.AddEventHandler([&](TrackEntry&, const SkeletonEventData& ev) {
-        if (ev.name == "step") state.SetAnimation(0, "win", false);
-    });
-    engine.step(0.8);
-    EXPECT_EQ(heard, (std::vector<std::string>{"idle:step"})) << "idle's blink went with it";
-    state.RemoveEventHandler(id);
-    state.RemoveEventHandler(swap);
-    state.Complete = nullptr;
-    engine.step(0.5);
-    EXPECT_EQ(heard.size(), 1u);
-    EXPECT_EQ(state.eventHandlerCount(), 0u);
-}
-
-// A skin made at run time takes in the parts of the data's skins.
-TEST_F(Skeletons, ASkinMadeOfTheDatasSkins) {
-    data->skins = {{"default", {"default"}}, {"kiem", {"kiem"}}};
-    EXPECT_EQ(graphic->skeleton().skin(), nullptr);
-    SkeletonSkin skin{"new-skin", {}};
-    skin.AddSkin(*data->FindSkin("default"));
-    skin.AddSkin(*data->FindSkin("kiem"));
-    graphic->skeleton().SetSkin(skin);
-    ASSERT_NE(graphic->skeleton().skin(), nullptr);
-    EXPECT_EQ(graphic->skeleton().skin()->name, "new-skin");
-    EXPECT_EQ(graphic->skeleton().skin()->parts, (std::vector<std::string>{"default", "kiem"}));
-    EXPECT_EQ(data->FindSkin("gold"), nullptr);
-}
-
 // A looping animation completes once a loop; a queued one follows at the
 // current one's end; completion reaches the entry's and the state's hooks.
 TEST_F(Skeletons, LoopsCompletionsAndQueue) {
@@ -128,6 +74,36 @@ TEST_F(Skeletons, EmptyAnimationsClearAndSetupPose) {
     state.SetAnimation(0, "idle", false);
     engine.step(1.0);
     EXPECT_FLOAT_EQ(state.GetCurrent(0)->trackTime, 0.f) << "a frozen graphic does not advance";
+}
+
+// Named events reach the handlers as the entry's time passes them, every
+// lap of a loop; a handler that removes itself hears no more, and one that
+// replaces the track's entry ends that step's events.
+TEST_F(Skeletons, NamedEventsReachTheHandlersEachLap) {
+    data->events["idle"] = {{"step", 0.25f}, {"land", 0.75f}};
+    data->events["win"] = {{"cheer", 0.0f}, {"bow", 0.1f}};
+    auto& state = graphic->AnimationState();
+    std::vector<std::string> heard;
+    state.AddEventHandler(
+        [&](TrackEntry& e, std::string_view name) { heard.push_back(e.animation + ":" + std::string(name)); });
+    engine.step(0.5);
+    engine.step(1.0); // passes "land", then "step" of the next lap
+    EXPECT_EQ(heard, (std::vector<std::string>{"idle:step", "idle:land", "idle:step"}));
+    int once = 0;
+    int id = 0;
+    id = state.AddEventHandler([&](TrackEntry&, std::string_view) {
+        ++once;
+        state.RemoveEventHandler(id);
+        state.SetAnimation(0, "win", false);
+    });
+    heard.clear();
+    engine.step(0.3); // "land" at 0.75: the second handler replaces the entry
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(state.eventHandlerCount(), 1u);
+    EXPECT_EQ(heard, (std::vector<std::string>{"idle:land"}));
+    heard.clear();
+    engine.step(0.2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"win:cheer", "win:bow"}));
 }
 
 } // namespace

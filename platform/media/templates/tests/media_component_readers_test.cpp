@@ -136,35 +136,41 @@ TEST_F(MediaReaders, ATemplateCarriesTheMediaComponentsAndTheirAssets) {
     EXPECT_FLOAT_EQ(g->m_Targets[0].weight, 2.f);
 }
 
-// Forms that cannot be read fail with the reason.
-// Skeleton data carries its animations' events in time order and its skins;
-// animator states carry their clips' events in time order.
-TEST_F(MediaReaders, SkeletonDataCarriesEventsAndSkins) {
-    std::string error;
-    auto d = std::dynamic_pointer_cast<SkeletonData>(decode(SkeletonData::kindValue(), R"({"animations": [{"name": "attack",
-        "duration": 0.5, "events": [{"name": "land", "time": 0.4}, {"name": "swing", "time": 0.1}]}],
-        "skins": ["default", "kiem"]})", error));
-    ASSERT_TRUE(d) << error;
-    const SkeletonAnimationData* attack = d->FindAnimation("attack");
-    ASSERT_NE(attack, nullptr);
-    ASSERT_EQ(attack->events.size(), 2u);
-    EXPECT_EQ(attack->events[0].name, "swing");
-    EXPECT_FLOAT_EQ(attack->events[1].time, 0.4f);
-    ASSERT_NE(d->FindSkin("kiem"), nullptr);
-    EXPECT_EQ(d->FindSkin("kiem")->parts, std::vector<std::string>{"kiem"});
-    EXPECT_EQ(d->FindSkin("gold"), nullptr);
-    auto c = std::dynamic_pointer_cast<AnimatorController>(decode(AnimatorController::kindValue(), R"({"layers": [
-        {"states": [{"name": "open", "length": 1, "events": [{"function": "Done", "time": 1, "int": 2},
-                                                          {"function": "Show", "time": 0.5, "string": "panel"}]}]}]})",
-        error));
-    ASSERT_TRUE(c) << error;
-    const auto& events = c->layers[0].states[0].events;
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].functionName, "Show");
-    EXPECT_EQ(events[0].stringParameter, "panel");
-    EXPECT_EQ(events[1].intParameter, 2);
+// A clip's events, written on a state that plays it, in time order; a second
+// state playing the clip shares them.
+TEST_F(MediaReaders, AStateCarriesItsClipsEventsInTimeOrder) {
+    auto c = std::dynamic_pointer_cast<AnimatorController>(must(AnimatorController::kindValue(), R"({"layers": [{"states": [
+        {"name": "open", "clip": "popup", "length": 0.5,
+         "events": [{"time": 0.5, "function": "EventClosePopUp"}, {"time": 0.1, "function": "EventDone"}]},
+        {"name": "again", "clip": "popup"}]}]})"));
+    ASSERT_TRUE(c);
+    const auto* events = c->eventsOf("popup");
+    ASSERT_NE(events, nullptr);
+    ASSERT_EQ(events->size(), 2u);
+    EXPECT_EQ((*events)[0].functionName, "EventDone");
+    EXPECT_FLOAT_EQ((*events)[0].time, 0.1f);
+    EXPECT_EQ((*events)[1].functionName, "EventClosePopUp");
+    EXPECT_EQ(c->eventsOf(c->layers[0].states[1].clip), events);
 }
 
+// A skeleton's animations carry their named events in time order; its skins
+// are listed by name.
+TEST_F(MediaReaders, SkeletonDataCarriesNamedEventsAndSkins) {
+    auto d = std::dynamic_pointer_cast<SkeletonData>(must(SkeletonData::kindValue(), R"({"animations": [
+        {"name": "Bua dap", "duration": 0.6, "events": [{"name": "dust", "time": 0.4}, {"name": "hit", "time": 0.3}]},
+        {"name": "idle", "duration": 1}], "skins": ["default", "knight"]})"));
+    ASSERT_TRUE(d);
+    const auto* events = d->EventsOf("Bua dap");
+    ASSERT_NE(events, nullptr);
+    ASSERT_EQ(events->size(), 2u);
+    EXPECT_EQ((*events)[0].name, "hit");
+    EXPECT_FLOAT_EQ((*events)[1].time, 0.4f);
+    EXPECT_EQ(d->EventsOf("idle"), nullptr);
+    EXPECT_TRUE(d->HasSkin("knight"));
+    EXPECT_FALSE(d->HasSkin("ranger"));
+}
+
+// Forms that cannot be read fail with the reason.
 TEST_F(MediaReaders, BadFormsFailWithTheirReason) {
     struct Row {
         const char* kindName;
@@ -179,16 +185,19 @@ TEST_F(MediaReaders, BadFormsFailWithTheirReason) {
         {"TimelineAsset", R"({"tracks": [{"name": "t", "type": "Sky"}]})", "no timeline track type"},
         {"TimelineAsset", R"({"tracks": [{"name": "t", "clips": [{"duration": -1}]}]})", "below 0"},
         {"SkeletonData", R"({"animations": [{"duration": 1}]})", "no name"},
-        {"SkeletonData", R"({"animations": [{"name": "a", "duration": 1, "events": [{"time": 0.5}]}]})", "has no name"},
-        {"SkeletonData", R"({"animations": [{"name": "a", "duration": 1, "events": [{"name": "hit", "time": 2}]}]})",
-         "outside it"},
-        {"SkeletonData", R"({"animations": [], "skins": "kiem"})", "not a list"},
-        {"SkeletonData", R"({"animations": [], "skins": [""]})", "a skin has no name"},
-        {"AnimatorController", R"({"layers": [{"states": [{"name": "a", "events": [{"time": 0.5}]}]}]})",
-         "has no function"},
+        {"SkeletonData", R"({"animations": [{"name": "a", "events": [{"time": 1}]}]})", "an event of animation a has no name"},
+        {"SkeletonData", R"({"animations": [{"name": "a", "events": [{"name": "e", "time": -1}]}]})", "no time of 0"},
+        {"SkeletonData", R"({"animations": [], "skins": [3]})", "a skin is not a name"},
+        {"AnimatorController", R"({"layers": [{"states": [{"name": "a", "events": [{"function": "F"}]}]}]})",
+         "has events but no clip"},
         {"AnimatorController",
-         R"({"layers": [{"states": [{"name": "a", "length": 1, "events": [{"function": "F", "time": 2}]}]}]})",
-         "outside its clip"},
+         R"({"layers": [{"states": [{"name": "a", "clip": "c", "events": [{"time": -1, "function": "F"}]}]}]})",
+         "no time of 0 or more"},
+        {"AnimatorController", R"({"layers": [{"states": [{"name": "a", "clip": "c", "events": [{"time": 1}]}]}]})",
+         "an event of clip c has no function"},
+        {"AnimatorController", R"({"layers": [{"states": [{"name": "a", "clip": "c", "events": [{"function": "F"}]},
+                                                          {"name": "b", "clip": "c", "events": [{"function": "G"}]}]}]})",
+         "given twice"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
