@@ -51,7 +51,11 @@ Counted count(const FrameRecord& f) {
         for (const PassRecord& p : cam.passes)
             for (const RenderCommand& k : p.commands) {
                 if (k.kind == RenderCommandKind::DrawMeshInstancedProcedural) ++c.grassDraws;
-                if (k.kind == RenderCommandKind::Blit && k.destination.name == "Screen" && k.shader.empty())
+                // Into the camera's colour, intermediate or not; the renderer's own
+                // copy of its intermediate target is not a feature's.
+                const bool intoColour = k.destination.name == "Screen" ||
+                                        k.destination.name == CustomForwardRenderer::kCameraColorTexture;
+                if (k.kind == RenderCommandKind::Blit && intoColour && k.shader.empty() && p.name != "FinalBlit")
                     ++c.copiesBack;
             }
     return c;

@@ -92,6 +92,15 @@ struct PassRecord {
     std::vector<RenderCommand> commands;
 };
 
+// One directional-light shadow extraction of a camera: which light and
+// cascade, the near plane it was handed, and whether it gave matrices.
+struct ShadowExtractionRecord {
+    std::string light;
+    int cascade = 0;
+    float nearPlane = 0;
+    bool extracted = false;
+};
+
 struct CameraRecord {
     std::string camera;
     // For identity; the camera may be gone since.
@@ -107,6 +116,7 @@ struct CameraRecord {
     int cullingMask = -1;
     TargetRecord target;
     std::vector<PassRecord> passes;
+    std::vector<ShadowExtractionRecord> shadowExtractions;
 
     const PassRecord* pass(const std::string& name) const;
 };

@@ -52,6 +52,12 @@ public:
     // The camera's post-processing, as the renderer's own pass applies it.
     void recordPostProcess(std::string what);
     void beginTarget(TargetRecord cameraTarget, std::shared_ptr<RenderTexture> cameraTexture);
+    // Where draws of renderers and meshes go: the camera target (set with it)
+    // unless the renderer draws the camera into an intermediate target.
+    void setColorAttachment(TargetRecord target) { colorAttachment_ = std::move(target); }
+    const TargetRecord& colorAttachment() const { return colorAttachment_; }
+    // Kept in the record of the camera being drawn.
+    void recordShadowExtraction(ShadowExtractionRecord extraction);
     // Gives back the temporaries still held.
     void releaseTemporaries();
     // A camera's temporaries are its own: those taken outside cameras wait aside.
@@ -68,6 +74,7 @@ private:
     std::vector<RenderCommand>* sink_ = nullptr;
     CameraRecord* camera_ = nullptr;
     TargetRecord cameraTarget_;
+    TargetRecord colorAttachment_;
     std::shared_ptr<RenderTexture> cameraTexture_;
     std::map<std::string, std::shared_ptr<RenderTexture>> temporaries_, aside_;
 };

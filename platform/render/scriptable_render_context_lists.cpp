@@ -25,7 +25,7 @@ CullingResults ScriptableRenderContext::Cull(const ScriptableCullingParameters& 
 void ScriptableRenderContext::DrawRenderers(const CullingResults& cull, const DrawingSettings& drawing,
                                             const FilteringSettings& filtering) {
     RenderCommand& c = emit(RenderCommandKind::DrawRenderers);
-    c.destination = cameraTarget_;
+    c.destination = colorAttachment_;
     c.passTags = drawing.shaderPassNames;
     c.perObjectData = drawing.perObjectData;
     c.sortingCriteria = static_cast<int>(drawing.sorting);
