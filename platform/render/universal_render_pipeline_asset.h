@@ -22,6 +22,12 @@ public:
     float cascade2Split = 0.25f;
     Vector3 cascade4Split{0.067f, 0.2f, 0.467f};
     bool supportsSoftShadows = false;
+    // Shadowed spot lights share one atlas of this size.
+    int additionalLightsShadowmapResolution = 2048;
+    // Cameras get the scene's depth ("_CameraDepthTexture", by a depth
+    // prepass) and a copy of their opaque image ("_CameraOpaqueTexture").
+    bool supportsCameraDepthTexture = false;
+    bool supportsCameraOpaqueTexture = false;
     // Cameras render at this share of their pixel size.
     float renderScale = 1;
     std::vector<std::shared_ptr<ScriptableRenderer>> renderers;

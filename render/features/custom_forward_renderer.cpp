@@ -7,31 +7,19 @@
 #include "platform/render/layer_mask.h"
 #include "platform/render/light.h"
 #include "platform/render/quality_settings.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/shader_globals.h"
 #include "platform/render/rendering_data.h"
 #include "platform/render/scene_lights.h"
 #include "platform/render/scriptable_render_context.h"
 #include "platform/render/universal_additional_camera_data.h"
 #include "platform/render/universal_render_pipeline_asset.h"
+#include "render/features/feature_materials.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace zq {
-
-namespace {
-
-// The intermediate target copied into the camera's own target, as a plain copy.
-class FinalBlitPass : public ScriptableRenderPass {
-public:
-    FinalBlitPass() : ScriptableRenderPass("FinalBlit", RenderPassEvent::AfterRendering) {}
-    void Execute(ScriptableRenderContext& context, RenderingData&) override {
-        CommandBuffer cmd(name);
-        cmd.Blit(CustomForwardRenderer::kCameraColorTexture, RenderTargetIdentifier::CameraTarget());
-        context.ExecuteCommandBuffer(cmd);
-    }
-};
-
-} // namespace
 
 CustomForwardRenderer::CustomForwardRenderer(bool useCustomTarget)
     : m_MainLightShadowCasterPass(std::make_unique<CustomMainLightShadowCasterPass>()),
@@ -41,8 +29,13 @@ CustomForwardRenderer::CustomForwardRenderer(bool useCustomTarget)
           static_cast<RenderPassEvent>(static_cast<int>(RenderPassEvent::AfterRendering) + 1), true)),
       m_isUseCustomTarget(useCustomTarget),
       // A renderer made outside a running engine has no project layers to look in.
-      Layer_DialogueActor(Engine::tryCurrent() ? LayerMask::NameToLayer("DialogueActor") : -1),
-      finalBlit_(std::make_unique<FinalBlitPass>()) {}
+      Layer_DialogueActor(Engine::tryCurrent() ? LayerMask::NameToLayer("DialogueActor") : -1) {
+    m_AdditionalLightsShadowCasterPass = std::make_unique<AdditionalLightsShadowCasterPass>();
+    m_DepthPrepass = std::make_unique<DepthOnlyPass>();
+    m_DrawSkyboxPass = std::make_unique<DrawSkyboxPass>();
+    m_CopyColorPass = std::make_unique<CopyColorPass>(RenderPassEvent::AfterRenderingSkybox, nullptr);
+    m_FinalBlitPass = std::make_unique<FinalBlitPass>();
+}
 
 CustomForwardRenderer::~CustomForwardRenderer() = default;
 
@@ -60,6 +53,8 @@ int CustomForwardRenderer::IntermediateTargetReasons(const RenderingData& data) 
     int reasons = 0;
     if (!m_isUseCustomTarget && !rendererFeatures().empty()) reasons |= kFeatures;
     if (data.postProcessingEnabled) reasons |= kPostProcessing;
+    auto pipelineAsset = QualitySettings::current().renderPipeline();
+    if (pipelineAsset && pipelineAsset->supportsCameraOpaqueTexture) reasons |= kOpaqueTexture;
     if (!camera->targetTexture) {
         auto asset = QualitySettings::current().renderPipeline();
         if (asset && asset->supportsHDR && camera->allowHDR) reasons |= kHDR;
@@ -77,8 +72,8 @@ void CustomForwardRenderer::Setup(ScriptableRenderContext& context, RenderingDat
     const int reasons = IntermediateTargetReasons(data);
     const bool intermediate = reasons != 0;
     RenderTextureDescriptor colorDescriptor = data.cameraTargetDescriptor;
+    auto asset = QualitySettings::current().renderPipeline();
     if (intermediate) {
-        auto asset = QualitySettings::current().renderPipeline();
         const float scale = data.camera->targetTexture || !asset ? 1.0f : asset->renderScale;
         colorDescriptor.width = std::max(1, static_cast<int>(colorDescriptor.width * scale));
         colorDescriptor.height = std::max(1, static_cast<int>(colorDescriptor.height * scale));
@@ -97,11 +92,24 @@ void CustomForwardRenderer::Setup(ScriptableRenderContext& context, RenderingDat
     const RenderTargetIdentifier colorTarget =
         intermediate ? RenderTargetIdentifier(kCameraColorTexture) : RenderTargetIdentifier::CameraTarget();
 
-    auto asset = QualitySettings::current().renderPipeline();
-    const bool cameraShadows = !data.cameraData || data.cameraData->renderShadows;
-    if (asset && asset->supportsMainLightShadows && cameraShadows && data.maxShadowDistance > 0 &&
-        m_MainLightShadowCasterPass->Setup(context, data, MainLight(), ShadowData::From(*asset)))
-        EnqueuePass(m_MainLightShadowCasterPass.get());
+    setupShadows(context, data);
+    if (data.camera && !data.isOverlay) {
+        const Camera& camera = *data.camera;
+        if ((asset && asset->supportsCameraDepthTexture) || (camera.depthTextureMode & Camera::DepthTextureDepth))
+            EnqueuePass(m_DepthPrepass.get());
+        if (camera.clearFlags == CameraClearFlags::Skybox && RenderSettings::current().skybox)
+            EnqueuePass(m_DrawSkyboxPass.get());
+        if (reasons & kOpaqueTexture) {
+            // A missing shader is reported once; the copy then goes without it.
+            if (!copyMaterialMade_) {
+                m_CopyColorPass = std::make_unique<CopyColorPass>(
+                    RenderPassEvent::AfterRenderingSkybox, featureMaterial(kSamplingShader, "CustomForwardRenderer"));
+                copyMaterialMade_ = true;
+            }
+            m_CopyColorPass->Setup(colorTarget, kCameraOpaqueTexture, asset->opaqueDownsampling);
+            EnqueuePass(m_CopyColorPass.get());
+        }
+    }
 
     if (data.postProcessingEnabled) {
         m_PostProcessPass->Setup(colorTarget);
@@ -113,7 +121,31 @@ void CustomForwardRenderer::Setup(ScriptableRenderContext& context, RenderingDat
     if (!intermediate) return;
     context.setColorAttachment({kCameraColorTexture, colorDescriptor.width, colorDescriptor.height});
     // Post-processing ends in the camera's own target.
-    if (!data.postProcessingEnabled) EnqueuePass(finalBlit_.get());
+    if (!data.postProcessingEnabled) {
+        m_FinalBlitPass->Setup(colorTarget);
+        EnqueuePass(m_FinalBlitPass.get());
+    }
+}
+
+void CustomForwardRenderer::setupShadows(ScriptableRenderContext& context, RenderingData& data) {
+    auto asset = QualitySettings::current().renderPipeline();
+    const bool cameraShadows =
+        asset && data.maxShadowDistance > 0 && (!data.cameraData || data.cameraData->renderShadows);
+    auto& globals = ShaderGlobals::current();
+    if (cameraShadows && asset->supportsMainLightShadows &&
+        m_MainLightShadowCasterPass->Setup(context, data, MainLight(), ShadowData::From(*asset))) {
+        EnqueuePass(m_MainLightShadowCasterPass.get());
+    } else {
+        // Receivers must not sample a map this frame does not draw.
+        globals.DisableKeyword("_MAIN_LIGHT_SHADOWS");
+        globals.DisableKeyword("_MAIN_LIGHT_SHADOWS_CASCADE");
+    }
+    if (cameraShadows && asset->supportsAdditionalLightShadows &&
+        m_AdditionalLightsShadowCasterPass->Setup(SceneLights::current().lights(),
+                                                  asset->additionalLightsShadowmapResolution))
+        EnqueuePass(m_AdditionalLightsShadowCasterPass.get());
+    else
+        globals.DisableKeyword("_ADDITIONAL_LIGHT_SHADOWS");
 }
 
 void CustomForwardRenderer::EnqueuePostProcessing(RenderingData& renderingData) {
