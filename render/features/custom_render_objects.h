@@ -34,8 +34,10 @@ struct CustomRenderStateBlock {
     CustomStencilStateData stencil;
 };
 
-// A view the objects are drawn from in place of the camera's: its field of
-// view and an offset of the camera's position.
+// A view the objects are drawn from in place of the camera's: a perspective
+// of this field of view (the camera's aspect and clip planes), and the
+// offset added to the view matrix's translation. With restoreCamera the
+// camera's own matrices are set again after the draw.
 struct CustomCameraSettings {
     bool overrideCamera = false;
     bool restoreCamera = true;
