@@ -3,8 +3,6 @@
 #include "platform/render/command_buffer.h"
 #include "platform/render/drawing_settings.h"
 #include "platform/render/light.h"
-#include "platform/render/render_texture.h"
-#include "platform/render/renderer.h"
 #include "platform/render/rendering_data.h"
 #include "platform/render/scriptable_render_context.h"
 #include "platform/render/shadow_utils.h"
@@ -30,28 +28,20 @@ bool AdditionalLightsShadowCasterPass::Setup(const std::vector<Light*>& lights, 
 
 void AdditionalLightsShadowCasterPass::Configure(CommandBuffer& cmd, const RenderTextureDescriptor&) {
     if (lights_.empty()) return;
-    RenderTextureDescriptor d;
-    d.width = d.height = atlas_;
-    d.depthBufferBits = 16;
-    d.colorFormat = RenderTextureFormat::Depth;
-    cmd.GetTemporaryRT(kShadowmapTexture, d);
+    ShadowUtils::GetTemporaryDepthTarget(cmd, kShadowmapTexture, atlas_, atlas_, 16);
     taken_ = true;
-    cmd.SetRenderTarget(kShadowmapTexture);
-    cmd.ClearRenderTarget(true, true, {0, 0, 0, 0});
 }
 
 void AdditionalLightsShadowCasterPass::Execute(ScriptableRenderContext& context, RenderingData& data) {
     if (lights_.empty()) return;
-    CullingResults casters;
-    for (const auto* list : {&data.opaque, &data.transparent})
-        for (const Renderer* r : *list)
-            if (r->shadowCastingMode != Renderer::ShadowCastingMode::Off) casters.visibleRenderers.push_back(r);
+    const CullingResults casters = ShadowUtils::ShadowCasters(data);
     DrawingSettings drawing;
     drawing.shaderPassNames = {"ShadowCaster"};
-    const TargetRecord colour = context.colorAttachment();
-    context.setColorAttachment({kShadowmapTexture, atlas_, atlas_});
-    for (std::size_t i = 0; i < lights_.size(); ++i) context.DrawRenderers(casters, drawing, FilteringSettings{});
-    context.setColorAttachment(colour);
+    {
+        ScriptableRenderContext::AttachmentScope into(context, {kShadowmapTexture, atlas_, atlas_});
+        for (std::size_t i = 0; i < lights_.size(); ++i)
+            context.DrawRenderers(casters, drawing, FilteringSettings{});
+    }
     CommandBuffer cmd(name);
     cmd.EnableShaderKeyword("_ADDITIONAL_LIGHT_SHADOWS");
     cmd.SetGlobalTexture(kShadowmapTexture, kShadowmapTexture);

@@ -2,9 +2,9 @@
 
 #include "platform/render/command_buffer.h"
 #include "platform/render/drawing_settings.h"
-#include "platform/render/render_texture.h"
 #include "platform/render/rendering_data.h"
 #include "platform/render/scriptable_render_context.h"
+#include "platform/render/shadow_utils.h"
 
 #include <algorithm>
 
@@ -13,15 +13,10 @@ namespace zq {
 DepthOnlyPass::DepthOnlyPass(RenderPassEvent event) : ScriptableRenderPass("DepthPrepass", event) {}
 
 void DepthOnlyPass::Configure(CommandBuffer& cmd, const RenderTextureDescriptor& cameraTextureDescriptor) {
-    RenderTextureDescriptor d;
-    d.width = width_ = std::max(1, cameraTextureDescriptor.width);
-    d.height = height_ = std::max(1, cameraTextureDescriptor.height);
-    d.depthBufferBits = 32;
-    d.colorFormat = RenderTextureFormat::Depth;
-    cmd.GetTemporaryRT(kDepthTexture, d);
+    width_ = std::max(1, cameraTextureDescriptor.width);
+    height_ = std::max(1, cameraTextureDescriptor.height);
+    ShadowUtils::GetTemporaryDepthTarget(cmd, kDepthTexture, width_, height_, 32);
     taken_ = true;
-    cmd.SetRenderTarget(kDepthTexture);
-    cmd.ClearRenderTarget(true, false, {0, 0, 0, 0});
 }
 
 void DepthOnlyPass::Execute(ScriptableRenderContext& context, RenderingData& data) {
@@ -32,10 +27,10 @@ void DepthOnlyPass::Execute(ScriptableRenderContext& context, RenderingData& dat
     drawing.sorting = SortingCriteria::CommonOpaque;
     FilteringSettings filtering;
     filtering.renderQueueRange = RenderQueueRange::opaque();
-    const TargetRecord colour = context.colorAttachment();
-    context.setColorAttachment({kDepthTexture, width_, height_});
-    context.DrawRenderers(opaque, drawing, filtering);
-    context.setColorAttachment(colour);
+    {
+        ScriptableRenderContext::AttachmentScope into(context, {kDepthTexture, width_, height_});
+        context.DrawRenderers(opaque, drawing, filtering);
+    }
     CommandBuffer cmd(name);
     cmd.SetGlobalTexture(kDepthTexture, kDepthTexture);
     context.ExecuteCommandBuffer(cmd);

@@ -56,6 +56,21 @@ public:
     // unless the renderer draws the camera into an intermediate target.
     void setColorAttachment(TargetRecord target) { colorAttachment_ = std::move(target); }
     const TargetRecord& colorAttachment() const { return colorAttachment_; }
+    // Draws go into another target while it lives (a shadow map, a depth texture).
+    class AttachmentScope {
+    public:
+        AttachmentScope(ScriptableRenderContext& context, TargetRecord target)
+            : context_(context), saved_(context.colorAttachment()) {
+            context.setColorAttachment(std::move(target));
+        }
+        ~AttachmentScope() { context_.setColorAttachment(std::move(saved_)); }
+        AttachmentScope(const AttachmentScope&) = delete;
+        AttachmentScope& operator=(const AttachmentScope&) = delete;
+
+    private:
+        ScriptableRenderContext& context_;
+        TargetRecord saved_;
+    };
     // Kept in the record of the camera being drawn.
     void recordShadowExtraction(ShadowExtractionRecord extraction);
     // Gives back the temporaries still held.

@@ -4,6 +4,8 @@
 #include "platform/engine/transform.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_matrices.h"
+#include "platform/render/command_buffer.h"
+#include "platform/render/drawing_settings.h"
 #include "platform/render/light.h"
 #include "platform/render/renderer.h"
 #include "platform/render/rendering_data.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace zq {
 
@@ -24,10 +27,10 @@ float splitShare(const ShadowData& d, int index) {
     return shares[index];
 }
 
+bool castsShadow(const Renderer* r) { return r->shadowCastingMode != Renderer::ShadowCastingMode::Off; }
+
 bool castsShadows(const std::vector<const Renderer*>& renderers) {
-    return std::any_of(renderers.begin(), renderers.end(), [](const Renderer* r) {
-        return r->shadowCastingMode != Renderer::ShadowCastingMode::Off;
-    });
+    return std::any_of(renderers.begin(), renderers.end(), castsShadow);
 }
 
 } // namespace
@@ -93,6 +96,25 @@ bool ShadowUtils::ExtractDirectionalLightMatrix(ScriptableRenderContext& context
     slice.shadowTransform = GetShadowTransform(slice.projectionMatrix, slice.viewMatrix);
     if (shadowData.mainLightShadowCascadesCount > 1) ApplySliceTransform(slice, shadowmapWidth, shadowmapHeight);
     return true;
+}
+
+CullingResults ShadowUtils::ShadowCasters(const RenderingData& data) {
+    CullingResults out;
+    for (const auto* list : {&data.opaque, &data.transparent})
+        std::copy_if(list->begin(), list->end(), std::back_inserter(out.visibleRenderers), castsShadow);
+    return out;
+}
+
+void ShadowUtils::GetTemporaryDepthTarget(CommandBuffer& cmd, const char* name, int width, int height,
+                                          int depthBits) {
+    RenderTextureDescriptor d;
+    d.width = std::max(1, width);
+    d.height = std::max(1, height);
+    d.depthBufferBits = depthBits;
+    d.colorFormat = RenderTextureFormat::Depth;
+    cmd.GetTemporaryRT(name, d);
+    cmd.SetRenderTarget(name);
+    cmd.ClearRenderTarget(true, false, {0, 0, 0, 0});
 }
 
 Matrix4x4 ShadowUtils::GetShadowTransform(const Matrix4x4& projection, const Matrix4x4& view) {

@@ -3,8 +3,10 @@
 
 namespace zq {
 
+class CommandBuffer;
 class Light;
 class ScriptableRenderContext;
+struct CullingResults;
 class UniversalRenderPipelineAsset;
 struct RenderingData;
 
@@ -52,6 +54,12 @@ public:
                                               int shadowmapWidth, int shadowmapHeight, int shadowResolution,
                                               float shadowNearPlane, Vector4& cascadeSplitDistance,
                                               ShadowSliceData& shadowSliceData);
+
+    // The camera's culled renderers that cast shadows.
+    static CullingResults ShadowCasters(const RenderingData& renderingData);
+    // Takes a depth-only temporary target of that size, draws into it and
+    // clears its depth.
+    static void GetTemporaryDepthTarget(CommandBuffer& cmd, const char* name, int width, int height, int depthBits);
 
     // World to the shadow map's texture space (0..1, depth too).
     static Matrix4x4 GetShadowTransform(const Matrix4x4& projection, const Matrix4x4& view);

@@ -5,7 +5,6 @@
 #include "platform/render/command_buffer.h"
 #include "platform/render/drawing_settings.h"
 #include "platform/render/light.h"
-#include "platform/render/renderer.h"
 #include "platform/render/rendering_data.h"
 #include "platform/render/scriptable_render_context.h"
 
@@ -79,30 +78,21 @@ bool CustomMainLightShadowCasterPass::Setup(ScriptableRenderContext& context, Re
 
 void CustomMainLightShadowCasterPass::Configure(CommandBuffer& cmd, const RenderTextureDescriptor&) {
     if (!light_) return;
-    RenderTextureDescriptor d;
-    d.width = m_ShadowmapWidth;
-    d.height = m_ShadowmapHeight;
-    d.depthBufferBits = k_ShadowmapBufferBits;
-    d.colorFormat = RenderTextureFormat::Depth;
-    cmd.GetTemporaryRT(k_MainLightShadowmapTexture, d);
+    ShadowUtils::GetTemporaryDepthTarget(cmd, k_MainLightShadowmapTexture, m_ShadowmapWidth, m_ShadowmapHeight,
+                                         k_ShadowmapBufferBits);
     taken_ = true;
-    cmd.SetRenderTarget(k_MainLightShadowmapTexture);
-    cmd.ClearRenderTarget(true, true, {0, 0, 0, 0});
 }
 
 void CustomMainLightShadowCasterPass::Execute(ScriptableRenderContext& context, RenderingData& data) {
     if (!light_) return;
-    CullingResults casters;
-    for (const auto* list : {&data.opaque, &data.transparent})
-        for (const Renderer* r : *list)
-            if (r->shadowCastingMode != Renderer::ShadowCastingMode::Off) casters.visibleRenderers.push_back(r);
+    const CullingResults casters = ShadowUtils::ShadowCasters(data);
     DrawingSettings drawing;
     drawing.shaderPassNames = {"ShadowCaster"};
     const Vector3 towardLight = -light_->transform().forward();
-    // The casters go into the shadow map, not the camera's colour.
-    const TargetRecord colour = context.colorAttachment();
-    context.setColorAttachment({k_MainLightShadowmapTexture, m_ShadowmapWidth, m_ShadowmapHeight});
     CommandBuffer cmd(name);
+    // The casters go into the shadow map, not the camera's colour.
+    ScriptableRenderContext::AttachmentScope into(context, {k_MainLightShadowmapTexture, m_ShadowmapWidth,
+                                                            m_ShadowmapHeight});
     for (int c = 0; c < m_ShadowCasterCascadesCount; ++c) {
         const ShadowSliceData& slice = m_CascadeSlices[static_cast<std::size_t>(c)];
         // Depth and normal bias in world units of one texel of the cascade.
@@ -115,7 +105,6 @@ void CustomMainLightShadowCasterPass::Execute(ScriptableRenderContext& context, 
         cmd.Clear();
         context.DrawRenderers(casters, drawing, FilteringSettings{});
     }
-    context.setColorAttachment(colour);
     const bool cascades = m_ShadowCasterCascadesCount > 1;
     if (cascades) {
         cmd.DisableShaderKeyword("_MAIN_LIGHT_SHADOWS");
