@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/math.h"
+#include "platform/render/render_state_block.h"
 #include "platform/render/render_texture.h"
 
 #include <cstdint>
@@ -84,6 +85,8 @@ struct RenderCommand {
     int perObjectData = 0;
     // Renderer-list draws: the sorting criteria bits (SortingCriteria).
     int sortingCriteria = 0;
+    // Renderer-list draws: the depth and stencil state set in place of the shaders'.
+    RenderStateBlock renderState;
 };
 
 struct PassRecord {

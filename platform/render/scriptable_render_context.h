@@ -38,7 +38,7 @@ public:
     // Draws the culled renderers the filter takes whose shader has a pass of
     // one of the drawing tags; recorded as one draw of renderers.
     void DrawRenderers(const CullingResults& cull, const DrawingSettings& drawing,
-                       const FilteringSettings& filtering);
+                       const FilteringSettings& filtering, const RenderStateBlock& stateBlock = {});
 
     // A Graphics.Blit: recorded here, the destination (null: the screen) made active.
     void Blit(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTexture>& destination,

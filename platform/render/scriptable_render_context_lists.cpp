@@ -23,8 +23,9 @@ CullingResults ScriptableRenderContext::Cull(const ScriptableCullingParameters& 
 }
 
 void ScriptableRenderContext::DrawRenderers(const CullingResults& cull, const DrawingSettings& drawing,
-                                            const FilteringSettings& filtering) {
+                                            const FilteringSettings& filtering, const RenderStateBlock& stateBlock) {
     RenderCommand& c = emit(RenderCommandKind::DrawRenderers);
+    c.renderState = stateBlock;
     c.destination = colorAttachment_;
     c.passTags = drawing.shaderPassNames;
     c.perObjectData = drawing.perObjectData;

@@ -2,6 +2,7 @@
 #include "platform/engine/math.h"
 #include "platform/render/drawing_settings.h"
 #include "platform/render/render_pass_event.h"
+#include "platform/render/render_state_block.h"
 #include "platform/render/scriptable_render_pass.h"
 #include "platform/render/scriptable_renderer_feature.h"
 
@@ -12,9 +13,6 @@
 namespace zq {
 
 class Material;
-
-enum class CompareFunction { Disabled = 0, Never, Less, Equal, LessEqual, Greater, NotEqual, GreaterEqual, Always };
-enum class StencilOp { Keep = 0, Zero, Replace, IncrementSaturate, DecrementSaturate, Invert, IncrementWrap, DecrementWrap };
 
 struct CustomStencilStateData {
     bool overrideStencilState = false;
