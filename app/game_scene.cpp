@@ -4,6 +4,7 @@
 #include "app/announcement_console.h"
 #include "app/chat_window_console.h"
 #include "app/game_cameras.h"
+#include "app/instancing_console.h"
 #include "app/loading_screen_console.h"
 #include "app/lua_modules.h"
 #include "app/battle_console.h"
@@ -71,6 +72,7 @@ void registerGameScene(Engine& engine) {
         root.addComponent<MediaConsole>();
         root.addComponent<WorldConsole>();
         root.addComponent<BattleConsole>();
+        root.addComponent<InstancingConsole>();
         root.addComponent<ZqMain>();
         // The chat window's rows as console lines, whenever the scripts open it.
         root.addComponent<ChatWindowConsole>().uiRoot = uiRoot.transform();

@@ -16,5 +16,6 @@ require("game/actor_demo")
 require("game/scenery_demo")
 require("game/media_demo")
 require("game/battle_demo")
+require("game/crowd_demo")
 
 MGameMgr:Init()
