@@ -9,6 +9,7 @@
 #include "app/lua_modules.h"
 #include "app/battle_console.h"
 #include "app/media_console.h"
+#include "app/render_console.h"
 #include "app/startup_chain_console.h"
 #include "app/startup_content_stage.h"
 #include "app/world_console.h"
@@ -71,6 +72,7 @@ void registerGameScene(Engine& engine) {
         root.addComponent<LuaModuleList>(clientLuaModules());
         root.addComponent<MediaConsole>();
         root.addComponent<WorldConsole>();
+        root.addComponent<RenderConsole>();
         root.addComponent<BattleConsole>();
         root.addComponent<InstancingConsole>();
         root.addComponent<ZqMain>();

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/asset.h"
 #include "platform/render/additional_lights_shadow_caster_pass.h"
 #include "platform/render/copy_color_pass.h"
 #include "platform/render/depth_only_pass.h"
@@ -87,6 +88,9 @@ public:
     const bool m_isUseCustomTarget;
     // The "DialogueActor" layer when the renderer was made; -1 without one.
     const int Layer_DialogueActor;
+    // The renderer data's resources, held while the renderer lives so that
+    // its passes find their shaders by name.
+    std::vector<std::shared_ptr<Asset>> resources;
 
 protected:
     void Setup(ScriptableRenderContext& context, RenderingData& renderingData) override;
