@@ -90,18 +90,7 @@ void CustomRenderObjectsPass::Execute(ScriptableRenderContext& context, Renderin
         context.ExecuteCommandBuffer(*cmd);
         cmd->Clear();
         ScriptableCullingParameters culling{camera->cullingMask};
-        const CustomStencilStateData& s = m_RenderStateBlock.stencil;
-        RenderStateBlock state;
-        state.overrideDepth = m_RenderStateBlock.overrideDepth;
-        state.depthWrite = m_RenderStateBlock.depthWrite;
-        state.depthCompare = m_RenderStateBlock.depthCompare;
-        state.overrideStencil = s.overrideStencilState;
-        state.stencilReference = s.stencilReference;
-        state.stencilCompare = s.stencilCompareFunction;
-        state.passOperation = s.passOperation;
-        state.failOperation = s.failOperation;
-        state.zFailOperation = s.zFailOperation;
-        context.DrawRenderers(context.Cull(culling), drawing, m_FilteringSettings, state);
+        context.DrawRenderers(context.Cull(culling), drawing, m_FilteringSettings, m_RenderStateBlock);
         if (m_CameraSettings.overrideCamera && m_CameraSettings.restoreCamera)
             setViewAndProjection(*cmd, cameraView,
                                  GL::GetGPUProjectionMatrix(camera->projectionMatrix(), intoTexture));

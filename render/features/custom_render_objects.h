@@ -14,23 +14,9 @@ namespace zq {
 
 class Material;
 
-struct CustomStencilStateData {
-    bool overrideStencilState = false;
-    int stencilReference = 0;
-    CompareFunction stencilCompareFunction = CompareFunction::Always;
-    StencilOp passOperation = StencilOp::Keep;
-    StencilOp failOperation = StencilOp::Keep;
-    StencilOp zFailOperation = StencilOp::Keep;
-};
-
-// The depth and stencil state a draw of renderers overrides; a part takes
-// effect only while its flag is set.
-struct CustomRenderStateBlock {
-    bool overrideDepth = false;
-    bool depthWrite = true;
-    CompareFunction depthCompare = CompareFunction::LessEqual;
-    CustomStencilStateData stencil;
-};
+// The settings' stencil record and the pass's state are the draw's own.
+using CustomStencilStateData = StencilStateData;
+using CustomRenderStateBlock = RenderStateBlock;
 
 // A view the objects are drawn from in place of the camera's: a perspective
 // of this field of view (the camera's aspect and clip planes), and the

@@ -111,7 +111,7 @@ TEST_F(RenderObjectsFixture, QueueAllDrawsOpaqueAndTransparentInOnePassWithOpaqu
         EXPECT_EQ(drawn, c.drawn) << static_cast<int>(c.queue);
         EXPECT_EQ(draw()->sortingCriteria, static_cast<int>(c.sorting));
         EXPECT_FALSE(draw()->renderState.overrideDepth) << "the shaders' own depth state";
-        EXPECT_FALSE(draw()->renderState.overrideStencil);
+        EXPECT_FALSE(draw()->renderState.stencil.overrideStencilState);
         const PassRecord* p = pass("Main Camera", CustomRenderObjectsPass::kPassName);
         ASSERT_NE(named(*p, "CustomRenderObjectsFeature"), nullptr) << "profiled under the feature's tag";
     }
@@ -144,16 +144,7 @@ TEST_F(RenderObjectsFixture, CreateHandsTheOverridesToThePass) {
     EXPECT_EQ(draw()->count, 1);
     EXPECT_EQ(draw()->shader, "Outline");
     EXPECT_EQ(draw()->pass, 0);
-    // The draw carries the state in place of the shaders'.
-    const RenderStateBlock& drawn = draw()->renderState;
-    EXPECT_TRUE(drawn.overrideDepth);
-    EXPECT_FALSE(drawn.depthWrite);
-    EXPECT_EQ(drawn.depthCompare, CompareFunction::Greater);
-    EXPECT_TRUE(drawn.overrideStencil);
-    EXPECT_EQ(drawn.stencilReference, 3);
-    EXPECT_EQ(drawn.stencilCompare, CompareFunction::Always);
-    EXPECT_EQ(drawn.passOperation, StencilOp::Replace);
-    EXPECT_EQ(drawn.failOperation, StencilOp::Keep);
+    EXPECT_TRUE(draw()->renderState == state) << "the draw carries the state in place of the shaders'";
 }
 
 TEST_F(RenderObjectsFixture, TheCameraOverrideDrawsFromItsOwnViewAndRestoresTheCamerasAfter) {
