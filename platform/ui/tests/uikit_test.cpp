@@ -113,6 +113,12 @@ TEST(UiLayout, KeptFramesFollowEveryChangeTheyAreMadeFrom) {
         {"parent's scale", [](Tree& t) { t.panel->transform().setLocalScale({2, 0.5f, 1}); }},
         {"canvas scale", [](Tree& t) { t.root->gameObject().getComponent<Canvas>()->scaleFactor = 1.5f; }},
         {"screen size", [](Tree&) { Engine::current().screen().width = 720; }},
+        {"canvas in the world",
+         [](Tree& t) { t.root->gameObject().getComponent<Canvas>()->renderMode = RenderMode::WorldSpace; }},
+        {"root's own size", [](Tree& t) { t.root->setSizeDelta({400, 300}); }},
+        {"canvas on the screen again",
+         [](Tree& t) { t.root->gameObject().getComponent<Canvas>()->renderMode = RenderMode::ScreenSpaceOverlay; }},
+        {"screen size again", [](Tree&) { Engine::current().screen().height = 1280; }},
         {"parent gone", [](Tree& t) { t.leaf->transform().setParent(&t.root->transform(), false); }},
         {"canvas turned off", [](Tree& t) { t.root->gameObject().getComponent<Canvas>()->setEnabled(false); }},
     };
