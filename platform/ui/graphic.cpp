@@ -60,16 +60,15 @@ void Graphic::Rebuild() {
         lastSize_ = {r.width, r.height};
         OnRectTransformDimensionsChange();
     }
-    // Built into the last mesh's lists: a mesh rebuilt each frame allocates nothing.
-    VertexHelper vh;
-    vh.mesh() = std::move(mesh_);
-    vh.Clear();
+    // Built over the last mesh: a mesh rebuilt each frame allocates nothing,
+    // and one that comes out the same is not written again.
+    VertexHelper vh(std::move(mesh_));
     OnPopulateMesh(vh);
     // Every modifier, enabled or not: the ones that rest while disabled check that themselves.
     const GameObject& g = gameObject();
     for (std::size_t i = 0, n = g.componentCount(); i < n; ++i)
         if (auto* m = g.componentAt(i).as<BaseMeshEffect>(); m && !m->destroyed()) m->ModifyMesh(vh);
-    mesh_ = std::move(vh.mesh());
+    mesh_ = vh.take();
 }
 
 void Graphic::enqueue(bool layout) {
