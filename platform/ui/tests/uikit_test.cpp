@@ -318,6 +318,29 @@ TEST(UiEvents, RaysFollowEveryChangeOfGraphicsAndRectangles) {
     EXPECT_EQ(top({-10, 400}), "") << "off the screen";
 }
 
+// A ray cast from an onDestroy sees the dying window still listed; once it
+// is gone, the next ray must not find (or touch) its freed graphics.
+struct RayOnDestroy : Component {
+    std::size_t* hits = nullptr;
+    void onDestroy() override { *hits = EventSystem::current()->RaycastAll({540, 960}).size(); }
+};
+
+TEST(UiEvents, ARayFromAnOnDestroyLeavesNothingOfTheDeadWindowBehind) {
+    Engine engine;
+    engine.screen().width = 1080;
+    engine.screen().height = 1920;
+    auto& es = GameObject::create("EventSystem").addComponent<EventSystem>();
+    RectTransform& root = canvasRoot("Window");
+    node("Cover", &root.transform(), {0, 0}, {1, 1}, {0, 0}).gameObject().addComponent<Image>();
+    std::size_t seenWhileDying = 0;
+    root.gameObject().addComponent<RayOnDestroy>().hits = &seenWhileDying;
+    engine.step(0.02f);
+    ASSERT_EQ(es.RaycastAll({540, 960}).size(), 1u);
+    destroyImmediate(root.gameObject());
+    EXPECT_EQ(seenWhileDying, 1u);
+    EXPECT_EQ(es.RaycastAll({540, 960}).size(), 0u);
+}
+
 TEST(UiEvents, DragMovesScrollViewContentAndReportsItsValue) {
     Engine engine;
     auto& es = GameObject::create("EventSystem").addComponent<EventSystem>();
