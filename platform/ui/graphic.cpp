@@ -17,7 +17,15 @@
 
 namespace zq {
 
-RectTransform* Graphic::rectTransform() const { return exactComponent<RectTransform>(gameObject()); }
+RectTransform* Graphic::rectTransform() const {
+    const Engine* e = Engine::tryCurrent();
+    if (!e) return exactComponent<RectTransform>(gameObject());
+    if (rectCache_.structure != e->structureVersion()) {
+        rectCache_.rect = exactComponent<RectTransform>(gameObject());
+        rectCache_.structure = e->structureVersion();
+    }
+    return rectCache_.rect;
+}
 
 const std::shared_ptr<Material>& Graphic::defaultMaterial() {
     static const std::shared_ptr<Material> m = [] {
