@@ -240,13 +240,18 @@ TEST(UiEvents, AClickOnAnObjectIsRaycastAtItsCentre) {
     EXPECT_FALSE(es.ClickObject(GameObject::create("Plain")));
 }
 
+// A portrait phone's screen with an event system on it.
+EventSystem& phoneWithEvents(Engine& engine) {
+    engine.screen().width = 1080;
+    engine.screen().height = 1920;
+    return GameObject::create("EventSystem").addComponent<EventSystem>();
+}
+
 // A canvas's graphics take rays only through an enabled raycaster on that
 // canvas: a nested canvas without its own lets the ray reach what is below.
 TEST(UiEvents, OnlyACanvasWithAnEnabledRaycasterTakesRays) {
     Engine engine;
-    engine.screen().width = 1080;
-    engine.screen().height = 1920;
-    auto& es = GameObject::create("EventSystem").addComponent<EventSystem>();
+    auto& es = phoneWithEvents(engine);
     RectTransform& root = canvasRoot("Root");
     node("Below", &root.transform(), {0, 0}, {0, 0}, {100, 100}, {200, 200}).gameObject().addComponent<Image>();
     GameObject& layer = node("Layer", &root.transform(), {0, 0}, {1, 1}, {0, 0}).gameObject();
@@ -327,9 +332,7 @@ struct RayOnDestroy : Component {
 
 TEST(UiEvents, ARayFromAnOnDestroyLeavesNothingOfTheDeadWindowBehind) {
     Engine engine;
-    engine.screen().width = 1080;
-    engine.screen().height = 1920;
-    auto& es = GameObject::create("EventSystem").addComponent<EventSystem>();
+    auto& es = phoneWithEvents(engine);
     RectTransform& root = canvasRoot("Window");
     node("Cover", &root.transform(), {0, 0}, {1, 1}, {0, 0}).gameObject().addComponent<Image>();
     std::size_t seenWhileDying = 0;
