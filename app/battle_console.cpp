@@ -1,11 +1,16 @@
 #include "app/battle_console.h"
 
+#include "battle/scene/actor_display_mgr.h"
 #include "battle/systems/asset_action_system.h"
 #include "battle/systems/damage_text_system.h"
 #include "battle/systems/gs.h"
 #include "battle/units/battle_unit_registry.h"
 #include "battle/units/scene_character.h"
 #include "platform/base/log.h"
+#include "platform/engine/game_object.h"
+#include "platform/render/material.h"
+#include "platform/render/renderer.h"
+#include "world/actors/zq_actor_behaviour.h"
 #include "world/actors/zq_actor_loader.h"
 
 #include <cmath>
@@ -35,6 +40,16 @@ float scaleOf(const SceneCharacter& c) {
     return std::clamp(c.actorLoader->wantToScaleValue(), ZqActorLoader::kSmallestScale, ZqActorLoader::kLargestScale);
 }
 
+// What the actor's first renderer wears; none before the actor has loaded.
+std::optional<std::string> materialOf(const SceneCharacter& c) {
+    ZqActorBehaviour* b = c.actorLoader ? c.actorLoader->actorBehaviour.get() : nullptr;
+    if (!b || b->listRenderer.empty()) return std::nullopt;
+    Renderer* r = b->listRenderer.front().get();
+    if (!r) return std::nullopt;
+    const auto materials = r->sharedMaterials();
+    return materials.empty() || !materials.front() ? std::string() : materials.front()->name;
+}
+
 float facingOf(const SceneCharacter& c) {
     Transform* t = c.transform();
     float y = t ? t->eulerAngles().y : 0.0f;
@@ -45,9 +60,17 @@ float facingOf(const SceneCharacter& c) {
 } // namespace
 
 void BattleConsole::lateUpdate() {
+    reportDisplay();
     reportUnits();
     reportDamageTexts();
     reportEffects();
+}
+
+void BattleConsole::reportDisplay() {
+    ActorDisplayMgr* display = ActorDisplayMgr::Instance();
+    if (display == displayShown_.get()) return;
+    displayShown_ = display;
+    if (display) EngineLog::instance().info("battle: display component on " + display->gameObject().name());
 }
 
 void BattleConsole::reportUnits() {
@@ -55,7 +78,7 @@ void BattleConsole::reportUnits() {
     std::set<int> present;
     for (const auto& c : BattleUnitRegistry::Instance().characters()) {
         present.insert(c->guid);
-        const Pose now{std::shared_ptr<const void>(c), c->pos3d(), facingOf(*c), frozenOf(*c), scaleOf(*c)};
+        const Pose now{std::shared_ptr<const void>(c), c->pos3d(), facingOf(*c), frozenOf(*c), scaleOf(*c), materialOf(*c)};
         auto it = shown_.find(c->guid);
         if (it != shown_.end() && it->second.unit.lock() != now.unit.lock()) {
             EngineLog::instance().info("battle: unit " + std::to_string(c->guid) + " removed");
@@ -99,6 +122,10 @@ void BattleConsole::reportState(int id, const Pose& now, Pose& shown) {
         EngineLog::instance().info(unit + text);
         shown.scale = now.scale;
     }
+    // The first look at a loaded actor is what it wears of its own.
+    if (now.material && shown.material && *now.material != *shown.material)
+        EngineLog::instance().info(unit + " material " + (now.material->empty() ? "restored" : *now.material));
+    if (now.material) shown.material = now.material;
 }
 
 void BattleConsole::reportDamageTexts() {

@@ -1,13 +1,16 @@
 #pragma once
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
+#include "platform/engine/ref.h"
 
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zq {
+class ActorDisplayMgr;
 class AssetViewAction;
 }
 
@@ -18,7 +21,9 @@ namespace zq::app {
 // 0.00, -3.50)", "battle: unit 101 at (0.50, 0.00, -3.00) facing 90.0",
 // "battle: unit 101 removed", "battle: unit 101 frozen" (and "... no longer
 // frozen"), "battle: unit 101 scale 1.50" (the scale its actor is headed
-// for), "battle: damage text -250 type 1 on unit 101",
+// for), "battle: unit 101 material hero_knight_body_glow" (what its first
+// renderer wears; "... material restored" when that is its own again),
+// "battle: display component on Root", "battle: damage text -250 type 1 on unit 101",
 // "battle: effect fx_slash on unit 101 at root/spine/arm_r/hand_r" (a view
 // without an anchor shows where its effect stands).
 class BattleConsole : public Component {
@@ -34,8 +39,10 @@ private:
         float facing = 0;
         bool frozen = false;
         float scale = 1;
+        std::optional<std::string> material;
     };
     void reportState(int id, const Pose& now, Pose& shown);
+    void reportDisplay();
     void reportUnits();
     void reportDamageTexts();
     void reportEffects();
@@ -43,6 +50,7 @@ private:
     // The effect views reported, by the id that made them.
     std::map<int, std::weak_ptr<const AssetViewAction>> effectsShown_;
     std::size_t damageTextsSeen_ = 0;
+    Ref<ActorDisplayMgr> displayShown_;
 };
 
 } // namespace zq::app

@@ -23,7 +23,7 @@ bool shownOnBriefConsole(const LogEntry& e) {
         return true;
     }
     for (std::string_view story : {"zq_client: ", "loading screen: ", "announcement: ", "chat window: ", "media: ",
-                                   "world: ", "battle: "})
+                                   "world: ", "battle: ", "instancing: ", "render: ", "fog: "})
         if (startsWith(text, story)) return true;
     return false;
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include <memory>
 
 namespace zq {
+class CustomForwardRenderer;
 class Transform;
 }
 
@@ -10,7 +12,13 @@ namespace zq::app {
 // "MainCamera", depth 0), the UI camera "ui_camera" under the UI root (tag
 // "UICamera", depth 1, layer "UI", with the blur component, switched off),
 // both ranked by their stack controllers, and the project's forward renderer
-// with the instanced mesh feature.
+// (makeGameRenderer).
 void addGameCameras(Transform& uiRoot);
+
+// The project renderer from the packaged renderer data "Render/ForwardRenderer"
+// of the current content system (docs/CONTENT.md, "Renderer data"); without
+// it (a package of scripts only) one with the instanced draws alone, with one
+// warning.
+std::shared_ptr<CustomForwardRenderer> makeGameRenderer();
 
 } // namespace zq::app

@@ -4,10 +4,12 @@
 #include "app/announcement_console.h"
 #include "app/chat_window_console.h"
 #include "app/game_cameras.h"
+#include "app/instancing_console.h"
 #include "app/loading_screen_console.h"
 #include "app/lua_modules.h"
 #include "app/battle_console.h"
 #include "app/media_console.h"
+#include "app/render_console.h"
 #include "app/startup_chain_console.h"
 #include "app/startup_content_stage.h"
 #include "app/world_console.h"
@@ -70,7 +72,9 @@ void registerGameScene(Engine& engine) {
         root.addComponent<LuaModuleList>(clientLuaModules());
         root.addComponent<MediaConsole>();
         root.addComponent<WorldConsole>();
+        root.addComponent<RenderConsole>();
         root.addComponent<BattleConsole>();
+        root.addComponent<InstancingConsole>();
         root.addComponent<ZqMain>();
         // The chat window's rows as console lines, whenever the scripts open it.
         root.addComponent<ChatWindowConsole>().uiRoot = uiRoot.transform();

@@ -105,6 +105,10 @@ int main(int argc, char** argv) {
         // on the command line come once the first pass is drawn.
         std::optional<DevInputScript> input;
         if (DevScenes::IsDevScene(popts->scene)) {
+            if (std::string why; !DevScenes::RegisterPackaged(engine, *content, why)) {
+                log.error("zq_preview: the packaged test scenes: " + why);
+                return 1;
+            }
             OnScreenGui::of(engine).logChangedPasses = true;
             if (!popts->inputFile.empty()) {
                 std::string why;

@@ -120,6 +120,7 @@ std::string previewUsage() {
            "  --press LABEL       in a test scene: press the on-screen button LABEL (repeatable)\n"
            "  --input FILE        in a test scene: scripted input, a line each: FRAME press LABEL,\n"
            "                      FRAME tap X Y, FRAME drag X0 Y0 X1 Y1, FRAME spread D, FRAME wheel D\n"
+           "                      (pixels from the top left; taps and drags reach the UI's buttons too)\n"
            "  --tool-host HOST    the desktop tool's host when the screen's address field holds none\n"
            "                      (default 127.0.0.1)\n"
            "  --tool-port N       the tool's content server port (default 59477)\n"

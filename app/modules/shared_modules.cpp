@@ -1,5 +1,6 @@
 #include "app/modules/shared_modules.h"
 
+#include "battle/scene/battle_scene_component_readers.h"
 #include "battle/scene/lua/battle_scene_lua.h"
 #include "battle/util/lua/battle_util_lua.h"
 #include "chat/client/lua/chat_lua.h"
@@ -134,6 +135,7 @@ constexpr content::ContentModule kSharedContentModules[] = {
     {"physics2d", &registerPhysics2dContent, &registerPhysics2dDecoders},
     {"actors", &registerActorsContent},
     {"scene", &registerSceneContent},
+    {"battle", &registerBattleSceneContent},
     {"chat ui", &parlo::registerChatUiContent},
     {"minigame save", &minigame::registerMinigameSaveContent},
     {"minigame sound", &minigame::registerMinigameSoundContent},

@@ -1,9 +1,14 @@
 #include "app/battle_console.h"
+#include "battle/scene/actor_display_mgr.h"
 #include "battle/scene/world_scene_mgr.h"
 #include "battle/systems/freeze_action_system.h"
 #include "battle/systems/gs.h"
 #include "battle/systems/scale_mesh_system.h"
 #include "battle/units/tests/battle_world.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "world/actors/zq_actor_behaviour.h"
+#include "world/actors/zq_actor_loader.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +80,37 @@ TEST_F(Console, WritesAFreezeItsReleaseAndWhereTheScaleIsHeaded) {
         "battle: unit 101 no longer frozen",
     };
     EXPECT_EQ(lines(), expected);
+}
+
+TEST_F(Console, WritesTheDisplayComponentAndWhatTheFirstRendererWears) {
+    WorldSceneMgr::CreateChar(1, 101, 1, 0, -3.5f, 0, 0, 1, 10001);
+    settle();
+    // The actor's first renderer, as a battle actor's behaviour lists it.
+    ZqActorLoader& loader = *WorldSceneMgr::GetCharacterUnit(101)->actorLoader;
+    Transform* root = loader.transRoot.get();
+    ASSERT_TRUE(root);
+    auto& body = root->find("body")->gameObject().addComponent<MeshRenderer>();
+    auto& behaviour = root->gameObject().addComponent<ZqActorBehaviour>();
+    behaviour.listRenderer = {Ref<Renderer>(&body)};
+    loader.actorBehaviour = Ref<ZqActorBehaviour>(&behaviour);
+    frames();
+    GameObject& scene = GameObject::create("Root");
+    scene.addComponent<ActorDisplayMgr>();
+    auto glow = std::make_shared<Material>(Shader::Named("Glow"));
+    glow->name = "hero_body_glow";
+    body.sharedMaterial = glow;
+    frames();
+    body.sharedMaterial = nullptr;
+    frames();
+    destroyImmediate(scene);
+    frames();
+    const std::vector<std::string> expected{
+        "battle: unit 101 created hero 10001 camp 1 at (0.00, 0.00, -3.50)",
+        "battle: display component on Root",
+        "battle: unit 101 material hero_body_glow",
+        "battle: unit 101 material restored",
+    };
+    EXPECT_EQ(lines(), expected) << "what it wore at first is its own; a display gone says nothing";
 }
 
 } // namespace

@@ -26,6 +26,7 @@ TEST(BriefConsole, ShowsTheRunsStoryAndEveryScriptLine) {
              {{LogLevel::Info, "media: play sfx-[demo_click] demo_click volume 1.00 pitch 1.00 2D"}, true},
              {{LogLevel::Info, "world: hero_knight trigger attack"}, true},
              {{LogLevel::Info, "battle: unit 101 created hero 10001 camp 1 at (0.00, 0.00, -3.50)"}, true},
+             {{LogLevel::Info, "instancing: soldier_vp 300 instances, 1 draw of 300 for Main"}, true},
              {{LogLevel::Info, "battle unit 101 step failed"}, false},
              // Progress figures: the loading screen's line says them.
              {{LogLevel::Info, "start-up: 1169 progress 0.30"}, false},

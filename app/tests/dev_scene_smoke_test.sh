@@ -1,6 +1,7 @@
 #!/bin/sh
-# The preview client in the scene traversal, land test and gesture scenes, with presses from the
-# command line and from an input file: the console shows each GUI pass that
+# The preview client in the scene traversal, land test, window flow, camera
+# and viewer scenes, with presses from the command line and taps and gestures
+# from an input file: the console shows each GUI pass that
 # changed, and the presses step the scenes and the quality. The tool's quality
 # service renders High at 0.85 of the 1080 x 1920 screen: 918 x 1632 pixels.
 # usage: dev_scene_smoke_test.sh ZQ_PREVIEW WORK_DIR
@@ -43,24 +44,45 @@ for l in 'gui: button "渲染分辨率: 1" (0,0,200,50)' 'gui: button "关闭迷
          'gui: text field "Camera Zoom: 50" (0,500,200,50)'; do
   echo "$land" | grep -qF "$l" || { echo "land_test missing: $l"; exit 1; }
 done
-# The instancing demo and the boss viewer take the device's gestures: a drag,
-# a spread and the wheel are played, none refused.
-cat > "$work/gestures.txt" <<'IN'
-2 drag 540 960 540 600
-9 spread 120
-9 wheel 1
-IN
-for scene in instancing_demo boss_viewer; do
-  g=$("$client" --scene $scene --frames 16 --fixed-step 0.05 --persistent "$work/persistent" \
+# The overlays scene comes from the package (DevScenes/overlays): the frame
+# rate label and the error badge draw.
+ov=$("$client" --scene overlays --frames 4 --fixed-step 0.05 --persistent "$work/persistent" 2>&1)
+rc=$?
+echo "$ov"
+[ $rc -eq 0 ] || { echo "overlays: exit status $rc"; exit 1; }
+for l in 'gui: label "FPS: " (490,0,150,150)' 'gui: window "" (0,0,120,80)' 'gui: label "0" (55,25,105,30)'; do
+  echo "$ov" | grep -qF "$l" || { echo "overlays missing: $l"; exit 1; }
+done
+# Taps reach the UI event system: the window flow's buttons switch windows
+# (the start window opens after 1 s).
+printf '25 tap 540 860\n30 tap 540 960\n' > "$work/flow.txt"
+flow=$("$client" --scene ui_flow --frames 40 --fixed-step 0.05 --persistent "$work/persistent" \
+  --input "$work/flow.txt" 2>&1)
+rc=$?
+echo "$flow"
+[ $rc -eq 0 ] || { echo "ui_flow: exit status $rc"; exit 1; }
+for l in '点击按钮：Btn_OpenBag，类型：SwitchUI' '点击按钮：Btn_Home，类型：SwitchUI'; do
+  echo "$flow" | grep -qF "$l" || { echo "ui_flow missing: $l"; exit 1; }
+done
+# The camera and viewer scenes take taps and the device's gestures, none
+# refused, and their consoles write each reading once it has come to rest.
+# scene|input|lines the console must show, separated by ";"
+while IFS='|' read -r scene input lines; do
+  printf '%b' "$input" > "$work/gestures.txt"
+  g=$("$client" --scene "$scene" --frames 70 --fixed-step 0.05 --persistent "$work/persistent" \
     --input "$work/gestures.txt" 2>&1)
   rc=$?
   echo "$g"
   [ $rc -eq 0 ] || { echo "$scene: exit status $rc"; exit 1; }
-  for l in "scene $scene" 'stopped after 16 frames'; do
-    echo "$g" | grep -qF "$l" || { echo "$scene missing: $l"; exit 1; }
-  done
   if echo "$g" | grep -qF 'not played'; then echo "$scene: a gesture was not played"; exit 1; fi
-done
+  echo "$lines;scene $scene;stopped after 70 frames" | tr ';' '\n' | while IFS= read -r l; do
+    echo "$g" | grep -qF "$l" || { echo "$scene missing: $l"; exit 1; }
+  done || exit 1
+done <<'CASES'
+instancing_demo|2 tap 100 40\n4 tap 100 40\n6 tap 540 40\n30 drag 540 960 540 600\n40 spread 120\n50 wheel 1\n|crowd: 0 copies;crowd: 1 copies;crowd: 2 copies;camera: at (0.0, 46.8, -37.6), distance 54.0
+boss_viewer|2 tap 540 1293\n10 tap 100 40\n20 drag 540 1700 540 1500\n|boss camera: CameraAni 3, Return off;boss camera: CameraAni 0, Return on;boss camera: CameraAni 0, Return off;camera: at (0.0, 2.0, -15.0)
+model_viewer|2 drag 873 1791 873 1591\n12 drag 440 960 540 960\n|drum: leading item in slot 2;crate: at (80.0, -151.9, 0.0);model: turned to 88 degrees
+CASES
 # A bad input file is refused with its line.
 printf '3 hop 1 2\n' > "$work/bad.txt"
 bad=$("$client" --scene scene_traverse --frames 2 --persistent "$work/persistent" --input "$work/bad.txt" 2>&1)

@@ -31,6 +31,13 @@ public:
 
     void awake() override;
     void onDestroy() override;
+    // A copy of the scene names its own light, camera and animator.
+    void remapReferences(const ObjectRemap& copies) override;
+
+private:
+    // Heard from the application's quit, which the objects' teardown follows.
+    std::uint64_t quitHook_ = 0;
+    bool quitting_ = false;
 };
 
 } // namespace zq

@@ -44,25 +44,17 @@ SceneCharacter::SceneCharacter(const CreateBattleObjectStruct& record, std::shar
     m_IsSummoneder = record.respawn == 0;
 }
 
-Animator* SceneCharacter::animator() const {
-    auto* root = actorLoader ? actorLoader->transRoot.get() : nullptr;
-    if (!root) return nullptr;
-    // Found once per loaded actor: a pooled actor may come back with another object.
-    if (Animator* a = animator_.get(); a && animatorRoot_ == root) return a;
-    animatorRoot_ = root;
-    animator_ = root->gameObject().getComponentInChildren<Animator>(true);
-    return animator_.get();
-}
+Animator* SceneCharacter::animator() const { return actorLoader ? actorLoader->animator.get() : nullptr; }
 
 bool SceneCharacter::IsSkillOrAttack(const std::string& n) {
     return (n.size() > 4 && n.starts_with("skill")) || (n.size() > 5 && n.starts_with("attack"));
 }
 
-void SceneCharacter::PlayAnimation(const std::string& animName, float /*exitTime*/) {
+void SceneCharacter::PlayAnimation(const std::string& animName, float exitTime) {
     Animator* a = animator();
     if (!a) return;
-    a->speed = (speed != 1 && IsSkillOrAttack(animName)) ? speed : 1.0f;
-    pausedSpeed_ = -1;
+    // Through the loader, which gives this speed back after a pause.
+    actorLoader->SetAnimatorSpeed((speed != 1 && IsSkillOrAttack(animName)) ? speed : 1.0f);
     if (animName == "idle") return;
     if (animName == "run") {
         if (a->getFloat(uiParam()) > kUiParamFloor) a->setFloat(uiParam(), 0);
@@ -76,21 +68,15 @@ void SceneCharacter::PlayAnimation(const std::string& animName, float /*exitTime
         m_fTargetParaValue = 0;
         m_fAnimationLerpCount = 0;
     }
-    a->Play(animName, -1, 0);
+    actorLoader->PlayAnim(animName, exitTime, 0);
 }
 
 void SceneCharacter::PauseAnimation() {
-    Animator* a = animator();
-    if (!a || pausedSpeed_ >= 0) return;
-    pausedSpeed_ = a->speed;
-    a->speed = 0;
+    if (actorLoader) actorLoader->PauseAnim();
 }
 
 void SceneCharacter::ResumeAnimation() {
-    Animator* a = animator();
-    if (!a || pausedSpeed_ < 0) return;
-    a->speed = pausedSpeed_;
-    pausedSpeed_ = -1;
+    if (actorLoader) actorLoader->ContinueAnim();
 }
 
 void SceneCharacter::SetHighlight(bool show) {

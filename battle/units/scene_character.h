@@ -13,7 +13,9 @@ class ZqActorLoader;
 // A hero or monster of the battle: a battle actor below its root object (a
 // respawn point, or for a summoned character an object of its own). Sends
 // its head-bar position each step (event 3006) and blends the animator's
-// "speed" parameter between run and the other animations.
+// "speed" parameter between run and the other animations. Its animations
+// play, pause and resume through the actor loader, so that the animation's
+// effects, sounds and material steps come with them and a freeze holds them.
 class SceneCharacter : public MovableObject {
 public:
     static constexpr float kBlendSeconds = 0.2f;
@@ -57,12 +59,8 @@ public:
 
 private:
     void sendHeadBar();
-    // The animator speed a pause stopped, given back on resume.
-    float pausedSpeed_ = -1;
     // The head position the event carries, reused as its array is.
     std::shared_ptr<Vector3> headPos_ = std::make_shared<Vector3>();
-    mutable Ref<Animator> animator_;
-    mutable const Transform* animatorRoot_ = nullptr;
 };
 
 } // namespace zq

@@ -22,10 +22,12 @@
 #include "render/features/full_scene_tint.h"
 #include "render/features/motion_render_feature.h"
 #include "render/features/post_transition_blur_wave_pass.h"
+#include "render/features/testing/game_and_ui_cameras.h"
 #include "render/features/testing/hidden_shader.h"
 #include "render/features/vad_gpu_instance_group.h"
 
 #include "bench/common/paired.h"
+#include "bench/render/feature_frame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,24 +40,6 @@ namespace {
 using namespace zq;
 
 using zq::testing_shaders::hiddenShader;
-
-// What a frame drew, per kind of work the features add.
-struct Counted {
-    int grassDraws = 0;
-    int copiesBack = 0;
-};
-
-Counted count(const FrameRecord& f) {
-    Counted c;
-    for (const CameraRecord& cam : f.cameras)
-        for (const PassRecord& p : cam.passes)
-            for (const RenderCommand& k : p.commands) {
-                if (k.kind == RenderCommandKind::DrawMeshInstancedProcedural) ++c.grassDraws;
-                if (k.kind == RenderCommandKind::Blit && k.destination.name == "Screen" && k.shader.empty())
-                    ++c.copiesBack;
-            }
-    return c;
-}
 
 void BM_FeatureFrameOverFeaturelessFrame(benchmark::State& state) {
     LogCapture log;
@@ -71,27 +55,9 @@ void BM_FeatureFrameOverFeaturelessFrame(benchmark::State& state) {
         hiddenShader("Hidden/Universal Render Pipeline/Sampling", {""})};
 
     auto renderer = std::make_shared<CustomForwardRenderer>();
-    auto tint = std::make_shared<FullSceneTint>();
-    tint->mysetting.mat = std::make_shared<Material>(Shader::Named("Tint"));
-    std::vector<std::shared_ptr<ScriptableRendererFeature>> features{
-        std::make_shared<MotionRenderFeature>(),
-        std::make_shared<DrawMeshInstancedRenderFeature>(),
-        std::make_shared<PostTransitionBlurWavePass>(),
-        std::make_shared<CloudShadowFeature>(),
-        tint,
-        std::make_shared<CopyOpaqueColorTextureFeature>()};
+    const auto features = bench::sceneAndScreenFeatures(std::make_shared<Material>(Shader::Named("Tint")));
     for (auto& f : features) renderer->AddRendererFeature(f);
-    auto asset = std::make_shared<UniversalRenderPipelineAsset>();
-    asset->renderers.push_back(renderer);
-    RenderPipeline::current().setAsset(asset);
-
-    GameObject& main = GameObject::create("Main Camera");
-    main.setTag("MainCamera");
-    main.addComponent<UniversalAdditionalCameraData>().renderPostProcessing = true;
-    main.addComponent<Camera>().orthographic = false;
-    GameObject& ui = GameObject::create("ui_camera");
-    ui.setTag("UICamera");
-    ui.addComponent<Camera>().depth = 1;
+    testing_cameras::gameAndUiCameras(renderer, true);
     auto& volume = GameObject::create("volume").addComponent<Volume>();
     volume.profile = std::make_shared<VolumeProfile>();
     volume.profile->Add<MobileMotionBlur>().intensity = {1, 0, 2, true};
@@ -114,7 +80,7 @@ void BM_FeatureFrameOverFeaturelessFrame(benchmark::State& state) {
     };
     on();
     frame();
-    const Counted c = count(RenderPipeline::current().lastFrame());
+    const bench::FeatureFrameCounts c = bench::countFeatureFrame(RenderPipeline::current().lastFrame());
     // Grass: 2 groups x 2 passes on the game camera only. Copies back: cloud
     // shadows on both cameras, tint and motion blur on the game camera.
     state.counters["grass_draws"] = c.grassDraws;

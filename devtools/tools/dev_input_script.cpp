@@ -2,8 +2,10 @@
 
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 #include "platform/gui/on_screen_gui.h"
 #include "platform/gui/touch_input.h"
+#include "platform/ui/event_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +14,13 @@
 namespace zq {
 
 namespace {
+
+// The UI's pointer, when a scene has an event system. Looked up at each step:
+// a gesture may outlive the scene it began in.
+template <class F>
+void toEvents(F&& send) {
+    if (EventSystem* events = EventSystem::current()) send(*events);
+}
 
 // How many numbers each kind takes.
 int numbersOf(const std::string& kind) {
@@ -96,25 +105,46 @@ void DevInputScript::play(const Action& a) {
         gui.press(a.label);
     } else if (a.kind == "tap") {
         gui.pressAt(a.numbers[0], a.numbers[1]);
+        tap(a.frame, {a.numbers[0], h - a.numbers[1]});
     } else if (a.kind == "drag") {
         // The script counts from the top left like the GUI, the fingers from the lower left.
         drag(a.frame, {a.numbers[0], h - a.numbers[1]}, {a.numbers[2], h - a.numbers[3]});
     } else if (a.kind == "spread") {
         spread(a.frame, a.numbers[0]);
     } else if (a.kind == "wheel") {
-        TouchInput::of(*engine_).Scroll(a.numbers[0]);
+        TouchInput& input = TouchInput::of(*engine_);
+        input.Scroll(a.numbers[0]);
+        toEvents([&](EventSystem& e) { e.Scroll(input.mousePosition(), {0, a.numbers[0]}); });
     }
+}
+
+void DevInputScript::tap(std::int64_t frame, Vector2 at) {
+    TouchInput& input = TouchInput::of(*engine_);
+    const int finger = nextFinger_++;
+    input.Begin(finger, at);
+    toEvents([at](EventSystem& e) { e.PointerDown(at); });
+    steps_.push_back({frame + 1, [&input, finger, at] {
+                          input.End(finger);
+                          toEvents([at](EventSystem& e) { e.PointerUp(at); });
+                      }});
 }
 
 void DevInputScript::drag(std::int64_t frame, Vector2 from, Vector2 to) {
     TouchInput& input = TouchInput::of(*engine_);
     const int finger = nextFinger_++;
     input.Begin(finger, from);
+    toEvents([from](EventSystem& e) { e.PointerDown(from); });
     for (int k = 1; k <= kGestureMoves; ++k) {
         const float f = static_cast<float>(k) / kGestureMoves;
-        steps_.push_back({frame + k, [&input, finger, p = from + (to - from) * f] { input.Move(finger, p); }});
+        steps_.push_back({frame + k, [&input, finger, p = from + (to - from) * f] {
+                              input.Move(finger, p);
+                              toEvents([p](EventSystem& e) { e.PointerMove(p); });
+                          }});
     }
-    steps_.push_back({frame + kGestureMoves + 1, [&input, finger] { input.End(finger); }});
+    steps_.push_back({frame + kGestureMoves + 1, [&input, finger, to] {
+                          input.End(finger);
+                          toEvents([to](EventSystem& e) { e.PointerUp(to); });
+                      }});
 }
 
 void DevInputScript::spread(std::int64_t frame, float change) {

@@ -13,13 +13,17 @@ namespace zq {
 class Engine;
 
 // Scripted input for a test scene, one action a line: "<frame> press <label>"
-// and "<frame> tap <x> <y>" for the on-screen GUI (screen pixels, top left),
-// and the device's gestures: "<frame> drag <x0> <y0> <x1> <y1>" (one finger
+// for the on-screen GUI, and the device's: "<frame> tap <x> <y>" (screen
+// pixels from the top left: a press of the GUI there, and a finger down for
+// that frame, lifted the next), "<frame> drag <x0> <y0> <x1> <y1>" (one finger
 // down at the first point, moved there over kGestureMoves frames, lifted the
 // frame after), "<frame> spread <d>" (two fingers kSpreadStart apart about
 // the screen's centre, moved to kSpreadStart + d apart the same way) and
-// "<frame> wheel <d>". Blank lines and lines starting with "#" are skipped.
-// Each action starts at the start of its frame.
+// "<frame> wheel <d>". The single finger of a tap or a drag, and the wheel,
+// also reach the live UI event system as its pointer, as a device's input
+// module sends them, so the scenes' UI buttons take taps. Blank lines and
+// lines starting with "#" are skipped. Each action starts at the start of
+// its frame, before the frame's updates.
 class DevInputScript {
 public:
     static constexpr int kGestureMoves = 4;
@@ -52,6 +56,7 @@ private:
         std::function<void()> run;
     };
     void play(const Action& a);
+    void tap(std::int64_t frame, Vector2 at);
     void drag(std::int64_t frame, Vector2 from, Vector2 to);
     void spread(std::int64_t frame, float change);
     std::vector<Action> actions_;

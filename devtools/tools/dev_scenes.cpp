@@ -2,27 +2,20 @@
 
 #include "devtools/tools/camera_operator.h"
 #include "devtools/tools/demo_generator.h"
-#include "devtools/tools/fixed_fps_tool.h"
-#include "devtools/tools/fog_settings_tool.h"
-#include "devtools/tools/fx_delay_in_editor.h"
-#include "devtools/tools/fx_root_in_editor.h"
-#include "devtools/tools/geometry_grass_painter.h"
+#include "devtools/tools/dev_scene_console.h"
+#include "devtools/tools/dev_scene_hud.h"
 #include "devtools/tools/land_util.h"
-#include "devtools/tools/mesh_show_hide_tool.h"
 #include "devtools/tools/render_feature_console.h"
-#include "devtools/tools/scene_quality_test.h"
 #include "devtools/tools/scene_traverse_tool.h"
-#include "devtools/tools/shader_list.h"
-#include "devtools/tools/show_fps.h"
 #include "devtools/tools/ui_flow_dev_scene.h"
 #include "devtools/tools/viewer_dev_scenes.h"
-#include "devtools/tools/zq_error_log_info_tool.h"
-#include "devtools/tools/zq_my_gizmo.h"
+#include "platform/content/content_system.h"
+#include "platform/content/scene_asset.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/object_template.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/transform.h"
-#include "platform/gui/log_viewer.h"
 #include "platform/gui/mobile_touch_camera.h"
 #include "platform/render/camera.h"
 #include "platform/render/quality_settings.h"
@@ -33,66 +26,13 @@
 #include "platform/render/universal_render_pipeline_asset.h"
 #include "render/features/fog_of_war.h"
 #include "platform/render/universal_additional_camera_data.h"
+#include "platform/ui/button.h"
 
 #include <algorithm>
 
 namespace zq {
 
 namespace {
-
-GameObject& path(GameObject& root, std::initializer_list<const char*> names) {
-    Transform* at = &root.transform();
-    for (const char* n : names) at = &GameObject::create(n, at).transform();
-    return at->gameObject();
-}
-
-// A campaign stage: the root with the battle's camera rig and the formation
-// camera that the traversal hides.
-void buildStage() {
-    GameObject& root = GameObject::create("Root");
-    path(root, {"BattleCommon", "BattleCMCamera", "CM_Camera", "CM_Embattle"});
-    GameObject& cam = GameObject::create("Main Camera", &root.transform());
-    cam.setTag("MainCamera");
-    cam.addComponent<Camera>();
-    cam.addComponent<UniversalAdditionalCameraData>();
-}
-
-void buildTraverse() { GameObject::create("SceneTraverseTool").addComponent<SceneTraverseTool>(); }
-
-void buildQualityTest() {
-    buildStage();
-    GameObject& volume = GameObject::create("PostProcess");
-    auto& test = GameObject::create("SceneQualityTest").addComponent<SceneQualityTest>();
-    test.transCamera = Ref<Transform>(GameObject::find("Root/Main Camera")->transform());
-    test.transPostProcess = Ref<Transform>(volume.transform());
-}
-
-void buildOverlays() {
-    GameObject& tools = GameObject::create("Overlays");
-    tools.addComponent<ShowFPS>();
-    tools.addComponent<LogViewer>();
-    tools.addComponent<ZqErrorLogInfoTool>();
-    tools.addComponent<FixedFPSTool>();
-    tools.addComponent<FogSettingsTool>().EnableFog = true;
-    tools.addComponent<ShaderList>();
-    tools.addComponent<TA::GeometryGrassPainter::GeometryGrassPainter>();
-
-    GameObject& meshes = GameObject::create("Meshes");
-    auto& showHide = meshes.addComponent<MeshShowHideTool>();
-    showHide.listMeshItem.push_back({Ref<GameObject>(GameObject::create("mesh_1s_2s", &meshes.transform())), 1, 2});
-    showHide.listMeshItem.push_back({Ref<GameObject>(GameObject::create("mesh_1s_on", &meshes.transform())), 1, -1});
-
-    GameObject& fx = GameObject::create("Fx");
-    for (float delay : {0.5f, 1.0f}) {
-        GameObject& part = GameObject::create("part", &fx.transform());
-        part.addComponent<FxDelayInEditor>().delayTime = delay;
-    }
-    fx.addComponent<FxRootInEditor>();
-
-    GameObject& marks = GameObject::create("Marks");
-    marks.addComponent<ZqMyGizmo>();
-    for (float x : {-2.0f, 2.0f}) GameObject::create("mark", &marks.transform()).transform().setPosition({x, 0, 0});
-}
 
 // The render features the land switches reach, added to the pipeline's
 // first renderer when it has none of that name.
@@ -145,9 +85,12 @@ void buildLand() {
 }
 
 // The instancing demo: a camera looking down at the ground at 60 degrees,
-// driven by the touch camera, and a crowd generator with two hidden
-// templates it copies.
+// driven by the touch camera, a crowd generator with two hidden templates it
+// copies, and its buttons "Generate", "Remove" and "RemoveLast" in a row at
+// the top left; the console follows the camera and the crowd.
 void buildInstancingDemo() {
+    // The camera moves half its way to its goal each frame.
+    constexpr int kEasing = 5;
     GameObject& cam = GameObject::create("Main Camera");
     cam.setTag("MainCamera");
     cam.transform().setPosition({0, 26, -15});
@@ -164,9 +107,35 @@ void buildInstancingDemo() {
         t.setActive(false);
         gen.templates.emplace_back(t);
     }
+    GameObject& hud = DevSceneHud::Create();
+    const Ref<DemoGenerator> crowd(gen);
+    DevSceneHud::AddButton(hud, "Generate", {0, 0}).onClick.AddListener([crowd] {
+        if (crowd) crowd->Generate();
+    });
+    DevSceneHud::AddButton(hud, "Remove", {220, 0}).onClick.AddListener([crowd] {
+        if (crowd) crowd->Remove();
+    });
+    DevSceneHud::AddButton(hud, "RemoveLast", {440, 0}).onClick.AddListener([crowd] {
+        if (crowd) crowd->RemoveLast();
+    });
+
+    auto& console = GameObject::create("Console").addComponent<DevSceneConsole>();
+    console.Watch("camera", [c = Ref<GameObject>(cam), o = Ref<EasyGPUInstancing::CameraOperator>(op)] {
+        if (!c || !o) return std::string("gone");
+        return "at " + DevSceneConsole::Format(c->transform().position()) + ", distance " +
+               DevSceneConsole::Format(o->currentDistance);
+    }, kEasing);
+    console.Watch("crowd", [crowd] {
+        return crowd ? std::to_string(crowd->generated.size()) + " copies" : std::string("gone");
+    });
 }
 
 } // namespace
+
+const std::vector<std::string>& DevScenes::PackagedNames() {
+    static const std::vector<std::string> names = {kStage, "scene_traverse", "quality_test", "overlays"};
+    return names;
+}
 
 const std::vector<std::string>& DevScenes::Names() {
     static const std::vector<std::string> names = {"scene_traverse", "quality_test", "overlays", "land_test",
@@ -182,15 +151,42 @@ bool DevScenes::IsDevScene(const std::string& name) {
 
 void DevScenes::Register(Engine& engine) {
     auto& scenes = engine.scenes();
-    scenes.registerScene("scene_traverse", [](Scene&) { buildTraverse(); });
-    scenes.registerScene("quality_test", [](Scene&) { buildQualityTest(); });
-    scenes.registerScene("overlays", [](Scene&) { buildOverlays(); });
     scenes.registerScene("land_test", [](Scene&) { buildLand(); });
     scenes.registerScene("instancing_demo", [](Scene&) { buildInstancingDemo(); });
     UIFlowDevScene::Register(engine);
     ViewerDevScenes::Register(engine);
-    for (const std::string& name : SceneTraverseTool::DefaultSceneNames())
-        if (!scenes.hasBuilder(name)) scenes.registerScene(name, [](Scene&) { buildStage(); });
+}
+
+void DevScenes::RegisterLayout(Engine& engine, const std::string& name, std::shared_ptr<ObjectTemplate> layout) {
+    auto build = [layout](Scene&) {
+        const Transform& root = layout->root->transform();
+        for (std::size_t i = 0; i < root.childCount(); ++i) {
+            const GameObject& node = root.getChild(i).gameObject();
+            instantiate(node).setName(node.name());
+        }
+    };
+    auto& scenes = engine.scenes();
+    if (name != kStage) {
+        scenes.registerScene(name, build);
+        return;
+    }
+    for (const std::string& stage : SceneTraverseTool::DefaultSceneNames())
+        if (!scenes.hasBuilder(stage)) scenes.registerScene(stage, build);
+}
+
+bool DevScenes::RegisterPackaged(Engine& engine, content::ContentSystem& system, std::string& error) {
+    for (const std::string& name : PackagedNames()) {
+        const std::string address = kFolder + name;
+        auto op = system.loadAsset(address, content::SceneAsset::Kind());
+        auto scene = std::dynamic_pointer_cast<content::SceneAsset>(op->waitForCompletion());
+        system.release(op);
+        if (!scene || !scene->layout) {
+            error = address + ": " + (op->error().empty() ? "not a scene" : op->error());
+            return false;
+        }
+        RegisterLayout(engine, name, scene->layout);
+    }
+    return true;
 }
 
 } // namespace zq

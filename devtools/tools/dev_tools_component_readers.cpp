@@ -24,8 +24,11 @@
 #include "devtools/tools/zq_my_gizmo.h"
 #include "platform/content/template_fields.h"
 #include "platform/engine/transform.h"
+#include "platform/gui/log_viewer.h"
+#include "platform/gui/mobile_touch_camera.h"
 #include "platform/media/animator.h"
 #include "platform/render/camera.h"
+#include "platform/render/texture_2d.h"
 #include "platform/ui/button.h"
 
 #include <string>
@@ -153,11 +156,31 @@ void bossViewerTest1(GameObject& go, const json& e, TemplateLinks& links) {
     readRef(e, "bianshenhou", b.bianshenhou, links, "Animator");
 }
 
+// The error badge's pictures; a picture of another kind fails the template.
+void logViewer(GameObject& go, const json& e, TemplateLinks& links) {
+    auto& v = ensure<LogViewer>(go);
+    for (auto [key, slot] : {std::pair{"barImage", &v.barImage}, std::pair{"errorImage", &v.errorImage}})
+        readAsset(e, key, AssetKind::Texture2D, links, [key, slot](std::shared_ptr<Asset> a) {
+            auto picture = std::dynamic_pointer_cast<Texture2D>(a);
+            if (a && !picture) throw Bad(std::string(key) + " is not a picture");
+            *slot = std::move(picture);
+        });
+}
+
+void touchCamera(GameObject& go, const json& e) {
+    auto& c = ensure<MobileTouchCamera>(go);
+    readFloat(e, "CamZoomMin", c.CamZoomMin);
+    readFloat(e, "CamZoomMax", c.CamZoomMax);
+    readFloat(e, "CamZoom", c.CamZoom);
+}
+
 } // namespace
 
 void registerDevToolsContent(content::TemplateComponentReaders& readers) {
     readers.add("SceneTraverseTool", sceneTraverse);
     readers.add("SceneQualityTest", sceneQuality);
+    readers.add("LogViewer", logViewer);
+    readers.add("MobileTouchCamera", touchCamera);
     readers.add("ShowFPS", [](GameObject& go, const json&) { ensure<ShowFPS>(go); });
     readers.add("ZqErrorLogInfoTool", [](GameObject& go, const json&) { ensure<ZqErrorLogInfoTool>(go); });
     readers.add("FixedFPSTool",

@@ -3,6 +3,7 @@
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/object_remap.h"
 
 #include <string>
 
@@ -43,6 +44,10 @@ void MeshShowHideTool::update() {
             g->setActive(false);
         }
     }
+}
+
+void MeshShowHideTool::remapReferences(const ObjectRemap& copies) {
+    for (MeshItem& item : listMeshItem) copies.apply(item.mesh);
 }
 
 } // namespace zq

@@ -25,6 +25,7 @@ public:
 
     void onEnable() override;
     void update() override;
+    void remapReferences(const ObjectRemap& copies) override;
 
 private:
     void warnMissing(std::size_t index);

@@ -12,7 +12,7 @@ namespace zq {
 Vector3 MousePosHandle::mouseAtDepth() const {
     const Vector2 m = TouchInput::current().mousePosition();
     const Camera* cam = Camera::main();
-    return cam ? ViewerPointer::ScreenToWorldPoint(*cam, {m.x, m.y, targetScreenPoint.z}) : Vector3{};
+    return cam ? cam->ScreenToWorldPoint({m.x, m.y, targetScreenPoint.z}) : Vector3{};
 }
 
 bool MousePosHandle::PickTest() {

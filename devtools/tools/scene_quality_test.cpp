@@ -3,6 +3,7 @@
 #include "devtools/tools/quality_button.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/object_remap.h"
 #include "platform/engine/transform.h"
 #include "platform/gui/on_screen_gui.h"
 #include "world/quality/zq_gfx_mgr.h"
@@ -28,6 +29,11 @@ void SceneQualityTest::onGui() {
         gfx->SetQualityLevel(quality);
         gfx->SetPostProcessing(transCamera.get(), transPostProcess.get());
     }
+}
+
+void SceneQualityTest::remapReferences(const ObjectRemap& copies) {
+    copies.apply(transCamera);
+    copies.apply(transPostProcess);
 }
 
 } // namespace zq

@@ -22,6 +22,7 @@ public:
 
     void awake() override;
     void onGui() override;
+    void remapReferences(const ObjectRemap& copies) override;
     std::string GetQualityName() const;
 };
 

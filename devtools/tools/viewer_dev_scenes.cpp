@@ -3,6 +3,8 @@
 #include "devtools/tools/camera_controller_boss.h"
 #include "devtools/tools/cm_boss.h"
 #include "devtools/tools/cm_boss_test1.h"
+#include "devtools/tools/dev_scene_console.h"
+#include "devtools/tools/dev_scene_hud.h"
 #include "devtools/tools/human_rotate.h"
 #include "devtools/tools/mouse_pos_handle.h"
 #include "devtools/tools/test_cylinder.h"
@@ -15,12 +17,8 @@
 #include "platform/render/camera.h"
 #include "platform/render/universal_additional_camera_data.h"
 #include "platform/ui/button.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/event_system.h"
-#include "platform/ui/graphic_raycaster.h"
-#include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -56,18 +54,39 @@ Animator& animator(GameObject& go) {
     return a;
 }
 
+// Where an object stands, for the console; "gone" once it is destroyed.
+DevSceneConsole::Reading positionOf(GameObject& go) {
+    return [at = Ref<GameObject>(go)] {
+        return at ? "at " + DevSceneConsole::Format(at->transform().position()) : std::string("gone");
+    };
+}
+
 } // namespace
 
 void ViewerDevScenes::BuildModel() {
     mainCamera({0, 0, -400});
     GameObject& drum = GameObject::create("Drum");
     GameObject::create(TestCylinder::kTemplateName, &drum.transform());
-    drum.addComponent<TestCylinder>();
+    auto& cylinder = drum.addComponent<TestCylinder>();
     GameObject& model = GameObject::create("Model");
     model.transform().setPosition({-80, -200, 0});
     model.addComponent<HumanRotate>();
-    box("Crate", {80, -200, 0}).getComponent<BoxCollider>()->size = {40, 40, 40};
+    GameObject& crate = box("Crate", {80, -200, 0});
+    crate.getComponent<BoxCollider>()->size = {40, 40, 40};
     GameObject::create("MousePosHandle").addComponent<MousePosHandle>();
+
+    // A released spin slows over many frames; written once it has stopped.
+    constexpr int kSlowing = 5;
+    auto& console = GameObject::create("Console").addComponent<DevSceneConsole>();
+    console.Watch("drum", [c = Ref<TestCylinder>(cylinder)] {
+        return c ? "leading item in slot " + std::to_string(c->endIndex) : std::string("gone");
+    });
+    console.Watch("model", [m = Ref<GameObject>(model)] {
+        if (!m) return std::string("gone");
+        const float y = std::fmod(std::round(m->transform().eulerAngles().y) + 360, 360.0f);
+        return "turned to " + std::to_string(static_cast<int>(y)) + " degrees";
+    }, kSlowing);
+    console.Watch("crate", positionOf(crate), kSlowing);
 }
 
 void ViewerDevScenes::BuildBoss() {
@@ -79,19 +98,7 @@ void ViewerDevScenes::BuildBoss() {
     first.setTag("boss 01");
     box("Leg", {-6, -2.5f, 0}, &first.transform()).setTag("Leg");
 
-    GameObject& hud = GameObject::create("Hud");
-    hud.addComponent<RectTransform>();
-    hud.addComponent<Canvas>();
-    hud.addComponent<GraphicRaycaster>();
-    GameObject::create("EventSystem").addComponent<EventSystem>();
-    GameObject& ret = GameObject::create("Return", &hud.transform());
-    auto& rect = ret.addComponent<RectTransform>();
-    rect.setAnchorMin({0, 1});
-    rect.setAnchorMax({0, 1});
-    rect.setPivot({0, 1});
-    rect.setSizeDelta({200, 80});
-    ret.addComponent<Image>();
-    auto& button = ret.addComponent<Button>();
+    auto& button = DevSceneHud::AddButton(DevSceneHud::Create(), "Return", {0, 0});
 
     GameObject& viewer = GameObject::create("BossViewer");
     auto& boss = viewer.addComponent<CM_Boss>();
@@ -100,6 +107,13 @@ void ViewerDevScenes::BuildBoss() {
     auto& test = viewer.addComponent<CM_Boss_test1>();
     test.bianshenqian = animator(GameObject::create("boss 01 before", &first.transform()));
     test.bianshenhou = animator(GameObject::create("boss 01 after", &first.transform()));
+
+    auto& console = GameObject::create("Console").addComponent<DevSceneConsole>();
+    console.Watch("boss camera", [b = Ref<CM_Boss>(boss)] {
+        if (!b) return std::string("gone");
+        return "CameraAni " + std::to_string(b->CameraAni) + ", Return " + (b->Return ? "on" : "off");
+    });
+    console.Watch("camera", positionOf(cam.gameObject()), 3);
 }
 
 void ViewerDevScenes::Register(Engine& engine) {

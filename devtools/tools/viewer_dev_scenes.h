@@ -10,7 +10,9 @@ class Engine;
 // five boxes "boss 01" to "boss 05" in a row before the camera, the first
 // also tagged "boss 01" with its "Leg" below it, the camera's animator and
 // depth controller, a return button, and the viewers CM_Boss and
-// CM_Boss_test1 over two animators of the first boss.
+// CM_Boss_test1 over two animators of the first boss. Each has a
+// DevSceneConsole: "drum", "model" and "crate" in the first, "boss camera"
+// and "camera" in the second.
 class ViewerDevScenes {
 public:
     static constexpr const char* kModel = "model_viewer";

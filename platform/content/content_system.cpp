@@ -30,6 +30,13 @@ namespace fs = std::filesystem;
 namespace {
 ContentSystem* g_current = nullptr;
 
+// An asset is named by the last part of its address, but a shader keeps the
+// name it declares: materials and Shader.Find know it by that name.
+void nameByAddress(Asset& asset, const std::string& address) {
+    if (asset.kind() == AssetKind::Shader) return;
+    asset.name = address.substr(address.rfind('/') + 1);
+}
+
 std::string trim(std::string s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
     std::size_t i = 0;
@@ -739,7 +746,7 @@ std::shared_ptr<AssetLoadOperation> ContentSystem::loadAsset(const std::string& 
             };
             auto found = AssetDecoder::decode(x->kind, br->bytes(*x), refSibling, settings_.imageCaps, why);
             if (!found) return nullptr;
-            found->name = re->address.substr(re->address.rfind('/') + 1);
+            nameByAddress(*found, re->address);
             if (refHasSub) {
                 std::shared_ptr<SpriteAtlas> atlas = kindAs<SpriteAtlas>(found);
                 if (auto rt = kindAs<RichTextSpriteAsset>(found)) atlas = rt->sprites;
@@ -763,7 +770,7 @@ std::shared_ptr<AssetLoadOperation> ContentSystem::loadAsset(const std::string& 
             op->finish(OperationStatus::Failed, op->address + ": " + error);
             return true;
         }
-        asset->name = e->address.substr(e->address.rfind('/') + 1);
+        nameByAddress(*asset, e->address);
         if (hasSub) {
             std::shared_ptr<SpriteAtlas> atlas = kindAs<SpriteAtlas>(asset);
             if (auto rt = kindAs<RichTextSpriteAsset>(asset)) atlas = rt->sprites;

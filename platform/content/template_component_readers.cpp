@@ -23,7 +23,10 @@ GameObject* TemplateLinks::find(GameObject& root, std::string_view path) {
 }
 
 bool TemplateLinks::resolve(GameObject& root, std::string& error, const AssetResolver& assets) {
-    for (auto& p : pending_) {
+    // By index, each entry moved out first: a bind may record more (a data
+    // asset naming further assets), which then resolve in the same pass.
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        Pending p = std::move(pending_[i]);
         if (p.isAsset) {
             std::string why = "no content system to find it";
             std::shared_ptr<Asset> a = assets ? assets(p.path, p.kind, why) : nullptr;

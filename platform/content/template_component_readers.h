@@ -33,6 +33,7 @@ public:
     // Runs every recorded bind against root, in the order recorded, assets
     // found through assets; false with the reason (the first field whose
     // path names no node or whose address no asset, or whose bind refused it).
+    // Binds recorded by a bind while resolving run in the same pass.
     bool resolve(GameObject& root, std::string& error, const AssetResolver& assets = nullptr);
     std::size_t size() const { return pending_.size(); }
 

@@ -4,6 +4,7 @@
 #include "platform/base/log.h"
 #include "platform/media/media_ticker.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -140,15 +141,24 @@ std::string Animator::currentStateName(int layer) const {
     return layers_[layer].state->name;
 }
 
-void Animator::enter(int layer, const AnimatorControllerState* s, float normalizedTime, const std::string& reason) {
+void Animator::enter(int layer, const AnimatorControllerState* s, float normalizedTime, const std::string& reason,
+                     float fade, float fadeOfSource) {
     if (!s) return;
     LayerRun& run = layers_[layer];
-    if (run.entered && run.state) {
+    const bool leaving = run.entered && run.state;
+    if (leaving) {
         const AnimatorStateInfo old = info(layer);
         if (auto* bs = behavioursOf(layer))
             for (auto& b : *bs) b->OnStateExit(*this, old, layer);
     }
-    changes_.push_back({layer, run.entered && run.state ? run.state->name : std::string(), s->name, reason});
+    if (leaving && fadeOfSource > 0) fade = fadeOfSource * run.state->length;
+    // Only a state that was playing can fade out; a bad length fades nothing.
+    if (!leaving || !(fade > 0) || !std::isfinite(fade)) fade = 0;
+    run.fadeFrom = fade > 0 ? run.state : nullptr;
+    run.fadeFromTime = run.time;
+    run.fadeDuration = fade;
+    run.fadeElapsed = 0;
+    changes_.push_back({layer, leaving ? run.state->name : std::string(), s->name, reason, fade});
     const auto& states = controller_->layers[layer].states;
     run.state = s;
     run.stateIndex = static_cast<int>(s - states.data());
@@ -170,21 +180,37 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
 void Animator::CrossFade(std::string_view state, float normalizedTransitionDuration, int layer) {
     char fade[32];
     std::snprintf(fade, sizeof fade, "CrossFade %g", normalizedTransitionDuration);
-    switchTo(StringToHash(state), layer, 0, fade);
+    switchTo(StringToHash(state), layer, 0, fade, 0, normalizedTransitionDuration);
 }
 
-void Animator::CrossFadeInFixedTime(std::string_view state, float /*fixedDuration*/, int layer, float normalizedTime) {
-    switchTo(StringToHash(state), layer, normalizedTime, "CrossFadeInFixedTime");
+void Animator::CrossFadeInFixedTime(std::string_view state, float fixedDuration, int layer, float normalizedTime) {
+    switchTo(StringToHash(state), layer, normalizedTime, "CrossFadeInFixedTime", fixedDuration);
 }
 
 std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int layer) const {
     if (layer < 0 || layer >= layerCount()) return {};
-    const AnimatorControllerState* s = layers_[static_cast<std::size_t>(layer)].state;
-    if (!s || s->clip.empty()) return {};
-    return {AnimatorClipInfo{s->clip, 1}};
+    const LayerRun& run = layers_[static_cast<std::size_t>(layer)];
+    std::vector<AnimatorClipInfo> out;
+    const float w = run.fadeFrom ? std::clamp(run.fadeElapsed / run.fadeDuration, 0.f, 1.f) : 1.f;
+    if (run.state && !run.state->clip.empty()) out.push_back({run.state->clip, w});
+    if (run.fadeFrom && !run.fadeFrom->clip.empty()) out.push_back({run.fadeFrom->clip, 1 - w});
+    return out;
 }
 
-void Animator::switchTo(int stateHash, int layer, float normalizedTime, const std::string& reason) {
+bool Animator::IsInTransition(int layer) const {
+    return layer >= 0 && layer < layerCount() && layers_[static_cast<std::size_t>(layer)].fadeFrom;
+}
+
+AnimatorTransitionInfo Animator::GetAnimatorTransitionInfo(int layer) const {
+    if (!IsInTransition(layer)) return {};
+    const LayerRun& run = layers_[static_cast<std::size_t>(layer)];
+    const float fromLength = run.fadeFrom->length;
+    return {run.fadeFrom->name, fromLength > 0 ? run.fadeFromTime / fromLength : 1.f, run.fadeDuration,
+            std::clamp(run.fadeElapsed / run.fadeDuration, 0.f, 1.f)};
+}
+
+void Animator::switchTo(int stateHash, int layer, float normalizedTime, const std::string& reason, float fade,
+                        float fadeOfSource) {
     bool found = false;
     for (int l = 0; l < layerCount(); ++l) {
         if (layer >= 0 && l != layer) continue;
@@ -200,7 +226,7 @@ void Animator::switchTo(int stateHash, int layer, float normalizedTime, const st
         }
         if (!target) continue;
         found = true;
-        enter(l, target, normalizedTime, reason);
+        enter(l, target, normalizedTime, reason, fade, fadeOfSource);
     }
     if (!found) EngineLog::instance().warning("Animator." + reason.substr(0, reason.find(' ')) + ": " + name() + " has no state " + std::to_string(stateHash));
 }
@@ -257,6 +283,14 @@ void Animator::Update(float dt) {
     for (int l = 0; l < layerCount(); ++l) {
         LayerRun& run = layers_[l];
         if (!run.state) continue;
+        if (run.fadeFrom) {
+            const AnimatorControllerState& from = *run.fadeFrom;
+            run.fadeElapsed += dt * speed;
+            run.fadeFromTime += dt * speed * from.speed;
+            if (from.loop && from.length > 0 && run.fadeFromTime >= from.length)
+                run.fadeFromTime = std::fmod(run.fadeFromTime, from.length);
+            if (run.fadeElapsed >= run.fadeDuration) run.fadeFrom = nullptr;
+        }
         run.time += dt * speed * run.state->speed;
         if (run.state->loop && run.state->length > 0 && run.time >= run.state->length)
             run.time = std::fmod(run.time, run.state->length);
@@ -277,7 +311,7 @@ void Animator::Update(float dt) {
         if (taken) {
             if (const auto* dest = cl.find(taken->destination)) {
                 consumeTriggers(*taken);
-                enter(l, dest, 0, "transition");
+                enter(l, dest, 0, "transition", taken->duration);
                 continue;
             }
         }

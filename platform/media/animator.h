@@ -68,8 +68,8 @@ struct AnimatorCondition {
 // layer's anyState list): taken when every condition holds and, with
 // hasExitTime, once the state's normalized time reaches exitTime. A
 // transition without conditions and without exit time is never taken.
-// Triggers its conditions use are consumed when it is taken. The stand-in
-// switches at once; duration is kept for the record.
+// Triggers its conditions use are consumed when it is taken. The destination
+// is entered at once and fades in over duration seconds (see Animator).
 struct AnimatorStateTransition {
     std::string destination;
     std::vector<AnimatorCondition> conditions;
@@ -115,11 +115,25 @@ struct AnimatorStateChange {
     std::string from; // empty for the first state
     std::string to;
     std::string reason; // "default", "Play", "transition", "CrossFade <seconds>", "CrossFadeInFixedTime"
+    float fade = 0;     // seconds the change fades over; 0: at once
+};
+
+// A layer's fade in progress: from which state, over how long, how far.
+struct AnimatorTransitionInfo {
+    std::string from;
+    float fromNormalizedTime = 0; // where the state faded from has got to
+    float duration = 0;           // seconds
+    float normalizedTime = 0;     // 0 at the change, 1 at its end
 };
 
 // The engine's animator: a controller's state machine per layer, stepped in
 // the player loop's update phase after the components' updates, by game time
 // × speed × the state's speed. Nothing is posed; state changes are recorded.
+// A change with a fade (a cross-fade, a transition with a duration) makes the
+// new state the layer's current one at once, with its enter callbacks, while
+// the state it left goes on playing beside it until the fade ends: the
+// layer's clips show both, weighted by how far the fade has come. A change
+// during a fade fades from the state then current; Play ends any fade.
 class Animator : public Component {
 public:
     static constexpr Phase kTickPhase = Phase::Update;
@@ -162,17 +176,21 @@ public:
     // the current state. A name no layer has changes nothing and warns.
     void Play(std::string_view state, int layer = -1, float normalizedTime = 0);
     void Play(int stateHash, int layer = -1, float normalizedTime = 0);
-    // Switches as Play does from the state's start; the stand-in does not
-    // blend, so the fade shows only in the change's reason ("CrossFade 0.1").
+    // Fades to the state from its start over normalizedTransitionDuration ×
+    // the length of the state it leaves; the change's reason is
+    // "CrossFade <normalizedTransitionDuration>".
     void CrossFade(std::string_view state, float normalizedTransitionDuration, int layer = -1);
-    // Cross-fades the layer (every layer when layer < 0) to the state in
-    // fixedDuration seconds, the state starting at normalizedTime. Nothing is
-    // blended in the stand-in: the state is entered at once, its change
-    // recorded as "CrossFadeInFixedTime".
+    // Fades the layer (every layer when layer < 0) to the state in
+    // fixedDuration seconds, the state starting at normalizedTime; the
+    // change's reason is "CrossFadeInFixedTime".
     void CrossFadeInFixedTime(std::string_view state, float fixedDuration, int layer = -1, float normalizedTime = 0);
-    // The clips the layer shows: its state's clip at full weight; none for an
-    // empty state or a layer it does not have.
+    // The clips the layer shows: its state's clip, and during a fade the clip
+    // of the state it fades from after it, weighted by the fade (the two
+    // weights sum to 1); none for an empty state or a layer it does not have.
     std::vector<AnimatorClipInfo> GetCurrentAnimatorClipInfo(int layer) const;
+    bool IsInTransition(int layer) const;
+    // The layer's fade; empty (duration 0) when it is not fading.
+    AnimatorTransitionInfo GetAnimatorTransitionInfo(int layer) const;
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
     int layerCount() const { return static_cast<int>(layers_.size()); }
     // The state's name on that layer, empty when none.
@@ -199,11 +217,20 @@ private:
         int stateIndex = -1;
         float time = 0;
         bool entered = false; // OnStateEnter ran for the current state
+        // The fade in progress: the state left, its time, and the fade's
+        // length and progress in seconds; no state when not fading.
+        const AnimatorControllerState* fadeFrom = nullptr;
+        float fadeFromTime = 0;
+        float fadeDuration = 0;
+        float fadeElapsed = 0;
         std::vector<std::vector<std::shared_ptr<StateMachineBehaviour>>> behaviours; // per state
     };
     void rebuild();
-    void enter(int layer, const AnimatorControllerState* s, float normalizedTime, const std::string& reason);
-    void switchTo(int stateHash, int layer, float normalizedTime, const std::string& reason);
+    // fade: seconds; fadeOfSource: instead, that share of the left state's length.
+    void enter(int layer, const AnimatorControllerState* s, float normalizedTime, const std::string& reason,
+               float fade = 0, float fadeOfSource = 0);
+    void switchTo(int stateHash, int layer, float normalizedTime, const std::string& reason, float fade = 0,
+                  float fadeOfSource = 0);
     AnimatorStateInfo info(int layer) const;
     bool conditionsHold(const AnimatorStateTransition& t, float normalizedTime) const;
     void consumeTriggers(const AnimatorStateTransition& t);

@@ -79,6 +79,16 @@ Ray Camera::ScreenPointToRay(Vector3 screen) const {
     return {transform().position(), dir};
 }
 
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    const auto& s = Engine::current().screen();
+    const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    const float k = pixelsPerUnit(*this, h);
+    const float dx = (screen.x - w / 2) / k, dy = (screen.y - h / 2) / k;
+    // Perspective widens the offsets with the distance; orthographic keeps them.
+    const float spread = orthographic ? 1 : screen.z;
+    return transform().position() + transform().transformDirection({dx * spread, dy * spread, screen.z});
+}
+
 Camera* Camera::main() {
     for (Scene* scene : Engine::current().scenes().loadedScenes())
         for (GameObject* root : scene->rootGameObjects()) {

@@ -84,6 +84,9 @@ public:
     Vector3 WorldToScreenPoint(Vector3 world) const;
     // The ray from the camera through a screen point (z ignored).
     Ray ScreenPointToRay(Vector3 screen) const;
+    // The inverse of WorldToScreenPoint: the world point under the screen
+    // point (pixels from the lower left) at distance z along forward.
+    Vector3 ScreenToWorldPoint(Vector3 screen) const;
 
     // Called with the camera's final image once the camera has rendered,
     // to copy it with the frame's command buffer.

@@ -13,11 +13,15 @@ namespace {
 
 constexpr const char* kAreaMaskShader = "Unlit/FOW_ID_Select";
 
-void paintArea(const Texture2D& area, RenderTexture& target) {
-    if (area.width <= 0 || area.height <= 0 ||
-        area.pixels.size() < static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height) * 4)
-        return;
-    auto& texels = target.texels();
+bool hasPixels(const Texture2D& area) {
+    return area.width > 0 && area.height > 0 &&
+           area.pixels.size() >= static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height) * 4;
+}
+
+// Calls visit(row of mask texels, the area's red for each of them by column)
+// once a mask row, the area sampled at each texel's centre (nearest texel).
+template <class Mask, class Visit>
+void eachRow(const Texture2D& area, Mask& target, Visit visit) {
     // The area's column of each mask column, found once a draw, not once a texel.
     std::vector<std::size_t> column(static_cast<std::size_t>(target.width));
     for (int x = 0; x < target.width; ++x) {
@@ -30,9 +34,17 @@ void paintArea(const Texture2D& area, RenderTexture& target) {
         const double v = (y + 0.5) / target.height;
         const int ay = std::clamp(static_cast<int>((1.0 - v) * area.height), 0, area.height - 1);
         const std::uint8_t* row = &area.pixels[static_cast<std::size_t>(ay) * static_cast<std::size_t>(area.width) * 4];
-        std::uint8_t* out = &texels[static_cast<std::size_t>(y) * static_cast<std::size_t>(target.width)];
-        for (int x = 0; x < target.width; ++x) out[x] = std::max(out[x], row[column[static_cast<std::size_t>(x)]]);
+        auto* out = &target.texels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(target.width)];
+        if (!visit(out, row, column)) return;
     }
+}
+
+void paintArea(const Texture2D& area, RenderTexture& target) {
+    if (!hasPixels(area)) return;
+    eachRow(area, target, [&](std::uint8_t* out, const std::uint8_t* row, const std::vector<std::size_t>& column) {
+        for (int x = 0; x < target.width; ++x) out[x] = std::max(out[x], row[column[static_cast<std::size_t>(x)]]);
+        return true;
+    });
 }
 
 } // namespace
@@ -48,6 +60,16 @@ bool runTexelKernel(const Material& material, int pass, RenderTexture& target) {
     if (!area) return false;
     paintArea(*area, target);
     return true;
+}
+
+bool maskCoversArea(const Texture2D& area, const RenderTexture& mask) {
+    if (!mask.keepsTexels() || !hasPixels(area)) return false;
+    bool covered = true;
+    eachRow(area, mask, [&](const std::uint8_t* in, const std::uint8_t* row, const std::vector<std::size_t>& column) {
+        for (int x = 0; x < mask.width && covered; ++x) covered = in[x] >= row[column[static_cast<std::size_t>(x)]];
+        return covered;
+    });
+    return covered;
 }
 
 } // namespace zq

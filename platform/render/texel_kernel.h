@@ -4,6 +4,7 @@ namespace zq {
 
 class Material;
 class RenderTexture;
+class Texture2D;
 
 // Draws leave texels alone, with one documented exception: a mask that the
 // game reads back (what is open on the land map) has to be real, so the
@@ -16,5 +17,10 @@ class RenderTexture;
 // Returns whether a kernel ran. A pass of any other shader, a target that
 // keeps no texels or a missing or empty "_fogBlendTex" changes nothing.
 bool runTexelKernel(const Material& material, int pass, RenderTexture& target);
+
+// Whether the mask holds the area: every texel at least the area's red as
+// pass 1 samples it. False for a mask that keeps no texels or an area
+// without pixels.
+bool maskCoversArea(const Texture2D& area, const RenderTexture& mask);
 
 } // namespace zq

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/asset.h"
 #include "platform/render/scriptable_renderer.h"
 #include "render/features/custom_post_process_pass.h"
 
@@ -30,6 +31,9 @@ public:
     const bool m_isUseCustomTarget;
     // The "DialogueActor" layer when the renderer was made; -1 without one.
     const int Layer_DialogueActor;
+    // The renderer data's resources, held while the renderer lives so that
+    // its passes find their shaders by name.
+    std::vector<std::shared_ptr<Asset>> resources;
 
 protected:
     void EnqueuePostProcessing(RenderingData& renderingData) override;

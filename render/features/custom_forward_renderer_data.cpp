@@ -7,6 +7,8 @@ namespace zq {
 
 std::shared_ptr<CustomForwardRenderer> CustomForwardRendererData::Create() const {
     auto renderer = std::make_shared<CustomForwardRenderer>(m_isUseCustomTarget);
+    // Before the features are created: their creation finds shaders by name.
+    renderer->resources = resources;
     for (const auto& f : rendererFeatures) renderer->AddRendererFeature(f);
     return renderer;
 }

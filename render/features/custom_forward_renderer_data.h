@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/engine/asset.h"
+
 #include <memory>
 #include <vector>
 
@@ -15,6 +17,9 @@ public:
     bool m_isUseCustomTarget = false;
     bool isUseCustomTarget() const { return m_isUseCustomTarget; }
     std::vector<std::shared_ptr<ScriptableRendererFeature>> rendererFeatures;
+    // The renderer resources: shaders the features find by name, which are
+    // found only while something holds them.
+    std::vector<std::shared_ptr<Asset>> resources;
 
     // A renderer with the flag and the features (each created as it is added).
     std::shared_ptr<CustomForwardRenderer> Create() const;

@@ -8,17 +8,23 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/shader.h"
+#include "platform/render/texture_2d.h"
+#include "platform/render/volume.h"
+#include "platform/render/volume_profile.h"
+#include "ui/texture_library.h"
 #include "platform/render/wind_zone.h"
 #include "render/features/command_draw_fur.h"
 #include "render/features/depth_renderer.h"
 #include "render/features/draw_volumetric_cloud.h"
 #include "render/features/eye.h"
+#include "render/features/fog_of_war.h"
 #include "render/features/instance_group_reader.h"
 #include "render/features/mirror_reflection.h"
 #include "render/features/multi_lits_container.h"
 #include "render/features/planar_reflections.h"
 #include "render/features/reset_material_tool.h"
 #include "render/features/shader_include.h"
+#include "render/features/volume_profile_reader.h"
 #include "render/features/windzone_extended.h"
 #include "render/features/wobble_fur.h"
 #include "render/features/zq_post_process_volume_ctrl.h"
@@ -85,6 +91,67 @@ void readPlanarSettings(const json& e, const char* key, PlanarReflections::Plana
     readBool(*v, "m_Shadows", s.m_Shadows);
 }
 
+// A data asset of the type "TextureLibrary": its `textures`, content
+// addresses of pictures named by their ids, recorded on links.
+std::shared_ptr<TextureLibrary> readTextureLibrary(const content::DataAsset& data, TemplateLinks& links) {
+    if (data.type != "TextureLibrary") throw Bad("a data asset of the type " + data.type + ", not TextureLibrary");
+    auto library = std::make_shared<TextureLibrary>();
+    library->name = data.name;
+    auto* v = field(data.fields, "textures");
+    if (!v) return library;
+    if (!v->is_array()) throw Bad("textures is not a list of content addresses");
+    library->textures.assign(v->size(), nullptr);
+    std::weak_ptr<TextureLibrary> alive = library;
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        if (!(*v)[i].is_string()) throw Bad("textures is not a list of content addresses");
+        links.asset("textures", (*v)[i].get<std::string>(), Texture2D::kKind, [alive, i](std::shared_ptr<Asset> a) {
+            auto t = std::dynamic_pointer_cast<Texture2D>(a);
+            if (a && !t) throw Bad("textures holds something that is not a Texture2D");
+            if (auto l = alive.lock()) l->textures[i] = std::move(t);
+        });
+    }
+    return library;
+}
+
+// A data asset field decoded by read with the same links, which records the
+// assets it names in turn.
+template <class T, class Read, class Take>
+void readLinkedData(const json& e, const char* key, TemplateLinks& links, Read read, Take take) {
+    TemplateLinks* l = &links;
+    readAsset(e, key, content::DataAsset::Kind(), links, [key, l, read, take](std::shared_ptr<Asset> a) {
+        if (!a) {
+            take(nullptr);
+            return;
+        }
+        auto data = std::dynamic_pointer_cast<content::DataAsset>(a);
+        if (!data) throw Bad(std::string(key) + " is not a data asset");
+        try {
+            take(read(*data, *l));
+        } catch (const Bad& bad) {
+            throw Bad(std::string(key) + ": " + bad.what());
+        }
+    });
+}
+
+void readFogParameter(const json& e, FogOfWar::FogParameter& p) {
+    readColor(e, "color", p.color);
+    readColor(e, "color1", p.color1);
+    readFloat(e, "fogDensity", p.fogDensity);
+    readFloat(e, "fogDensityPower", p.fogDensityPower);
+    readFloat(e, "skyAlpha", p.skyAlpha);
+    readFloat(e, "fogHeightStart", p.fogHeightStart);
+    readFloat(e, "fogHeightEnd", p.fogHeightEnd);
+    readFloat(e, "fogHeightPower", p.fogHeightPower);
+    readFloat(e, "extraFogHeightEnd", p.extraFogHeightEnd);
+    readFloat(e, "extraFogHeightPower", p.extraFogHeightPower);
+    readFloat(e, "SSfogPower", p.SSfogPower);
+    readColor(e, "SSfogColor", p.SSfogColor);
+    readVector2(e, "FogColorTextureSpeed", p.FogColorTextureSpeed);
+    readFloat(e, "FogColorTextureScale", p.FogColorTextureScale);
+    readVector2(e, "FogTextureSpeed", p.FogTextureSpeed);
+    readFloat(e, "FogTextureScale", p.FogTextureScale);
+}
+
 } // namespace
 
 void registerRenderFeaturesContent(content::TemplateComponentReaders& readers) {
@@ -107,7 +174,15 @@ void registerRenderFeaturesContent(content::TemplateComponentReaders& readers) {
         auto& c = ensure<DrawVolumetricCloud>(go);
         readInt(e, "horizontalStackSize", c.horizontalStackSize);
         readFloat(e, "cloudHeight", c.cloudHeight);
-        readAssetInto(e, "quadMesh", AssetKind::Mesh, c, &DrawVolumetricCloud::quadMesh, links);
+        // Content has no mesh assets of its own: a quad written out in the entry is the cloud's.
+        if (const json* q = field(e, "quadMesh"); q && q->is_object()) {
+            auto made = std::make_shared<Mesh>();
+            readString(*q, "name", made->name);
+            readInt(*q, "vertexCount", made->vertexCount);
+            c.quadMesh = std::move(made);
+        } else {
+            readAssetInto(e, "quadMesh", AssetKind::Mesh, c, &DrawVolumetricCloud::quadMesh, links);
+        }
         readAssetInto(e, "cloudMaterial", AssetKind::Material, c, &DrawVolumetricCloud::cloudMaterial, links);
         readRef(e, "m_camera", c.m_camera, links, "Camera");
         readRef(e, "MainLight", c.MainLight, links, "Light");
@@ -154,6 +229,41 @@ void registerRenderFeaturesContent(content::TemplateComponentReaders& readers) {
         readFloat(e, "depth", y.depth);
         readFloat(e, "radius", y.radius);
         readFloat(e, "IOR", y.IOR);
+    });
+    readers.add("Volume", [](GameObject& go, const json& e, TemplateLinks& links) {
+        auto& v = ensure<Volume>(go);
+        readBool(e, "isGlobal", v.isGlobal);
+        readFloat(e, "weight", v.weight);
+        readFloat(e, "priority", v.priority);
+        Ref<Volume> target(v);
+        readLinkedData<VolumeProfile>(e, "sharedProfile", links, &readVolumeProfile,
+                                      [target](std::shared_ptr<VolumeProfile> p) {
+                                          if (Volume* t = target.get()) t->profile = std::move(p);
+                                      });
+    });
+    readers.add("FogOfWar", [](GameObject& go, const json& e, TemplateLinks& links) {
+        auto& f = ensure<FogOfWar>(go);
+        if (auto* v = field(e, "listDefaultClearedFogIndex")) {
+            if (!v->is_array()) throw Bad("listDefaultClearedFogIndex is not a list of area ids");
+            f.listDefaultClearedFogIndex.clear();
+            for (auto& id : *v) {
+                if (!id.is_number_integer()) throw Bad("listDefaultClearedFogIndex is not a list of area ids");
+                f.listDefaultClearedFogIndex.push_back(id.get<int>());
+            }
+        }
+        readFloat(e, "m_TerrainSize", f.m_TerrainSize);
+        readFloat(e, "keepTime", f.keepTime);
+        readColor(e, "SelectColor", f.SelectColor);
+        readVector3(e, "m_WorldPos", f.m_WorldPos);
+        if (auto* p = field(e, "m_FogParameter")) {
+            if (!p->is_object()) throw Bad("m_FogParameter is not an object");
+            readFogParameter(*p, f.m_FogParameter);
+        }
+        Ref<FogOfWar> target(f);
+        readLinkedData<TextureLibrary>(e, "m_TextureLibrary", links, &readTextureLibrary,
+                                       [target](std::shared_ptr<TextureLibrary> l) {
+                                           if (FogOfWar* t = target.get()) t->m_TextureLibrary = std::move(l);
+                                       });
     });
     readers.add("ResetMaterialTool", [](GameObject& go, const json&) { ensure<ResetMaterialTool>(go); });
     readers.add("ShaderInclude", [](GameObject& go, const json& e, TemplateLinks& links) {

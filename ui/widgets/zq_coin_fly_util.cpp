@@ -43,15 +43,6 @@ std::int32_t kindOf(const Transform& coin) {
     return -1;
 }
 
-// The world point on the ray through a screen point at a depth along the
-// camera's forward, as the device's ScreenToWorldPoint gives it.
-Vector3 screenToWorld(const Camera& cam, Vector3 screen) {
-    Ray r = cam.ScreenPointToRay(screen);
-    Vector3 fwd = cam.transform().forward();
-    float along = Vector3::dot(r.direction, fwd);
-    return along != 0 ? r.GetPoint(screen.z / along) : r.origin;
-}
-
 } // namespace
 
 const std::string& ZqCoinFlyUtil::rigNormalName() { return rigNames().normal; }
@@ -169,7 +160,7 @@ void ZqCoinFlyUtil::Fly(Transform* start, SkeletonGraphic* box, std::int32_t dro
     Vector3 screen = box->gameObject().getComponent<RectTransform>()
                          ? UiPose::position(box->transform())
                          : uiCamera->WorldToScreenPoint(box->transform().position());
-    const Vector3 boxPoint = screenToWorld(*camera, {screen.x, screen.y, sceneBoxPos.z});
+    const Vector3 boxPoint = camera->ScreenToWorldPoint({screen.x, screen.y, sceneBoxPos.z});
 
     const std::uint64_t flight = ++flights_;
     auto firstLanded = std::make_shared<bool>(false);

@@ -58,7 +58,7 @@ TEST(ModuleTable, ContentRowsAreEditedTheSameWay) {
         names(t.rows()),
         (std::vector<std::string>{"uikit", "render", "media", "camera", "fx", "render features", "instancing",
                                   "util", "behavior", "announcement", "widgets", "physics2d", "actors",
-                                  "scene", "chat ui", "minigame save", "minigame sound", "minigame play"}));
+                                  "scene", "battle", "chat ui", "minigame save", "minigame sound", "minigame play"}));
 }
 
 } // namespace

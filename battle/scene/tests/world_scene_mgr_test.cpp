@@ -124,8 +124,8 @@ TEST_F(Scene, GameOverEndsABattleOnceAndReportsAfterItsDelay) {
     WorldSceneMgr::GameOver(48);
     WorldSceneMgr::GameOver(48);
     EXPECT_FALSE(WorldSceneMgr::OnGameBattle());
-    EXPECT_EQ(giveAnimator(*unit(101))->currentStateName(0), "win");
-    EXPECT_NE(giveAnimator(*unit(102))->currentStateName(0), "win");
+    EXPECT_EQ(playing(*unit(101)), "win");
+    EXPECT_NE(playing(*unit(102)), "win");
     seconds(2.9);
     EXPECT_EQ(count(4004), 0);
     seconds(0.3);
@@ -236,7 +236,7 @@ TEST_F(Scene, TwinsCreateUpdateAndRemoveUnits) {
                                        boxed(UpdateBattleObjectStruct{101, UpdateObjectEnumType::Animation,
                                                                       UpdateObjectStateType::Runing, 0}),
                                        boxed(AnimationStruct{"2", 0})}));
-    EXPECT_EQ(giveAnimator(*unit(101))->currentStateName(0), "skill01") << "battle text row 2";
+    EXPECT_EQ(playing(*unit(101)), "skill01") << "battle text row 2";
     WorldSceneMgr::RemoveGameObj(list({Value(1), boxed(RemoveObjectStruct{101, 0})}));
     EXPECT_EQ(unit(101), nullptr);
 }
@@ -282,9 +282,9 @@ TEST_F(Scene, AnimationCommandsNameTheirBattleTextRow) {
     create(101, 1);
     settle();
     WorldSceneMgr::UpdateAnimation(101, 1, 2, 0);
-    EXPECT_EQ(giveAnimator(*unit(101))->currentStateName(0), "skill01");
+    EXPECT_EQ(playing(*unit(101)), "skill01");
     WorldSceneMgr::UpdateAnimation(101, 1, 99, 0);
-    EXPECT_EQ(giveAnimator(*unit(101))->currentStateName(0), "skill01") << "no row: dropped";
+    EXPECT_EQ(playing(*unit(101)), "skill01") << "no row: dropped";
 }
 
 TEST_F(Scene, UnitsStepAfterTheDrain) {

@@ -1,4 +1,5 @@
 #include "battle/scene/actor_display_mgr.h"
+#include "battle/scene/battle_scene_component_readers.h"
 #include "battle/scene/battle_cost.h"
 #include "battle/scene/lua_cost.h"
 #include "battle/scene/test_destroy.h"
@@ -9,8 +10,13 @@
 #include "battle/units/scene_object.h"
 #include "battle/units/tests/battle_world.h"
 #include "core/events/zq_event_mgr.h"
+#include "platform/content/asset_decoder.h"
+#include "platform/content/template_component_readers.h"
+#include "platform/engine/application_quit.h"
+#include "platform/engine/object_template.h"
 #include "platform/media/animator.h"
 #include "platform/render/light.h"
+#include "platform/render/templates/render_component_readers.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +85,62 @@ TEST_F(SceneCtrl, DestructionEndsTheSceneAndTheBattle) {
     EXPECT_FALSE(WorldSceneMgr::OnGameBattle());
     EXPECT_EQ(ActorDisplayMgr::Instance(), nullptr) << "the display went with the scene";
     EXPECT_NO_THROW(ZqEventMgr::Instance().SendEvent(2900, std::int32_t{2})) << "no longer registered";
+}
+
+// Quitting takes the scene down after the content the actors hold: the
+// battle is left to go with the process.
+TEST_F(SceneCtrl, AtQuitTheSceneEndsWithoutTheTeardown) {
+    WorldSceneMgr::StartBattle();
+    WorldSceneMgr::CreateChar(1, 101, 1, 0, -3.5f, 0, 0, 1, 42);
+    ApplicationQuit::current().send();
+    destroyImmediate(*root);
+    EXPECT_EQ(ended, 1) << "the scripts still hear of it";
+    EXPECT_TRUE(WorldSceneMgr::GetCharacterUnit(101));
+}
+
+// The battle scene as content: the root component names its light, the
+// camera is found when a copy wakes; the template itself never listens.
+struct SceneReaders : test::BattleWorld {
+    void SetUp() override {
+        BattleWorld::SetUp();
+        registerRenderContent(content::TemplateComponentReaders::Instance());
+        registerBattleSceneContent(content::TemplateComponentReaders::Instance());
+    }
+    static std::shared_ptr<ObjectTemplate> load(const std::string& text, std::string& error) {
+        return exactAs<ObjectTemplate>(
+            content::AssetDecoder::decode(AssetKind::ObjectTemplate, text, nullptr, ImageCaps{}, error));
+    }
+};
+
+TEST_F(SceneReaders, ABattleSceneReadsItsRootComponentWatchdogAndMarkers) {
+    std::string error;
+    auto t = load(R"({"name": "battle", "children": [
+        {"name": "Root", "components": [{"type": "ZqBattleSceneCtrl", "mainLight": "Root/MainLight"},
+                                        {"type": "BattleCost"}, {"type": "LuaCost"}],
+         "children": [{"name": "MainCamera"}, {"name": "MainLight", "components": [{"type": "Light"}]},
+                      {"name": "bullet", "components": [{"type": "TestDestroy", "guidId": 301}]}]}]})",
+                  error);
+    ASSERT_TRUE(t) << error;
+    GameObject& copy = instantiate(*t->root);
+    Transform* root = copy.transform().find("Root");
+    ASSERT_TRUE(root);
+    auto* ctrl = root->gameObject().getComponent<ZqBattleSceneCtrl>();
+    ASSERT_TRUE(ctrl);
+    Light* light = root->find("MainLight")->gameObject().getComponent<Light>();
+    EXPECT_EQ(ctrl->mainLight.get(), light) << "the copy's own light";
+    EXPECT_EQ(light->shadows, LightShadows::Soft);
+    EXPECT_EQ(ctrl->transCamera.get(), root->find("MainCamera"));
+    EXPECT_EQ(root->find("bullet")->gameObject().getComponent<TestDestroy>()->guidId, 301);
+    EXPECT_TRUE(root->gameObject().getComponent<BattleCost>());
+    EXPECT_TRUE(root->gameObject().getComponent<LuaCost>());
+    ZqEventMgr::Instance().SendEvent(2900, std::int32_t{2});
+    EXPECT_EQ(root->gameObject().getComponents<ActorDisplayMgr>().size(), 1u);
+    EXPECT_EQ(t->root->transform().find("Root")->gameObject().getComponent<ActorDisplayMgr>(), nullptr)
+        << "the template is not awake";
+    for (const char* bad : {R"({"type": "ZqBattleSceneCtrl", "mainLight": 3})",
+                            R"({"type": "ZqBattleSceneCtrl", "mainLight": "nowhere"})",
+                            R"({"type": "TestDestroy", "guidId": "301"})"})
+        EXPECT_FALSE(load(std::string(R"({"name": "T", "components": [)") + bad + "]}", error)) << bad;
 }
 
 struct Watchdog : test::BattleWorld {

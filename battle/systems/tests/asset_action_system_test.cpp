@@ -1,7 +1,10 @@
 #include "battle/systems/asset_action_system.h"
 #include "battle/systems/tests/battle_views_stage.h"
 #include "platform/engine/engine.h"
+#include "platform/media/audio.h"
 #include "world/fx/zq_fx_info.h"
+#include "world/sound/tests/sound_fixture.h"
+#include "world/sound/zq_sound_mgr.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +18,7 @@ using math::approx;
 
 constexpr int kSlash = 100, kShared = 101, kScene = 102, kDir = 103, kConn = 105, kConnPlain = 106, kRawScene = 107,
               kFast = 108, kBadConn = 109, kSharedAtPosition = 110, kBoneRot = 111, kSceneRot = 112,
-              kHighlightOnly = 11005;
+              kVoiced = 113, kHighlightOnly = 11005;
 
 struct EffectViews : test::BattleViews {
     std::vector<std::tuple<int, float, float>> sounds; // id, time played, speed
@@ -39,7 +42,9 @@ struct EffectViews : test::BattleViews {
         EffectRow atPosition{.id = kSharedAtPosition, .res = "fx_shared", .bind = 1, .hang = {"0", "tail"}, .showCount = 2};
         EffectRow boneRot{.id = kBoneRot, .res = "fx_slash", .bind = 4, .rotation = {0, 20, 0}};
         EffectRow sceneRot{.id = kSceneRot, .res = "fx_scene", .bind = 4, .hang = {"1", "2"}, .rotation = {0, 20, 0}};
-        test::loadEffectRows({slash, shared, scene, dir, conn, plain, bad, raw, fast, hl, atPosition, boneRot, sceneRot});
+        EffectRow voiced{.id = kVoiced, .res = "fx_slash", .dur = -1, .sounds = {{0, 502}, {0.5f, 501}}};
+        test::loadEffectRows(
+            {slash, shared, scene, dir, conn, plain, bad, raw, fast, hl, atPosition, boneRot, sceneRot, voiced});
         test::loadSoundRows({{501, {"swish", 0}}, {502, {"clang", 1}}});
         for (const char* n : {"1", "2", "101", "102"}) GameObject::create(n, sceneRoot->find("BattleCommon/RespawnFX"));
         sys().sfxPlayer = [this](int id, bool, float, float speed, int, int, float, bool) {
@@ -321,6 +326,42 @@ TEST_F(EffectViews, AMissingRowOrAModellessSourceDropsTheRequest) {
     fx(2, kSlash, 101);
     fx(3, kSlash, 555);
     EXPECT_TRUE(sys().effectUIList().empty());
+}
+
+// The sounds reach the client's sound manager: stopping the view stops what
+// plays, and a sound still waiting for its delay plays all the same.
+struct EffectSounds : EffectViews {
+    ZqSoundMgr* mgr = nullptr;
+    void SetUp() override {
+        const std::string clip = test::pythonWav(1);
+        ASSERT_GT(clip.size(), 44u) << "python3 made no WAV";
+        content.add("Sound/clang.wav", clip);
+        content.add("Sound/swish.wav", clip);
+        EffectViews::SetUp();
+        sys().sfxPlayer = nullptr;
+        mgr = &GameObject::find("main")->addComponent<ZqSoundMgr>();
+    }
+    bool playing(const std::string& name) const {
+        auto it = mgr->pool().find(name);
+        if (it == mgr->pool().end()) return false;
+        for (auto& ref : it->second->listSfxObject)
+            if (GameObject* g = ref.get())
+                if (auto* s = g->getComponent<AudioSource>(); s && s->isPlaying()) return true;
+        return false;
+    }
+};
+
+TEST_F(EffectSounds, StoppingAViewStopsItsSoundsButNotTheOnesStillWaiting) {
+    character(101);
+    fx(1, kVoiced, 101);
+    frames(6);
+    ASSERT_TRUE(playing("clang")) << "the sound without a delay plays";
+    EXPECT_FALSE(playing("swish"));
+    sys().StopFx(1);
+    EXPECT_FALSE(playing("clang")) << "stopped with its view";
+    frames(30);
+    EXPECT_TRUE(playing("swish")) << "the delayed one was not cancelled";
+    EXPECT_FALSE(playing("clang"));
 }
 
 } // namespace

@@ -64,19 +64,29 @@ inline void loadBattleRows() {
 }
 
 // The animator every test actor gets once loaded: the parameters "speed"
-// and "ui", a state per animation the battle plays.
+// and "ui", a state per animation the battle plays, entered from any state
+// by the trigger of its name (the bool for "win"), as the actor loader plays them.
 inline std::shared_ptr<AnimatorController> battleController() {
     auto c = std::make_shared<AnimatorController>();
-    for (const char* p : {"speed", "ui"}) {
-        AnimatorControllerParameter param;
-        param.name = p;
-        c->parameters.push_back(param);
-    }
+    auto param = [&](const char* name, AnimatorControllerParameterType type) {
+        AnimatorControllerParameter p;
+        p.name = name;
+        p.type = type;
+        c->parameters.push_back(p);
+    };
+    for (const char* p : {"speed", "ui"}) param(p, AnimatorControllerParameterType::Float);
     AnimatorControllerLayer layer;
     for (const char* s : {"idle", "run", "skill", "skill01", "attack", "attack01", "attac", "hurt", "win"}) {
         AnimatorControllerState state;
         state.name = state.clip = s;
         layer.states.push_back(state);
+        const std::string name = s;
+        if (name == "idle" || name == "run") continue;
+        param(s, name == "win" ? AnimatorControllerParameterType::Bool : AnimatorControllerParameterType::Trigger);
+        AnimatorStateTransition into;
+        into.destination = name;
+        into.conditions.push_back({AnimatorConditionMode::If, name});
+        layer.anyStateTransitions.push_back(into);
     }
     c->layers.push_back(layer);
     return c;
@@ -138,7 +148,17 @@ struct BattleStage {
         if (auto* a = root->gameObject().getComponent<Animator>()) return a;
         auto& a = root->gameObject().addComponent<Animator>();
         a.setController(battleController());
+        // As the loader takes an animator that came with the actor.
+        c.actorLoader->animator = Ref<Animator>(&a);
         return &a;
+    }
+    // The state the character's animator is in once it has taken what it was
+    // asked (a trigger is taken at the animator's next step).
+    static std::string playing(SceneCharacter& c) {
+        Animator* a = giveAnimator(c);
+        if (!a) return {};
+        a->Update(0);
+        return a->currentStateName(0);
     }
 };
 

@@ -189,7 +189,7 @@ TEST_F(Units, AnimationsAtSpeedOneAndAHalf) {
         a->Play("win");
         c->PlayAnimation(k.name, 0);
         EXPECT_FLOAT_EQ(a->speed, k.animatorSpeed) << k.name;
-        EXPECT_EQ(a->currentStateName(0), k.plays ? k.name : "win") << k.name;
+        EXPECT_EQ(playing(*c), k.plays ? k.name : "win") << k.name;
         EXPECT_FLOAT_EQ(c->m_fTargetParaValue, k.blendTarget < 0 ? 0.5f : k.blendTarget) << k.name;
     }
 }
@@ -217,6 +217,28 @@ TEST_F(Units, PauseAndResumeHoldTheAnimator) {
     r.state = UpdateObjectStateType::Resume;
     c->UpdateObjectType(r, {});
     EXPECT_EQ(a->speed, 1);
+}
+
+// The character plays through its actor loader: a resume gives back the
+// skill's speed, and a frozen actor takes no animation.
+TEST_F(Units, AnimationsGoThroughTheActorLoader) {
+    auto c = character();
+    settle();
+    Animator* a = giveAnimator(*c);
+    c->SetPlaySpeed(1.5f);
+    c->PlayAnimation("skill", 0);
+    EXPECT_EQ(playing(*c), "skill");
+    EXPECT_EQ(c->actorLoader->curPlayingAnimName(), "skill");
+    c->PauseAnimation();
+    EXPECT_EQ(a->speed, 0);
+    c->ResumeAnimation();
+    EXPECT_FLOAT_EQ(a->speed, 1.5f) << "the skill's speed, not 1";
+    c->actorLoader->SetFreezeForbidAniState(true);
+    c->PlayAnimation("attack", 0);
+    EXPECT_EQ(playing(*c), "skill") << "frozen";
+    c->actorLoader->SetFreezeForbidAniState(false);
+    c->PlayAnimation("attack", 0);
+    EXPECT_EQ(playing(*c), "attack");
 }
 
 TEST_F(Units, AHighlightReachesTheActorOnlyWhenItChanges) {

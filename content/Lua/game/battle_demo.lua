@@ -15,6 +15,8 @@ local BATTLE_POPUP_TEXT = 3008
 local BATTLE_HP_HIDE = 3021
 local BATTLE_RESULT = 4003
 local BATTLE_RESULT_OVER = 4004
+local UPDATE_BATTLE_SCENE_CAMERA = 2900
+local BATTLE_CAMERA = 2
 local WIN = 1
 
 local function wait(frames)
@@ -63,6 +65,9 @@ function BattleDemo:Init()
     bus:Register(BATTLE_RESULT_OVER, BattleDemo.OnOver)
     ZqResMgr.Instance:LoadPrefabAsync(PREFAB, SCENE, nil, function(template)
         BattleDemo.scene = GameObject.Instantiate(template)
+        -- The battle camera is set up: the scene's root component adds the
+        -- display component, which records the battle.
+        bus:SendEvent(UPDATE_BATTLE_SCENE_CAMERA, BATTLE_CAMERA)
         coroutine.start(BattleDemo.Play)
     end, function() print("[battle] cannot load " .. SCENE) end)
 end
@@ -89,7 +94,6 @@ function BattleDemo:Clear()
     if not self.active then return end
     self.active = false
     BattleCore.Stop()
-    WorldSceneMgr.Dispose(0)
     local bus = ZqEventMgr.Instance
     bus:Unregister(STORYLINE_START, BattleDemo.OnStart)
     bus:Unregister(BATTLE_HP_DATA, BattleDemo.OnHealth)
@@ -97,7 +101,8 @@ function BattleDemo:Clear()
     bus:Unregister(BATTLE_POPUP_TEXT, BattleDemo.OnPopupText)
     bus:Unregister(BATTLE_HP_HIDE, BattleDemo.OnHpBar)
     bus:Unregister(BATTLE_RESULT_OVER, BattleDemo.OnOver)
-    if self.scene then GameObject.Destroy(self.scene) end
+    -- The scene's root component tears the battle down as the scene goes.
+    if self.scene then GameObject.Destroy(self.scene) else WorldSceneMgr.Dispose(0) end
     self.scene = nil
 end
 

@@ -4,9 +4,12 @@
 #include "platform/gui/gui_behaviour.h"
 #include "platform/gui/on_screen_gui.h"
 #include "platform/gui/touch_input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/tests/pointer_block.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +46,17 @@ TEST(DevInputScriptTest, ABadLineIsNamed) {
     }
 }
 
+// The script of the text, playing on the engine until it goes; null when the text does not parse.
+std::unique_ptr<DevInputScript> playing(Engine& engine, const char* text) {
+    std::string error;
+    auto s = DevInputScript::Parse(text, error);
+    EXPECT_TRUE(s) << error;
+    if (!s) return nullptr;
+    auto script = std::make_unique<DevInputScript>(*s);
+    script->attach(engine);
+    return script;
+}
+
 struct Buttons : GuiBehaviour {
     std::vector<std::string> pressed;
     void onGui() override {
@@ -55,10 +69,8 @@ struct Buttons : GuiBehaviour {
 TEST(DevInputScriptTest, PressesAndTapsReachTheirFramesPasses) {
     Engine engine;
     auto& b = GameObject::create("b").addComponent<Buttons>();
-    std::string error;
-    auto s = DevInputScript::Parse("2 press b\n4 tap 50 25\n", error);
-    ASSERT_TRUE(s) << error;
-    s->attach(engine);
+    const auto s = playing(engine, "2 press b\n4 tap 50 25\n");
+    ASSERT_TRUE(s);
     engine.step(0.02);
     EXPECT_TRUE(b.pressed.empty());
     engine.step(0.02);
@@ -66,7 +78,6 @@ TEST(DevInputScriptTest, PressesAndTapsReachTheirFramesPasses) {
     engine.step(0.02);
     engine.step(0.02);
     EXPECT_EQ(b.pressed, (std::vector<std::string>{"b", "a"}));
-    s->detach();
 }
 
 // What the device shows the updates of each frame.
@@ -89,10 +100,8 @@ struct Recorder : Component {
 TEST(DevInputScriptTest, GesturesReachTheDevice) {
     Engine engine; // 1080 x 1920
     auto& rec = GameObject::create("r").addComponent<Recorder>();
-    std::string error;
-    auto s = DevInputScript::Parse("2 drag 100 1820 500 1420\n9 spread 80\n9 wheel -2\n", error);
-    ASSERT_TRUE(s) << error;
-    s->attach(engine);
+    const auto s = playing(engine, "2 drag 100 1820 500 1420\n9 spread 80\n9 wheel -2\n");
+    ASSERT_TRUE(s);
     for (int i = 0; i < 16; ++i) engine.step(0.02);
     ASSERT_EQ(rec.frames.size(), 16u);
     using P = TouchPhase;
@@ -115,7 +124,54 @@ TEST(DevInputScriptTest, GesturesReachTheDevice) {
     EXPECT_EQ(rec.frames[12].first, (Vector2{400, 960}));
     EXPECT_EQ(rec.frames[13].phases, (std::vector<P>{P::Ended, P::Ended}));
     EXPECT_EQ(rec.frames[14].fingers, 0);
-    s->detach();
+}
+
+// The UI's drag events, as the block under the finger receives them.
+struct DragRecorder : Component, IBeginDragHandler, IDragHandler, IEndDragHandler {
+    std::vector<std::string> events;
+    void OnBeginDrag(PointerEventData&) override { events.push_back("begin"); }
+    void OnDrag(PointerEventData&) override { events.push_back("drag"); }
+    void OnEndDrag(PointerEventData&) override { events.push_back("end"); }
+};
+
+TEST(DevInputScriptTest, TapsAndDragsReachTheUiEventSystem) {
+    Engine engine; // 1080 x 1920
+    // A 100 x 100 button at the lower left: (0..100, 1820..1920) counted from the top.
+    GameObject& block = uitest::pointerBlock({100, 100});
+    int clicks = 0;
+    block.addComponent<Button>().onClick.AddListener([&] { ++clicks; });
+    auto& drags = block.addComponent<DragRecorder>();
+    auto& rec = GameObject::create("r").addComponent<Recorder>();
+    const auto s = playing(engine, "2 tap 50 1870\n4 tap 500 500\n6 drag 50 1870 90 1700\n");
+    ASSERT_TRUE(s);
+    engine.step(0.02);
+    engine.step(0.02);
+    EXPECT_EQ(clicks, 0) << "a tap clicks when its finger lifts, the frame after";
+    ASSERT_EQ(rec.frames.size(), 2u);
+    EXPECT_EQ(rec.frames[1].phases, std::vector<TouchPhase>{TouchPhase::Began});
+    EXPECT_EQ(rec.frames[1].first, (Vector2{50, 50}));
+    engine.step(0.02);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(rec.frames[2].phases, std::vector<TouchPhase>{TouchPhase::Ended});
+    engine.step(0.02);
+    engine.step(0.02);
+    EXPECT_EQ(clicks, 1) << "a tap beside the button does not click it";
+    for (int i = 0; i < 6; ++i) engine.step(0.02);
+    EXPECT_EQ(clicks, 1) << "a drag is no click";
+    // The first move passes the threshold; each of the four moves drags, and the release's own move once more.
+    EXPECT_EQ(drags.events, (std::vector<std::string>{"begin", "drag", "drag", "drag", "drag", "drag", "end"}));
+}
+
+TEST(DevInputScriptTest, GesturesWithoutAnEventSystemReachTheDeviceAlone) {
+    Engine engine;
+    auto& rec = GameObject::create("r").addComponent<Recorder>();
+    const auto s = playing(engine, "1 tap 10 10\n3 wheel 1\n");
+    ASSERT_TRUE(s);
+    for (int i = 0; i < 4; ++i) engine.step(0.02);
+    ASSERT_EQ(rec.frames.size(), 4u);
+    EXPECT_EQ(rec.frames[0].fingers, 1);
+    EXPECT_EQ(rec.frames[1].phases, std::vector<TouchPhase>{TouchPhase::Ended});
+    EXPECT_FLOAT_EQ(rec.frames[2].wheel, 1);
 }
 
 } // namespace

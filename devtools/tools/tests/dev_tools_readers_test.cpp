@@ -16,7 +16,10 @@
 #include "platform/engine/object_template.h"
 #include "platform/engine/transform.h"
 #include "platform/media/animator.h"
+#include "platform/gui/log_viewer.h"
+#include "platform/gui/mobile_touch_camera.h"
 #include "platform/render/camera.h"
+#include "platform/render/texture_2d.h"
 #include "platform/render/templates/render_component_readers.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +27,15 @@
 namespace zq {
 namespace {
 
-std::shared_ptr<ObjectTemplate> load(const std::string& text, std::string& error) {
+// Content addresses under "Pictures/" name pictures, "Sounds/" sounds; nothing else exists.
+std::shared_ptr<Asset> pictures(const std::string& address, AssetKind, std::string& err) {
+    if (address.starts_with("Pictures/")) return std::make_shared<Texture2D>();
+    if (address.starts_with("Sounds/")) return std::make_shared<ObjectTemplate>();
+    err = "no asset " + address;
+    return nullptr;
+}
+
+std::shared_ptr<ObjectTemplate> load(const std::string& text, std::string& error, bool withPictures = false) {
     static const bool registered = [] {
         registerDevToolsContent(content::TemplateComponentReaders::Instance());
         registerRenderContent(content::TemplateComponentReaders::Instance());
@@ -34,12 +45,13 @@ std::shared_ptr<ObjectTemplate> load(const std::string& text, std::string& error
         return true;
     }();
     (void)registered;
+    using Resolver = content::AssetDecoder::AssetResolver;
     auto noAssets = [](const std::string& address, AssetKind, std::string& err) -> std::shared_ptr<Asset> {
         err = "no asset " + address;
         return nullptr;
     };
-    return exactAs<ObjectTemplate>(
-        content::AssetDecoder::decode(AssetKind::ObjectTemplate, text, nullptr, ImageCaps{}, error, noAssets));
+    return exactAs<ObjectTemplate>(content::AssetDecoder::decode(AssetKind::ObjectTemplate, text, nullptr, ImageCaps{},
+                                                                 error, withPictures ? Resolver(pictures) : Resolver(noAssets)));
 }
 
 TEST(DevToolsReaders, ATestSceneTemplateSetsTheToolsFields) {
@@ -121,6 +133,31 @@ TEST(DevToolsReaders, TheViewerTemplatesSetTheirFields) {
     const auto* boss = root.getComponent<CM_Boss_test1>();
     EXPECT_EQ(boss->bianshenqian.get(), model->gameObject().getComponent<Animator>());
     EXPECT_FALSE(boss->bianshenhou);
+}
+
+TEST(DevToolsReaders, TheLogViewerTakesItsPicturesAndTheTouchCameraItsZoom) {
+    Engine engine;
+    std::string error;
+    auto t = load(R"({"name": "tools", "components": [
+        {"type": "LogViewer", "barImage": "Pictures/bar", "errorImage": null},
+        {"type": "MobileTouchCamera", "CamZoomMin": 20, "CamZoom": 40}]})",
+                  error, true);
+    ASSERT_TRUE(t) << error;
+    const auto* viewer = t->root->getComponent<LogViewer>();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_NE(viewer->barImage, nullptr);
+    EXPECT_EQ(viewer->errorImage, nullptr);
+    const auto* cam = t->root->getComponent<MobileTouchCamera>();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_FLOAT_EQ(cam->CamZoomMin, 20);
+    EXPECT_FLOAT_EQ(cam->CamZoomMax, 100) << "a field left out keeps its default";
+    EXPECT_FLOAT_EQ(cam->CamZoom, 40);
+
+    for (const char* bad : {R"({"name": "t", "components": [{"type": "LogViewer", "errorImage": "Sounds/beep"}]})",
+                            R"({"name": "t", "components": [{"type": "LogViewer", "barImage": 3}]})"}) {
+        EXPECT_FALSE(load(bad, error, true)) << bad;
+        EXPECT_NE(error.find("Image"), std::string::npos) << error;
+    }
 }
 
 TEST(DevToolsReaders, AFieldOfTheWrongShapeFailsTheTemplate) {

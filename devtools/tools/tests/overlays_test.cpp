@@ -4,12 +4,14 @@
 #include "devtools/tools/fx_root_in_editor.h"
 #include "devtools/tools/mesh_show_hide_tool.h"
 #include "devtools/tools/show_fps.h"
+#include "devtools/tools/tests/packaged_dev_scenes.h"
 #include "devtools/tools/zq_error_log_info_tool.h"
 #include "devtools/tools/zq_my_gizmo.h"
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/scene.h"
 #include "platform/engine/transform.h"
 #include "platform/gui/debug_draw.h"
 #include "platform/gui/on_screen_gui.h"
@@ -154,6 +156,34 @@ TEST_F(OverlaysTest, OneGizmoSpherePerChild) {
     EXPECT_EQ(shapes[2].centre.x, 3.0f);
     EXPECT_EQ(shapes[2].size.x, 0.5f);
     EXPECT_EQ(shapes[2].color, (Color{1, 0, 0, 1}));
+}
+
+TEST_F(OverlaysTest, ACopiedMeshToolTimesItsOwnCopysMeshes) {
+    auto t = GameObject::createTemplate("fx");
+    auto& tool = t->addComponent<MeshShowHideTool>();
+    tool.listMeshItem.push_back({Ref<GameObject>(GameObject::create("mesh", &t->transform())), 1, 2});
+    GameObject& copy = instantiate(*t);
+    const auto* copied = copy.getComponent<MeshShowHideTool>();
+    EXPECT_EQ(copied->listMeshItem[0].mesh.get(), &copy.transform().getChild(0).gameObject());
+}
+
+TEST_F(OverlaysTest, ThePackagedSceneCarriesEveryOverlay) {
+    test::registerPackagedDevScenes(engine);
+    ASSERT_TRUE(engine.scenes().loadScene("overlays"));
+    for (int i = 0; i < 25; ++i) frame(1.0 / 60);
+    const auto* fps = GameObject::find("Overlays")->getComponent<ShowFPS>();
+    EXPECT_EQ(fps->m_FPS, "60.0");
+    EXPECT_EQ(engine.application().targetFrameRate, 30);
+    EXPECT_TRUE(ShaderGlobals::current().IsKeywordEnabled("_ENABLE_FOG"));
+    // The effect found both delayed parts; the mesh items name their meshes.
+    const auto* fx = GameObject::find("Fx")->getComponent<FxRootInEditor>();
+    EXPECT_EQ(fx->listFxDelayComp.size(), 2u);
+    const auto* meshes = GameObject::find("Meshes")->getComponent<MeshShowHideTool>();
+    ASSERT_EQ(meshes->listMeshItem.size(), 2u);
+    EXPECT_EQ(meshes->listMeshItem[0].mesh.get(), &GameObject::find("Meshes")->transform().getChild(0).gameObject())
+        << "the copy's own mesh, not the package's";
+    EXPECT_FALSE(meshes->listMeshItem[0].mesh->activeSelf()) << "hidden until its delay";
+    EXPECT_EQ(DebugDraw::of(engine).drawGizmos().size(), 2u) << "one sphere per mark";
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 #include "devtools/tools/quality_button.h"
 #include "devtools/tools/scene_quality_test.h"
 #include "devtools/tools/scene_traverse_tool.h"
+#include "devtools/tools/tests/packaged_dev_scenes.h"
 #include "platform/base/process_state.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/transform.h"
 #include "platform/gui/on_screen_gui.h"
 #include "platform/render/universal_additional_camera_data.h"
 #include "platform/testing/temp_dir.h"
@@ -51,7 +53,7 @@ TEST(QualityButtonTest, NamesLabelsAndTheCycle) {
 TEST_F(SceneToolsTest, TraversalLayoutScenesAndQuality) {
     engine.screen().width = 1080;
     engine.screen().height = 1920;
-    DevScenes::Register(engine);
+    test::registerPackagedDevScenes(engine);
     ASSERT_TRUE(engine.scenes().loadScene("scene_traverse"));
     engine.step(0.02);
     auto* tool = GameObject::find("SceneTraverseTool")->getComponent<SceneTraverseTool>();
@@ -123,11 +125,22 @@ TEST_F(SceneToolsTest, TheAutomaticWalkShowsEachSceneForThreeSeconds) {
     EXPECT_EQ(tool.runningRoutineCount(), 0u) << "the walk ends after the last scene";
 }
 
+TEST_F(SceneToolsTest, ACopiedQualityTestPointsAtItsCopysCameraAndVolume) {
+    auto t = GameObject::createTemplate("test");
+    auto& test = t->addComponent<SceneQualityTest>();
+    test.transCamera = Ref<Transform>(GameObject::create("cam", &t->transform()).transform());
+    test.transPostProcess = Ref<Transform>(GameObject::create("volume", &t->transform()).transform());
+    GameObject& copy = instantiate(*t);
+    const auto* copied = copy.getComponent<SceneQualityTest>();
+    EXPECT_EQ(copied->transCamera.get(), &copy.transform().getChild(0));
+    EXPECT_EQ(copied->transPostProcess.get(), &copy.transform().getChild(1));
+}
+
 TEST_F(SceneToolsTest, TheQualityTestReappliesPostProcessing) {
-    DevScenes::Register(engine);
+    test::registerPackagedDevScenes(engine);
     ASSERT_TRUE(engine.scenes().loadScene("quality_test"));
     engine.step(0.02);
-    auto* test = GameObject::find("SceneQualityTest")->getComponent<SceneQualityTest>();
+    auto* test = GameObject::find("Root/SceneQualityTest")->getComponent<SceneQualityTest>();
     ASSERT_NE(test, nullptr);
     EXPECT_EQ(ZqGfxMgr::Instance()->qualityLevel, 2);
     ASSERT_EQ(gui.controls().size(), 1u);

@@ -1,3 +1,5 @@
+#include "platform/base/clock.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/lua/engine_lua_classes.h"
 #include "platform/engine/transform.h"
@@ -56,7 +58,19 @@ void bindSceneObjects(lua::LuaState& state) {
                     if (i < 0 || static_cast<std::size_t>(i) >= t.childCount()) return nullptr;
                     return &t.getChild(static_cast<std::size_t>(i));
                 })
-        .method("Find", [](Transform& t, const std::string& path) { return t.find(path); });
+        .method("Find", [](Transform& t, const std::string& path) { return t.find(path); })
+        .property("position", [](Transform& t) { return t.position(); },
+                  [](Transform& t, const Vector3& p) { t.setPosition(p); })
+        .property("localPosition", [](Transform& t) { return t.localPosition(); },
+                  [](Transform& t, const Vector3& p) { t.setLocalPosition(p); });
+    // The frame clock of the running engine.
+    ClassBuilder<GameTime>(state, "Time")
+        .staticProperty(
+            "timeScale", []() { return Engine::current().time().timeScale(); },
+            [](float s) { Engine::current().time().setTimeScale(s); })
+        .staticProperty("deltaTime", []() { return Engine::current().time().deltaTime(); })
+        .staticProperty("unscaledDeltaTime", []() { return Engine::current().time().unscaledDeltaTime(); })
+        .staticProperty("frameCount", []() { return static_cast<double>(Engine::current().time().frameCount()); });
 }
 
 } // namespace zq

@@ -44,6 +44,7 @@ void bindAnimatorsLua(lua::LuaState& state) {
         .method("GetInteger", [](Animator& a, int h) { return a.getInt(h); })
         .method("GetBool", [](Animator& a, const std::string& n) { return a.GetBool(n); })
         .method("GetBool", [](Animator& a, int h) { return a.getBool(h); })
+        .method("IsInTransition", [](Animator& a, int layer) { return a.IsInTransition(layer); })
         .method("GetCurrentAnimatorStateInfo",
                 [](Animator& a, int layer) { return a.GetCurrentAnimatorStateInfo(layer); });
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,114 @@ TEST(Animator, ObjectsSharingAControllerKeepTheirOwnBehaviours) {
     a.Play("attack");
     EXPECT_EQ(b->currentStateName(0), "idle");
     EXPECT_EQ(calls.size(), 1u);
+}
+
+// A fixed-time cross-fade enters the new state at once while the state it
+// leaves plays on beside it: the clips' weights follow the fade, and the fade
+// ends after its seconds of game time × the animator's speed.
+TEST(Animator, AFixedTimeCrossFadeBlendsTheLeftStateOut) {
+    Engine engine;
+    engine.scenes().createScene("main");
+    std::vector<std::string> calls;
+    auto c = std::make_shared<AnimatorController>();
+    AnimatorControllerLayer base;
+    base.states = {AnimatorControllerState{"walk", "walk_clip", 2, true, 1, {}, {}},
+                   AnimatorControllerState{"run", "run_clip", 1, true, 1, {}, {std::make_shared<Calls>(&calls)}}};
+    c->layers = {base};
+    auto& anim = GameObject::create("hero").addComponent<Animator>();
+    anim.setController(c);
+    engine.step(0.5); // walk at 0.25 of its 2 s
+    EXPECT_FALSE(anim.IsInTransition(0));
+    EXPECT_EQ(anim.GetAnimatorTransitionInfo(0).duration, 0);
+
+    anim.CrossFadeInFixedTime("run", 0.5f, 0, 0.2f);
+    EXPECT_EQ(anim.currentStateName(0), "run") << "entered at once";
+    EXPECT_FLOAT_EQ(anim.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.2f);
+    EXPECT_EQ(calls.front(), "enter run 20");
+    EXPECT_TRUE(anim.IsInTransition(0));
+    EXPECT_FLOAT_EQ(anim.stateChanges().back().fade, 0.5f);
+    auto clips = anim.GetCurrentAnimatorClipInfo(0);
+    ASSERT_EQ(clips.size(), 2u);
+    EXPECT_EQ(clips[0].clip, "run_clip");
+    EXPECT_FLOAT_EQ(clips[0].weight, 0);
+    EXPECT_EQ(clips[1].clip, "walk_clip");
+    EXPECT_FLOAT_EQ(clips[1].weight, 1);
+
+    anim.speed = 0.5f;
+    engine.step(0.5); // a quarter second of the fade
+    auto t = anim.GetAnimatorTransitionInfo(0);
+    EXPECT_EQ(t.from, "walk");
+    EXPECT_FLOAT_EQ(t.duration, 0.5f);
+    EXPECT_FLOAT_EQ(t.normalizedTime, 0.5f);
+    EXPECT_FLOAT_EQ(t.fromNormalizedTime, 0.375f) << "walk plays on: 0.75 s of its 2";
+    clips = anim.GetCurrentAnimatorClipInfo(0);
+    ASSERT_EQ(clips.size(), 2u);
+    EXPECT_FLOAT_EQ(clips[0].weight, 0.5f);
+    EXPECT_FLOAT_EQ(clips[1].weight, 0.5f);
+
+    engine.step(0.5);
+    EXPECT_FALSE(anim.IsInTransition(0));
+    clips = anim.GetCurrentAnimatorClipInfo(0);
+    ASSERT_EQ(clips.size(), 1u);
+    EXPECT_EQ(clips[0].clip, "run_clip");
+    EXPECT_FLOAT_EQ(clips[0].weight, 1);
+}
+
+// The fighter's animator in a running engine, a tenth of a second in.
+struct FighterRun {
+    Engine engine;
+    std::vector<std::string> calls;
+    Animator& anim;
+    FighterRun() : anim(start(engine, calls)) {}
+    static Animator& start(Engine& engine, std::vector<std::string>& calls) {
+        engine.scenes().createScene("main");
+        auto& a = GameObject::create("hero").addComponent<Animator>();
+        a.setController(fighter(&calls));
+        engine.step(0.1);
+        return a;
+    }
+};
+
+// CrossFade's duration is a share of the length of the state it leaves; a
+// change during a fade fades from the state then current; Play ends a fade;
+// a fade of no length, or of none, is a plain switch.
+TEST(Animator, FadesBySharePlayAndLengthsThatFadeNothing) {
+    FighterRun run;
+    Animator& anim = run.anim;
+    anim.CrossFade("attack", 0.25f, 0);
+    EXPECT_FLOAT_EQ(anim.GetAnimatorTransitionInfo(0).duration, 0.5f) << "a quarter of idle's 2 s";
+    EXPECT_EQ(anim.stateChanges().back().reason, "CrossFade 0.25");
+    anim.CrossFade("idle", 0.5f, 0);
+    EXPECT_EQ(anim.GetAnimatorTransitionInfo(0).from, "attack");
+    EXPECT_FLOAT_EQ(anim.GetAnimatorTransitionInfo(0).duration, 0.5f) << "half of attack's 1 s";
+    anim.Play("attack", 0);
+    EXPECT_FALSE(anim.IsInTransition(0));
+    EXPECT_EQ(anim.GetCurrentAnimatorClipInfo(0).size(), 1u);
+
+    for (float bad : {0.f, -1.f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        anim.CrossFadeInFixedTime("idle", bad, 0);
+        EXPECT_EQ(anim.currentStateName(0), "idle") << bad;
+        EXPECT_FALSE(anim.IsInTransition(0)) << bad;
+        EXPECT_EQ(anim.stateChanges().back().fade, 0) << bad;
+        anim.Play("attack", 0);
+    }
+    EXPECT_FALSE(anim.IsInTransition(1)) << "a layer it does not have";
+}
+
+// A transition with a duration fades over it; the trigger's one has 0.1 s.
+TEST(Animator, ATransitionFadesOverItsDuration) {
+    FighterRun run;
+    Animator& anim = run.anim;
+    Engine& engine = run.engine;
+    anim.SetTrigger("attack");
+    engine.step(0.05);
+    EXPECT_EQ(anim.currentStateName(0), "attack");
+    EXPECT_TRUE(anim.IsInTransition(0));
+    EXPECT_FLOAT_EQ(anim.stateChanges().back().fade, 0.1f);
+    engine.step(0.05);
+    EXPECT_NEAR(anim.GetAnimatorTransitionInfo(0).normalizedTime, 0.5f, 1e-5f);
+    engine.step(0.05);
+    EXPECT_FALSE(anim.IsInTransition(0));
 }
 
 } // namespace

@@ -27,6 +27,26 @@ TEST_F(CameraTest, OrthographicProjectionRoundTrips) {
     EXPECT_FLOAT_EQ(r.direction.z, 1);
 }
 
+TEST_F(CameraTest, ScreenToWorldPointUndoesWorldToScreenPoint) {
+    auto& cam = GameObject::create("cam").addComponent<Camera>();
+    cam.transform().setPosition({3, 26, -15});
+    cam.transform().setEulerAngles({60, 20, 0});
+    for (bool ortho : {true, false}) {
+        cam.orthographic = ortho;
+        for (Vector3 world : {Vector3{0, 0, 0}, Vector3{-12, 4, 30}, Vector3{5, -1, 2}}) {
+            const Vector3 screen = cam.WorldToScreenPoint(world);
+            ASSERT_GT(screen.z, 0) << "the point lies before the camera";
+            const Vector3 back = cam.ScreenToWorldPoint(screen);
+            EXPECT_NEAR(back.x, world.x, 1e-3f) << ortho;
+            EXPECT_NEAR(back.y, world.y, 1e-3f) << ortho;
+            EXPECT_NEAR(back.z, world.z, 1e-3f) << ortho;
+        }
+    }
+    // The screen's centre at distance 0 is the camera itself.
+    const Vector3 at = cam.ScreenToWorldPoint({540, 960, 0});
+    EXPECT_NEAR((at - Vector3{3, 26, -15}).magnitude(), 0, 1e-4f);
+}
+
 TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
     EXPECT_EQ(Camera::main(), nullptr);
     auto& other = GameObject::create("other").addComponent<Camera>();

@@ -118,3 +118,32 @@ TEST_F(TexelKernel, DynamicResolutionFactorsStayWithinZeroToOne) {
 
 } // namespace
 } // namespace zq
+
+namespace zq {
+namespace {
+
+// The mask holds an area once every texel is at least the area's red as the
+// paint samples it, so what was painted reads back as held, and nothing else.
+TEST_F(TexelKernel, AMaskHoldsAnAreaOnceEveryTexelIsPaintedAsThePaintSamplesIt) {
+    auto m = material("Unlit/FOW_ID_Select");
+    auto topLeft = image(200, 0, 0, 0);
+    auto bottomRight = image(0, 0, 0, 50);
+    EXPECT_FALSE(maskCoversArea(*topLeft, *mask));
+    EXPECT_TRUE(maskCoversArea(*image(0, 0, 0, 0), *mask)) << "an empty shape is held by any mask";
+    m->SetTexture("_fogBlendTex", topLeft);
+    Graphics::Blit(nullptr, mask, m, 1);
+    EXPECT_TRUE(maskCoversArea(*topLeft, *mask));
+    EXPECT_FALSE(maskCoversArea(*bottomRight, *mask));
+    EXPECT_FALSE(maskCoversArea(*image(255, 0, 0, 0), *mask)) << "a brighter shape is not yet held";
+    mask->texels()[static_cast<std::size_t>(3 * 8 + 3)] = 199;
+    EXPECT_FALSE(maskCoversArea(*topLeft, *mask)) << "one texel short";
+
+    auto noPixels = std::make_shared<Texture2D>();
+    EXPECT_FALSE(maskCoversArea(*noPixels, *mask));
+    RenderTextureDescriptor d;
+    d.width = d.height = 4;
+    EXPECT_FALSE(maskCoversArea(*topLeft, RenderTexture(d))) << "a target that keeps no texels holds nothing";
+}
+
+} // namespace
+} // namespace zq

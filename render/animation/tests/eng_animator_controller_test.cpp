@@ -47,6 +47,9 @@ TEST_F(EngController, PlayCrossFadesInFixedTimeAndTakesTheState) {
     ctl->Play("slash", 0.25f, false, 0, 0.1f, 1, ActionClipKey::None);
     EXPECT_EQ(animator->stateChanges().back().to, "slash");
     EXPECT_EQ(animator->stateChanges().back().reason, "CrossFadeInFixedTime");
+    EXPECT_TRUE(animator->IsInTransition(0)) << "idle fades out over the play's 0.1 s";
+    EXPECT_FLOAT_EQ(animator->GetAnimatorTransitionInfo(0).duration, 0.1f);
+    EXPECT_EQ(animator->GetAnimatorTransitionInfo(0).from, "idle");
     EXPECT_FLOAT_EQ(ctl->GetCurrentLength(), 1);
     EXPECT_NEAR(ctl->state.normalizedTime, 0.25f, 1e-5f);
     EXPECT_EQ(*ctl->GetCurrentAnimationName(), "slash_clip");
@@ -78,6 +81,24 @@ TEST_F(EngController, ProgressFollowsTheActionsDurationAndWraps) {
     EXPECT_FALSE(ctl->UseRootMotion());
     ctl->InitRootMotion(true);
     ctl->SetActivateRootMotionFlag(false);
+}
+
+// A float parameter set by its id is the one the state machine reads: it
+// moves idle to slash through a transition on it; an id no parameter has
+// changes nothing.
+TEST_F(EngController, AParameterSetByIdDrivesTheStateMachine) {
+    auto c = std::make_shared<AnimatorController>(*animator->runtimeAnimatorController());
+    c->layers[0].states[0].transitions.push_back({"slash", {{AnimatorConditionMode::Greater, "aim", 0.4f}}, false, 1, 0});
+    animator->setController(c);
+    ctl->SetParameter(Animator::StringToHash("aim"), 0.3f);
+    engine.step(0.1);
+    EXPECT_EQ(animator->currentStateName(0), "idle");
+    ctl->SetParameter(Animator::StringToHash("no such parameter"), 1);
+    EXPECT_FALSE(animator->HasParameter(Animator::StringToHash("no such parameter")));
+    ctl->SetParameter(Animator::StringToHash("aim"), 0.5f);
+    engine.step(0.1);
+    EXPECT_EQ(animator->currentStateName(0), "slash");
+    EXPECT_FLOAT_EQ(animator->getFloat(Animator::StringToHash("aim")), 0.5f);
 }
 
 TEST_F(EngController, RootMotionGoesThroughTheComponent) {

@@ -3,10 +3,14 @@
 #include "platform/content/asset_decoder.h"
 #include "platform/content/data_asset.h"
 #include "platform/engine/object_template.h"
+#include "platform/render/templates/render_component_readers.h"
 #include "render/instancing/easy_instancing_animator_lua_user.h"
 #include "render/instancing/easy_instancing_animator_vp.h"
 #include "render/instancing/gpu_instancing_projector_shadow.h"
 #include "render/instancing/instancing_component_readers.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace zq::EasyGPUInstancing::testing {
 namespace {
@@ -67,6 +71,44 @@ TEST_F(Readers, ACharacterTemplateGivesItsAnimatorsOneSharedAsset) {
                             R"({"type": "GPUInstancingProjectorShadow", "openGpuInstancingShadow": 1})"}) {
         EXPECT_FALSE(load(std::string(R"({"name": "T", "components": [)") + bad + "]}", error)) << bad;
     }
+}
+
+std::string packaged(const std::string& path) {
+    std::ifstream in(std::string(ZQ_SOURCE_CONTENT) + "/Assets/" + path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    EXPECT_FALSE(s.str().empty()) << path << " is missing";
+    return s.str();
+}
+
+// The packaged crowd soldier over its baked asset: the sword on "hand_r"
+// stands where the attack's tag matrix puts it at the instance's frame.
+TEST_F(Readers, ThePackagedSoldierCarriesItsSwordOnTheHand) {
+    data = content::DataAsset::parse(packaged("Instancing/soldier_vp.data.json"));
+    registerRenderContent(content::TemplateComponentReaders::Instance()); // the sword's renderer
+    std::string error;
+    auto t = load(packaged("Character/crowd_soldier.prefab.json"), error);
+    ASSERT_TRUE(t) << error;
+    GameObject& soldier = instantiate(*t->root);
+    soldier.transform().setPosition({0, 0, 10});
+    engine.step(0.05);
+    auto* a = soldier.getComponent<EasyInstancingAnimator_VP>();
+    ASSERT_TRUE(a && a->rendererGroupItem);
+    EXPECT_EQ(*a->CurrentAnimName(), "idle");
+    a->Play("attack", 0, nullptr);
+    for (int i = 0; i < 12; ++i) engine.step(0.05);
+    a->Pause(true); // the frame stands still while the attachment catches up
+    engine.step(0.05);
+    const auto& item = *a->rendererGroupItem;
+    ASSERT_TRUE(item.currentAnimInfo);
+    EXPECT_EQ(item.currentAnimInfo->name, "attack");
+    EXPECT_GT(item.currentAnimFrame, 10) << "0.6 s into the 37 frames";
+    const Matrix4x4 m = item.currentAnimInfo->GetMatrixListByTag("hand_r", item.currentAnimFrame);
+    const Vector3 at = soldier.transform().find("sword")->localPosition();
+    EXPECT_NEAR(at.x, m.at(0, 3), 1e-5f);
+    EXPECT_NEAR(at.y, m.at(1, 3), 1e-5f);
+    EXPECT_NEAR(at.z, m.at(2, 3), 1e-5f);
+    EXPECT_GT(std::fabs(at.z), 0.1f) << "the raised arm has the hand off its rest place";
 }
 
 TEST_F(Readers, TheProjectorShadowAndBakingPiecesRead) {

@@ -128,3 +128,44 @@ TEST(EngineClassesLua, ColoursVideoClipsAndOperations) {
 
 } // namespace
 } // namespace zq
+
+namespace zq {
+namespace {
+
+// Where an object stands and the frame clock, from the main chunk and from
+// inside a coroutine.
+TEST(EngineClassesLua, PositionsAndTheFrameClock) {
+    Engine engine;
+    GameObject& root = GameObject::create("root");
+    root.transform().setPosition({1, 0, 0});
+    GameObject::create("child", &root.transform());
+    engine.step(0.25);
+    lua::LuaState s;
+    registerEngineLua(s);
+    auto r = s.doString(R"(
+        local child = GameObject.Find("root").transform:Find("child")
+        child.localPosition = Vector3(0, 2, 0)
+        local world = child.position
+        local co = coroutine.create(function()
+            child.position = Vector3(5, 5, 5)
+            Time.timeScale = 0.5
+            coroutine.yield(child.localPosition.x, Time.timeScale, Time.deltaTime, Time.frameCount)
+        end)
+        local ok, lx, scale, dt, frames = coroutine.resume(co)
+        return world.x, world.y, ok, lx, scale, dt, frames
+    )");
+    ASSERT_EQ(r.size(), 7u) << (r.empty() ? "" : r[0].toString());
+    EXPECT_EQ(r[0].asNumber(), 1);
+    EXPECT_EQ(r[1].asNumber(), 2);
+    EXPECT_TRUE(r[2].asFlag());
+    EXPECT_EQ(r[3].asNumber(), 4) << "the world position 5 under the parent at 1";
+    EXPECT_EQ(r[4].asNumber(), 0.5);
+    EXPECT_EQ(r[5].asNumber(), 0.25);
+    EXPECT_EQ(r[6].asNumber(), 1);
+    EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.5f);
+    engine.step(0.25);
+    EXPECT_FLOAT_EQ(engine.time().deltaTime(), 0.125f);
+}
+
+} // namespace
+} // namespace zq

@@ -155,7 +155,8 @@ TEST_F(MediaLua, TheComponentsFromTheScriptsAndFromACoroutine) {
             group:AddMember(skeleton.transform, 1, 2)
             brain:ManualUpdate()
             local mic = Microphone.devices[1]
-            return {b, info:IsName("run"), clips[2], psRead, playing, video.isPlaying, dur, e.Duration,
+            return {b, info:IsName("run") and not animator:IsInTransition(0), clips[2], psRead, playing,
+                    video.isPlaying, dur, e.Duration,
                     missing == nil, brain.ActiveVirtualCamera == vcam, group.Radius, mic, ps.isPlaying}
         end
         local main = read()
