@@ -11,6 +11,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/scene_layout.h"
 #include "platform/engine/transform.h"
 #include "platform/render/sprite_atlas.h"
 #include "platform/render/rich_text_sprite_asset.h"
@@ -821,14 +822,8 @@ std::shared_ptr<SceneLoadHandle> ContentSystem::loadScene(const std::string& add
         if (scenes.hasBuilder(op->sceneName)) return fail("the scene " + op->sceneName + " is the engine's own");
         if (scenes.getSceneByName(op->sceneName)) return fail("the scene " + op->sceneName + " is loaded already");
         std::shared_ptr<ObjectTemplate> layout = asset->layout;
-        scenes.registerScene(op->sceneName, [layout](Scene&) {
-            Transform& root = layout->root->transform();
-            // A scene's objects keep their authored names (no "(Clone)").
-            for (std::size_t i = 0; i < root.childCount(); ++i) {
-                const GameObject& node = root.getChild(i).gameObject();
-                instantiate(node).setName(node.name());
-            }
-        });
+        // A scene's objects keep their authored names (no "(Clone)").
+        scenes.registerScene(op->sceneName, [layout](Scene&) { instantiateLayout(*layout->root); });
         Scene* built = scenes.loadScene(op->sceneName, additive ? LoadSceneMode::Additive : LoadSceneMode::Single);
         scenes.unregisterScene(op->sceneName);
         if (!built) return fail("the scene " + op->sceneName + " was not built");
