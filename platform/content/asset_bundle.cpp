@@ -8,6 +8,7 @@
 #include "platform/content/asset_decoder.h"
 #include "platform/content/resources.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/instantiate_all.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/text_asset.h"
 #include "platform/engine/transform.h"
@@ -61,8 +62,7 @@ void AssetBundle::registerScenes() {
         scenes.registerScene(scene, [this, entry](Scene&) {
             auto tpl = std::dynamic_pointer_cast<ObjectTemplate>(LoadAsset(entry, AssetKind::ObjectTemplate));
             if (!tpl || !tpl->root) return;
-            Transform& root = tpl->root->transform();
-            for (std::size_t i = 0; i < root.childCount(); ++i) instantiate(root.getChild(i).gameObject());
+            instantiateChildren(*tpl->root);
         });
         ownScenes_.push_back(scene);
     }

@@ -9,6 +9,7 @@
 #include "platform/base/relative_path.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/instantiate_all.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/transform.h"
@@ -822,12 +823,9 @@ std::shared_ptr<SceneLoadHandle> ContentSystem::loadScene(const std::string& add
         if (scenes.getSceneByName(op->sceneName)) return fail("the scene " + op->sceneName + " is loaded already");
         std::shared_ptr<ObjectTemplate> layout = asset->layout;
         scenes.registerScene(op->sceneName, [layout](Scene&) {
-            Transform& root = layout->root->transform();
-            // A scene's objects keep their authored names (no "(Clone)").
-            for (std::size_t i = 0; i < root.childCount(); ++i) {
-                const GameObject& node = root.getChild(i).gameObject();
-                instantiate(node).setName(node.name());
-            }
+            // A scene's objects keep their authored names (no "(Clone)") and
+            // are copied together, so that one may name another.
+            instantiateChildren(*layout->root, true);
         });
         Scene* built = scenes.loadScene(op->sceneName, additive ? LoadSceneMode::Additive : LoadSceneMode::Single);
         scenes.unregisterScene(op->sceneName);
