@@ -5,6 +5,7 @@
 #include "battle/util/lua/battle_util_lua.h"
 #include "chat/client/lua/chat_lua.h"
 #include "chat/client/ui/chat_ui_content.h"
+#include "minigame/menu/menu_content_readers.h"
 #include "minigame/play/play_content_readers.h"
 #include "minigame/save/data_controller_reader.h"
 #include "minigame/sound/sound_manager_reader.h"
@@ -140,6 +141,7 @@ constexpr content::ContentModule kSharedContentModules[] = {
     {"minigame save", &minigame::registerMinigameSaveContent},
     {"minigame sound", &minigame::registerMinigameSoundContent},
     {"minigame play", &minigame::registerMinigamePlayContent},
+    {"minigame menu", &minigame::registerMinigameMenuContent},
 };
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "app/pinpull/input_script.h"
 
+#include "platform/base/log.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 #include "platform/render/camera.h"
 
 #include <nlohmann/json.hpp>
@@ -36,13 +38,24 @@ InputScript InputScript::parse(std::string_view text) {
             ev.at = point("move");
         } else if (e.contains("release")) {
             ev.kind = Event::Kind::Release;
+        } else if (e.contains("click")) {
+            ev.kind = Event::Kind::Click;
+            if (!e["click"].is_string() || e["click"].get<std::string>().empty())
+                throw std::invalid_argument("click is not an object path");
+            ev.path = e["click"].get<std::string>();
         } else {
-            throw std::invalid_argument("an event is none of press, move, release");
+            throw std::invalid_argument("an event is none of press, move, release, click");
         }
         s.events_.push_back(ev);
     }
     std::stable_sort(s.events_.begin(), s.events_.end(), [](const Event& a, const Event& b) { return a.t < b.t; });
     return s;
+}
+
+void InputScript::click(const std::string& path) const {
+    GameObject* target = GameObject::find(path);
+    if (!target || !clicker_ || !clicker_(*target))
+        EngineLog::instance().error("input script: nothing to click at " + path);
 }
 
 void InputScript::apply(Engine& engine, double now) {
@@ -57,6 +70,7 @@ void InputScript::apply(Engine& engine, double now) {
             break;
         case Event::Kind::Move: at_ = e.at; break;
         case Event::Kind::Release: held_ = false; break;
+        case Event::Kind::Click: click(e.path); break;
         }
     }
     auto& touches = engine.input().touches;

@@ -1,8 +1,11 @@
 #include "app/pinpull/pinpull_content.h"
 
+#include "minigame/menu/menu_content_readers.h"
 #include "minigame/play/level_config.h"
 #include "minigame/play/level_config_loader.h"
 #include "minigame/play/play_content_readers.h"
+#include "minigame/save/data_controller_reader.h"
+#include "minigame/sound/sound_manager_reader.h"
 #include "platform/content/content_module.h"
 #include "platform/content/scene_asset.h"
 #include "platform/media/templates/media_component_readers.h"
@@ -20,6 +23,9 @@ constexpr content::ContentModule kPinpullContentModules[] = {
     {"media", &registerMediaContent, &registerMediaDecoders},
     {"physics2d", &registerPhysics2dContent, &registerPhysics2dDecoders},
     {"minigame play", &minigame::registerMinigamePlayContent},
+    {"minigame menu", &minigame::registerMinigameMenuContent},
+    {"minigame save", &minigame::registerMinigameSaveContent},
+    {"minigame sound", &minigame::registerMinigameSoundContent},
 };
 
 } // namespace
@@ -46,10 +52,10 @@ std::shared_ptr<minigame::LevelConfig> PinpullContent::levels(std::string& error
     return minigame::LevelConfigLoader::load(*system_, kLevelConfig, error);
 }
 
-std::shared_ptr<ObjectTemplate> PinpullContent::playScene(std::string& error) {
-    auto op = system_->loadAsset(kPlayScene, content::SceneAsset::Kind());
+std::shared_ptr<ObjectTemplate> PinpullContent::scene(const char* address, std::string& error) {
+    auto op = system_->loadAsset(address, content::SceneAsset::Kind());
     auto scene = std::dynamic_pointer_cast<content::SceneAsset>(op->waitForCompletion());
-    if (!scene || !scene->layout) error = std::string(kPlayScene) + ": " + (op->error().empty() ? "not a scene" : op->error());
+    if (!scene || !scene->layout) error = std::string(address) + ": " + (op->error().empty() ? "not a scene" : op->error());
     system_->release(op);
     return scene ? scene->layout : nullptr;
 }

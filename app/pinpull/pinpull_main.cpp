@@ -3,11 +3,14 @@
 // stdout with their frames.
 #include "app/pinpull/input_script.h"
 #include "app/pinpull/menu_scene.h"
+#include "app/pinpull/object_click.h"
 #include "app/pinpull/pinpull_content.h"
 #include "app/pinpull/pinpull_options.h"
 #include "app/pinpull/play_scene.h"
 #include "minigame/menu/menu_controller.h"
 #include "minigame/play/level_config.h"
+#include "minigame/save/data_controller.h"
+#include "minigame/save/data_param.h"
 #include "minigame/save/mini_game_flags.h"
 #include "minigame/save/utils.h"
 #include "platform/base/log.h"
@@ -44,15 +47,22 @@ public:
     }
 };
 
-// What the menu shows once it has started: the level to play and whether
-// today's gift waits.
-void printMenu(long long frame) {
-    const zq::minigame::MenuController* menu = zq::minigame::MenuController::Instance();
-    if (!menu) return;
-    const zq::Text* label = menu->txtCurLevel.get();
-    const zq::GameObject* badge = menu->warningDailyReward.get();
-    std::printf("%6lld pinpull: menu shows \"%s\"%s\n", frame, label ? label->text.c_str() : "",
-                badge && badge->activeSelf() ? ", gift badge" : "");
+// What the menu shows once it has started: the level to play, whether
+// today's gift waits, and the progress the saves hold.
+void printMenu(long long frame, const zq::minigame::MenuController& menu) {
+    const zq::Text* label = menu.txtCurLevel.get();
+    const zq::GameObject* badge = menu.warningDailyReward.get();
+    std::string owned;
+    int built = 0;
+    if (const zq::minigame::DataController* saves = zq::minigame::DataController::instance()) {
+        for (std::size_t i = 0; i < saves->savehero.size(); ++i)
+            if (saves->savehero[i].unlock) owned += (owned.empty() ? "" : " ") + std::to_string(i);
+        for (const auto& piece : saves->saveCastle) built += piece.unlock ? 1 : 0;
+    }
+    std::printf("%6lld pinpull: menu shows \"%s\"%s, coins %d, castle level %d, %d pieces, heroes %s\n", frame,
+                label ? label->text.c_str() : "", badge && badge->activeSelf() ? ", gift badge" : "",
+                zq::minigame::Utils::currentCoin, zq::minigame::DataParam::currentLevelCastle, built,
+                owned.empty() ? "none" : owned.c_str());
 }
 
 } // namespace
@@ -78,6 +88,7 @@ int main(int argc, char** argv) {
         try {
             if (!in) throw std::invalid_argument("cannot read it");
             script = app::InputScript::parse(text.str());
+            script.setClicker(&app::clickObject);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "zq_pinpull: %s: %s\n", o.input.c_str(), e.what());
             return 2;
@@ -106,7 +117,8 @@ int main(int argc, char** argv) {
         std::string contentError;
         const bool started = content.start(contentError);
         const auto playScene = started ? content.playScene(contentError) : nullptr;
-        const auto levels = playScene ? content.levels(contentError) : nullptr;
+        const auto menuScene = playScene ? content.menuScene(contentError) : nullptr;
+        const auto levels = menuScene ? content.levels(contentError) : nullptr;
         const bool fromMenu = o.level == 0;
         if (!levels) {
             std::fprintf(stderr, "zq_pinpull: %s\n", contentError.c_str());
@@ -116,7 +128,7 @@ int main(int argc, char** argv) {
             rc = 2;
         } else {
             engine.scenes().registerScene("MainGame", [playScene, levels](Scene&) { app::buildPlayScene(*playScene->root, levels); });
-            engine.scenes().registerScene("MainMenu", [](Scene& s) { app::buildMenuScene(s); });
+            engine.scenes().registerScene("MainMenu", [menuScene](Scene&) { app::buildMenuScene(*menuScene->root); });
             if (fromMenu) {
                 engine.scenes().loadScene("MainMenu");
                 std::printf("%6d pinpull: menu, seed %u\n", 0, o.seed);
@@ -127,11 +139,16 @@ int main(int argc, char** argv) {
             }
             // The result shows, then a second more for its lines to end.
             const long long tail = static_cast<long long>(1.0 / o.fixedStep + 0.5);
+            const minigame::MenuController* shownMenu = nullptr;
             for (console.frame = 0; console.frame < o.frames; ++console.frame) {
                 script.apply(engine, static_cast<double>(console.frame) * o.fixedStep);
                 engine.step(o.fixedStep);
-                if (fromMenu && console.frame == 0) printMenu(console.frame);
-                if (console.resultFrame >= 0 && console.frame >= console.resultFrame + tail) break;
+                // Each menu start, once its first frame has run.
+                const minigame::MenuController* menu = minigame::MenuController::Instance();
+                if (menu && menu != shownMenu) printMenu(console.frame, *menu);
+                shownMenu = menu;
+                // Straight in a level the run ends with it; from the menu the player goes on.
+                if (!fromMenu && console.resultFrame >= 0 && console.frame >= console.resultFrame + tail) break;
             }
             std::printf("%6lld pinpull: coins %d\n", console.frame, minigame::Utils::currentCoin);
             // From the menu the player may well play nothing; straight in a level, a run without a result failed.

@@ -3,7 +3,7 @@
 #include "app/pinpull/sound_manager_object.h"
 #include "minigame/play/game_manager.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/instantiate_all.h"
+#include "platform/engine/scene_layout.h"
 
 namespace zq::app {
 
@@ -11,7 +11,7 @@ using namespace zq::minigame;
 
 void buildPlayScene(const GameObject& layout, const std::shared_ptr<LevelConfig>& levels) {
     keepSoundManager();
-    instantiateChildren(layout, true);
+    instantiateLayout(layout);
     if (GameManager* gm = GameManager::Instance()) {
         gm->levelConfig = levels;
         gm->gameState = GAMESTATE::PLAYING;

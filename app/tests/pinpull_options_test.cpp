@@ -1,5 +1,11 @@
 #include "app/pinpull/input_script.h"
+#include "app/pinpull/object_click.h"
 #include "app/pinpull/pinpull_options.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
+#include "platform/ui/event_interfaces.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +45,49 @@ TEST(InputScript, EventsComeInTimeOrderAndBadScriptsAreRefused) {
     EXPECT_EQ(s.events()[2].kind, InputScript::Event::Kind::Release);
     for (const char* text : {"[]", R"({"zq-input": 2, "events": []})", R"({"zq-input": 1, "events": [{"press": [1, 2]}]})",
                              R"({"zq-input": 1, "events": [{"t": 1, "press": [1]}]})",
-                             R"({"zq-input": 1, "events": [{"t": 1, "jump": true}]})", "not json"})
+                             R"({"zq-input": 1, "events": [{"t": 1, "jump": true}]})",
+                             R"({"zq-input": 1, "events": [{"t": 1, "click": 3}]})",
+                             R"({"zq-input": 1, "events": [{"t": 1, "click": ""}]})", "not json"})
         EXPECT_THROW(InputScript::parse(text), std::invalid_argument) << text;
+}
+
+struct Tapped : Component, IPointerClickHandler {
+    int taps = 0;
+    void OnPointerClick(PointerEventData&) override { ++taps; }
+};
+
+// A click at its time goes to the nearest click handler up from the object
+// at that path; a path to nothing, or to a hidden object, clicks nothing and
+// says so; a script given no clicker clicks nothing.
+TEST(InputScript, AClickReachesTheObjectAtItsPath) {
+    Engine engine;
+    engine.scenes().createScene("main");
+    LogCapture log;
+    GameObject& canvas = GameObject::create("Canvas");
+    auto& button = GameObject::create("BtnPlay", &canvas.transform()).addComponent<Tapped>();
+    GameObject::create("Label", &button.transform());
+    GameObject& hidden = GameObject::create("Hidden", &canvas.transform());
+    auto& hiddenTaps = hidden.addComponent<Tapped>();
+    hidden.setActive(false);
+    auto s = InputScript::parse(R"({"zq-input": 1, "events": [{"t": 0.2, "click": "Canvas/BtnPlay"},
+        {"t": 0.4, "click": "Canvas/BtnPlay/Label"}, {"t": 0.4, "click": "Canvas/Hidden"},
+        {"t": 0.4, "click": "Canvas/Nowhere"}]})");
+    s.setClicker(&clickObject);
+    ASSERT_EQ(s.events()[0].kind, InputScript::Event::Kind::Click);
+    EXPECT_EQ(s.events()[0].path, "Canvas/BtnPlay");
+    s.apply(engine, 0.1);
+    EXPECT_EQ(button.taps, 0);
+    s.apply(engine, 0.2);
+    EXPECT_EQ(button.taps, 1);
+    s.apply(engine, 0.4);
+    EXPECT_EQ(button.taps, 2);
+    EXPECT_EQ(hiddenTaps.taps, 0);
+    EXPECT_TRUE(s.done());
+    EXPECT_EQ(log.texts(LogLevel::Error), (std::vector<std::string>{"input script: nothing to click at Canvas/Hidden",
+                                                                      "input script: nothing to click at Canvas/Nowhere"}));
+    auto bare = InputScript::parse(R"({"zq-input": 1, "events": [{"t": 0, "click": "Canvas/BtnPlay"}]})");
+    bare.apply(engine, 0);
+    EXPECT_EQ(button.taps, 2);
 }
 
 } // namespace

@@ -12,9 +12,9 @@
 #include "platform/content/scene_asset.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/instantiate_all.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/scene_layout.h"
 #include "platform/engine/transform.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/render_objects.h"
@@ -135,7 +135,7 @@ void DevScenes::Register(Engine& engine) {
 void DevScenes::RegisterLayout(Engine& engine, const std::string& name, std::shared_ptr<ObjectTemplate> layout) {
     auto build = [layout, name](Scene&) {
         prepare(name);
-        complete(name, instantiateChildren(*layout->root, true));
+        complete(name, instantiateLayout(*layout->root));
     };
     auto& scenes = engine.scenes();
     if (name != kStage) {

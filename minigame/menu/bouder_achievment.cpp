@@ -6,6 +6,7 @@
 #include "minigame/save/data_controller.h"
 #include "minigame/save/utils.h"
 #include "platform/base/log.h"
+#include "platform/engine/message_receiver.h"
 #include "platform/engine/object_remap.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -82,6 +83,10 @@ void BouderAchievment::BtnClaim() {
         if (AchievmentPanel* panel = menu->achievementPanel.get())
             if (Text* coins = panel->coinText.get()) coins->text = std::to_string(Utils::currentCoin);
     DisplayContent();
+}
+
+bool BouderAchievment::onMessage(std::string_view method) {
+    return runNamed(*this, method, {{"BtnClaim", &BouderAchievment::BtnClaim}});
 }
 
 } // namespace zq::minigame

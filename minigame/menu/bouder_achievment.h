@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/component.h"
+#include "platform/engine/message_receiver.h"
 #include "platform/engine/ref.h"
 
 namespace zq {
@@ -12,9 +13,11 @@ namespace zq::minigame {
 
 // One achievement's row: the tier shown (the last one again once all are
 // claimed), progress towards it and the claim of its reward.
-class BouderAchievment final : public Component {
+class BouderAchievment final : public Component, public IMessageReceiver {
 public:
     const char* typeName() const override { return "BouderAchievment"; }
+    // The operations the scene's buttons and animation events call by name.
+    bool onMessage(std::string_view method) override;
     void onEnable() override { DisplayContent(); }
     void remapReferences(const ObjectRemap& copies) override;
 

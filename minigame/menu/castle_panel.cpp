@@ -8,6 +8,7 @@
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/message_receiver.h"
 #include "platform/engine/object_remap.h"
 #include "platform/engine/transform.h"
 #include "platform/media/animator.h"
@@ -91,6 +92,19 @@ void CastlePanel::DisplayBegin() {
 void CastlePanel::onEnable() {
     showCoins();
     if (DataParam::currentLevelCastle >= pieceCount() || !HasUnbuiltSlot()) show(btnBuy, false);
+    // A copy of a shown panel holds its original's subscription, not its own.
+    SkeletonGraphic* hammer = sk.get();
+    if (hammer && !(hammerHandler_ != 0 && hammerEvents_.lock() == hammer->animationStateShared())) {
+        hammerEvents_ = hammer->animationStateShared();
+        hammerHandler_ = hammer->AnimationState().AddEventHandler(
+            [this](TrackEntry& entry, std::string_view name) { Event(entry, name); });
+    }
+}
+
+void CastlePanel::onDisable() {
+    if (auto events = hammerEvents_.lock()) events->RemoveEventHandler(hammerHandler_);
+    hammerEvents_.reset();
+    hammerHandler_ = 0;
 }
 
 void CastlePanel::Event(const TrackEntry& entry, std::string_view /*eventName*/) {
@@ -222,6 +236,13 @@ void CastlePanel::GatherCastle() {
             castle.emplace_back(img);
         }
     load = true;
+}
+
+bool CastlePanel::onMessage(std::string_view method) {
+    return runNamed(*this, method,
+                    {{"BtnFindObj", &CastlePanel::BtnFindObj},
+                     {"CloseANimPanel", &CastlePanel::CloseANimPanel},
+                     {"CloseMe", &CastlePanel::CloseMe}});
 }
 
 } // namespace zq::minigame

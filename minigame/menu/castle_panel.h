@@ -1,8 +1,10 @@
 #pragma once
 #include "platform/engine/component.h"
+#include "platform/engine/message_receiver.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +12,7 @@ namespace zq {
 class Animator;
 class GameObject;
 class Image;
+class SkeletonAnimationState;
 class SkeletonGraphic;
 class Text;
 struct TrackEntry;
@@ -21,14 +24,17 @@ namespace zq::minigame {
 // yet built (slot 10 first), shown through a slot-machine draw and a hammer
 // strike. Built pieces and the castle level live in the save data; a draw
 // charges only when it lands.
-class CastlePanel final : public Component {
+class CastlePanel final : public Component, public IMessageReceiver {
 public:
     static constexpr int kDrawChanges = 10;
     static constexpr int kFirstSlot = 10;
     static constexpr float kHammerSeconds = 3;
 
     const char* typeName() const override { return "CastlePanel"; }
+    // The operations the scene's buttons and animation events call by name.
+    bool onMessage(std::string_view method) override;
     void onEnable() override;
+    void onDisable() override;
     void remapReferences(const ObjectRemap& copies) override;
 
     std::vector<int> prices;
@@ -44,8 +50,8 @@ public:
     bool findout = false;
 
     void DisplayBegin();
-    // The hammer's strike ("Bua dap") raises the dust. The skeleton stand-in
-    // raises no named events, so nothing calls it in a run.
+    // The hammer's strike ("Bua dap") raises the dust: the hammer's named
+    // events reach it while the panel is shown.
     void Event(const TrackEntry& entry, std::string_view eventName);
     void BtnFindObj();
     void AnimPlay();
@@ -69,6 +75,10 @@ private:
     void showCoins();
     void showPieceIn(int slot);
     int pieceCount() const;
+
+    // The hammer's event subscription while shown.
+    std::weak_ptr<SkeletonAnimationState> hammerEvents_;
+    int hammerHandler_ = 0;
 };
 
 } // namespace zq::minigame

@@ -8,6 +8,7 @@
 #include "minigame/save/data_controller.h"
 #include "minigame/save/utils.h"
 #include "platform/base/log.h"
+#include "platform/engine/message_receiver.h"
 #include "platform/engine/object_remap.h"
 #include "platform/media/animator.h"
 #include "platform/ui/button.h"
@@ -109,6 +110,14 @@ void DailyGiftPanel::OnClosePanel() {
     if (Animator* a = anim.get()) a->Play("PopUpAnimClose");
     Utils::SaveDailyGift();
     if (MenuController* menu = MenuController::Instance()) menu->CheckShowDailyGift();
+}
+
+bool DailyGiftPanel::onMessage(std::string_view method) {
+    return runNamed(*this, method,
+                    {{"OnClaim", &DailyGiftPanel::OnClaim},
+                     {"OnClosePanel", &DailyGiftPanel::OnClosePanel},
+                     {"OnShowPanel", &DailyGiftPanel::OnShowPanel},
+                     {"TakeSpecialGift", &DailyGiftPanel::TakeSpecialGift}});
 }
 
 } // namespace zq::minigame

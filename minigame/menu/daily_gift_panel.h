@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/component.h"
+#include "platform/engine/message_receiver.h"
 #include "platform/engine/ref.h"
 
 #include <vector>
@@ -18,12 +19,14 @@ class RewardItem;
 // One gift per calendar date along a seven-day cycle: 1000 coins times the
 // day on days 1 to 6, hero entry 5 on day 7. The cycle counts claims, not
 // days; its tiles decide what can be claimed.
-class DailyGiftPanel final : public Component {
+class DailyGiftPanel final : public Component, public IMessageReceiver {
 public:
     static constexpr int kSpecialDay = 7;
     static constexpr int kSpecialHero = 5;
 
     const char* typeName() const override { return "DailyGiftPanel"; }
+    // The operations the scene's buttons and animation events call by name.
+    bool onMessage(std::string_view method) override;
     void onEnable() override;
     void remapReferences(const ObjectRemap& copies) override;
 

@@ -4,6 +4,7 @@
 #include "minigame/menu/menu_controller.h"
 #include "minigame/play/game_manager.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/message_receiver.h"
 #include "platform/ui/text.h"
 
 #include <string>
@@ -39,6 +40,17 @@ void EventPopupDone::EventChangeImage() {
 void EventPopupDone::EventDisableAnimCastle() {
     if (MenuController* menu = MenuController::Instance())
         if (CastlePanel* castle = menu->castlePanel.get()) castle->EventDisableAnim();
+}
+
+bool EventPopupDone::onMessage(std::string_view method) {
+    return runNamed(*this, method,
+                    {{"EventDone", &EventPopupDone::EventDone},
+                     {"EventLoadScene", &EventPopupDone::EventLoadScene},
+                     {"EventDisableLoading", &EventPopupDone::EventDisableLoading},
+                     {"EventCoinFly", &EventPopupDone::EventCoinFly},
+                     {"EventClosePopUp", &EventPopupDone::EventClosePopUp},
+                     {"EventChangeImage", &EventPopupDone::EventChangeImage},
+                     {"EventDisableAnimCastle", &EventPopupDone::EventDisableAnimCastle}});
 }
 
 } // namespace zq::minigame

@@ -4,6 +4,7 @@
 #include "minigame/save/utils.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/message_receiver.h"
 #include "platform/engine/object_remap.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
@@ -43,6 +44,10 @@ void LevelPanel::OnClickSelectLevel() {
     Utils::LEVEL_INDEX = level - 1;
     if (MenuController* menu = MenuController::Instance()) menu->ShowLevel(level);
     gameObject().setActive(false);
+}
+
+bool LevelPanel::onMessage(std::string_view method) {
+    return runNamed(*this, method, {{"OnClickSelectLevel", &LevelPanel::OnClickSelectLevel}});
 }
 
 } // namespace zq::minigame

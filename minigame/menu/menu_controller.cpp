@@ -15,6 +15,7 @@
 #include "minigame/sound/sound_manager.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/message_receiver.h"
 #include "platform/engine/object_remap.h"
 #include "platform/media/animator.h"
 #include "platform/ui/text.h"
@@ -122,6 +123,25 @@ void MenuController::LoadScenePlay() {
     MiniGameFlags::runWithStandAlone = true;
     animLoading = true;
     if (Animator* a = playAnimLoading.get()) a->Play("loadingprocessAnim");
+}
+
+bool MenuController::onMessage(std::string_view method) {
+    if (method == "OpenAchievement") {
+        startRoutine(OpenAchievement());
+        return true;
+    }
+    if (method == "OpenCastle") {
+        startRoutine(OpenCastle());
+        return true;
+    }
+    return runNamed(*this, method,
+                    {{"ShowSetting", &MenuController::ShowSetting},
+                     {"ShowDailyReward", &MenuController::ShowDailyReward},
+                     {"ShowSkinShop", &MenuController::ShowSkinShop},
+                     {"LoadScenePlay", &MenuController::LoadScenePlay},
+                     {"BtnShowCastle", &MenuController::BtnShowCastle},
+                     {"SoundClickButton", &MenuController::SoundClickButton},
+                     {"CheckDisplayWarningAchievement", &MenuController::CheckDisplayWarningAchievement}});
 }
 
 } // namespace zq::minigame

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/common/component_instance.h"
 #include "platform/engine/component.h"
+#include "platform/engine/message_receiver.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
 
@@ -22,9 +23,13 @@ class SkinShopManager;
 // The standalone menu. Its existence marks the mini-game as running on its
 // own; it shows the level to play, opens the side panels and starts a level
 // through the loading transition, after which its buttons stay inert.
-class MenuController final : public Component, public ComponentInstance<MenuController> {
+class MenuController final : public Component,
+                             public IMessageReceiver,
+                             public ComponentInstance<MenuController> {
 public:
     const char* typeName() const override { return "MenuController"; }
+    // The operations the scene's buttons and animation events call by name.
+    bool onMessage(std::string_view method) override;
     void awake() override;
     void start() override;
     void remapReferences(const ObjectRemap& copies) override;

@@ -2,11 +2,15 @@
 
 #include "minigame/save/utils.h"
 #include "minigame/sound/sound_manager.h"
+#include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/message_receiver.h"
 #include "platform/engine/object_remap.h"
 #include "platform/media/animator.h"
 #include "platform/ui/text.h"
+
+#include <string>
 
 namespace zq::minigame {
 
@@ -36,6 +40,14 @@ void SettingPanel::onEnable() {
     ChangeSprite();
 }
 
+namespace {
+
+void logSwitch(const char* name, bool on) {
+    EngineLog::instance().info(std::string("pinpull: ") + name + (on ? " on" : " off"));
+}
+
+} // namespace
+
 void SettingPanel::ChangeSprite() {
     ChangeQualitySprite();
     ChangeSoundSprite();
@@ -50,12 +62,14 @@ void SettingPanel::ChangeVibrateSprite() { showSwitch(gVibrateOn, gVibrateOff, U
 
 void SettingPanel::ChangeQuality() {
     Utils::useMediumImage = !Utils::useMediumImage;
+    logSwitch("quality", Utils::useMediumImage);
     ChangeSprite();
     Utils::SaveImageSeting();
 }
 
 void SettingPanel::ChangeSound() {
     Utils::isSoundOn = !Utils::isSoundOn;
+    logSwitch("sound", Utils::isSoundOn);
     ChangeSoundSprite();
     Utils::ChangeSound();
     if (SoundManager* sound = SoundManager::Instance()) sound->CheckSound();
@@ -63,6 +77,7 @@ void SettingPanel::ChangeSound() {
 
 void SettingPanel::ChangeMusic() {
     Utils::isMusicOn = !Utils::isMusicOn;
+    logSwitch("music", Utils::isMusicOn);
     ChangeMusicSprite();
     Utils::ChangeMusic();
     if (SoundManager* sound = SoundManager::Instance()) sound->CheckBGMusic();
@@ -70,6 +85,7 @@ void SettingPanel::ChangeMusic() {
 
 void SettingPanel::ChangeVibrate() {
     Utils::isVibrateOn = !Utils::isVibrateOn;
+    logSwitch("vibration", Utils::isVibrateOn);
     ChangeVibrateSprite();
     Utils::ChangeVibrate();
 }
@@ -77,6 +93,15 @@ void SettingPanel::ChangeVibrate() {
 // The closing clip's last event hides the panel (EventPopupDone).
 void SettingPanel::OnClose() {
     if (Animator* a = anim.get()) a->Play("PopUpAnimClose");
+}
+
+bool SettingPanel::onMessage(std::string_view method) {
+    return runNamed(*this, method,
+                    {{"ChangeQuality", &SettingPanel::ChangeQuality},
+                     {"ChangeSound", &SettingPanel::ChangeSound},
+                     {"ChangeMusic", &SettingPanel::ChangeMusic},
+                     {"ChangeVibrate", &SettingPanel::ChangeVibrate},
+                     {"OnClose", &SettingPanel::OnClose}});
 }
 
 } // namespace zq::minigame

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/component.h"
+#include "platform/engine/message_receiver.h"
 #include "platform/engine/ref.h"
 
 namespace zq {
@@ -12,9 +13,11 @@ namespace zq::minigame {
 
 // Flips the four stored switches (quality, sound, music, vibration), shows
 // each as a pair of On/Off objects and updates the live sound sources at once.
-class SettingPanel final : public Component {
+class SettingPanel final : public Component, public IMessageReceiver {
 public:
     const char* typeName() const override { return "SettingPanel"; }
+    // The operations the scene's buttons and animation events call by name.
+    bool onMessage(std::string_view method) override;
     void start() override;
     void onEnable() override;
     void remapReferences(const ObjectRemap& copies) override;

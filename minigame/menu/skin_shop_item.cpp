@@ -5,6 +5,7 @@
 #include "minigame/save/data_controller.h"
 #include "minigame/save/data_param.h"
 #include "minigame/save/hero_data.h"
+#include "platform/engine/message_receiver.h"
 #include "platform/engine/object_remap.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -66,6 +67,10 @@ void SkinShopItem::Unlock() {
         if (index >= 0 && static_cast<std::size_t>(index) < data->savehero.size())
             data->savehero[static_cast<std::size_t>(index)].unlock = true;
     show(lockObj, false);
+}
+
+bool SkinShopItem::onMessage(std::string_view method) {
+    return runNamed(*this, method, {{"Click", &SkinShopItem::Click}});
 }
 
 } // namespace zq::minigame

@@ -8,6 +8,7 @@
 #include "minigame/save/hero_data.h"
 #include "minigame/save/utils.h"
 #include "platform/base/log.h"
+#include "platform/engine/message_receiver.h"
 #include "platform/engine/object_remap.h"
 #include "platform/media/animator.h"
 #include "platform/media/skeleton_graphic.h"
@@ -73,8 +74,15 @@ void SkinShopManager::DisplaySelect() {
 }
 
 void SkinShopManager::ChangeSkin(std::string_view skinName) {
-    previewSkin = std::string(skinName);
-    if (SkeletonGraphic* preview = saPlayer.get()) preview->skeleton().SetToSetupPose();
+    SkeletonGraphic* preview = saPlayer.get();
+    if (!preview) return;
+    Skeleton& skeleton = preview->skeleton();
+    SkeletonSkin skin{"new-skin", {}};
+    if (skeleton.data && skeleton.data->HasSkin(skinName)) skin.AddSkin(skinName);
+    else EngineLog::instance().warning("skin shop: the preview has no skin " + std::string(skinName));
+    skeleton.SetSkin(std::move(skin));
+    skeleton.SetSlotsToSetupPose();
+    preview->AnimationState().Apply(skeleton);
 }
 
 void SkinShopManager::BtnUnlock() {
@@ -101,6 +109,12 @@ void SkinShopManager::BtnUnlock() {
 // The closing clip's last event hides the shop (EventPopupDone).
 void SkinShopManager::OnHideShop() {
     if (Animator* a = anim.get()) a->Play("PopUpAnimClose");
+}
+
+bool SkinShopManager::onMessage(std::string_view method) {
+    return runNamed(
+        *this, method,
+        {{"BtnUnlock", &SkinShopManager::BtnUnlock}, {"OnHideShop", &SkinShopManager::OnHideShop}});
 }
 
 } // namespace zq::minigame

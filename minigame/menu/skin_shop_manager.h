@@ -1,6 +1,7 @@
 #pragma once
 #include "minigame/menu/sprite_hero.h"
 #include "platform/engine/component.h"
+#include "platform/engine/message_receiver.h"
 #include "platform/engine/ref.h"
 
 #include <string>
@@ -23,9 +24,11 @@ struct HeroData;
 // The hero shop: a tile per catalogue entry and a preview of the clicked
 // hero. Owned heroes are selected by a click, coin heroes bought, the day-7
 // hero leads to the daily gift.
-class SkinShopManager final : public Component {
+class SkinShopManager final : public Component, public IMessageReceiver {
 public:
     const char* typeName() const override { return "SkinShopManager"; }
+    // The operations the scene's buttons and animation events call by name.
+    bool onMessage(std::string_view method) override;
     void awake() override;
     void onEnable() override;
     void remapReferences(const ObjectRemap& copies) override;
@@ -42,14 +45,14 @@ public:
     void DisplayBegin();
     void Init();
     void DisplaySelect();
-    // The skeleton stand-in has no skins: the name the preview would wear is
-    // kept in previewSkin, and the slots return to their setup pose.
+    // Dresses the preview in a fresh skin "new-skin" that takes in the
+    // skeleton's skin of that name (none, with a warning, when it has no
+    // such skin); the slots return to their setup pose and the running
+    // animation poses the skeleton again.
     void ChangeSkin(std::string_view skinName);
     // An owned entry's press does nothing (it would charge again).
     void BtnUnlock();
     void OnHideShop();
-
-    std::string previewSkin;
 
     // The live save controller's catalogue and whether entry i is owned.
     static const HeroData* Catalogue();

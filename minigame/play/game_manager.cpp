@@ -13,6 +13,7 @@
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/message_receiver.h"
 #include "platform/engine/object_remap.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/transform.h"
@@ -245,6 +246,15 @@ void GameManager::LoadSceneAsync(std::string sceneName) {
         EngineLog::instance().info("pinpull: scene " + name);
         engine.scenes().loadScene(name);
     });
+}
+
+bool GameManager::onMessage(std::string_view method) {
+    return runNamed(*this, method,
+                    {{"OnNextLevel", &GameManager::OnNextLevel},
+                     {"OnReplay", &GameManager::OnReplay},
+                     {"GoToMenu", &GameManager::GoToMenu},
+                     {"BtnAchievement", &GameManager::BtnAchievement},
+                     {"BtnCastle", &GameManager::BtnCastle}});
 }
 
 } // namespace zq::minigame

@@ -3,6 +3,7 @@
 #include "core/events/zq_event_handlers.h"
 #include "minigame/play/play_types.h"
 #include "platform/engine/component.h"
+#include "platform/engine/message_receiver.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
 
@@ -29,9 +30,11 @@ struct LevelConfig;
 // from the level list alone, handed over by the host's scripts otherwise), the
 // quest banner and, alone, the result panel and the way on to the next level.
 // The level root decides win and loss; this turns the decision into a panel.
-class GameManager final : public Component, public ComponentInstance<GameManager> {
+class GameManager final : public Component, public IMessageReceiver, public ComponentInstance<GameManager> {
 public:
     const char* typeName() const override { return "GameManager"; }
+    // The operations the scene's buttons and animation events call by name.
+    bool onMessage(std::string_view method) override;
     void awake() override;
     void start() override;
     void onDestroy() override;

@@ -1,6 +1,7 @@
 #include "minigame/save/end_of_frame_save.h"
 
 #include "minigame/save/data_controller.h"
+#include "minigame/save/utils.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/player_prefs.h"
@@ -29,6 +30,7 @@ void EndOfFrameSave::saveNow() {
         prefs.Flush();
         written_ = false;
         ++saves_;
+        EngineLog::instance().info("pinpull: saved, coins " + std::to_string(Utils::currentCoin));
     } catch (const std::exception& e) {
         // Kept for the next frame's try; the values stay in memory.
         EngineLog::instance().error(std::string("Mini-game save failed: ") + e.what());

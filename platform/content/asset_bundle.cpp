@@ -8,8 +8,8 @@
 #include "platform/content/asset_decoder.h"
 #include "platform/content/resources.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/instantiate_all.h"
 #include "platform/engine/object_template.h"
+#include "platform/engine/scene_layout.h"
 #include "platform/engine/text_asset.h"
 #include "platform/engine/transform.h"
 
@@ -62,7 +62,9 @@ void AssetBundle::registerScenes() {
         scenes.registerScene(scene, [this, entry](Scene&) {
             auto tpl = std::dynamic_pointer_cast<ObjectTemplate>(LoadAsset(entry, AssetKind::ObjectTemplate));
             if (!tpl || !tpl->root) return;
-            instantiateChildren(*tpl->root);
+            // Copied together so that one root may name another; a bundle's
+            // scene objects carry the copy's name, as they always have.
+            for (GameObject* g : instantiateLayout(*tpl->root)) g->setName(g->name() + "(Clone)");
         });
         ownScenes_.push_back(scene);
     }

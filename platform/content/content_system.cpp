@@ -9,9 +9,9 @@
 #include "platform/base/relative_path.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/instantiate_all.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/scene_layout.h"
 #include "platform/engine/transform.h"
 #include "platform/render/sprite_atlas.h"
 #include "platform/render/rich_text_sprite_asset.h"
@@ -822,11 +822,8 @@ std::shared_ptr<SceneLoadHandle> ContentSystem::loadScene(const std::string& add
         if (scenes.hasBuilder(op->sceneName)) return fail("the scene " + op->sceneName + " is the engine's own");
         if (scenes.getSceneByName(op->sceneName)) return fail("the scene " + op->sceneName + " is loaded already");
         std::shared_ptr<ObjectTemplate> layout = asset->layout;
-        scenes.registerScene(op->sceneName, [layout](Scene&) {
-            // A scene's objects keep their authored names (no "(Clone)") and
-            // are copied together, so that one may name another.
-            instantiateChildren(*layout->root, true);
-        });
+        // A scene's objects keep their authored names (no "(Clone)").
+        scenes.registerScene(op->sceneName, [layout](Scene&) { instantiateLayout(*layout->root); });
         Scene* built = scenes.loadScene(op->sceneName, additive ? LoadSceneMode::Additive : LoadSceneMode::Single);
         scenes.unregisterScene(op->sceneName);
         if (!built) return fail("the scene " + op->sceneName + " was not built");

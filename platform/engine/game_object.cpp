@@ -1,5 +1,4 @@
 #include "platform/engine/game_object.h"
-#include "platform/engine/instantiate_all.h"
 
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
@@ -206,44 +205,6 @@ GameObject& Lifecycle::instantiate(const GameObject& original, Transform* parent
     }
     if (ref.activeInHierarchy()) Lifecycle::activateTree(ref);
     return ref;
-}
-
-std::vector<GameObject*> instantiateAll(const std::vector<const GameObject*>& originals, bool keepNames) {
-    if (Engine* e = Engine::tryCurrent()) e->noteStructureChange();
-    // One map for all the trees, filled before any is remapped, so that a
-    // reference across trees finds its copy as one within a tree does.
-    ObjectRemap copies;
-    std::vector<std::shared_ptr<GameObject>> made;
-    made.reserve(originals.size());
-    for (const GameObject* original : originals) {
-        made.push_back(Lifecycle::cloneTree(*original, &copies));
-        made.back()->setName(keepNames ? original->name() : original->name() + "(Clone)");
-    }
-    for (auto& copy : made) remapTree(*copy, copies);
-    Scene& scene = Engine::current().scenes().activeScene();
-    std::vector<Ref<GameObject>> placed;
-    placed.reserve(made.size());
-    for (auto& copy : made) {
-        placed.emplace_back(*copy);
-        GameObject& ref = *copy;
-        Lifecycle::addRoot(scene, std::move(copy));
-        Lifecycle::setScene(ref, &scene);
-    }
-    // A callback of an earlier copy may destroy a later one before its turn.
-    std::vector<GameObject*> out;
-    for (auto& r : placed)
-        if (GameObject* g = r.get(); g && g->activeInHierarchy()) Lifecycle::activateTree(*g);
-    for (auto& r : placed)
-        if (GameObject* g = r.get()) out.push_back(g);
-    return out;
-}
-
-std::vector<GameObject*> instantiateChildren(const GameObject& layout, bool keepNames) {
-    std::vector<const GameObject*> roots;
-    const Transform& t = layout.transform();
-    roots.reserve(t.childCount());
-    for (std::size_t i = 0; i < t.childCount(); ++i) roots.push_back(&t.getChild(i).gameObject());
-    return instantiateAll(roots, keepNames);
 }
 
 void destroy(GameObject& obj) {

@@ -2,6 +2,8 @@
 
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/message_receiver.h"
 #include "platform/media/media_ticker.h"
 
 #include <algorithm>
@@ -277,9 +279,35 @@ void Animator::onDisable() {
 
 void Animator::onDestroy() { MediaTicker<Animator>::leave(this); }
 
+const std::vector<AnimationEvent>* AnimatorController::eventsOf(std::string_view clip) const {
+    if (clip.empty()) return nullptr;
+    auto it = clipEvents.find(clip);
+    return it == clipEvents.end() || it->second.empty() ? nullptr : &it->second;
+}
+
+bool Animator::raiseEvents(int layer, float from, float to, float wrappedTo) {
+    const auto controller = controller_;
+    const AnimatorControllerState* state = layers_[layer].state;
+    std::vector<std::string> due;
+    for (const AnimationEvent& e : *controller->eventsOf(state->clip))
+        if ((e.time >= from && e.time < to) || (wrappedTo >= 0 && e.time < wrappedTo))
+            due.push_back(e.functionName);
+    for (const std::string& name : due) {
+        if (sendMessage(gameObject(), name) == 0)
+            EngineLog::instance().warning("animation event " + name + " of state " + state->name + " on " +
+                                          gameObject().name() + " has no receiver");
+        if (destroyed() || !isActiveAndEnabled() || controller_ != controller ||
+            layers_[layer].state != state)
+            return false;
+    }
+    return true;
+}
+
 void Animator::tick(const GameTime& time) { Update(time.deltaTime()); }
 
 void Animator::Update(float dt) {
+    // A clip event's receiver may destroy this animator: it lives to the end of the step.
+    const auto keepAlive = weak_from_this().lock();
     for (int l = 0; l < layerCount(); ++l) {
         LayerRun& run = layers_[l];
         if (!run.state) continue;
@@ -291,9 +319,18 @@ void Animator::Update(float dt) {
                 run.fadeFromTime = std::fmod(run.fadeFromTime, from.length);
             if (run.fadeElapsed >= run.fadeDuration) run.fadeFrom = nullptr;
         }
+        const float before = run.time;
         run.time += dt * speed * run.state->speed;
-        if (run.state->loop && run.state->length > 0 && run.time >= run.state->length)
+        float after = run.time, wrappedTo = -1;
+        if (run.state->loop && run.state->length > 0 && run.time >= run.state->length) {
             run.time = std::fmod(run.time, run.state->length);
+            after = run.state->length;
+            wrappedTo = run.time;
+        }
+        if (controller_->eventsOf(run.state->clip) && !raiseEvents(l, before, after, wrappedTo)) {
+            if (destroyed() || !isActiveAndEnabled()) return;
+            continue;
+        }
         const float nt = run.state->length > 0 ? run.time / run.state->length : 1.f;
         const auto& cl = controller_->layers[l];
         const AnimatorStateTransition* taken = nullptr;

@@ -78,6 +78,13 @@ struct AnimatorStateTransition {
     float duration = 0;
 };
 
+// An event a clip raises at a time in seconds: the animator's object runs
+// the operation of that name (sendMessage).
+struct AnimationEvent {
+    float time = 0;
+    std::string functionName;
+};
+
 struct AnimatorControllerState {
     std::string name;
     std::string clip;  // the motion's name; empty for an empty state
@@ -105,6 +112,11 @@ public:
 
     std::vector<AnimatorControllerParameter> parameters;
     std::vector<AnimatorControllerLayer> layers;
+    // The events of the clips the states play, by clip name, each list in
+    // time order (the stand-in has no clip assets to carry them). A state's
+    // event fires once as its time passes it, again on every lap of a loop.
+    std::map<std::string, std::vector<AnimationEvent>, std::less<>> clipEvents;
+    const std::vector<AnimationEvent>* eventsOf(std::string_view clip) const;
     // Every clip the states play, once each, in state order.
     std::vector<std::string> animationClips() const;
 };
@@ -234,6 +246,10 @@ private:
     AnimatorStateInfo info(int layer) const;
     bool conditionsHold(const AnimatorStateTransition& t, float normalizedTime) const;
     void consumeTriggers(const AnimatorStateTransition& t);
+    // Sends the state's events in [from, to) (and from the start up to
+    // wrappedTo after a lap); false once a receiver changed the layer's
+    // state or the controller, or took the animator away.
+    bool raiseEvents(int layer, float from, float to, float wrappedTo);
     std::vector<std::shared_ptr<StateMachineBehaviour>>* behavioursOf(int layer);
 
     std::shared_ptr<AnimatorController> controller_;

@@ -115,6 +115,45 @@ void SkeletonAnimationState::tellHandlers(TrackEntry& entry) {
     }
 }
 
+const std::vector<SkeletonEventData>* SkeletonData::EventsOf(std::string_view animation) const {
+    auto it = events.find(animation);
+    return it == events.end() || it->second.empty() ? nullptr : &it->second;
+}
+
+bool SkeletonData::HasSkin(std::string_view name) const {
+    return std::find(skins.begin(), skins.end(), name) != skins.end();
+}
+
+int SkeletonAnimationState::AddEventHandler(EventHandler handler) {
+    eventHandlers_.emplace_back(++lastEventHandler_, std::move(handler));
+    return lastEventHandler_;
+}
+
+void SkeletonAnimationState::RemoveEventHandler(int id) {
+    std::erase_if(eventHandlers_, [id](const auto& h) { return h.first == id; });
+}
+
+bool SkeletonAnimationState::raiseEvents(int track, const std::shared_ptr<TrackEntry>& entry, float from, float to) {
+    const auto* events = data ? data->EventsOf(entry->animation) : nullptr;
+    if (!events) return true;
+    std::vector<std::string> due;
+    for (const SkeletonEventData& e : *events)
+        if (e.time >= from && e.time < to) due.push_back(e.name);
+    for (const std::string& name : due) {
+        std::vector<int> ids;
+        for (const auto& h : eventHandlers_) ids.push_back(h.first);
+        for (int id : ids) {
+            auto it = std::find_if(eventHandlers_.begin(), eventHandlers_.end(),
+                                   [id](const auto& h) { return h.first == id; });
+            if (it == eventHandlers_.end()) continue;
+            EventHandler call = it->second; // the handler may remove itself
+            if (call) call(*entry, name);
+        }
+        if (tracks_[static_cast<std::size_t>(track)].current != entry) return false;
+    }
+    return true;
+}
+
 void SkeletonAnimationState::Update(float dt) {
     const float step = dt * timeScale;
     for (std::size_t i = 0; i < tracks_.size(); ++i) {
@@ -122,6 +161,20 @@ void SkeletonAnimationState::Update(float dt) {
         if (!cur) continue;
         const float before = cur->trackTime;
         cur->trackTime += step;
+        // Lap by lap for a loop, so each lap raises its events.
+        bool stillCurrent = true;
+        if (cur->loop && cur->duration > 0) {
+            for (float at = before; stillCurrent && at < cur->trackTime;) {
+                const float lapStart = std::floor(at / cur->duration) * cur->duration;
+                const float until = std::min(cur->trackTime, lapStart + cur->duration);
+                if (!(until > at)) break; // rounding left no time in this lap
+                stillCurrent = raiseEvents(static_cast<int>(i), cur, at - lapStart, until - lapStart);
+                at = until;
+            }
+        } else {
+            stillCurrent = raiseEvents(static_cast<int>(i), cur, before, cur->trackTime);
+        }
+        if (!stillCurrent) continue;
         auto completes = [&] {
             if (cur->duration <= 0) return before <= 0 && cur->trackTime > 0 && cur->completions == 0 ? 1 : 0;
             if (!cur->loop) return before < cur->duration && cur->trackTime >= cur->duration ? 1 : 0;
@@ -169,7 +222,10 @@ void SkeletonGraphic::onDestroy() {
 }
 
 void SkeletonGraphic::tick(const GameTime& time) {
-    if (!freeze) state_->Update(time.deltaTime());
+    if (freeze) return;
+    // An event handler may destroy this graphic: the state outlives its update.
+    const std::shared_ptr<SkeletonAnimationState> state = state_;
+    state->Update(time.deltaTime());
 }
 
 } // namespace zq

@@ -4,6 +4,7 @@
 #include "platform/engine/player_loop.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,24 +20,54 @@ struct SkeletonAnimationData {
     float duration = 0;
 };
 
-// A skeleton's data: its animations (content kind "SkeletonData").
+// A named event an animation raises at a time in seconds from its start.
+struct SkeletonEventData {
+    std::string name;
+    float time = 0;
+};
+
+// A skeleton's data: its animations with their named events, and its skins
+// (content kind "SkeletonData").
 class SkeletonData : public Asset {
 public:
     static AssetKind kindValue();
     AssetKind kind() const override { return kindValue(); }
     std::vector<SkeletonAnimationData> animations;
     const SkeletonAnimationData* FindAnimation(std::string_view name) const;
+    // By animation name, each list in time order.
+    std::map<std::string, std::vector<SkeletonEventData>, std::less<>> events;
+    const std::vector<SkeletonEventData>* EventsOf(std::string_view animation) const;
+    std::vector<std::string> skins;
+    bool HasSkin(std::string_view name) const;
 };
 
-// The posed skeleton; the stand-in counts returns to the setup pose.
+// A skin by name and the data's skins it takes in (AddSkin), in order.
+struct SkeletonSkin {
+    std::string name;
+    std::vector<std::string> parts;
+    void AddSkin(std::string_view skin) { parts.emplace_back(skin); }
+};
+
+// The posed skeleton; the stand-in counts returns to the setup pose (all of
+// it, or the slots only) and the animation state's applications, and keeps
+// the skin it wears.
 class Skeleton {
 public:
     std::shared_ptr<SkeletonData> data;
     void SetToSetupPose() { ++setupPoses_; }
     int setupPoses() const { return setupPoses_; }
+    void SetSlotsToSetupPose() { ++slotSetupPoses_; }
+    int slotSetupPoses() const { return slotSetupPoses_; }
+    void SetSkin(SkeletonSkin skin) { skin_ = std::move(skin); }
+    const SkeletonSkin& skin() const { return skin_; }
+    int applied() const { return applied_; }
 
 private:
+    friend class SkeletonAnimationState;
     int setupPoses_ = 0;
+    int slotSetupPoses_ = 0;
+    int applied_ = 0;
+    SkeletonSkin skin_;
 };
 
 // An animation playing (or queued) on a track.
@@ -71,12 +102,22 @@ public:
     Entry AddAnimation(int track, std::string_view name, bool loop, float delay);
     Entry SetEmptyAnimation(int track, float mixDuration);
     Entry AddEmptyAnimation(int track, float mixDuration, float delay);
+    // Poses the skeleton by the current entries again.
+    void Apply(Skeleton& skeleton) { ++skeleton.applied_; }
     void ClearTracks();
     void ClearTrack(int track);
     Entry GetCurrent(int track);
     void Update(float dt);
     // "track:name[ loop]" for every entry that became current, in order.
     const std::vector<std::string>& started() const { return started_; }
+
+    // Handlers told of each named event of a current entry's animation as
+    // its time passes the event's (again on every loop), any number, each
+    // until it is removed (also from inside its own call); ids start at 1.
+    using EventHandler = std::function<void(TrackEntry&, std::string_view)>;
+    int AddEventHandler(EventHandler handler);
+    void RemoveEventHandler(int id);
+    std::size_t eventHandlerCount() const { return eventHandlers_.size(); }
 
     // Handlers told of every completion after Complete, any number, each
     // until it is removed (also from inside its own call); ids start at 1.
@@ -97,10 +138,15 @@ private:
     std::shared_ptr<TrackEntry> make(std::string_view name, bool loop);
     void begin(int t, std::shared_ptr<TrackEntry> e);
     void tellHandlers(TrackEntry& entry);
+    // The events of the entry's animation in [from, to) of its time; false
+    // once a handler replaced the track's entry.
+    bool raiseEvents(int track, const std::shared_ptr<TrackEntry>& entry, float from, float to);
     std::vector<Track> tracks_;
     std::vector<std::string> started_;
     std::vector<std::pair<int, CompleteHandler>> handlers_;
     int lastHandler_ = 0;
+    std::vector<std::pair<int, EventHandler>> eventHandlers_;
+    int lastEventHandler_ = 0;
 };
 
 // A skeleton drawn in the UI: its data, skeleton and animation state, stepped

@@ -34,7 +34,8 @@ TEST(SharedModules, TheContentRowsRegisterTheReadersOfEveryTemplateComponent) {
     content::applyContentModules(sharedContentModules(), readers, decoders);
     for (const char* type : {"RectTransform", "Image", "Button", "OmbrelMeta", "ZqLuaBehavior", "ZqLoopScrollView",
                              "MainWindowController", "DataController", "SoundManager", "GameManager",
-                             "MapLevelManager", "StickBarrier", "PlayerManager", "Chest", "Gems", "EnemyMelee"})
+                             "MapLevelManager", "StickBarrier", "PlayerManager", "Chest", "Gems", "EnemyMelee",
+                             "MenuController", "CastlePanel", "EventPopupDone"})
         EXPECT_TRUE(readers.has(type)) << type;
 }
 
@@ -58,7 +59,8 @@ TEST(ModuleTable, ContentRowsAreEditedTheSameWay) {
         names(t.rows()),
         (std::vector<std::string>{"uikit", "render", "media", "camera", "fx", "render features", "instancing",
                                   "util", "behavior", "announcement", "widgets", "physics2d", "actors",
-                                  "scene", "battle", "chat ui", "minigame save", "minigame sound", "minigame play"}));
+                                  "scene", "battle", "chat ui", "minigame save", "minigame sound",
+                                  "minigame play", "minigame menu"}));
 }
 
 } // namespace

@@ -267,6 +267,29 @@ TEST_F(CastlePanelTest, TheHammerStrikeRaisesTheDust) {
     EXPECT_TRUE(log.contains("======= Bua dap ========"));
 }
 
+// While the panel is shown the hammer's own events reach it: its strike
+// raises the dust; hidden, the panel hears nothing.
+TEST_F(CastlePanelTest, TheHammersNamedEventReachesTheShownPanel) {
+    wire();
+    auto data = std::make_shared<SkeletonData>();
+    data->animations = {{"Bua dap", 0.6f}};
+    data->events["Bua dap"] = {{"hit", 0.3f}};
+    panel->sk->setSkeletonData(data);
+    panel->gameObject().setActive(false);
+    panel->gameObject().setActive(true);
+    hammer->setActive(true);
+    panel->sk->AnimationState().SetAnimation(0, "Bua dap", true);
+    engine().step(0.2);
+    EXPECT_FALSE(shown(*dust));
+    engine().step(0.2);
+    EXPECT_TRUE(shown(*dust));
+    dust->setActive(false);
+    panel->gameObject().setActive(false);
+    EXPECT_EQ(panel->sk->AnimationState().eventHandlerCount(), 0u);
+    panel->sk->AnimationState().Update(0.6f);
+    EXPECT_FALSE(shown(*dust));
+}
+
 TEST_F(CastlePanelTest, TheDrawClipsEventsReachTheMenusCastle) {
     wire();
     GameObject& m = GameObject::create("Menu");

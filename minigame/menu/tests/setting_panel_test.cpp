@@ -75,12 +75,15 @@ TEST_F(SettingPanelTest, EachSwitchFlipsItsDisplayAndItsStoredValueBothWays) {
         std::string_view key;
         bool* value;
         void (*flip)(SettingPanel&);
+        const char* line; // "pinpull: <line> on" or "off"
     };
     static const Case cases[] = {
-        {"quality", 0, Utils::QUALITY_IMAGE, &Utils::useMediumImage, [](SettingPanel& p) { p.ChangeQuality(); }},
-        {"sound", 1, Utils::CHANGE_SOUND, &Utils::isSoundOn, [](SettingPanel& p) { p.ChangeSound(); }},
-        {"music", 2, Utils::CHANGE_MUSIC, &Utils::isMusicOn, [](SettingPanel& p) { p.ChangeMusic(); }},
-        {"vibrate", 3, Utils::CHANGE_VIBRATE, &Utils::isVibrateOn, [](SettingPanel& p) { p.ChangeVibrate(); }},
+        {"quality", 0, Utils::QUALITY_IMAGE, &Utils::useMediumImage, [](SettingPanel& p) { p.ChangeQuality(); },
+         "quality"},
+        {"sound", 1, Utils::CHANGE_SOUND, &Utils::isSoundOn, [](SettingPanel& p) { p.ChangeSound(); }, "sound"},
+        {"music", 2, Utils::CHANGE_MUSIC, &Utils::isMusicOn, [](SettingPanel& p) { p.ChangeMusic(); }, "music"},
+        {"vibrate", 3, Utils::CHANGE_VIBRATE, &Utils::isVibrateOn, [](SettingPanel& p) { p.ChangeVibrate(); },
+         "vibration"},
     };
     for (const Case& c : cases) {
         open();
@@ -92,10 +95,12 @@ TEST_F(SettingPanelTest, EachSwitchFlipsItsDisplayAndItsStoredValueBothWays) {
         EXPECT_EQ(*c.value, !before) << c.name;
         EXPECT_EQ(display(c.pair), before ? 0 : 1) << c.name;
         EXPECT_EQ(prefs().GetInt(c.key, -1), before ? 0 : 1) << c.name;
+        EXPECT_TRUE(log.contains(std::string("pinpull: ") + c.line + (before ? " off" : " on"))) << c.name;
         c.flip(*panel);
         EXPECT_EQ(*c.value, before) << c.name;
         EXPECT_EQ(display(c.pair), before ? 1 : 0) << c.name;
         EXPECT_EQ(prefs().GetInt(c.key, -1), before ? 1 : 0) << c.name;
+        EXPECT_TRUE(log.contains(std::string("pinpull: ") + c.line + (before ? " on" : " off"))) << c.name;
     }
 }
 

@@ -32,6 +32,13 @@ protected:
         MenuTest::SetUp();
         build();
     }
+    // "<skin>: <the data's skins it takes in>" of the preview.
+    std::string wornSkin() const {
+        const SkeletonSkin& s = shop->saPlayer->skeleton().skin();
+        std::string out = s.name + ":";
+        for (const std::string& part : s.parts) out += " " + part;
+        return out;
+    }
     void build() {
         tiles.clear();
         liveSave();
@@ -43,6 +50,9 @@ protected:
         shop = &root->addComponent<SkinShopManager>();
         shop->menuController = menu;
         shop->saPlayer = &GameObject::create("Preview", &root->transform()).addComponent<SkeletonGraphic>();
+        auto skins = std::make_shared<SkeletonData>();
+        for (int i = 0; i < 6; ++i) skins->skins.push_back("skin" + std::to_string(i));
+        shop->saPlayer->setSkeletonData(skins);
         buyNow = &GameObject::create("BtnBuyNow", &root->transform());
         dailyReward = &GameObject::create("BtnDailyReward", &root->transform());
         shop->btnBuyNow = buyNow;
@@ -96,7 +106,9 @@ TEST_F(SkinShopTest, AFreshShopOwnsAndBordersOnlyTheFirstHero) {
     EXPECT_EQ(shop->anim.get(), anim) << "its own player when the authors left it empty";
     EXPECT_EQ(coins->text, "250");
     EXPECT_EQ(anim->currentStateName(0), "PopupAnim");
-    EXPECT_EQ(shop->previewSkin, "skin0");
+    EXPECT_EQ(wornSkin(), "new-skin: skin0");
+    EXPECT_EQ(shop->saPlayer->skeleton().slotSetupPoses(), 1);
+    EXPECT_EQ(shop->saPlayer->skeleton().applied(), 1) << "the running animation poses it again";
     shop->OnHideShop();
     EXPECT_EQ(anim->currentStateName(0), "PopUpAnimClose");
 }
@@ -109,7 +121,7 @@ TEST_F(SkinShopTest, ALockedCoinHeroWithoutTheCoinsShowsTheBuyButtonWhichChanges
     EXPECT_FALSE(shown(*dailyReward));
     EXPECT_EQ(shop->currentClickHero, 2);
     EXPECT_EQ(price->text, "600");
-    EXPECT_EQ(shop->previewSkin, "skin2");
+    EXPECT_EQ(wornSkin(), "new-skin: skin2");
     EXPECT_TRUE(border(0));
     EXPECT_FALSE(border(2));
     EXPECT_EQ(DataParam::currentHero, 0);
@@ -172,6 +184,14 @@ TEST_F(SkinShopTest, TheDaySevenGiftUnlocksHeroFiveWhileTheShopIsClosed) {
     shop->DisplayBegin();
     EXPECT_TRUE(ownedPicture(5));
     EXPECT_FALSE(locked(5));
+}
+
+// A hero whose skin the preview's skeleton lacks wears the fresh skin alone.
+TEST_F(SkinShopTest, ASkinTheSkeletonLacksLeavesTheFreshSkinEmpty) {
+    shop->saPlayer->setSkeletonData(std::make_shared<SkeletonData>());
+    shop->ChangeSkin("skin3");
+    EXPECT_EQ(wornSkin(), "new-skin:");
+    EXPECT_TRUE(log.contains("skin shop: the preview has no skin skin3"));
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "test_support.h"
 
-#include "platform/engine/instantiate_all.h"
 #include "platform/engine/object_remap.h"
 
 #include <gmock/gmock.h>
@@ -227,39 +226,6 @@ TEST_F(Objects, ReferencesInsideTheCopiedTreeFollowTheCopyOthersStay) {
     // The template's own references are untouched.
     EXPECT_EQ(link.object.get(), &weapon);
     EXPECT_EQ(back.object.get(), tmpl.get());
-}
-
-TEST_F(Objects, ReferencesAcrossRootsCopiedTogetherFollowTheirCopies) {
-    auto layout = GameObject::createTemplate("layout");
-    auto& a = GameObject::create("a", &layout->transform());
-    auto& b = GameObject::create("b", &layout->transform());
-    auto& hp = GameObject::create("hp", &b.transform()).addComponent<Health>();
-    auto& ab = a.addComponent<Linked>();
-    ab.object = Ref<GameObject>(b);
-    ab.health = Ref<Health>(hp);
-    b.addComponent<Linked>().object = Ref<GameObject>(a);
-
-    auto made = instantiateChildren(*layout, true);
-    ASSERT_EQ(made.size(), 2u);
-    GameObject& ca = *made[0];
-    GameObject& cb = *made[1];
-    EXPECT_EQ(ca.name(), "a");
-    EXPECT_EQ(cb.name(), "b");
-    EXPECT_EQ(ca.scene(), &engine.scenes().activeScene());
-    auto* l = ca.getComponent<Linked>();
-    EXPECT_EQ(l->object.get(), &cb);
-    EXPECT_EQ(l->health.get(), cb.transform().find("hp")->gameObject().getComponent<Health>());
-    // The later root was remapped too before the earlier one's first callback.
-    EXPECT_EQ(l->seenInAwake.get(), &cb);
-    EXPECT_EQ(cb.getComponent<Linked>()->object.get(), &ca);
-    EXPECT_EQ(ab.object.get(), &b);
-
-    // One by one, each copy still names the other's original.
-    GameObject& alone = instantiate(a);
-    EXPECT_EQ(alone.getComponent<Linked>()->object.get(), &b);
-    auto named = instantiateAll({&a});
-    ASSERT_EQ(named.size(), 1u);
-    EXPECT_EQ(named[0]->name(), "a(Clone)");
 }
 
 TEST_F(Objects, InstantiatedComponentsRunTheirCreationWork) {

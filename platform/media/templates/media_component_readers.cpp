@@ -13,6 +13,8 @@
 #include "platform/media/video_player.h"
 #include "platform/media/virtual_camera.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace zq {
@@ -169,6 +171,23 @@ const json& listOf(const json& e, const char* key) {
     return *v;
 }
 
+// [{"time", <nameKey>}, ...] of an owner ("clip x"), each named and at 0 s
+// or later, into time order.
+template <class Event>
+void readTimedEvents(const json& list, const char* nameKey, std::string Event::*name, const std::string& owner,
+                     std::vector<Event>& out) {
+    for (const json& e : list) {
+        Event event;
+        readFloat(e, "time", event.time);
+        readString(e, nameKey, event.*name);
+        if ((event.*name).empty()) throw Bad("an event of " + owner + " has no " + nameKey);
+        if (!std::isfinite(event.time) || event.time < 0)
+            throw Bad("an event of " + owner + " has no time of 0 or more");
+        out.push_back(std::move(event));
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Event& x, const Event& y) { return x.time < y.time; });
+}
+
 AnimatorStateTransition transition(const json& t) {
     AnimatorStateTransition out;
     readString(t, "to", out.destination);
@@ -221,6 +240,14 @@ std::shared_ptr<Asset> animatorController(const content::AssetDecoders::Input& i
             readBool(s, "loop", state.loop);
             readFloat(s, "speed", state.speed);
             for (const json& t : listOf(s, "transitions")) state.transitions.push_back(transition(t));
+            // A clip's events, written on a state that plays it.
+            if (!listOf(s, "events").empty()) {
+                if (state.clip.empty()) throw Bad("state " + state.name + " has events but no clip");
+                auto& events = c->clipEvents[state.clip];
+                if (!events.empty()) throw Bad("the events of clip " + state.clip + " are given twice");
+                readTimedEvents(listOf(s, "events"), "function", &AnimationEvent::functionName, "clip " + state.clip,
+                                events);
+            }
             for (const json& b : listOf(s, "behaviours")) {
                 std::string type;
                 readString(b, "type", type);
@@ -289,7 +316,15 @@ std::shared_ptr<Asset> skeletonData(const content::AssetDecoders::Input& in) {
         readFloat(a, "duration", anim.duration);
         if (anim.name.empty()) throw Bad("an animation has no name");
         if (anim.duration < 0) throw Bad("animation " + anim.name + " lasts below 0 s");
+        if (!listOf(a, "events").empty()) {
+            readTimedEvents(listOf(a, "events"), "name", &SkeletonEventData::name, "animation " + anim.name,
+                            d->events[anim.name]);
+        }
         d->animations.push_back(std::move(anim));
+    }
+    for (const json& skin : listOf(j, "skins")) {
+        if (!skin.is_string() || skin.get<std::string>().empty()) throw Bad("a skin is not a name");
+        d->skins.push_back(skin.get<std::string>());
     }
     return d;
 }

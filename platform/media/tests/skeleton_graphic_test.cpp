@@ -76,5 +76,35 @@ TEST_F(Skeletons, EmptyAnimationsClearAndSetupPose) {
     EXPECT_FLOAT_EQ(state.GetCurrent(0)->trackTime, 0.f) << "a frozen graphic does not advance";
 }
 
+// Named events reach the handlers as the entry's time passes them, every
+// lap of a loop; a handler that removes itself hears no more, and one that
+// replaces the track's entry ends that step's events.
+TEST_F(Skeletons, NamedEventsReachTheHandlersEachLap) {
+    data->events["idle"] = {{"step", 0.25f}, {"land", 0.75f}};
+    data->events["win"] = {{"cheer", 0.0f}, {"bow", 0.1f}};
+    auto& state = graphic->AnimationState();
+    std::vector<std::string> heard;
+    state.AddEventHandler(
+        [&](TrackEntry& e, std::string_view name) { heard.push_back(e.animation + ":" + std::string(name)); });
+    engine.step(0.5);
+    engine.step(1.0); // passes "land", then "step" of the next lap
+    EXPECT_EQ(heard, (std::vector<std::string>{"idle:step", "idle:land", "idle:step"}));
+    int once = 0;
+    int id = 0;
+    id = state.AddEventHandler([&](TrackEntry&, std::string_view) {
+        ++once;
+        state.RemoveEventHandler(id);
+        state.SetAnimation(0, "win", false);
+    });
+    heard.clear();
+    engine.step(0.3); // "land" at 0.75: the second handler replaces the entry
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(state.eventHandlerCount(), 1u);
+    EXPECT_EQ(heard, (std::vector<std::string>{"idle:land"}));
+    heard.clear();
+    engine.step(0.2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"win:cheer", "win:bow"}));
+}
+
 } // namespace
 } // namespace zq

@@ -54,6 +54,23 @@ void readSelectable(const json& e, Selectable& s, TemplateLinks& links) {
     readRef(e, "targetGraphic", s.targetGraphic, links, "graphic");
 }
 
+// "onClick": [{"target": <node path>, "method": <name>}, ...], in call order.
+void readButtonCalls(const json& e, Button& b, TemplateLinks& links) {
+    auto* v = field(e, "onClick");
+    if (!v) return;
+    if (!v->is_array()) throw Bad("onClick is not a list of calls");
+    b.onClickCalls.assign(v->size(), Button::StoredCall{});
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        const json& call = (*v)[i];
+        const json* method = call.is_object() ? field(call, "method") : nullptr;
+        if (!method || !method->is_string() || method->get<std::string>().empty())
+            throw Bad("an onClick call has no method name");
+        b.onClickCalls[i].method = method->get<std::string>();
+        if (!field(call, "target")) throw Bad("onClick call " + b.onClickCalls[i].method + " has no target");
+        readRef(call, "target", b.onClickCalls[i].target, links, "node");
+    }
+}
+
 void readLayoutGroup(const json& e, LayoutGroup& g) {
     if (auto* v = field(e, "padding")) {
         if (!v->is_array() || v->size() != 4) throw Bad("padding is not [left, right, top, bottom]");
@@ -254,7 +271,9 @@ void UiComponentReaders::registerAll(content::TemplateComponentReaders& readers)
                     readRichText(e, ensure<RichText>(go), l);
                 }));
     readers.add("Button", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
-                    readSelectable(e, ensure<Button>(go), l);
+                    auto& b = ensure<Button>(go);
+                    readSelectable(e, b, l);
+                    readButtonCalls(e, b, l);
                 }));
     readers.add("Toggle", Linking([](GameObject& go, const json& e, TemplateLinks& l) {
                     auto& t = ensure<Toggle>(go);

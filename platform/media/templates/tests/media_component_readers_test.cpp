@@ -136,6 +136,40 @@ TEST_F(MediaReaders, ATemplateCarriesTheMediaComponentsAndTheirAssets) {
     EXPECT_FLOAT_EQ(g->m_Targets[0].weight, 2.f);
 }
 
+// A clip's events, written on a state that plays it, in time order; a second
+// state playing the clip shares them.
+TEST_F(MediaReaders, AStateCarriesItsClipsEventsInTimeOrder) {
+    auto c = std::dynamic_pointer_cast<AnimatorController>(must(AnimatorController::kindValue(), R"({"layers": [{"states": [
+        {"name": "open", "clip": "popup", "length": 0.5,
+         "events": [{"time": 0.5, "function": "EventClosePopUp"}, {"time": 0.1, "function": "EventDone"}]},
+        {"name": "again", "clip": "popup"}]}]})"));
+    ASSERT_TRUE(c);
+    const auto* events = c->eventsOf("popup");
+    ASSERT_NE(events, nullptr);
+    ASSERT_EQ(events->size(), 2u);
+    EXPECT_EQ((*events)[0].functionName, "EventDone");
+    EXPECT_FLOAT_EQ((*events)[0].time, 0.1f);
+    EXPECT_EQ((*events)[1].functionName, "EventClosePopUp");
+    EXPECT_EQ(c->eventsOf(c->layers[0].states[1].clip), events);
+}
+
+// A skeleton's animations carry their named events in time order; its skins
+// are listed by name.
+TEST_F(MediaReaders, SkeletonDataCarriesNamedEventsAndSkins) {
+    auto d = std::dynamic_pointer_cast<SkeletonData>(must(SkeletonData::kindValue(), R"({"animations": [
+        {"name": "Bua dap", "duration": 0.6, "events": [{"name": "dust", "time": 0.4}, {"name": "hit", "time": 0.3}]},
+        {"name": "idle", "duration": 1}], "skins": ["default", "knight"]})"));
+    ASSERT_TRUE(d);
+    const auto* events = d->EventsOf("Bua dap");
+    ASSERT_NE(events, nullptr);
+    ASSERT_EQ(events->size(), 2u);
+    EXPECT_EQ((*events)[0].name, "hit");
+    EXPECT_FLOAT_EQ((*events)[1].time, 0.4f);
+    EXPECT_EQ(d->EventsOf("idle"), nullptr);
+    EXPECT_TRUE(d->HasSkin("knight"));
+    EXPECT_FALSE(d->HasSkin("ranger"));
+}
+
 // Forms that cannot be read fail with the reason.
 TEST_F(MediaReaders, BadFormsFailWithTheirReason) {
     struct Row {
@@ -151,6 +185,19 @@ TEST_F(MediaReaders, BadFormsFailWithTheirReason) {
         {"TimelineAsset", R"({"tracks": [{"name": "t", "type": "Sky"}]})", "no timeline track type"},
         {"TimelineAsset", R"({"tracks": [{"name": "t", "clips": [{"duration": -1}]}]})", "below 0"},
         {"SkeletonData", R"({"animations": [{"duration": 1}]})", "no name"},
+        {"SkeletonData", R"({"animations": [{"name": "a", "events": [{"time": 1}]}]})", "an event of animation a has no name"},
+        {"SkeletonData", R"({"animations": [{"name": "a", "events": [{"name": "e", "time": -1}]}]})", "no time of 0"},
+        {"SkeletonData", R"({"animations": [], "skins": [3]})", "a skin is not a name"},
+        {"AnimatorController", R"({"layers": [{"states": [{"name": "a", "events": [{"function": "F"}]}]}]})",
+         "has events but no clip"},
+        {"AnimatorController",
+         R"({"layers": [{"states": [{"name": "a", "clip": "c", "events": [{"time": -1, "function": "F"}]}]}]})",
+         "no time of 0 or more"},
+        {"AnimatorController", R"({"layers": [{"states": [{"name": "a", "clip": "c", "events": [{"time": 1}]}]}]})",
+         "an event of clip c has no function"},
+        {"AnimatorController", R"({"layers": [{"states": [{"name": "a", "clip": "c", "events": [{"function": "F"}]},
+                                                          {"name": "b", "clip": "c", "events": [{"function": "G"}]}]}]})",
+         "given twice"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);

@@ -4,6 +4,7 @@
 #include "platform/content/asset_decoder.h"
 #include "platform/content/resources.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/message_receiver.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/transform.h"
 #include "platform/testing/temp_dir.h"
@@ -30,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace zq {
 namespace {
@@ -386,6 +389,39 @@ TEST(UiComponentReaders, ReferencesNameNodesOfTheSameTemplateAndFollowEachCopy) 
     destroyImmediate(copy);
 }
 
+// Notes the operations it is asked to run by name.
+struct Calls : Component, IMessageReceiver {
+    std::vector<std::string>* heard = nullptr;
+    bool onMessage(std::string_view method) override {
+        heard->push_back(gameObject().name() + "." + std::string(method));
+        return true;
+    }
+};
+
+// A button's stored calls run after its listeners, in their order, on the
+// copy's own nodes; a button that is not interactable calls nothing.
+TEST(UiComponentReaders, AButtonsStoredCallsReachTheCopysNodesByName) {
+    Fixture f;
+    auto t = f.loadWithParts(R"([{"type": "Button", "onClick": [{"target": "Node/B", "method": "Close"},
+                                                               {"target": "Node/A", "method": "Open"}]}])");
+    ASSERT_TRUE(t);
+    std::vector<std::string> heard;
+    GameObject& copy = instantiate(*t->root);
+    for (const char* part : {"Node/A", "Node/B"})
+        copy.transform().find(part)->gameObject().addComponent<Calls>().heard = &heard;
+    t->root->transform().find("Node/A")->gameObject().addComponent<Calls>().heard = &heard;
+    auto* button = copy.transform().find("Node")->gameObject().getComponent<Button>();
+    ASSERT_TRUE(button);
+    button->onClick.AddListener([&] { heard.push_back("listener"); });
+    PointerEventData tap;
+    button->OnPointerClick(tap);
+    EXPECT_EQ(heard, (std::vector<std::string>{"listener", "B.Close", "A.Open"}));
+    button->interactable = false;
+    button->OnPointerClick(tap);
+    EXPECT_EQ(heard.size(), 3u);
+    destroyImmediate(copy);
+}
+
 TEST(UiComponentReaders, AReferenceToAMissingNodeOrComponentRefusesTheTemplateWithTheReason) {
     Fixture f;
     struct {
@@ -393,6 +429,11 @@ TEST(UiComponentReaders, AReferenceToAMissingNodeOrComponentRefusesTheTemplateWi
         const char* reason;
     } rows[] = {
         {R"([{"type": "Button", "targetGraphic": "Nowhere"}])", "targetGraphic names no node \"Nowhere\""},
+        {R"([{"type": "Button", "onClick": [{"target": "Nowhere", "method": "Open"}]}])",
+         "target names no node \"Nowhere\""},
+        {R"([{"type": "Button", "onClick": [{"target": "Node/A"}]}])", "an onClick call has no method name"},
+        {R"([{"type": "Button", "onClick": [{"method": "Open"}]}])", "onClick call Open has no target"},
+        {R"([{"type": "Button", "onClick": {"method": "Open"}}])", "onClick is not a list of calls"},
         {R"([{"type": "ScrollRect", "verticalScrollbar": "Node/A"}])",
          "verticalScrollbar: node \"A\" has no Scrollbar"},
         {R"([{"type": "InputField", "textComponent": "Node/A"}])", "textComponent: node \"A\" has no Text"},
