@@ -6,10 +6,10 @@
 #include "platform/content/resources.h"
 #include "platform/content/scene_load_handle.h"
 #include "platform/content/template_component_readers.h"
+#include "platform/content/tests/follow_component.h"
 #include "core/common/singleton_registry.h"
 #include "platform/engine/audio_clip.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/object_remap.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/text_asset.h"
@@ -175,12 +175,6 @@ TEST(ContentSystem, TemplatesTakeTheSpritesTheyNameFromTheBundlesTheyDependOn) {
     resetSingletons();
 }
 
-// A component that names another object of its scene.
-struct Follow : Component {
-    Ref<GameObject> target;
-    void remapReferences(const ObjectRemap& copies) override { copies.apply(target); }
-};
-
 TEST(ContentSystem, ALoadedSceneObjectNamingAnotherRootNamesItsCopy) {
     resetSingletons();
     TempDir dir{"content_scene_refs"};
@@ -188,13 +182,7 @@ TEST(ContentSystem, ALoadedSceneObjectNamingAnotherRootNamesItsCopy) {
         {"name": "hunter", "components": [{"type": "Follow", "target": "prey"}]},
         {"name": "prey", "components": [{"type": "Follow", "target": "hunter"}]}]})");
     tools::ContentPacker::pack((dir / "src").string(), (dir / "pkg").string(), {});
-    TemplateComponentReaders::Instance().add(
-        "Follow", TemplateComponentReaders::LinkingReader(
-                      [](GameObject& go, const nlohmann::json& e, TemplateLinks& links) {
-                          auto& f = go.addComponent<Follow>();
-                          links.node("target", e["target"].get<std::string>(),
-                                     [&f](GameObject& node) { f.target = Ref<GameObject>(node); });
-                      }));
+    test::addFollowReader();
     Engine engine;
     ContentSystem cs({(dir / "pkg").string(), (dir / "persistent").string(), {}});
     runUntilDone(engine, cs.initialize());
@@ -210,8 +198,8 @@ TEST(ContentSystem, ALoadedSceneObjectNamingAnotherRootNamesItsCopy) {
     EXPECT_EQ(hunter.name(), "hunter");
     EXPECT_EQ(prey.name(), "prey");
     // Each names the other's copy in the loaded scene, not the template's node.
-    EXPECT_EQ(hunter.getComponent<Follow>()->target.get(), &prey);
-    EXPECT_EQ(prey.getComponent<Follow>()->target.get(), &hunter);
+    EXPECT_EQ(hunter.getComponent<test::Follow>()->target.get(), &prey);
+    EXPECT_EQ(prey.getComponent<test::Follow>()->target.get(), &hunter);
     resetSingletons();
 }
 
