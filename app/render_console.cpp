@@ -17,10 +17,14 @@ namespace zq::app {
 
 namespace {
 
-// The renderer's own passes, drawn for every camera whatever its features.
+// The renderer's own passes, drawn for every camera whatever its features
+// (its intermediate colour target, shadow maps, depth prepass and sky).
 bool ownPass(std::string_view name) {
-    for (std::string_view own : {"BeforeForwardOpaque", "DrawOpaqueObjects", "DrawTransparentObjects",
-                                 "PostProcessing", "FinalPostProcessing", "Capture"})
+    for (std::string_view own :
+         {"BeforeForwardOpaque", "CreateCameraRenderTarget", "CustomMainLightShadowCasterPass",
+          "AdditionalLightsShadowCasterPass", "DepthPrepass", "DrawOpaqueObjects", "DrawSkybox",
+          "DrawTransparentObjects", "PostProcessing", "FinalPostProcessing", "FinalBlit", "FinishRendering",
+          "Capture"})
         if (name == own) return true;
     return false;
 }

@@ -6,6 +6,7 @@
 #include "platform/render/material.h"
 #include "render/features/cloud_shadow_feature.h"
 #include "render/features/copy_opaque_color_texture_feature.h"
+#include "render/features/custom_forward_renderer.h"
 #include "render/features/draw_mesh_instanced_render_feature.h"
 #include "render/features/full_scene_tint.h"
 #include "render/features/motion_render_feature.h"
@@ -19,7 +20,7 @@ namespace zq::bench {
 struct FeatureFrameCounts {
     // Instanced-procedural draws: the grass groups', one per group and pass.
     int grassDraws = 0;
-    // Plain copies back to the camera target: one per screen feature and camera.
+    // Plain copies back to the camera's colour: one per screen feature and camera.
     int copiesBack = 0;
     // Instanced draws of the fur shader: one per furred object.
     int furDraws = 0;
@@ -42,7 +43,11 @@ inline FeatureFrameCounts countFeatureFrame(const FrameRecord& f) {
         for (const PassRecord& p : cam.passes)
             for (const RenderCommand& k : p.commands) {
                 if (k.kind == RenderCommandKind::DrawMeshInstancedProcedural) ++c.grassDraws;
-                if (k.kind == RenderCommandKind::Blit && k.destination.name == "Screen" && k.shader.empty())
+                // Into the camera's colour, intermediate or not; the renderer's own
+                // copy of its intermediate target is not a feature's.
+                const bool intoColour = k.destination.name == "Screen" ||
+                                        k.destination.name == CustomForwardRenderer::kCameraColorTexture;
+                if (k.kind == RenderCommandKind::Blit && intoColour && k.shader.empty() && p.name != "FinalBlit")
                     ++c.copiesBack;
             }
     for (const InstancedDrawRecord& d : InstancedRendering::current().lastFrame())

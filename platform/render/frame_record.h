@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/math.h"
+#include "platform/render/render_state_block.h"
 #include "platform/render/render_texture.h"
 
 #include <cstdint>
@@ -84,12 +85,23 @@ struct RenderCommand {
     int perObjectData = 0;
     // Renderer-list draws: the sorting criteria bits (SortingCriteria).
     int sortingCriteria = 0;
+    // Renderer-list draws: the depth and stencil state set in place of the shaders'.
+    RenderStateBlock renderState;
 };
 
 struct PassRecord {
     std::string name;
     int event = 0;
     std::vector<RenderCommand> commands;
+};
+
+// One directional-light shadow extraction of a camera: which light and
+// cascade, the near plane it was handed, and whether it gave matrices.
+struct ShadowExtractionRecord {
+    std::string light;
+    int cascade = 0;
+    float nearPlane = 0;
+    bool extracted = false;
 };
 
 struct CameraRecord {
@@ -107,6 +119,7 @@ struct CameraRecord {
     int cullingMask = -1;
     TargetRecord target;
     std::vector<PassRecord> passes;
+    std::vector<ShadowExtractionRecord> shadowExtractions;
 
     const PassRecord* pass(const std::string& name) const;
 };

@@ -25,6 +25,10 @@ public:
     float shadowNearPlane = 0.2f;
     // The soft-shadow filter over this light's shadow map.
     bool softShadowFilter = false;
+
+    // Enabled lights are listed for the renderers (scene_lights.cpp).
+    void onEnable() override;
+    void onDisable() override;
 };
 
 } // namespace zq

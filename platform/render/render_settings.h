@@ -9,6 +9,7 @@
 namespace zq {
 
 class Cubemap;
+class Material;
 
 enum class AmbientMode { Skybox = 0, Trilight = 1, Flat = 3, Custom = 4 };
 enum class DefaultReflectionMode { Skybox = 0, Custom = 1 };
@@ -27,6 +28,8 @@ public:
     Color ambientSkyColor{0.212f, 0.227f, 0.259f, 1};
     DefaultReflectionMode defaultReflectionMode = DefaultReflectionMode::Skybox;
     std::shared_ptr<Cubemap> customReflection;
+    // What cameras that clear to the sky box draw behind their opaque objects.
+    std::shared_ptr<Material> skybox;
     // The ambient light as spherical harmonics (what sky-box mode lights with).
     SphericalHarmonicsL2 ambientProbe;
     // The scene's baked light probes (the engine's light-probe set).

@@ -24,6 +24,11 @@ void ScriptableRenderContext::beginTarget(TargetRecord cameraTarget,
                                           std::shared_ptr<RenderTexture> cameraTexture) {
     cameraTarget_ = std::move(cameraTarget);
     cameraTexture_ = std::move(cameraTexture);
+    colorAttachment_ = cameraTarget_;
+}
+
+void ScriptableRenderContext::recordShadowExtraction(ShadowExtractionRecord extraction) {
+    if (camera_) camera_->shadowExtractions.push_back(std::move(extraction));
 }
 
 void ScriptableRenderContext::beginPass(const std::string& name, int event) {
@@ -102,7 +107,7 @@ void ScriptableRenderContext::DrawRenderers(const std::vector<const Renderer*>& 
                                             const std::shared_ptr<Material>& overrideMaterial,
                                             int overridePass) {
     RenderCommand& c = emit(RenderCommandKind::DrawRenderers);
-    c.destination = cameraTarget_;
+    c.destination = colorAttachment_;
     c.renderers = renderers;
     c.count = static_cast<int>(renderers.size());
     c.pass = overridePass;
@@ -140,7 +145,7 @@ void ScriptableRenderContext::ExecuteCommandBuffer(const CommandBuffer& cmd) {
         }
         case Op::DrawRenderer: {
             RenderCommand& c = emit(RenderCommandKind::DrawRenderer);
-            c.destination = cameraTarget_;
+            c.destination = colorAttachment_;
             c.renderers = {k.renderer};
             c.pass = k.pass;
             c.count = 1;
@@ -151,7 +156,7 @@ void ScriptableRenderContext::ExecuteCommandBuffer(const CommandBuffer& cmd) {
         case Op::DrawMeshInstanced: {
             RenderCommand& c = emit(k.op == Op::DrawMesh ? RenderCommandKind::DrawMesh
                                                          : RenderCommandKind::DrawMeshInstanced);
-            c.destination = cameraTarget_;
+            c.destination = colorAttachment_;
             c.mesh = k.mesh.get();
             if (k.mesh) c.name = k.mesh->name;
             c.pass = k.pass;
@@ -227,7 +232,7 @@ void ScriptableRenderContext::ExecuteCommandBuffer(const CommandBuffer& cmd) {
         case Op::DrawProcedural:
         case Op::DrawMeshInstancedProcedural: {
             RenderCommand& c = emit(k.op);
-            c.destination = cameraTarget_;
+            c.destination = colorAttachment_;
             c.mesh = k.mesh.get();
             if (k.mesh) c.name = k.mesh->name;
             c.matrix = k.matrix;

@@ -38,7 +38,7 @@ public:
     // Draws the culled renderers the filter takes whose shader has a pass of
     // one of the drawing tags; recorded as one draw of renderers.
     void DrawRenderers(const CullingResults& cull, const DrawingSettings& drawing,
-                       const FilteringSettings& filtering);
+                       const FilteringSettings& filtering, const RenderStateBlock& stateBlock = {});
 
     // A Graphics.Blit: recorded here, the destination (null: the screen) made active.
     void Blit(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTexture>& destination,
@@ -52,6 +52,27 @@ public:
     // The camera's post-processing, as the renderer's own pass applies it.
     void recordPostProcess(std::string what);
     void beginTarget(TargetRecord cameraTarget, std::shared_ptr<RenderTexture> cameraTexture);
+    // Where draws of renderers and meshes go: the camera target (set with it)
+    // unless the renderer draws the camera into an intermediate target.
+    void setColorAttachment(TargetRecord target) { colorAttachment_ = std::move(target); }
+    const TargetRecord& colorAttachment() const { return colorAttachment_; }
+    // Draws go into another target while it lives (a shadow map, a depth texture).
+    class AttachmentScope {
+    public:
+        AttachmentScope(ScriptableRenderContext& context, TargetRecord target)
+            : context_(context), saved_(context.colorAttachment()) {
+            context.setColorAttachment(std::move(target));
+        }
+        ~AttachmentScope() { context_.setColorAttachment(std::move(saved_)); }
+        AttachmentScope(const AttachmentScope&) = delete;
+        AttachmentScope& operator=(const AttachmentScope&) = delete;
+
+    private:
+        ScriptableRenderContext& context_;
+        TargetRecord saved_;
+    };
+    // Kept in the record of the camera being drawn.
+    void recordShadowExtraction(ShadowExtractionRecord extraction);
     // Gives back the temporaries still held.
     void releaseTemporaries();
     // A camera's temporaries are its own: those taken outside cameras wait aside.
@@ -68,6 +89,7 @@ private:
     std::vector<RenderCommand>* sink_ = nullptr;
     CameraRecord* camera_ = nullptr;
     TargetRecord cameraTarget_;
+    TargetRecord colorAttachment_;
     std::shared_ptr<RenderTexture> cameraTexture_;
     std::map<std::string, std::shared_ptr<RenderTexture>> temporaries_, aside_;
 };

@@ -23,9 +23,10 @@ CullingResults ScriptableRenderContext::Cull(const ScriptableCullingParameters& 
 }
 
 void ScriptableRenderContext::DrawRenderers(const CullingResults& cull, const DrawingSettings& drawing,
-                                            const FilteringSettings& filtering) {
+                                            const FilteringSettings& filtering, const RenderStateBlock& stateBlock) {
     RenderCommand& c = emit(RenderCommandKind::DrawRenderers);
-    c.destination = cameraTarget_;
+    c.renderState = stateBlock;
+    c.destination = colorAttachment_;
     c.passTags = drawing.shaderPassNames;
     c.perObjectData = drawing.perObjectData;
     c.sortingCriteria = static_cast<int>(drawing.sorting);

@@ -80,13 +80,22 @@ void ScriptableRenderer::SetupCullingParameters(ScriptableCullingParameters& cul
 
 void ScriptableRenderer::EnqueuePostProcessing(RenderingData&) { EnqueuePass(own_[2].get()); }
 
-void ScriptableRenderer::Render(ScriptableRenderContext& context, RenderingData& data) {
-    queue_.clear();
-    EnqueuePass(own_[0].get());
-    EnqueuePass(own_[1].get());
+void ScriptableRenderer::Setup(ScriptableRenderContext&, RenderingData& data) {
     if (data.postProcessingEnabled) EnqueuePostProcessing(data);
+    AddFeaturePasses(data);
+}
+
+void ScriptableRenderer::AddFeaturePasses(RenderingData& data) {
     for (auto& f : std::vector<std::shared_ptr<ScriptableRendererFeature>>(features_))
         if (f->isActive()) f->AddRenderPasses(*this, data);
+}
+
+void ScriptableRenderer::Render(ScriptableRenderContext& context, RenderingData& data) {
+    queue_.clear();
+    colorTarget_ = RenderTargetIdentifier::CameraTarget();
+    EnqueuePass(own_[0].get());
+    EnqueuePass(own_[1].get());
+    Setup(context, data);
     std::stable_sort(queue_.begin(), queue_.end(),
                      [](const ScriptableRenderPass* a, const ScriptableRenderPass* b) {
                          return static_cast<int>(a->renderPassEvent) < static_cast<int>(b->renderPassEvent);
@@ -105,6 +114,13 @@ void ScriptableRenderer::Render(ScriptableRenderContext& context, RenderingData&
         p->OnCameraCleanup(cleanup);
         context.ExecuteCommandBuffer(cleanup);
     }
+    CommandBuffer finish("FinishRendering");
+    FinishRendering(finish);
+    if (!finish.commands().empty()) {
+        context.beginPass(finish.name, static_cast<int>(RenderPassEvent::AfterRendering));
+        context.ExecuteCommandBuffer(finish);
+    }
+    colorTarget_ = RenderTargetIdentifier::CameraTarget();
 }
 
 } // namespace zq

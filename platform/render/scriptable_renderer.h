@@ -1,9 +1,12 @@
 #pragma once
+#include "platform/render/render_target_identifier.h"
+
 #include <memory>
 #include <vector>
 
 namespace zq {
 
+class CommandBuffer;
 class ScriptableRenderContext;
 class ScriptableRenderPass;
 class ScriptableRendererFeature;
@@ -39,8 +42,22 @@ public:
     // Runs the camera's passes (the render pipeline calls it).
     void Render(ScriptableRenderContext& context, RenderingData& renderingData);
 
+    // The colour target of the camera being drawn, as passes are handed it:
+    // the camera's own target unless the renderer configured another.
+    const RenderTargetIdentifier& cameraColorTarget() const { return colorTarget_; }
+
 protected:
     std::vector<std::shared_ptr<ScriptableRendererFeature>>& features() { return features_; }
+    void ConfigureCameraTarget(RenderTargetIdentifier colorTarget) { colorTarget_ = std::move(colorTarget); }
+    // The camera's set-up, after the renderer's own draw passes are
+    // enqueued: the post-processing while the camera has it on, then the
+    // active features' passes (AddFeaturePasses). Renderers that make targets
+    // or passes of their own for a camera do so here.
+    virtual void Setup(ScriptableRenderContext& context, RenderingData& renderingData);
+    void AddFeaturePasses(RenderingData& renderingData);
+    // After the camera's passes: what the renderer took for the camera goes
+    // back. Commands put into cmd are recorded as a last pass, "FinishRendering".
+    virtual void FinishRendering(CommandBuffer& /*cmd*/) {}
     // Enqueues the camera's post-processing while it has it on; a renderer
     // with post-processing passes of its own enqueues those instead.
     virtual void EnqueuePostProcessing(RenderingData& renderingData);
@@ -49,6 +66,7 @@ private:
     std::vector<std::shared_ptr<ScriptableRendererFeature>> features_;
     std::vector<std::unique_ptr<ScriptableRenderPass>> own_;
     std::vector<ScriptableRenderPass*> queue_;
+    RenderTargetIdentifier colorTarget_;
 };
 
 } // namespace zq

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/math.h"
 #include "platform/render/scriptable_renderer.h"
 
 #include <memory>
@@ -14,6 +15,19 @@ public:
     float shadowDistance = 50;
     bool supportsMainLightShadows = true;
     bool supportsAdditionalLightShadows = false;
+    // The main light's shadow map: its size, its cascades (1, 2 or 4) and
+    // where they split the shadow distance (shares of it).
+    int mainLightShadowmapResolution = 2048;
+    int shadowCascadeCount = 1;
+    float cascade2Split = 0.25f;
+    Vector3 cascade4Split{0.067f, 0.2f, 0.467f};
+    bool supportsSoftShadows = false;
+    // Shadowed spot lights share one atlas of this size.
+    int additionalLightsShadowmapResolution = 2048;
+    // Cameras get the scene's depth ("_CameraDepthTexture", by a depth
+    // prepass) and a copy of their opaque image ("_CameraOpaqueTexture").
+    bool supportsCameraDepthTexture = false;
+    bool supportsCameraOpaqueTexture = false;
     // Cameras render at this share of their pixel size.
     float renderScale = 1;
     std::vector<std::shared_ptr<ScriptableRenderer>> renderers;

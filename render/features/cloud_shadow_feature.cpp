@@ -75,7 +75,7 @@ void CloudShadowFeature::Create() {
 
 void CloudShadowFeature::AddRenderPasses(ScriptableRenderer& renderer, RenderingData&) {
     if (!m_Pass) Create();
-    m_Pass->Setup(RenderTargetIdentifier::CameraTarget());
+    m_Pass->Setup(renderer.cameraColorTarget());
     renderer.EnqueuePass(m_Pass.get());
 }
 

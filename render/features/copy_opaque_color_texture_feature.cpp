@@ -23,7 +23,7 @@ void CopyOpaqueColorTextureFeature::AddRenderPasses(ScriptableRenderer& renderer
     if (!renderingData.camera || renderingData.camera != Camera::main()) return;
     if (!m_CopyColorPass) Create();
     auto asset = QualitySettings::current().renderPipeline();
-    m_CopyColorPass->Setup(RenderTargetIdentifier::CameraTarget(), m_OpaqueColor,
+    m_CopyColorPass->Setup(renderer.cameraColorTarget(), m_OpaqueColor,
                            asset ? asset->opaqueDownsampling : CopyColorPass::Downsampling::_2xBilinear);
     renderer.EnqueuePass(m_CopyColorPass.get());
 }

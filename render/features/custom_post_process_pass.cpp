@@ -40,7 +40,8 @@ float gammaToLinear(float v) {
 // one; each effect reads the source and draws into the other, then they swap.
 class Chain {
 public:
-    Chain(CommandBuffer& cmd, RenderTextureDescriptor desc) : cmd_(cmd), desc_(desc) {
+    Chain(CommandBuffer& cmd, RenderTextureDescriptor desc, RenderTargetIdentifier source)
+        : cmd_(cmd), desc_(desc), source_(std::move(source)) {
         desc_.depthBufferBits = 0;
         desc_.msaaSamples = 1;
     }
@@ -67,7 +68,7 @@ public:
 private:
     CommandBuffer& cmd_;
     RenderTextureDescriptor desc_;
-    RenderTargetIdentifier source_ = RenderTargetIdentifier::CameraTarget();
+    RenderTargetIdentifier source_;
     bool destinationIsFirst_ = true;
     bool first_ = false;
     bool second_ = false;
@@ -130,7 +131,7 @@ void CustomPostProcessPass::chain(ScriptableRenderContext& context, RenderingDat
         context.recordPostProcess(stepName);
     };
 
-    Chain chain(cmd, m_Descriptor);
+    Chain chain(cmd, m_Descriptor, m_Source);
     if (cameraData && cameraData->stopNaN) step("StopNaN");
     if (aa == AntialiasingMode::SubpixelMorphologicalAntiAliasing) step("SMAA");
     if (m_DepthOfField->IsActive() && !sceneView) {

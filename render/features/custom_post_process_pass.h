@@ -57,6 +57,9 @@ public:
     CustomPostProcessPass(RenderPassEvent event, bool isFinal);
     ~CustomPostProcessPass() override;
 
+    // Where the chain reads the camera's image (the camera target unless the
+    // renderer drew it into an intermediate target); it ends in the camera target.
+    void Setup(RenderTargetIdentifier source) { m_Source = std::move(source); }
     void Execute(ScriptableRenderContext& context, RenderingData& renderingData) override;
 
     // Records the bloom around circles of the source into cmd and hands the
@@ -101,6 +104,7 @@ private:
     RenderTextureDescriptor bloomDescriptor(int width, int height) const;
 
     bool m_IsFinalPass;
+    RenderTargetIdentifier m_Source;
     std::unique_ptr<MaterialLibrary> m_Materials;
     std::shared_ptr<Texture2D> m_BlackTexture;
     RenderTextureDescriptor m_Descriptor;

@@ -1,6 +1,8 @@
 #include "render/features/custom_render_objects.h"
 
 #include "platform/render/camera.h"
+#include "platform/render/camera_matrices.h"
+#include "platform/render/gl.h"
 #include "platform/render/command_buffer.h"
 #include "platform/render/command_buffer_pool.h"
 #include "platform/render/rendering_data.h"
@@ -15,6 +17,13 @@ namespace {
 const std::vector<std::string>& defaultShaderTags() {
     static const std::vector<std::string> tags{"SRPDefaultUnlit", "UniversalForward", "UniversalForwardOnly"};
     return tags;
+}
+
+// The matrices the draws that follow take, as the pipeline sets them.
+void setViewAndProjection(CommandBuffer& cmd, const Matrix4x4& view, const Matrix4x4& projection) {
+    cmd.SetGlobalMatrix("unity_MatrixV", view);
+    cmd.SetGlobalMatrix("glstate_matrix_projection", projection);
+    cmd.SetGlobalMatrix("unity_MatrixVP", projection * view);
 }
 
 } // namespace
@@ -55,13 +64,36 @@ void CustomRenderObjectsPass::Execute(ScriptableRenderContext& context, Renderin
     drawing.overrideMaterial = overrideMaterial;
     drawing.overrideMaterialPassIndex = overrideMaterialPassIndex;
 
+    // The camera's matrices as the device takes them; into anything but the
+    // screen the projection is flipped.
+    const bool intoTexture = context.colorAttachment().name != "Screen";
+    const Matrix4x4 cameraView = camera->worldToCameraMatrix();
     auto cmd = CommandBufferPool::Get(m_ProfilerTag);
     {
         ProfilingScope scope(*cmd, m_ProfilerTag);
+        if (m_CameraSettings.overrideCamera) {
+            const float aspect = camera->pixelHeight() > 0
+                                     ? static_cast<float>(camera->pixelWidth()) / static_cast<float>(camera->pixelHeight())
+                                     : 1.0f;
+            const Matrix4x4 projection = GL::GetGPUProjectionMatrix(
+                CameraMatrices::perspective(m_CameraSettings.cameraFieldOfView, aspect, camera->nearClipPlane,
+                                            camera->farClipPlane),
+                intoTexture);
+            Matrix4x4 view = cameraView;
+            const Vector4& o = m_CameraSettings.offset;
+            view.at(0, 3) += o.x;
+            view.at(1, 3) += o.y;
+            view.at(2, 3) += o.z;
+            view.at(3, 3) += o.w;
+            setViewAndProjection(*cmd, view, projection);
+        }
         context.ExecuteCommandBuffer(*cmd);
         cmd->Clear();
         ScriptableCullingParameters culling{camera->cullingMask};
-        context.DrawRenderers(context.Cull(culling), drawing, m_FilteringSettings);
+        context.DrawRenderers(context.Cull(culling), drawing, m_FilteringSettings, m_RenderStateBlock);
+        if (m_CameraSettings.overrideCamera && m_CameraSettings.restoreCamera)
+            setViewAndProjection(*cmd, cameraView,
+                                 GL::GetGPUProjectionMatrix(camera->projectionMatrix(), intoTexture));
     }
     context.ExecuteCommandBuffer(*cmd);
     cmd->Clear();

@@ -2,6 +2,7 @@
 #include "platform/engine/math.h"
 #include "platform/render/drawing_settings.h"
 #include "platform/render/render_pass_event.h"
+#include "platform/render/render_state_block.h"
 #include "platform/render/scriptable_render_pass.h"
 #include "platform/render/scriptable_renderer_feature.h"
 
@@ -13,29 +14,14 @@ namespace zq {
 
 class Material;
 
-enum class CompareFunction { Disabled = 0, Never, Less, Equal, LessEqual, Greater, NotEqual, GreaterEqual, Always };
-enum class StencilOp { Keep = 0, Zero, Replace, IncrementSaturate, DecrementSaturate, Invert, IncrementWrap, DecrementWrap };
+// The settings' stencil record and the pass's state are the draw's own.
+using CustomStencilStateData = StencilStateData;
+using CustomRenderStateBlock = RenderStateBlock;
 
-struct CustomStencilStateData {
-    bool overrideStencilState = false;
-    int stencilReference = 0;
-    CompareFunction stencilCompareFunction = CompareFunction::Always;
-    StencilOp passOperation = StencilOp::Keep;
-    StencilOp failOperation = StencilOp::Keep;
-    StencilOp zFailOperation = StencilOp::Keep;
-};
-
-// The depth and stencil state a draw of renderers overrides; a part takes
-// effect only while its flag is set.
-struct CustomRenderStateBlock {
-    bool overrideDepth = false;
-    bool depthWrite = true;
-    CompareFunction depthCompare = CompareFunction::LessEqual;
-    CustomStencilStateData stencil;
-};
-
-// A view the objects are drawn from in place of the camera's: its field of
-// view and an offset of the camera's position.
+// A view the objects are drawn from in place of the camera's: a perspective
+// of this field of view (the camera's aspect and clip planes), and the
+// offset added to the view matrix's translation. With restoreCamera the
+// camera's own matrices are set again after the draw.
 struct CustomCameraSettings {
     bool overrideCamera = false;
     bool restoreCamera = true;

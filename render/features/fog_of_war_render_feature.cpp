@@ -105,7 +105,7 @@ void FogOfWarRenderFeature::AddRenderPasses(ScriptableRenderer& renderer, Render
     if (renderingData.camera && renderingData.camera->gameObject().name() == uiCameraName) return;
     if (!postData) return;
     if (!m_FogOfWarRenderPass) Create();
-    m_FogOfWarRenderPass->Setup(RenderTargetIdentifier::CameraTarget());
+    m_FogOfWarRenderPass->Setup(renderer.cameraColorTarget());
     renderer.EnqueuePass(m_FogOfWarRenderPass.get());
 }
 

@@ -35,7 +35,7 @@ void FullSceneTint::Create() {
 void FullSceneTint::AddRenderPasses(ScriptableRenderer& renderer, RenderingData& renderingData) {
     if (!renderingData.camera || renderingData.camera != Camera::main()) return;
     if (!m_ScriptablePass) Create();
-    m_ScriptablePass->Setup(RenderTargetIdentifier::CameraTarget());
+    m_ScriptablePass->Setup(renderer.cameraColorTarget());
     renderer.EnqueuePass(m_ScriptablePass.get());
 }
 

@@ -75,7 +75,7 @@ void PostTransitionBlurWavePass::AddRenderPasses(ScriptableRenderer& renderer, R
     // By tag: the UI camera's object name is no part of the rule.
     if (!renderingData.camera || !renderingData.camera->gameObject().compareTag(kCameraTag)) return;
     if (!m_ScriptablePass) Create();
-    m_ScriptablePass->Setup(RenderTargetIdentifier::CameraTarget());
+    m_ScriptablePass->Setup(renderer.cameraColorTarget());
     renderer.EnqueuePass(m_ScriptablePass.get());
 }
 

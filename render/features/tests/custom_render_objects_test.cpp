@@ -2,6 +2,7 @@
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -13,6 +14,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace zq {
 namespace {
@@ -107,6 +110,8 @@ TEST_F(RenderObjectsFixture, QueueAllDrawsOpaqueAndTransparentInOnePassWithOpaqu
         for (const Renderer* r : draw()->renderers) drawn.push_back(r->gameObject().name());
         EXPECT_EQ(drawn, c.drawn) << static_cast<int>(c.queue);
         EXPECT_EQ(draw()->sortingCriteria, static_cast<int>(c.sorting));
+        EXPECT_FALSE(draw()->renderState.overrideDepth) << "the shaders' own depth state";
+        EXPECT_FALSE(draw()->renderState.stencil.overrideStencilState);
         const PassRecord* p = pass("Main Camera", CustomRenderObjectsPass::kPassName);
         ASSERT_NE(named(*p, "CustomRenderObjectsFeature"), nullptr) << "profiled under the feature's tag";
     }
@@ -139,6 +144,53 @@ TEST_F(RenderObjectsFixture, CreateHandsTheOverridesToThePass) {
     EXPECT_EQ(draw()->count, 1);
     EXPECT_EQ(draw()->shader, "Outline");
     EXPECT_EQ(draw()->pass, 0);
+    EXPECT_TRUE(draw()->renderState == state) << "the draw carries the state in place of the shaders'";
+}
+
+TEST_F(RenderObjectsFixture, TheCameraOverrideDrawsFromItsOwnViewAndRestoresTheCamerasAfter) {
+    object("hero", 3, 2000, lit);
+    engine.screen().width = 1080;
+    engine.screen().height = 1920;
+    Camera& cam = *RenderPipeline::current().cameras().at(0);
+    cam.orthographic = false;
+    cam.gameObject().transform().setPosition({1, 2, -10});
+    struct Case {
+        bool override, restore;
+        std::size_t matrices;
+    } cases[] = {{false, true, 0}, {true, false, 3}, {true, true, 6}};
+    for (const Case& c : cases) {
+        auto f = feature(CustomRenderObjectsPass::RenderQueueType::All, 1 << 3);
+        f->settings.cameraSettings = {c.override, c.restore, {0.5f, -1, 2, 0}, 30};
+        f->Create();
+        engine.step(0.1);
+        const PassRecord* p = pass("Main Camera", CustomRenderObjectsPass::kPassName);
+        ASSERT_NE(p, nullptr);
+        auto matrices = of(*p, RenderCommandKind::SetGlobalMatrix);
+        ASSERT_EQ(matrices.size(), c.matrices) << c.override << c.restore;
+        renderer->GetRendererFeatures().clear();
+        if (!c.override) continue;
+        // Set before the draw: the camera's view moved by the offset, a
+        // perspective of 30 degrees.
+        const Matrix4x4 camView = cam.worldToCameraMatrix();
+        const Matrix4x4& view = matrices[0]->matrix;
+        EXPECT_EQ(matrices[0]->name, "unity_MatrixV");
+        EXPECT_NEAR(view.at(0, 3), camView.at(0, 3) + 0.5f, 1e-4f);
+        EXPECT_NEAR(view.at(1, 3), camView.at(1, 3) - 1, 1e-4f);
+        EXPECT_NEAR(view.at(2, 3), camView.at(2, 3) + 2, 1e-4f);
+        EXPECT_FLOAT_EQ(view.at(0, 0), camView.at(0, 0));
+        EXPECT_EQ(matrices[1]->name, "glstate_matrix_projection");
+        const float cot = 1 / std::tan(15 * math::kDeg2Rad);
+        EXPECT_NEAR(std::fabs(matrices[1]->matrix.at(1, 1)), cot, 1e-4f);
+        EXPECT_NEAR(matrices[1]->matrix.at(0, 0), cot / (1080.0f / 1920.0f), 1e-3f);
+        const std::size_t drawAt = static_cast<std::size_t>(draw() - p->commands.data());
+        EXPECT_LT(static_cast<std::size_t>(matrices[2] - p->commands.data()), drawAt);
+        if (c.restore) {
+            EXPECT_GT(static_cast<std::size_t>(matrices[3] - p->commands.data()), drawAt);
+            EXPECT_EQ(matrices[3]->name, "unity_MatrixV");
+            for (int r = 0; r < 4; ++r)
+                for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(matrices[3]->matrix.at(r, k), camView.at(r, k));
+        }
+    }
 }
 
 } // namespace

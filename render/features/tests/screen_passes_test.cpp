@@ -98,7 +98,9 @@ TEST_F(Screen, TheTransitionBlursThroughReducedPingAndPongTargets) {
     ASSERT_EQ(blits.size(), 3u);
     EXPECT_EQ(blits[0]->destination.name, "_PingTexture");
     EXPECT_EQ(blits[1]->destination.name, "_PongTexture");
-    EXPECT_EQ(blits[2]->destination.name, "Screen");
+    // Back into the renderer's intermediate colour target (the renderer has features).
+    EXPECT_EQ(blits[0]->source.name, CustomForwardRenderer::kCameraColorTexture);
+    EXPECT_EQ(blits[2]->destination.name, CustomForwardRenderer::kCameraColorTexture);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(blits[static_cast<std::size_t>(i)]->pass, i);
     EXPECT_EQ(blits[0]->vectors.at("_DownSampleScaleFactor"), (Vector4{0.5f, 0.5f, 2, 2}));
     EXPECT_EQ(blits[0]->vectors.at("_SourceSize"), (Vector4{1080, 1920, 1.0f / 1080, 1.0f / 1920}));
