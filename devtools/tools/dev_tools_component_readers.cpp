@@ -15,6 +15,7 @@
 #include "devtools/tools/land_util.h"
 #include "devtools/tools/mesh_show_hide_tool.h"
 #include "devtools/tools/mouse_pos_handle.h"
+#include "devtools/tools/render_feature_console.h"
 #include "devtools/tools/scene_quality_test.h"
 #include "devtools/tools/scene_traverse_tool.h"
 #include "devtools/tools/shader_list.h"
@@ -196,6 +197,7 @@ void registerDevToolsContent(content::TemplateComponentReaders& readers) {
     readers.add("GeometryGrassPainter", grassPainter);
     // The layers, camera, fog and volume are looked up at fixed paths when it is enabled.
     readers.add("LandUtil", [](GameObject& go, const json& e) { readInt(e, "qualityIndex", ensure<LandUtil>(go).qualityIndex); });
+    readers.add("RenderFeatureConsole", [](GameObject& go, const json&) { ensure<RenderFeatureConsole>(go); });
     readers.add("CameraOperator", cameraOperator);
     readers.add("CameraHelper", [](GameObject& go, const json&) { ensure<EasyGPUInstancing::CameraHelper>(go); });
     readers.add("DemoGenerator", demoGenerator);

@@ -8,6 +8,7 @@
 #include "devtools/tools/human_rotate.h"
 #include "devtools/tools/mouse_pos_handle.h"
 #include "devtools/tools/test_cylinder.h"
+#include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/physics.h"
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace zq {
 
@@ -63,30 +65,32 @@ DevSceneConsole::Reading positionOf(GameObject& go) {
 
 } // namespace
 
-void ViewerDevScenes::BuildModel() {
-    mainCamera({0, 0, -400});
-    GameObject& drum = GameObject::create("Drum");
-    GameObject::create(TestCylinder::kTemplateName, &drum.transform());
-    auto& cylinder = drum.addComponent<TestCylinder>();
-    GameObject& model = GameObject::create("Model");
-    model.transform().setPosition({-80, -200, 0});
-    model.addComponent<HumanRotate>();
-    GameObject& crate = box("Crate", {80, -200, 0});
-    crate.getComponent<BoxCollider>()->size = {40, 40, 40};
-    GameObject::create("MousePosHandle").addComponent<MousePosHandle>();
-
+void ViewerDevScenes::CompleteModel(const std::vector<GameObject*>& roots) {
+    auto named = [&](std::string_view name) -> GameObject* {
+        for (GameObject* g : roots)
+            if (g->name() == name) return g;
+        return nullptr;
+    };
+    GameObject* drum = named("Drum");
+    GameObject* model = named("Model");
+    GameObject* crate = named("Crate");
+    auto* cylinder = drum ? drum->getComponent<TestCylinder>() : nullptr;
+    if (!cylinder || !model || !crate) {
+        EngineLog::instance().warning("model_viewer: no \"Drum\", \"Model\" or \"Crate\"; no console");
+        return;
+    }
     // A released spin slows over many frames; written once it has stopped.
     constexpr int kSlowing = 5;
     auto& console = GameObject::create("Console").addComponent<DevSceneConsole>();
-    console.Watch("drum", [c = Ref<TestCylinder>(cylinder)] {
+    console.Watch("drum", [c = Ref<TestCylinder>(*cylinder)] {
         return c ? "leading item in slot " + std::to_string(c->endIndex) : std::string("gone");
     });
-    console.Watch("model", [m = Ref<GameObject>(model)] {
+    console.Watch("model", [m = Ref<GameObject>(*model)] {
         if (!m) return std::string("gone");
         const float y = std::fmod(std::round(m->transform().eulerAngles().y) + 360, 360.0f);
         return "turned to " + std::to_string(static_cast<int>(y)) + " degrees";
     }, kSlowing);
-    console.Watch("crate", positionOf(crate), kSlowing);
+    console.Watch("crate", positionOf(*crate), kSlowing);
 }
 
 void ViewerDevScenes::BuildBoss() {
@@ -117,7 +121,6 @@ void ViewerDevScenes::BuildBoss() {
 }
 
 void ViewerDevScenes::Register(Engine& engine) {
-    engine.scenes().registerScene(kModel, [](Scene&) { BuildModel(); });
     engine.scenes().registerScene(kBoss, [](Scene&) { BuildBoss(); });
 }
 

@@ -1,12 +1,14 @@
 #pragma once
+#include <vector>
 
 namespace zq {
 
 class Engine;
+class GameObject;
 
-// The developers' viewer scenes. "model_viewer": a drum of items
-// (TestCylinder), a model spun by dragging (HumanRotate) and a crate that
-// can be dragged (MousePosHandle), before a camera 400 back. "boss_viewer":
+// The developers' viewer scenes. "model_viewer" (packaged: DevScenes): a drum
+// of items (TestCylinder), a model spun by dragging (HumanRotate) and a crate
+// that can be dragged (MousePosHandle), before a camera 400 back. "boss_viewer":
 // five boxes "boss 01" to "boss 05" in a row before the camera, the first
 // also tagged "boss 01" with its "Leg" below it, the camera's animator and
 // depth controller, a return button, and the viewers CM_Boss and
@@ -18,8 +20,10 @@ public:
     static constexpr const char* kModel = "model_viewer";
     static constexpr const char* kBoss = "boss_viewer";
 
+    // The scenes built by code ("boss_viewer").
     static void Register(Engine& engine);
-    static void BuildModel();
+    // The model viewer's console over its packaged roots.
+    static void CompleteModel(const std::vector<GameObject*>& roots);
     static void BuildBoss();
 };
 

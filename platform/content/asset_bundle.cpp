@@ -9,6 +9,7 @@
 #include "platform/content/resources.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/object_template.h"
+#include "platform/engine/scene_layout.h"
 #include "platform/engine/text_asset.h"
 #include "platform/engine/transform.h"
 
@@ -61,8 +62,9 @@ void AssetBundle::registerScenes() {
         scenes.registerScene(scene, [this, entry](Scene&) {
             auto tpl = std::dynamic_pointer_cast<ObjectTemplate>(LoadAsset(entry, AssetKind::ObjectTemplate));
             if (!tpl || !tpl->root) return;
-            Transform& root = tpl->root->transform();
-            for (std::size_t i = 0; i < root.childCount(); ++i) instantiate(root.getChild(i).gameObject());
+            // Copied together so that one root may name another; a bundle's
+            // scene objects carry the copy's name, as they always have.
+            for (GameObject* g : instantiateLayout(*tpl->root)) g->setName(g->name() + "(Clone)");
         });
         ownScenes_.push_back(scene);
     }

@@ -300,6 +300,9 @@ void Lifecycle::destroyObject(GameObject& g) {
         o->transform_->parent_ = nullptr;
         for (auto& c : o->components_) c->gameObject_ = nullptr;
     }
+    // Again once they are gone: what the callbacks looked up by the
+    // structure version may still hold them.
+    if (Engine* e = Engine::tryCurrent()) e->noteStructureChange();
     // An update pass under way may still call one of them (see ComponentRegistry::retire).
     if (Engine* e = Engine::tryCurrent(); e && e->registry().passing())
         for (auto& o : all) e->registry().retire(o);
@@ -331,6 +334,9 @@ void Lifecycle::destroyComponent(Component& c) {
             }
     }
     c.gameObject_ = nullptr;
+    // Again once it is gone: what onDestroy looked up by the structure
+    // version may still hold it.
+    if (Engine* e = Engine::tryCurrent()) e->noteStructureChange();
     if (Engine* e = Engine::tryCurrent(); e && e->registry().passing()) e->registry().retire(std::move(keep));
 }
 

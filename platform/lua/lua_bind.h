@@ -363,13 +363,17 @@ int staticEntry(lua_State* L) {
     return finishEntry(L, r);
 }
 
-template <class C, class F, class D>
+// Counted: checks the argument count. A getter's entry does not: the
+// instance lookup, the only caller it has, passes the object alone.
+template <class C, class F, class D, bool Counted = true>
 int methodEntry(lua_State* L) {
     using S = Shape<F, true>;
     constexpr int N = S::N;
     constexpr int K = kDefaultCount<D>;
-    const int n = lua_gettop(L);
-    if (n < N - K + 1 || n > N + 1 || !Matcher<typename S::Params, 2>::run(L, n)) return dispatchEntry(L);
+    static_assert(Counted || N == 0, "only a call without parameters may skip the count");
+    const int n = Counted ? lua_gettop(L) : 1;
+    if constexpr (Counted)
+        if (n < N - K + 1 || n > N + 1 || !Matcher<typename S::Params, 2>::run(L, n)) return dispatchEntry(L);
     Handle* h = exactSelf<C>(L);
     if (!h) return dispatchEntry(L);
     int r;
@@ -551,7 +555,11 @@ public:
             state_.recordBinding(entryName(name), std::is_same_v<S, std::nullptr_t>
                                                       ? "property (read)"
                                                       : "property (read, write)");
-        entry(kGetters, name, detail::makeMethod<T>(get, Defaults<>{}, entryName(name)));
+        Overload g = detail::makeMethod<T>(get, Defaults<>{}, entryName(name));
+        using Gd = std::decay_t<G>;
+        if constexpr (!detail::kFunctionValue<Gd>)
+            if constexpr (detail::Shape<Gd, true>::N == 0) g.entry = &detail::methodEntry<T, Gd, Defaults<>, false>;
+        entry(kGetters, name, std::move(g));
         if constexpr (!std::is_same_v<S, std::nullptr_t>)
             entry(kSetters, name, detail::makeMethod<T>(set, Defaults<>{}, entryName(name)));
         return *this;

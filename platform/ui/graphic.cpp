@@ -17,7 +17,15 @@
 
 namespace zq {
 
-RectTransform* Graphic::rectTransform() const { return exactComponent<RectTransform>(gameObject()); }
+RectTransform* Graphic::rectTransform() const {
+    const Engine* e = Engine::tryCurrent();
+    if (!e) return exactComponent<RectTransform>(gameObject());
+    if (rectCache_.structure != e->structureVersion()) {
+        rectCache_.rect = exactComponent<RectTransform>(gameObject());
+        rectCache_.structure = e->structureVersion();
+    }
+    return rectCache_.rect;
+}
 
 const std::shared_ptr<Material>& Graphic::defaultMaterial() {
     static const std::shared_ptr<Material> m = [] {
@@ -60,16 +68,15 @@ void Graphic::Rebuild() {
         lastSize_ = {r.width, r.height};
         OnRectTransformDimensionsChange();
     }
-    // Built into the last mesh's lists: a mesh rebuilt each frame allocates nothing.
-    VertexHelper vh;
-    vh.mesh() = std::move(mesh_);
-    vh.Clear();
+    // Built over the last mesh: a mesh rebuilt each frame allocates nothing,
+    // and one that comes out the same is not written again.
+    VertexHelper vh(std::move(mesh_));
     OnPopulateMesh(vh);
     // Every modifier, enabled or not: the ones that rest while disabled check that themselves.
     const GameObject& g = gameObject();
     for (std::size_t i = 0, n = g.componentCount(); i < n; ++i)
         if (auto* m = g.componentAt(i).as<BaseMeshEffect>(); m && !m->destroyed()) m->ModifyMesh(vh);
-    mesh_ = std::move(vh.mesh());
+    mesh_ = vh.take();
 }
 
 void Graphic::enqueue(bool layout) {

@@ -108,6 +108,16 @@ private:
         CallbackId next = 1;
     };
     void enqueue(bool layout);
+    // The object's rectangle, looked up again when the engine's structure
+    // version moves (a copy looks it up afresh).
+    struct RectCache {
+        RectCache() = default;
+        RectCache(const RectCache&) {}
+        RectCache& operator=(const RectCache&) { return *this; }
+        std::uint64_t structure = 0;
+        RectTransform* rect = nullptr;
+    };
+    mutable RectCache rectCache_;
     UIMesh mesh_;
     Callbacks layoutCallbacks_;
     bool verticesDirty_ = false, materialDirty_ = false, layoutDirty_ = false;

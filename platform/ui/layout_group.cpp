@@ -19,13 +19,19 @@ struct Child {
     Vector2 preferred;
 };
 
-std::vector<Child> childrenOf(const Transform& t) {
+// The active children with rectangles; with their preferred sizes unless
+// `sizes` is false (a grid gives every cell the same size).
+std::vector<Child> childrenOf(const Transform& t, bool sizes = true) {
     std::vector<Child> out;
     for (std::size_t i = 0; i < t.childCount(); ++i) {
         Transform& c = t.getChild(i);
         if (!c.gameObject().activeSelf()) continue;
         auto* rt = exactComponent<RectTransform>(c.gameObject());
         if (!rt) continue;
+        if (!sizes) {
+            out.push_back({rt, {}});
+            continue;
+        }
         Vector2 pref = rt->rect().width >= 0 ? Vector2{rt->rect().width, rt->rect().height} : Vector2{};
         if (auto* g = c.gameObject().getComponent<Graphic>()) {
             if (g->preferredWidth() >= 0) pref.x = g->preferredWidth();
@@ -40,7 +46,7 @@ std::vector<Child> childrenOf(const Transform& t) {
 } // namespace
 
 Vector2 LayoutGroup::preferredSize() const {
-    auto kids = childrenOf(transform());
+    auto kids = childrenOf(transform(), axis != LayoutAxis::Grid);
     float w = 0, h = 0;
     if (axis == LayoutAxis::Grid) {
         auto* rt = exactComponent<RectTransform>(gameObject());
@@ -66,7 +72,7 @@ void LayoutGroup::SetLayout() {
     auto* self = exactComponent<RectTransform>(gameObject());
     if (!self) return;
     Rect r = self->rect();
-    auto kids = childrenOf(transform());
+    auto kids = childrenOf(transform(), axis != LayoutAxis::Grid);
     float innerW = r.width - paddingLeft - paddingRight, innerH = r.height - paddingTop - paddingBottom;
     // Children are placed relative to the parent's top-left corner.
     auto place = [&](RectTransform* rt, float x, float y, float w, float h) {
@@ -126,14 +132,24 @@ void LayoutGroup::SetLayout() {
     }
 }
 
-void RebuildLayouts(RectTransform& root) {
-    if (!root.gameObject().activeInHierarchy()) return;
+namespace {
+// Below an object active in the hierarchy, a child is active when it is
+// active itself and not destroyed: no walk up for each one.
+void rebuildActive(RectTransform& root) {
     const GameObject& self = root.gameObject();
     for (std::size_t i = 0, n = self.componentCount(); i < n; ++i)
         if (auto* g = self.componentAt(i).as<LayoutGroup>(); g && !g->destroyed() && g->enabled()) g->SetLayout();
     Transform& t = root.transform();
-    for (std::size_t i = 0; i < t.childCount(); ++i)
-        if (auto* rt = exactComponent<RectTransform>(t.getChild(i).gameObject())) RebuildLayouts(*rt);
+    for (std::size_t i = 0; i < t.childCount(); ++i) {
+        const GameObject& child = t.getChild(i).gameObject();
+        if (!child.activeSelf() || child.destroyed()) continue;
+        if (auto* rt = exactComponent<RectTransform>(child)) rebuildActive(*rt);
+    }
+}
+} // namespace
+
+void RebuildLayouts(RectTransform& root) {
+    if (root.gameObject().activeInHierarchy()) rebuildActive(root);
 }
 
 } // namespace zq

@@ -40,11 +40,40 @@ RectTransform* RectTransform::parentRect() const {
     return p ? exactComponent<RectTransform>(p->gameObject()) : nullptr;
 }
 
+bool RectTransform::chainUnchanged(const Cache& c, Vector2 screen) const {
+    if (c.manyCanvases || !(c.checkedScreen == screen)) return false;
+    const Canvas* cv = c.checkedCanvas;
+    return !cv || (cv->scaleFactor == c.checkedCanvasScale && static_cast<int>(cv->renderMode) == c.checkedCanvasMode);
+}
+
+void RectTransform::noteChain(Cache& c, Vector2 screen) const {
+    c.checkedScreen = screen;
+    // The nearest root canvas on the way up; a second one above it turns the shortcut off.
+    const Cache* above = c.parent && !(c.rootCanvas && c.rootCanvas->renderMode != RenderMode::WorldSpace)
+                             ? &c.parent->cache_
+                             : nullptr;
+    c.manyCanvases = above && (above->manyCanvases || (c.rootCanvas && above->checkedCanvas));
+    if (c.rootCanvas) {
+        c.checkedCanvas = c.rootCanvas;
+        c.checkedCanvasScale = c.rootCanvas->scaleFactor;
+        c.checkedCanvasMode = static_cast<int>(c.rootCanvas->renderMode);
+    } else {
+        c.checkedCanvas = above ? above->checkedCanvas : nullptr;
+        c.checkedCanvasScale = above ? above->checkedCanvasScale : 0;
+        c.checkedCanvasMode = above ? above->checkedCanvasMode : 0;
+    }
+}
+
 RectTransform::Frame RectTransform::frame() const {
-    const Vector3 ls = transform().localScale();
-    Inputs in{anchorMin_, anchorMax_, pivot_, sizeDelta_, anchoredPosition_, {ls.x, ls.y}, {}, 0};
     Engine* e = Engine::tryCurrent();
     Cache& c = cache_;
+    // Rectangles are asked for their frames many times between two changes:
+    // then nothing on the way up needs looking at again.
+    if (e && c.valid && c.structure == e->structureVersion() && c.checkedLayout == e->layoutVersion() &&
+        chainUnchanged(c, screenSize()))
+        return c.frame;
+    const Vector3 ls = transform().localScale();
+    Inputs in{anchorMin_, anchorMax_, pivot_, sizeDelta_, anchoredPosition_, {ls.x, ls.y}, {}, 0};
     const std::uint64_t structure = e ? e->structureVersion() : 0;
     if (!e || c.structure != structure) {
         c.structure = structure;
@@ -68,7 +97,11 @@ RectTransform::Frame RectTransform::frame() const {
         in.screen = screenSize();
         parent = {{0, 0}, {1, 1}, {0, 0, in.screen.x, in.screen.y}};
     }
-    if (e && c.valid && c.parentStamp == parentStamp && c.inputs == in) return c.frame;
+    if (e && c.valid && c.parentStamp == parentStamp && c.inputs == in) {
+        c.checkedLayout = e->layoutVersion();
+        noteChain(c, screenSize());
+        return c.frame;
+    }
     const Frame f = onScreen ? screenFrame(in.screen, in.canvasScale) : layIn(parent);
     if (e) {
         if (!c.valid || !(f == c.frame)) ++c.stamp;
@@ -76,6 +109,8 @@ RectTransform::Frame RectTransform::frame() const {
         c.inputs = in;
         c.parentStamp = parentStamp;
         c.valid = true;
+        c.checkedLayout = e->layoutVersion();
+        noteChain(c, screenSize());
     }
     return f;
 }

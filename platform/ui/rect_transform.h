@@ -98,7 +98,20 @@ private:
         std::uint64_t parentStamp = 0;
         Frame frame;
         std::uint64_t stamp = 0; // counts the changes of frame
+        // The layout version at which this frame and every frame above it
+        // were last checked. While it and the structure version stand, only
+        // the screen and the fields of the root canvas on the way up (which
+        // move no version) can change the frame: they are kept to compare.
+        // With more than one root canvas above, every ask checks the chain.
+        std::uint64_t checkedLayout = 0;
+        Vector2 checkedScreen;
+        const Canvas* checkedCanvas = nullptr;
+        float checkedCanvasScale = 0;
+        int checkedCanvasMode = 0;
+        bool manyCanvases = false;
     };
+    bool chainUnchanged(const Cache& c, Vector2 screen) const;
+    void noteChain(Cache& c, Vector2 screen) const;
     void set(Vector2& field, Vector2 v);
     Frame frame() const;
     static Frame screenFrame(Vector2 screen, float scaleFactor);

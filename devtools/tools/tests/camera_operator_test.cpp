@@ -2,7 +2,7 @@
 
 #include "devtools/tools/demo_generator.h"
 #include "devtools/tools/dev_input_script.h"
-#include "devtools/tools/dev_scenes.h"
+#include "devtools/tools/tests/packaged_dev_scenes.h"
 
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
@@ -214,12 +214,17 @@ TEST_F(CameraOperatorTest, TheTargetIsARedSphereInTheSceneView) {
 
 TEST(InstancingDemoTest, AScriptedDragPansAndASpreadZoomsIn) {
     Engine engine;
-    DevScenes::Register(engine);
+    test::registerPackagedDevScenes(engine);
     engine.scenes().loadScene("instancing_demo");
     engine.step(0.1);
     auto* op = GameObject::find("CameraOperator")->getComponent<CameraOperator>();
     auto* gen = GameObject::find("DemoGenerator")->getComponent<DemoGenerator>();
     ASSERT_TRUE(op && gen);
+    // The generator names the scene's own templates, another root of the scene.
+    ASSERT_EQ(gen->templates.size(), 2u);
+    ASSERT_TRUE(gen->templates[0]);
+    EXPECT_EQ(gen->templates[0].get(), &GameObject::find("Templates")->transform().getChild(0).gameObject());
+    EXPECT_EQ(gen->templates[1]->scene(), gen->gameObject().scene());
     EXPECT_FLOAT_EQ(op->currentDistance, 60);
     EXPECT_EQ(DebugDraw::of(engine).lines().size(), 4u);
     gen->generateCount = 3;

@@ -1,4 +1,4 @@
-#include "devtools/tools/dev_scenes.h"
+#include "devtools/tools/tests/packaged_dev_scenes.h"
 #include "devtools/tools/land_util.h"
 #include "platform/base/log.h"
 #include "platform/base/process_state.h"
@@ -33,7 +33,7 @@ struct LandTest : ::testing::Test {
 
     LandUtil& open() {
         QualitySettings::current().setNames({"Low", "Medium", "High", "Ultra"});
-        DevScenes::Register(engine);
+        test::registerPackagedDevScenes(engine);
         engine.scenes().loadScene("land_test");
         engine.step(0.02);
         return *GameObject::find("LandTest")->getComponent<LandUtil>();

@@ -5,6 +5,7 @@
 #include "platform/content/scene_asset.h"
 #include "platform/content/template_component_readers.h"
 #include "platform/render/templates/render_component_readers.h"
+#include "render/features/features_component_readers.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ inline void registerPackagedDevScenes(Engine& engine) {
     // Again each time: a test may have reset the readers with the other singletons.
     registerDevToolsContent(content::TemplateComponentReaders::Instance());
     registerRenderContent(content::TemplateComponentReaders::Instance());
+    registerRenderFeaturesContent(content::TemplateComponentReaders::Instance());
     for (const std::string& name : DevScenes::PackagedNames()) {
         const std::string path = std::string(ZQ_SOURCE_DIR) + "/content/DevScenes/" + name + ".scene.json";
         std::ifstream in(path, std::ios::binary);

@@ -4,6 +4,7 @@
 #include "devtools/tools/human_rotate.h"
 #include "devtools/tools/mouse_pos_handle.h"
 #include "devtools/tools/test_cylinder.h"
+#include "devtools/tools/tests/packaged_dev_scenes.h"
 #include "devtools/tools/viewer_dev_scenes.h"
 
 #include "platform/base/log.h"
@@ -335,7 +336,7 @@ TEST(ViewerScenesTest, TheBossViewerStartsTheThirdBossesCameraOnAClick) {
 TEST(ViewerScenesTest, TheModelViewerTurnsItsDrum) {
     Engine engine;
     LogCapture log;
-    ViewerDevScenes::Register(engine);
+    test::registerPackagedDevScenes(engine);
     engine.scenes().loadScene(ViewerDevScenes::kModel);
     engine.step(0.1);
     engine.step(0.1);

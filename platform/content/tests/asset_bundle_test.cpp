@@ -1,6 +1,8 @@
 #include "platform/content/asset_bundle.h"
 #include "platform/content/asset_bundle_manifest.h"
 #include "platform/content/asset_bundle_request.h"
+#include "platform/content/tests/follow_component.h"
+#include "core/common/singleton_registry.h"
 #include "platform/engine/audio_clip.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/object_template.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace zq::content {
@@ -107,6 +110,30 @@ TEST(AssetBundle, ScenesLoadByNameWhileTheBundleIsOpen) {
     EXPECT_EQ(s->rootGameObjects()[0]->name(), "square(Clone)");
     town->Unload(false);
     EXPECT_FALSE(engine.scenes().hasBuilder("town"));
+}
+
+TEST(AssetBundle, ASceneObjectNamingAnotherRootNamesItsCopy) {
+    resetSingletons();
+    test_support::TempDir dir{"legacy_refs"};
+    test_support::writeText(dir / "src" / "scene" / "duel" / "duel.scene.json",
+                            R"({"name": "duel", "children": [
+        {"name": "hunter", "components": [{"type": "Follow", "target": "prey"}]}, {"name": "prey"}]})");
+    auto bundles = tools::ContentPacker::packLegacy((dir / "src").string(), (dir / "out").string());
+    auto it = std::find_if(bundles.begin(), bundles.end(),
+                           [](const tools::LegacyBundle& b) { return b.name == "scene/duel.ab"; });
+    ASSERT_NE(it, bundles.end());
+    test::addFollowReader();
+    Engine engine;
+    auto duel = AssetBundle::LoadFromFile((dir / "out" / it->name).string(), it->offset);
+    ASSERT_TRUE(duel);
+    Scene* s = engine.scenes().loadScene("duel", LoadSceneMode::Additive);
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->rootCount(), 2u);
+    GameObject& hunter = *s->rootGameObjects()[0];
+    EXPECT_EQ(hunter.name(), "hunter(Clone)");
+    EXPECT_EQ(hunter.getComponent<test::Follow>()->target.get(), s->rootGameObjects()[1]);
+    duel->Unload(false);
+    resetSingletons();
 }
 
 TEST(AssetBundleManifest, ReadsTheTableAndRefusesBadRows) {

@@ -4,11 +4,14 @@
 #include "platform/content/catalog.h"
 #include "platform/content/content_system.h"
 #include "platform/content/resources.h"
+#include "platform/content/scene_load_handle.h"
 #include "platform/content/template_component_readers.h"
+#include "platform/content/tests/follow_component.h"
 #include "core/common/singleton_registry.h"
 #include "platform/engine/audio_clip.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/object_template.h"
+#include "platform/engine/scene.h"
 #include "platform/engine/text_asset.h"
 #include "platform/render/sprite.h"
 #include "platform/engine/transform.h"
@@ -169,6 +172,34 @@ TEST(ContentSystem, TemplatesTakeTheSpritesTheyNameFromTheBundlesTheyDependOn) {
     EXPECT_NE(lastError.find("not in a bundle the template depends on"), std::string::npos) << lastError;
     EXPECT_FALSE(sprite("UI/nowhere"));
     EXPECT_NE(lastError.find("no content at that address"), std::string::npos) << lastError;
+    resetSingletons();
+}
+
+TEST(ContentSystem, ALoadedSceneObjectNamingAnotherRootNamesItsCopy) {
+    resetSingletons();
+    TempDir dir{"content_scene_refs"};
+    test_support::writeText(dir / "src" / "Scene" / "duel.scene.json", R"({"name": "duel", "children": [
+        {"name": "hunter", "components": [{"type": "Follow", "target": "prey"}]},
+        {"name": "prey", "components": [{"type": "Follow", "target": "hunter"}]}]})");
+    tools::ContentPacker::pack((dir / "src").string(), (dir / "pkg").string(), {});
+    test::addFollowReader();
+    Engine engine;
+    ContentSystem cs({(dir / "pkg").string(), (dir / "persistent").string(), {}});
+    runUntilDone(engine, cs.initialize());
+    auto load = cs.loadScene("Scene/duel");
+    runUntilDone(engine, load);
+    ASSERT_EQ(load->status(), OperationStatus::Succeeded) << load->error();
+    Scene* scene = load->scene();
+    ASSERT_NE(scene, nullptr);
+    auto roots = scene->rootGameObjects();
+    ASSERT_EQ(roots.size(), 2u);
+    GameObject& hunter = *roots[0];
+    GameObject& prey = *roots[1];
+    EXPECT_EQ(hunter.name(), "hunter");
+    EXPECT_EQ(prey.name(), "prey");
+    // Each names the other's copy in the loaded scene, not the template's node.
+    EXPECT_EQ(hunter.getComponent<test::Follow>()->target.get(), &prey);
+    EXPECT_EQ(prey.getComponent<test::Follow>()->target.get(), &hunter);
     resetSingletons();
 }
 

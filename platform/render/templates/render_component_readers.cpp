@@ -1,6 +1,7 @@
 #include "platform/render/templates/render_component_readers.h"
 
 #include "platform/content/template_fields.h"
+#include "platform/engine/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/layer_mask.h"
 #include "platform/render/light.h"
@@ -162,6 +163,11 @@ void lodGroup(GameObject& go, const json& e) {
 
 void RenderComponentReaders::registerAll(content::TemplateComponentReaders& readers) {
     readers.add("Camera", camera);
+    readers.add("BoxCollider", [](GameObject& go, const json& e) {
+        auto& c = ensure<BoxCollider>(go);
+        readVector3(e, "center", c.center);
+        readVector3(e, "size", c.size);
+    });
     readers.add("WindZone", [](GameObject& go, const json& e) {
         auto& w = ensure<WindZone>(go);
         readEnumFrom(e, "mode", w.mode,

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace zq {
@@ -21,6 +22,47 @@ TEST(UiMeshStream, ADefaultVertexIsTheToolkitsSimpleVertex) {
     EXPECT_EQ(v.color, (Color32{255, 255, 255, 255}));
     EXPECT_EQ(v.uv0, Vector4{});
     EXPECT_EQ(v.uv3, Vector4{});
+}
+
+// A helper built over an earlier mesh's storage reads, at every step, as
+// one built from empty: equal, larger and smaller meshes, and a modifier's
+// round trip through the triangle stream.
+TEST(UiMeshStream, BuildingOverAnEarlierMeshReadsAsBuildingFromEmpty) {
+    struct Case {
+        const char* name;
+        int quads;
+        float shift;
+    };
+    const auto build = [](VertexHelper& vh, const Case& c) {
+        for (int q = 0; q < c.quads; ++q)
+            vh.AddQuad({10.0f * q + c.shift, 5, 8, 4}, {1, 0.5f, 0.25f, 1}, {0, 0, 0.5f, 0.5f});
+        std::vector<UIVertex> stream;
+        vh.GetUIVertexStream(stream);
+        for (auto& v : stream) v.position.y += 1;
+        vh.Clear();
+        vh.AddUIVertexTriangleStream(stream);
+        vh.AddVert({1, 2, 3}, {0, 1, 0, 1}, {0.25f, 0.75f});
+    };
+    const auto same = [](const UIMesh& a, const UIMesh& b) {
+        if (a.vertices.size() != b.vertices.size() || a.indices != b.indices) return false;
+        for (std::size_t i = 0; i < a.vertices.size(); ++i)
+            if (std::memcmp(&a.vertices[i], &b.vertices[i], sizeof(UIVertex)) != 0) return false;
+        return true;
+    };
+    const Case cases[] = {{"first", 3, 0}, {"the same", 3, 0}, {"moved", 3, 2}, {"larger", 5, 2},
+                          {"smaller", 1, 2}, {"empty", 0, 0}, {"again", 2, 7}};
+    UIMesh kept;
+    for (const Case& c : cases) {
+        VertexHelper fresh;
+        build(fresh, c);
+        VertexHelper over(std::move(kept));
+        build(over, c);
+        EXPECT_EQ(over.currentVertCount(), fresh.currentVertCount()) << c.name;
+        EXPECT_EQ(over.currentIndexCount(), fresh.currentIndexCount()) << c.name;
+        kept = over.take();
+        EXPECT_TRUE(same(kept, fresh.mesh())) << c.name;
+        EXPECT_EQ(kept.vertices.size(), static_cast<std::size_t>(c.quads * 6 + 1)) << c.name;
+    }
 }
 
 TEST(UiMeshStream, GlyphsStreamTopEdgeAtZeroOneFiveAndImagesKeepTheirQuadOrder) {

@@ -113,6 +113,12 @@ TEST(UiLayout, KeptFramesFollowEveryChangeTheyAreMadeFrom) {
         {"parent's scale", [](Tree& t) { t.panel->transform().setLocalScale({2, 0.5f, 1}); }},
         {"canvas scale", [](Tree& t) { t.root->gameObject().getComponent<Canvas>()->scaleFactor = 1.5f; }},
         {"screen size", [](Tree&) { Engine::current().screen().width = 720; }},
+        {"canvas in the world",
+         [](Tree& t) { t.root->gameObject().getComponent<Canvas>()->renderMode = RenderMode::WorldSpace; }},
+        {"root's own size", [](Tree& t) { t.root->setSizeDelta({400, 300}); }},
+        {"canvas on the screen again",
+         [](Tree& t) { t.root->gameObject().getComponent<Canvas>()->renderMode = RenderMode::ScreenSpaceOverlay; }},
+        {"screen size again", [](Tree&) { Engine::current().screen().height = 1280; }},
         {"parent gone", [](Tree& t) { t.leaf->transform().setParent(&t.root->transform(), false); }},
         {"canvas turned off", [](Tree& t) { t.root->gameObject().getComponent<Canvas>()->setEnabled(false); }},
     };
@@ -234,13 +240,18 @@ TEST(UiEvents, AClickOnAnObjectIsRaycastAtItsCentre) {
     EXPECT_FALSE(es.ClickObject(GameObject::create("Plain")));
 }
 
+// A portrait phone's screen with an event system on it.
+EventSystem& phoneWithEvents(Engine& engine) {
+    engine.screen().width = 1080;
+    engine.screen().height = 1920;
+    return GameObject::create("EventSystem").addComponent<EventSystem>();
+}
+
 // A canvas's graphics take rays only through an enabled raycaster on that
 // canvas: a nested canvas without its own lets the ray reach what is below.
 TEST(UiEvents, OnlyACanvasWithAnEnabledRaycasterTakesRays) {
     Engine engine;
-    engine.screen().width = 1080;
-    engine.screen().height = 1920;
-    auto& es = GameObject::create("EventSystem").addComponent<EventSystem>();
+    auto& es = phoneWithEvents(engine);
     RectTransform& root = canvasRoot("Root");
     node("Below", &root.transform(), {0, 0}, {0, 0}, {100, 100}, {200, 200}).gameObject().addComponent<Image>();
     GameObject& layer = node("Layer", &root.transform(), {0, 0}, {1, 1}, {0, 0}).gameObject();
@@ -310,6 +321,27 @@ TEST(UiEvents, RaysFollowEveryChangeOfGraphicsAndRectangles) {
     engine.screen().width = 2160; // the root canvas spans the screen
     EXPECT_EQ(top({400, 400}), "A");
     EXPECT_EQ(top({-10, 400}), "") << "off the screen";
+}
+
+// A ray cast from an onDestroy sees the dying window still listed; once it
+// is gone, the next ray must not find (or touch) its freed graphics.
+struct RayOnDestroy : Component {
+    std::size_t* hits = nullptr;
+    void onDestroy() override { *hits = EventSystem::current()->RaycastAll({540, 960}).size(); }
+};
+
+TEST(UiEvents, ARayFromAnOnDestroyLeavesNothingOfTheDeadWindowBehind) {
+    Engine engine;
+    auto& es = phoneWithEvents(engine);
+    RectTransform& root = canvasRoot("Window");
+    node("Cover", &root.transform(), {0, 0}, {1, 1}, {0, 0}).gameObject().addComponent<Image>();
+    std::size_t seenWhileDying = 0;
+    root.gameObject().addComponent<RayOnDestroy>().hits = &seenWhileDying;
+    engine.step(0.02f);
+    ASSERT_EQ(es.RaycastAll({540, 960}).size(), 1u);
+    destroyImmediate(root.gameObject());
+    EXPECT_EQ(seenWhileDying, 1u);
+    EXPECT_EQ(es.RaycastAll({540, 960}).size(), 0u);
 }
 
 TEST(UiEvents, DragMovesScrollViewContentAndReportsItsValue) {

@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_template.h"
+#include "platform/engine/physics.h"
 #include "platform/engine/transform.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -55,7 +56,7 @@ constexpr const char* kScene = R"({"name": "Scene", "children": [
      {"type": "Light", "lightType": "Directional", "shadows": "Soft", "intensity": 1.5, "color": [1, 0.9, 0.8]}]},
   {"name": "Rock", "components": [
      {"type": "MeshRenderer", "sharedMaterial": "Material/gray", "sortingOrder": 3, "lightmapIndex": 2},
-     {"type": "LODGroup", "lodCount": 3}]},
+     {"type": "LODGroup", "lodCount": 3}, {"type": "BoxCollider", "center": [0, 1, 0], "size": [2, 3, 4]}]},
   {"name": "Flag", "components": [{"type": "SpriteRenderer", "sortingOrder": 10}]},
   {"name": "Spark", "components": [
      {"type": "TrailRenderer", "sharedMaterial": "Material/gray", "time": 0.5, "minVertexDistance": 0.2,
@@ -87,6 +88,10 @@ TEST_F(RenderReaders, ATemplateCarriesItsCamerasLightsAndRenderers) {
     EXPECT_EQ(rock->sortingOrder, 3);
     EXPECT_EQ(rock->lightmapIndex, 2);
     EXPECT_EQ(rock->gameObject().getComponent<LODGroup>()->lodCount, 3);
+    auto* box = rock->gameObject().getComponent<BoxCollider>();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->center, (Vector3{0, 1, 0}));
+    EXPECT_EQ(box->size, (Vector3{2, 3, 4}));
     EXPECT_EQ(root.transform().find("Flag")->gameObject().getComponent<SpriteRenderer>()->sortingOrder, 10);
     auto* spark = root.transform().find("Spark")->gameObject().getComponent<TrailRenderer>();
     ASSERT_TRUE(spark);
@@ -112,6 +117,7 @@ TEST_F(RenderReaders, AWrongFieldFailsTheTemplateWithItsName) {
         {R"({"type": "Light", "shadows": 3})", "shadows is not one of its names"},
         {R"({"type": "MeshRenderer", "sharedMaterial": "Material/none"})", "no Material at Material/none"},
         {R"({"type": "LODGroup", "lodCount": 0})", "lodCount is below 1"},
+        {R"({"type": "BoxCollider", "size": [1, 2]})", "size is not [x, y, z]"},
     };
     for (const Case& c : cases) {
         std::string error;
