@@ -97,13 +97,14 @@ void addInstancingHud(const std::vector<GameObject*>& roots) {
 
 // What a packaged scene needs of code around its objects: the render
 // features the land switches reach exist before the scene is made; the
-// instancing demo's handlers and the model viewer's console are added after.
+// instancing demo's handlers and the viewers' consoles are added after.
 void prepare(const std::string& name) {
     if (name == "land_test") ensureLandFeatures();
 }
 void complete(const std::string& name, const std::vector<GameObject*>& roots) {
     if (name == "instancing_demo") addInstancingHud(roots);
     if (name == ViewerDevScenes::kModel) ViewerDevScenes::CompleteModel(roots);
+    if (name == ViewerDevScenes::kBoss) ViewerDevScenes::CompleteBoss(roots);
 }
 
 } // namespace
@@ -111,7 +112,7 @@ void complete(const std::string& name, const std::vector<GameObject*>& roots) {
 const std::vector<std::string>& DevScenes::PackagedNames() {
     static const std::vector<std::string> names = {kStage,      "scene_traverse", "quality_test",
                                                    "overlays",  "land_test",      "instancing_demo",
-                                                   ViewerDevScenes::kModel};
+                                                   ViewerDevScenes::kModel, ViewerDevScenes::kBoss};
     return names;
 }
 
@@ -129,7 +130,6 @@ bool DevScenes::IsDevScene(const std::string& name) {
 
 void DevScenes::Register(Engine& engine) {
     UIFlowDevScene::Register(engine);
-    ViewerDevScenes::Register(engine);
 }
 
 void DevScenes::RegisterLayout(Engine& engine, const std::string& name, std::shared_ptr<ObjectTemplate> layout) {

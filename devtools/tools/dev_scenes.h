@@ -16,9 +16,9 @@ class ContentSystem;
 // "campaign_stage" with the battle's formation camera), "quality_test",
 // "overlays", "land_test", "ui_flow", "instancing_demo", "model_viewer" and
 // "boss_viewer". Those made of components and data alone are packaged content
-// (content/DevScenes, at the addresses "DevScenes/<name>"); the others need
-// code of their own (render features, window templates, button handlers, the
-// consoles' readings) and are built by it.
+// (content/DevScenes, at the addresses "DevScenes/<name>"), some with code
+// around them (render features, button handlers, the consoles' readings);
+// "ui_flow" needs code of its own (its window templates) and is built by it.
 class DevScenes {
 public:
     static constexpr const char* kFolder = "DevScenes/";

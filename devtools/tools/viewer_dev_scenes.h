@@ -3,10 +3,9 @@
 
 namespace zq {
 
-class Engine;
 class GameObject;
 
-// The developers' viewer scenes. "model_viewer" (packaged: DevScenes): a drum
+// The developers' viewer scenes, both packaged (DevScenes). "model_viewer": a drum
 // of items (TestCylinder), a model spun by dragging (HumanRotate) and a crate
 // that can be dragged (MousePosHandle), before a camera 400 back. "boss_viewer":
 // five boxes "boss 01" to "boss 05" in a row before the camera, the first
@@ -20,11 +19,9 @@ public:
     static constexpr const char* kModel = "model_viewer";
     static constexpr const char* kBoss = "boss_viewer";
 
-    // The scenes built by code ("boss_viewer").
-    static void Register(Engine& engine);
-    // The model viewer's console over its packaged roots.
+    // The consoles over the scenes' packaged roots.
     static void CompleteModel(const std::vector<GameObject*>& roots);
-    static void BuildBoss();
+    static void CompleteBoss(const std::vector<GameObject*>& roots);
 };
 
 } // namespace zq

@@ -313,11 +313,24 @@ TEST_F(ViewerTest, TheLegDuringAJumpClearsReloadAndStartsNothing) {
 
 TEST(ViewerScenesTest, TheBossViewerStartsTheThirdBossesCameraOnAClick) {
     Engine engine;
-    ViewerDevScenes::Register(engine);
+    LogCapture log;
+    test::registerPackagedDevScenes(engine);
     engine.scenes().loadScene(ViewerDevScenes::kBoss);
     engine.step(0.1);
     auto* viewer = GameObject::find("BossViewer")->getComponent<CM_Boss>();
     ASSERT_NE(viewer, nullptr);
+    // The packaged scene's references and controllers are all in place.
+    GameObject* ret = GameObject::find("Hud/Return");
+    ASSERT_NE(ret, nullptr);
+    EXPECT_EQ(viewer->returnbtn.get(), ret->getComponent<Button>());
+    EXPECT_EQ(viewer->CamAnimator.get(), Camera::main()->gameObject().getComponent<Animator>());
+    auto* test1 = GameObject::find("BossViewer")->getComponent<CM_Boss_test1>();
+    ASSERT_TRUE(test1->bianshenqian && test1->bianshenhou);
+    EXPECT_NE(test1->bianshenqian.get(), test1->bianshenhou.get());
+    for (Animator* a : {viewer->CamAnimator.get(), test1->bianshenqian.get(), test1->bianshenhou.get()})
+        ASSERT_TRUE(a->runtimeAnimatorController()) << a->gameObject().name();
+    EXPECT_NE(GameObject::find("EventSystem"), nullptr);
+    EXPECT_EQ(GameObject::find("boss 01/Leg")->transform().position(), Vector3(-6, -2.5f, 0));
     const Vector3 s = Camera::main()->WorldToScreenPoint(GameObject::find("boss 03")->transform().position());
     TouchInput& input = TouchInput::of(engine);
     input.Begin(0, {s.x, s.y});
@@ -330,7 +343,8 @@ TEST(ViewerScenesTest, TheBossViewerStartsTheThirdBossesCameraOnAClick) {
     const Vector3 leg = Camera::main()->WorldToScreenPoint(GameObject::find("boss 01/Leg")->transform().position());
     input.Begin(0, {leg.x, leg.y});
     engine.step(0.1);
-    EXPECT_TRUE(GameObject::find("BossViewer")->getComponent<CM_Boss_test1>()->isreload);
+    EXPECT_TRUE(test1->isreload);
+    EXPECT_EQ(log.count(LogLevel::Warning), 0u);
 }
 
 TEST(ViewerScenesTest, TheModelViewerTurnsItsDrum) {

@@ -5,6 +5,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rich_input_field.h"
@@ -375,6 +376,11 @@ void UiComponentReaders::registerAll(content::TemplateComponentReaders& readers)
         }
     });
     readers.add("GraphicRaycaster", [](GameObject& go, const json&) { ensure<GraphicRaycaster>(go); });
+    readers.add("EventSystem", [](GameObject& go, const json& e) {
+        auto& es = ensure<EventSystem>(go);
+        readFloat(e, "pixelDragThreshold", es.pixelDragThreshold);
+        if (es.pixelDragThreshold < 0) throw Bad("pixelDragThreshold is below 0");
+    });
 }
 
 void UiComponentReaders::readGraphicFields(const json& e, Graphic& g) { readGraphic(e, g); }

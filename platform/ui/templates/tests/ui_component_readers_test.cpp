@@ -14,6 +14,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rich_input_field.h"
@@ -93,6 +94,18 @@ TEST(UiComponentReaders, TemplatesCarryTheirComponentsThroughInstantiation) {
              EXPECT_EQ(rt->pivot(), (Vector2{0, 1}));
              EXPECT_EQ(rt->sizeDelta(), (Vector2{-20, 40}));
              EXPECT_EQ(rt->anchoredPosition(), (Vector2{5, -6}));
+         }},
+        {"event system", R"([{"type": "EventSystem", "pixelDragThreshold": 4}])",
+         [](GameObject& g) {
+             auto* es = g.getComponent<EventSystem>();
+             ASSERT_TRUE(es);
+             EXPECT_FLOAT_EQ(es->pixelDragThreshold, 4);
+         }},
+        {"an event system's default drag threshold", R"([{"type": "EventSystem"}])",
+         [](GameObject& g) {
+             auto* es = g.getComponent<EventSystem>();
+             ASSERT_TRUE(es);
+             EXPECT_FLOAT_EQ(es->pixelDragThreshold, 10);
          }},
         {"left-out fields keep the defaults", R"([{"type": "RectTransform"}])",
          [](GameObject& g) {
@@ -327,6 +340,8 @@ TEST(UiComponentReaders, AnEntryTheReadersRefuseFailsTheWholeTemplate) {
         R"([{"type": "RichText", "spriteAsset": 3}])",
         R"([{"type": "RichInputField", "characterLimit": -1}])",
         R"([{"type": "Button", "targetGraphic": 4}])",
+        R"([{"type": "EventSystem", "pixelDragThreshold": -1}])",
+        R"([{"type": "EventSystem", "pixelDragThreshold": "far"}])",
     };
     for (const char* row : rows) {
         SCOPED_TRACE(row);
