@@ -160,12 +160,15 @@ void bossViewerTest1(GameObject& go, const json& e, TemplateLinks& links) {
 // The error badge's pictures; a picture of another kind fails the template.
 void logViewer(GameObject& go, const json& e, TemplateLinks& links) {
     auto& v = ensure<LogViewer>(go);
-    for (auto [key, slot] : {std::pair{"barImage", &v.barImage}, std::pair{"errorImage", &v.errorImage}})
+    for (const auto& field : {std::pair{"barImage", &v.barImage}, std::pair{"errorImage", &v.errorImage}}) {
+        const char* key = field.first;
+        auto* slot = field.second;
         readAsset(e, key, AssetKind::Texture2D, links, [key, slot](std::shared_ptr<Asset> a) {
             auto picture = std::dynamic_pointer_cast<Texture2D>(a);
             if (a && !picture) throw Bad(std::string(key) + " is not a picture");
             *slot = std::move(picture);
         });
+    }
 }
 
 void touchCamera(GameObject& go, const json& e) {

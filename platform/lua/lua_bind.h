@@ -371,7 +371,7 @@ int methodEntry(lua_State* L) {
     constexpr int N = S::N;
     constexpr int K = kDefaultCount<D>;
     static_assert(Counted || N == 0, "only a call without parameters may skip the count");
-    const int n = Counted ? lua_gettop(L) : 1;
+    int n = Counted ? lua_gettop(L) : 1; // not const: clang reads a constant 1 through the capture and calls it needless
     if constexpr (Counted)
         if (n < N - K + 1 || n > N + 1 || !Matcher<typename S::Params, 2>::run(L, n)) return dispatchEntry(L);
     Handle* h = exactSelf<C>(L);
