@@ -1,6 +1,5 @@
 #include "minigame/play/characters.h"
 
-#include "minigame/play/camera_view.h"
 #include "minigame/play/game_manager.h"
 #include "minigame/play/map_level_manager.h"
 #include "minigame/play/object_pooler.h"
@@ -370,9 +369,7 @@ void EnemyBase::onTriggerEnter2D(Collider2D& other) {
     if (arrow) o.setActive(false);
 }
 
-void PooledArrow::fixedUpdate() {
-    if (!InSomeCameraView(gameObject())) gameObject().setActive(false);
-}
+void PooledArrow::onBecameInvisible() { gameObject().setActive(false); }
 
 void HeadEnemy::remapReferences(const ObjectRemap& copies) { copies.apply(enemyBase); }
 

@@ -139,12 +139,12 @@ public:
     const char* typeName() const override { return "EnemyMonster"; }
 };
 
-// Put on each pooled arrow: an arrow that leaves every view goes back to its
-// pool (hidden), so the pool grows only with the arrows in play.
+// Put on each pooled arrow: an arrow whose renderer leaves every view goes
+// back to its pool (hidden), so the pool grows only with the arrows in play.
 class PooledArrow final : public Component {
 public:
     const char* typeName() const override { return "PooledArrow"; }
-    void fixedUpdate() override;
+    void onBecameInvisible() override;
 };
 
 // An enemy's head: stone, a chest or the sword on it kills the enemy.

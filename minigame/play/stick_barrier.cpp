@@ -1,6 +1,5 @@
 #include "minigame/play/stick_barrier.h"
 
-#include "minigame/play/camera_view.h"
 #include "minigame/play/game_manager.h"
 #include "minigame/play/map_level_manager.h"
 #include "minigame/save/utils.h"
@@ -40,17 +39,13 @@ void StickBarrier::remapReferences(const ObjectRemap& copies) { copies.apply(_ri
 
 void StickBarrier::start() {
     if (_moveType != MOVETYPE::FREE) vStartPos = xy(transform().localPosition());
-    seen_ = InSomeView();
 }
 
 void StickBarrier::fixedUpdate() {
     if (beginMove) MoveStickBarrie();
-    // The stand-in tells no renderer when it leaves the cameras' views: the pin
-    // watches its own extent against every camera after each of its moves.
-    const bool inView = InSomeView();
-    if (seen_ && !inView) OnBecameInvisible();
-    seen_ = inView;
 }
+
+void StickBarrier::onBecameInvisible() { OnBecameInvisible(); }
 
 void StickBarrier::Pull() {
     if (beginMove) return;
@@ -129,8 +124,6 @@ void StickBarrier::SaveEndPos() {
     if (vStartPos.x * vStartPos.x + vStartPos.y * vStartPos.y < 1e-10f) vStartPos = vEndPos;
     transform().setLocalPosition({vStartPos.x, vStartPos.y, 0});
 }
-
-bool StickBarrier::InSomeView() const { return InSomeCameraView(gameObject()); }
 
 void HeadStick::remapReferences(const ObjectRemap& copies) { copies.apply(stickBarrier); }
 

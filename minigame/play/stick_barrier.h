@@ -24,6 +24,8 @@ public:
     void start() override;
     void fixedUpdate() override;
     void remapReferences(const ObjectRemap& copies) override;
+    // Its renderer (the stick drawn the size of its collider) left every view.
+    void onBecameInvisible() override;
 
     bool key = false;
     MOVETYPE _moveType = MOVETYPE::LEFT;
@@ -44,12 +46,9 @@ public:
     void OnBecameInvisible();
     void SaveStartPos();
     void SaveEndPos();
-    // Whether part of the pin is inside some camera's view.
-    bool InSomeView() const;
 
 private:
     void stop();
-    bool seen_ = false;
 };
 
 // A pin's head: meeting another pin while its own moves, it stops the pin and

@@ -69,6 +69,9 @@ public:
     virtual void onDestroy() {}
     virtual void onApplicationFocus(bool /*focus*/) {}
     virtual void onApplicationPause(bool /*paused*/) {}
+    // The object's renderer was seen by some camera in a frame and by none in
+    // the next (see sendBecameInvisible).
+    virtual void onBecameInvisible() {}
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);

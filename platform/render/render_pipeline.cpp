@@ -10,6 +10,7 @@
 #include "platform/render/quality_settings.h"
 #include "platform/render/render_pass_event.h"
 #include "platform/render/renderer.h"
+#include "platform/render/renderer_visibility.h"
 #include "platform/render/scriptable_renderer.h"
 #include "platform/render/universal_additional_camera_data.h"
 #include "platform/render/universal_render_pipeline_asset.h"
@@ -67,6 +68,7 @@ void RenderPipeline::removeRenderer(Renderer& r) {
     last->slot_ = r.slot_;
     renderers_.pop_back();
     r.slot_ = -1;
+    r.visible_ = false;
 }
 
 std::vector<Camera*> RenderPipeline::baseCameras() const {
@@ -203,9 +205,11 @@ void RenderPipeline::renderFrame() {
     context_.beginTarget(screen, nullptr);
     for (auto cb : std::vector<FrameCallback>(begin_)) cb(context_, bases);
 
+    std::vector<Camera*> viewers;
     for (Camera* base : bases) {
         // A callback may have switched a camera off.
         if (!base->isActiveAndEnabled()) continue;
+        viewers.push_back(base);
         TargetRecord target = screen;
         if (base->targetTexture)
             target = {base->targetTexture->name, base->targetTexture->width, base->targetTexture->height};
@@ -216,6 +220,7 @@ void RenderPipeline::renderFrame() {
                 if (!overlay || !overlay->isActiveAndEnabled()) continue;
                 auto* od = overlay->additionalData();
                 if (!od || od->renderType != CameraRenderType::Overlay) continue;
+                viewers.push_back(overlay);
                 renderCamera(*overlay, true, target, base->targetTexture);
             }
         runCaptures(*base, baseIndex);
@@ -229,6 +234,8 @@ void RenderPipeline::renderFrame() {
     std::swap(last_, current_);
     current_ = FrameRecord{};
     context_.setSink(&current_.immediate);
+    // Last: what the components do on hearing it belongs to the next frame.
+    RendererVisibility::update(renderers_, viewers);
 }
 
 } // namespace zq

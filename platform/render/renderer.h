@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/component.h"
+#include "platform/engine/math.h"
 #include "platform/render/material.h"
 #include "platform/render/material_property_block.h"
 
@@ -68,8 +69,16 @@ public:
     void onEnable() override;
     void onDisable() override;
 
+    // Whether some camera saw it in the last frame drawn; false once disabled.
+    bool isVisible() const { return visible_; }
+    // The box it covers in its object's frame, when it knows one (centre and
+    // size); without it the renderer counts as its object's position.
+    virtual bool localBounds(Vector2& /*center*/, Vector2& /*size*/) const { return false; }
+
 private:
     friend class RenderPipeline;
+    friend class RendererVisibility;
+    bool visible_ = false;
     std::shared_ptr<Material> instance_;
     MaterialPropertyBlock block_;
     int blockSets_ = 0;

@@ -185,6 +185,7 @@ TEST_F(CharactersTest, ARangedEnemyShootsAndTheArrowKillsAnotherEnemy) {
     auto& ab = arrow->addComponent<BoxCollider2D>();
     ab.setSize({0.3f, 0.05f});
     ab.setIsTrigger(true);
+    arrow->addComponent<SpriteRenderer>().size = {0.3f, 0.05f};
     auto& mgr = pools.addComponent<ObjectPoolerManager>();
     mgr.arrowPrefab = arrow;
     mgr.arrowPooler.reset();
@@ -213,6 +214,7 @@ TEST_F(CharactersTest, ArrowsLeavingEveryViewGoBackToTheirPool) {
     arrow->setTag("arrow");
     arrow->addComponent<Rigidbody2D>().setGravityScale(0);
     arrow->addComponent<BoxCollider2D>().setSize({0.3f, 0.05f});
+    arrow->addComponent<SpriteRenderer>().size = {0.3f, 0.05f};
     auto& mgr = pools.addComponent<ObjectPoolerManager>();
     mgr.arrowPrefab = arrow;
     mgr.arrowPooler.reset();

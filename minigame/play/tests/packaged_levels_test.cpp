@@ -10,6 +10,7 @@
 #include "platform/media/skeleton_graphic.h"
 #include "platform/media/templates/media_component_readers.h"
 #include "platform/physics2d/templates/physics2d_component_readers.h"
+#include "platform/render/templates/render_component_readers.h"
 #include "platform/testing/temp_dir.h"
 
 #include <filesystem>
@@ -20,6 +21,7 @@ namespace {
 constexpr content::ContentModule kModules[] = {
     {"media", &registerMediaContent, &registerMediaDecoders},
     {"physics2d", &registerPhysics2dContent, &registerPhysics2dDecoders},
+    {"render", &registerRenderContent},
     {"minigame play", &registerMinigamePlayContent},
 };
 

@@ -22,6 +22,7 @@
 #include "platform/physics2d/collider_2d.h"
 #include "platform/physics2d/rigidbody_2d.h"
 #include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "resources/prefabs/zq_prefab_info.h"
@@ -210,6 +211,7 @@ protected:
         body.setBodyType(RigidbodyType2D::Kinematic);
         body.setUseFullKinematicContacts(true);
         g.addComponent<BoxCollider2D>().setSize(size);
+        g.addComponent<SpriteRenderer>().size = size;
         auto& s = g.addComponent<StickBarrier>();
         s._moveType = type;
         s._rig2D = &body;

@@ -188,6 +188,7 @@ void RenderComponentReaders::registerAll(content::TemplateComponentReaders& read
     readers.add("SpriteRenderer", [](GameObject& go, const json& e, TemplateLinks& links) {
         auto& r = ensure<SpriteRenderer>(go);
         readRenderer(e, r, links);
+        readVector2(e, "size", r.size);
         Ref<SpriteRenderer> target(r);
         readAsset(e, "sprite", AssetKind::Sprite, links, [target](std::shared_ptr<Asset> a) {
             auto s = exactAs<Sprite>(a);

@@ -57,7 +57,7 @@ constexpr const char* kScene = R"({"name": "Scene", "children": [
   {"name": "Rock", "components": [
      {"type": "MeshRenderer", "sharedMaterial": "Material/gray", "sortingOrder": 3, "lightmapIndex": 2},
      {"type": "LODGroup", "lodCount": 3}, {"type": "BoxCollider", "center": [0, 1, 0], "size": [2, 3, 4]}]},
-  {"name": "Flag", "components": [{"type": "SpriteRenderer", "sortingOrder": 10}]},
+  {"name": "Flag", "components": [{"type": "SpriteRenderer", "sortingOrder": 10, "size": [1.6, 0.2]}]},
   {"name": "Spark", "components": [
      {"type": "TrailRenderer", "sharedMaterial": "Material/gray", "time": 0.5, "minVertexDistance": 0.2,
       "emitting": false}]}]})";
@@ -93,6 +93,8 @@ TEST_F(RenderReaders, ATemplateCarriesItsCamerasLightsAndRenderers) {
     EXPECT_EQ(box->center, (Vector3{0, 1, 0}));
     EXPECT_EQ(box->size, (Vector3{2, 3, 4}));
     EXPECT_EQ(root.transform().find("Flag")->gameObject().getComponent<SpriteRenderer>()->sortingOrder, 10);
+    EXPECT_FLOAT_EQ(root.transform().find("Flag")->gameObject().getComponent<SpriteRenderer>()->size.x, 1.6f);
+    EXPECT_FLOAT_EQ(root.transform().find("Flag")->gameObject().getComponent<SpriteRenderer>()->size.y, 0.2f);
     auto* spark = root.transform().find("Spark")->gameObject().getComponent<TrailRenderer>();
     ASSERT_TRUE(spark);
     EXPECT_EQ(spark->sharedMaterial, gray);

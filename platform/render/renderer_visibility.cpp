@@ -1,0 +1,71 @@
+#include "platform/render/renderer_visibility.h"
+
+#include "platform/engine/became_invisible.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zq {
+
+namespace {
+
+// The renderer's box in the world, its corners turned with the object.
+struct WorldBox {
+    Vector3 center;
+    float hx = 0, hy = 0;
+};
+
+WorldBox worldBox(const Renderer& r) {
+    const Transform& t = r.transform();
+    Vector2 c{}, size{};
+    if (!r.localBounds(c, size)) return {t.position(), 0, 0};
+    const Vector3 s = t.lossyScale();
+    const float bx = std::abs(size.x * s.x) / 2, by = std::abs(size.y * s.y) / 2;
+    const float a = t.eulerAngles().z * 3.14159265f / 180.0f;
+    const float cs = std::abs(std::cos(a)), sn = std::abs(std::sin(a));
+    return {t.transformPoint({c.x, c.y, 0}), cs * bx + sn * by, sn * bx + cs * by};
+}
+
+} // namespace
+
+bool RendererVisibility::inView(const Renderer& r, const Camera& camera) {
+    const unsigned mask = static_cast<unsigned>(camera.cullingMask);
+    if (!((mask >> (r.gameObject().layer() & 31)) & 1u)) return false;
+    const WorldBox b = worldBox(r);
+    if (camera.orthographic) {
+        const Vector3 c = camera.transform().position();
+        const float h = camera.orthographicSize;
+        const float w = h * camera.aspect();
+        return b.center.x + b.hx >= c.x - w && b.center.x - b.hx <= c.x + w && b.center.y + b.hy >= c.y - h &&
+               b.center.y - b.hy <= c.y + h;
+    }
+    // A perspective view: some corner of the box in front of the camera and on its screen.
+    for (const float sx : {-1.0f, 1.0f})
+        for (const float sy : {-1.0f, 1.0f}) {
+            const Vector3 p = camera.WorldToScreenPoint({b.center.x + sx * b.hx, b.center.y + sy * b.hy, b.center.z});
+            if (p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(camera.pixelWidth()) &&
+                p.y <= static_cast<float>(camera.pixelHeight()))
+                return true;
+        }
+    return false;
+}
+
+void RendererVisibility::update(const std::vector<Renderer*>& renderers, const std::vector<Camera*>& viewers) {
+    std::vector<Renderer*> left;
+    for (Renderer* r : renderers) {
+        const bool seen = std::any_of(viewers.begin(), viewers.end(), [r](const Camera* c) { return inView(*r, *c); });
+        if (r->visible_ && !seen) left.push_back(r);
+        r->visible_ = seen;
+    }
+    for (Renderer* r : left) {
+        // An earlier object's answer may have switched this renderer off.
+        if (std::find(renderers.begin(), renderers.end(), r) == renderers.end() || r->destroyed()) continue;
+        sendBecameInvisible(r->gameObject());
+    }
+}
+
+} // namespace zq
