@@ -64,19 +64,38 @@ void Graphic::OnPopulateMesh(VertexHelper& vh) {
 
 void Graphic::Rebuild() {
     verticesDirty_ = materialDirty_ = false;
-    if (Rect r = GetPixelAdjustedRect(); r.width != lastSize_.x || r.height != lastSize_.y) {
+    const Rect r = GetPixelAdjustedRect();
+    if (r.width != lastSize_.x || r.height != lastSize_.y) {
         lastSize_ = {r.width, r.height};
         OnRectTransformDimensionsChange();
     }
+    const bool modified = hasMeshModifier();
+    // A large window rebuilt each frame mostly rebuilds what it has: its
+    // meshes are most of the memory such a frame would read.
+    if (!modified && SamePopulateInputs(r) && meshIsPopulated_) return;
     // Built over the last mesh: a mesh rebuilt each frame allocates nothing,
     // and one that comes out the same is not written again.
     VertexHelper vh(std::move(mesh_));
     OnPopulateMesh(vh);
     // Every modifier, enabled or not: the ones that rest while disabled check that themselves.
     const GameObject& g = gameObject();
-    for (std::size_t i = 0, n = g.componentCount(); i < n; ++i)
-        if (auto* m = g.componentAt(i).as<BaseMeshEffect>(); m && !m->destroyed()) m->ModifyMesh(vh);
+    if (modified)
+        for (std::size_t i = 0, n = g.componentCount(); i < n; ++i)
+            if (auto* m = g.componentAt(i).as<BaseMeshEffect>(); m && !m->destroyed()) m->ModifyMesh(vh);
     mesh_ = vh.take();
+    meshIsPopulated_ = !modified;
+}
+
+bool Graphic::hasMeshModifier() {
+    const Engine* e = Engine::tryCurrent();
+    ModifierCache& c = modifiers_;
+    if (e && c.structure == e->structureVersion()) return c.any;
+    const GameObject& g = gameObject();
+    c.any = false;
+    for (std::size_t i = 0, n = g.componentCount(); i < n && !c.any; ++i)
+        if (auto* m = g.componentAt(i).as<BaseMeshEffect>(); m && !m->destroyed()) c.any = true;
+    c.structure = e ? e->structureVersion() : 0;
+    return c.any;
 }
 
 void Graphic::enqueue(bool layout) {

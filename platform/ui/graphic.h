@@ -98,6 +98,15 @@ protected:
     // rectangles have no setters to report it sooner): run before the mesh
     // is built.
     virtual void OnRectTransformDimensionsChange() {}
+    // Whether OnPopulateMesh would now build from the same inputs as at the
+    // last ask (the rectangle `rect`, the graphic's own fields): a graphic
+    // whose mesh depends on nothing else can say so, and a rebuild without
+    // mesh modifiers then keeps the mesh it has without reading it. Stores
+    // the inputs for the next ask. The default knows no inputs: always false.
+    virtual bool SamePopulateInputs(const Rect& rect) {
+        (void)rect;
+        return false;
+    }
 
 private:
     struct Callbacks {
@@ -121,6 +130,19 @@ private:
     UIMesh mesh_;
     Callbacks layoutCallbacks_;
     bool verticesDirty_ = false, materialDirty_ = false, layoutDirty_ = false;
+    // The mesh is what OnPopulateMesh built, no modifier changed it.
+    bool meshIsPopulated_ = false;
+    // Whether a mesh modifier is on the object, as of a structure version
+    // (components come and go only with it); a copy looks again.
+    struct ModifierCache {
+        ModifierCache() = default;
+        ModifierCache(const ModifierCache&) {}
+        ModifierCache& operator=(const ModifierCache&) { return *this; }
+        std::uint64_t structure = 0;
+        bool any = false;
+    };
+    ModifierCache modifiers_;
+    bool hasMeshModifier();
     Vector2 lastSize_{-1, -1};
 };
 

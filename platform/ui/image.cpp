@@ -4,6 +4,7 @@
 #include "platform/ui/rect_transform.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace zq {
 
@@ -77,6 +78,21 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
         }
     }
     vh.AddQuad(r, color);
+}
+
+bool Image::SamePopulateInputs(const Rect& rect) {
+    if (typeid(*this) != typeid(Image) || type == ImageType::Sliced || (preserveAspect && activeSprite()))
+        return false;
+    MeshInputs& m = meshInputs_;
+    const bool hasRect = rectTransform() != nullptr;
+    // Only a filled image reads its fill fields.
+    const bool filled = type == ImageType::Filled;
+    const bool same = m.rect == rect && m.color == color && m.type == type && m.hasRect == hasRect &&
+                      (!filled || (m.fillAmount == fillAmount && m.fillOrigin == fillOrigin &&
+                                   m.fillMethod == fillMethod));
+    if (same) return true;
+    m = {rect, color, fillAmount, fillOrigin, type, fillMethod, hasRect};
+    return false;
 }
 
 } // namespace zq

@@ -41,6 +41,21 @@ public:
 
 protected:
     void OnPopulateMesh(VertexHelper& vh) override;
+    // Only for a plain Image whose quad reads nothing of its sprite (neither
+    // sliced nor keeping the sprite's aspect): a derived image may draw more.
+    bool SamePopulateInputs(const Rect& rect) override;
+
+private:
+    struct MeshInputs {
+        Rect rect;
+        Color color;
+        float fillAmount = 0;
+        int fillOrigin = 0;
+        ImageType type{};
+        FillMethod fillMethod{};
+        bool hasRect = false;
+    };
+    MeshInputs meshInputs_;
 };
 
 } // namespace zq

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <typeinfo>
 
 namespace zq {
 
@@ -345,6 +346,23 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
         }
         vh.AddGlyphQuad(boxes[k], g.color);
     }
+}
+
+bool Text::SamePopulateInputs(const Rect& rect) {
+    if (typeid(*this) != typeid(Text)) return false;
+    MeshInputs& m = meshInputs_;
+    const bool hasRect = rectTransform() != nullptr;
+    const bool same = m.text == text && m.font == font && m.rect == rect && m.color == color &&
+                      m.fontSize == fontSize && m.lineSpacing == lineSpacing && m.minSize == resizeTextMinSize &&
+                      m.maxSize == resizeTextMaxSize && m.alignment == alignment &&
+                      m.horizontal == horizontalOverflow && m.vertical == verticalOverflow &&
+                      m.richText == supportRichText && m.bestFit == resizeTextForBestFit && m.hasRect == hasRect;
+    if (same) return true;
+    m = {text,     font,          rect,           color,
+         fontSize, lineSpacing,   resizeTextMinSize, resizeTextMaxSize,
+         alignment, horizontalOverflow, verticalOverflow, supportRichText,
+         resizeTextForBestFit, hasRect};
+    return false;
 }
 
 std::optional<std::string> Text::LinkAt(Vector2 p) const {

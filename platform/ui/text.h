@@ -101,6 +101,8 @@ public:
 
 protected:
     void OnPopulateMesh(VertexHelper& vh) override;
+    // Only for a plain Text: a derived text may draw from more than its fields.
+    bool SamePopulateInputs(const Rect& rect) override;
     // The sprite a sprite tag names (by index when name is empty); null when missing.
     virtual const Sprite* spriteFor(int index, const std::string& name) const;
 
@@ -110,6 +112,20 @@ private:
     Layout visibleLayout() const;
     // Glyph boxes in the rectangle's units, one per glyph (empty for line ends).
     std::vector<Rect> glyphBoxes(const Layout& l) const;
+
+    // Everything the plain text's mesh is made from.
+    struct MeshInputs {
+        std::string text, font;
+        Rect rect;
+        Color color;
+        float fontSize = 0, lineSpacing = 0;
+        int minSize = 0, maxSize = 0;
+        TextAnchor alignment{};
+        HorizontalWrapMode horizontal{};
+        VerticalWrapMode vertical{};
+        bool richText = false, bestFit = false, hasRect = false;
+    };
+    MeshInputs meshInputs_;
 };
 
 } // namespace zq
