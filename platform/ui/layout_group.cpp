@@ -1,9 +1,11 @@
 #include "platform/ui/layout_group.h"
 #include "platform/ui/exact_component.h"
 
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/layout_group_index.h"
 #include "platform/ui/rect_transform.h"
 
 #include <algorithm>
@@ -149,7 +151,30 @@ void rebuildActive(RectTransform& root) {
 } // namespace
 
 void RebuildLayouts(RectTransform& root) {
-    if (root.gameObject().activeInHierarchy()) rebuildActive(root);
+    if (!root.gameObject().activeInHierarchy()) return;
+    Engine* e = Engine::tryCurrent();
+    if (!e) {
+        rebuildActive(root);
+        return;
+    }
+    const std::uint64_t structure = e->structureVersion();
+    const LayoutGroupIndex::List& list = e->extension<LayoutGroupIndex>().under(root);
+    for (const LayoutGroupIndex::Entry& entry : list.groups) {
+        // A layout that changed the structure leaves the list behind: the
+        // groups from here on are found by walking the objects as they are.
+        if (e->structureVersion() != structure) {
+            rebuildActive(root);
+            return;
+        }
+        LayoutGroup& g = *entry.group;
+        if (g.destroyed() || !g.enabled()) continue;
+        bool active = true;
+        for (std::int32_t n = entry.node; n >= 0 && active; n = list.nodes[static_cast<std::size_t>(n)].parent) {
+            const GameObject& o = *list.nodes[static_cast<std::size_t>(n)].object;
+            active = o.activeSelf() && !o.destroyed();
+        }
+        if (active) g.SetLayout();
+    }
 }
 
 } // namespace zq
