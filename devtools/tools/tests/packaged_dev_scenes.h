@@ -70,7 +70,8 @@ inline void registerDevSceneReaders() {
 
 // The packaged test scenes as the package carries them, read from the source
 // tree's content/DevScenes with the preview's readers: a file that is missing
-// or does not read fails the test.
+// or does not read fails the test. Without a content system, ui_flow's
+// windows do not load: its test packs the folder instead.
 inline void registerPackagedDevScenes(Engine& engine) {
     registerDevSceneReaders();
     for (const std::string& name : DevScenes::PackagedNames()) {

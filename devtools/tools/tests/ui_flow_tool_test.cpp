@@ -29,6 +29,27 @@ namespace {
 
 using namespace zq::test;
 
+// Clicks the button "Main/<button>" of an open window. Windows opened by the
+// click start, and those closed go, in the next frame (the bus's timer
+// events close them).
+void clickIn(Engine& engine, ZqUIMgr& mgr, const std::string& window, const std::string& button) {
+    auto r = mgr.GetUIByName(window);
+    ASSERT_TRUE(r && r->transRoot) << window;
+    Transform* b = r->transRoot->find("Main/" + button);
+    ASSERT_TRUE(b) << button;
+    auto* l = b->gameObject().getComponent<ZqLuaEventTriggerListener>();
+    ASSERT_TRUE(l) << button;
+    PointerEventData data;
+    l->OnPointerClick(data);
+    engine.step(0.1);
+}
+
+std::vector<std::string> openWindows(const ZqUIMgr& mgr) {
+    std::vector<std::string> names;
+    for (auto& r : mgr.listCachedUI()) names.push_back(r->uiName);
+    return names;
+}
+
 struct UIFlowTest : ::testing::Test {
     Engine engine;
     LogCapture capture;
@@ -65,28 +86,12 @@ struct UIFlowTest : ::testing::Test {
         p.uiName = std::move(ui);
         return p;
     }
-    void click(const std::string& window, const std::string& button) {
-        auto r = mgr->GetUIByName(window);
-        ASSERT_TRUE(r) << window;
-        Transform* b = r->transRoot->find("Main/" + button);
-        ASSERT_TRUE(b) << button;
-        auto* l = b->gameObject().getComponent<ZqLuaEventTriggerListener>();
-        ASSERT_TRUE(l) << button;
-        PointerEventData data;
-        l->OnPointerClick(data);
-        // Windows opened by the click start, and those closed go, in the next
-        // frame (the bus's timer events close them).
-        engine.step(0.1);
-    }
+    void click(const std::string& window, const std::string& button) { clickIn(engine, *mgr, window, button); }
     void create(const std::string& name) {
         mgr->CreateUI(name, Value());
         engine.step(0.1);
     }
-    std::vector<std::string> open() const {
-        std::vector<std::string> names;
-        for (auto& r : mgr->listCachedUI()) names.push_back(r->uiName);
-        return names;
-    }
+    std::vector<std::string> open() const { return openWindows(*mgr); }
 };
 
 TEST_F(UIFlowTest, AnUnconfiguredStartWindowOpensAfterASecondAsAStackWindow) {
@@ -231,26 +236,12 @@ struct PackagedUIFlowTest : ::testing::Test {
     void run(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 10 + 0.5); ++i) engine.step(0.1);
     }
-    std::vector<std::string> open() const {
-        std::vector<std::string> names;
-        for (auto& r : mgr->listCachedUI()) names.push_back(r->uiName);
-        return names;
-    }
+    std::vector<std::string> open() const { return openWindows(*mgr); }
     Transform* main(const std::string& window) const {
         auto r = mgr->GetUIByName(window);
         return r && r->transRoot ? r->transRoot->find("Main") : nullptr;
     }
-    void click(const std::string& window, const std::string& button) {
-        Transform* m = main(window);
-        ASSERT_TRUE(m) << window;
-        Transform* b = m->find(button);
-        ASSERT_TRUE(b) << button;
-        auto* l = b->gameObject().getComponent<ZqLuaEventTriggerListener>();
-        ASSERT_TRUE(l) << button;
-        PointerEventData data;
-        l->OnPointerClick(data);
-        engine.step(0.1);
-    }
+    void click(const std::string& window, const std::string& button) { clickIn(engine, *mgr, window, button); }
     static int holds(const std::string& window) {
         return AddressableAssetManager::CountOf("DevScenes/ui_flow/" + window);
     }
