@@ -81,12 +81,11 @@ void flowTool(GameObject& go, const json& e, TemplateLinks& links) {
 
 void windowManager(GameObject& go, const json& e) {
     auto& mgr = ensure<ZqUIMgr>(go);
+    if (!field(e, "templateFolder")) return;
     std::string folder;
     readString(e, "templateFolder", folder);
-    if (field(e, "templateFolder")) {
-        if (folder.empty() || folder.back() == '/') throw Bad("templateFolder is not a folder's address");
-        mgr.SetTemplateSource(std::make_shared<UIContentTemplateSource>(folder));
-    }
+    if (folder.empty() || folder.back() == '/') throw Bad("templateFolder is not a folder's address");
+    mgr.SetTemplateSource(std::make_shared<UIContentTemplateSource>(std::move(folder)));
 }
 
 void uiConfig(GameObject& go, const json& e, TemplateLinks& links) {
