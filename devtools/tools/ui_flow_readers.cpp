@@ -55,6 +55,22 @@ Value readParam(const json& v) {
     throw Bad("uiParam is not a number, a text, true, false or null");
 }
 
+// A member's name, or any whole number: a number without a member is kept
+// and does nothing at the click, as the tool has it.
+void readClickType(const json& item, UIFlowTool::ClickType& out) {
+    auto* v = field(item, "clickType");
+    if (!v || !v->is_number_integer()) {
+        readEnum(item, "clickType", out,
+                 {{"SwitchUI", UIFlowTool::ClickType::SwitchUI},
+                  {"RemoveUI", UIFlowTool::ClickType::RemoveUI},
+                  {"HideOrShowUINode", UIFlowTool::ClickType::HideOrShowUINode}});
+        return;
+    }
+    int n = 0;
+    readInt(item, "clickType", n);
+    out = static_cast<UIFlowTool::ClickType>(n);
+}
+
 void flowTool(GameObject& go, const json& e, TemplateLinks& links) {
     auto& tool = ensure<UIFlowTool>(go);
     auto* v = field(e, "ButtonClickList");
@@ -67,10 +83,7 @@ void flowTool(GameObject& go, const json& e, TemplateLinks& links) {
         if (!item.is_object()) throw Bad("ButtonClickList holds an entry that is no object");
         auto& p = tool.ButtonClickList[i];
         readRef(item, "button", p.button, links, "object");
-        readEnum(item, "clickType", p.clickType,
-                 {{"SwitchUI", UIFlowTool::ClickType::SwitchUI},
-                  {"RemoveUI", UIFlowTool::ClickType::RemoveUI},
-                  {"HideOrShowUINode", UIFlowTool::ClickType::HideOrShowUINode}});
+        readClickType(item, p.clickType);
         readString(item, "uiName", p.uiName);
         readBool(item, "removeSelfUI", p.removeSelfUI);
         if (auto* param = field(item, "uiParam")) p.uiParam = readParam(*param);

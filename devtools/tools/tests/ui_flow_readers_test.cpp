@@ -61,13 +61,13 @@ TEST(UIFlowReaders, AWindowTemplateWiresItsButtonList) {
         {"button": "Main/Toggle", "clickType": 3, "showObjList": ["Main/Hint", "Main/Open"],
          "hideObjList": ["Main/Hint"]},
         {"clickType": "RemoveUI", "uiName": "Bag", "uiParam": "x", "showObjList": null},
-        {"button": null, "uiParam": 0.5}]}],
+        {"button": null, "uiParam": 0.5}, {"clickType": 9}]}],
         "children": [{"name": "Main", "children": [{"name": "Open"}, {"name": "Toggle"}, {"name": "Hint"}]}]})",
                   error);
     ASSERT_TRUE(t) << error;
     const auto* tool = t->root->getComponent<UIFlowTool>();
     ASSERT_NE(tool, nullptr);
-    ASSERT_EQ(tool->ButtonClickList.size(), 4u);
+    ASSERT_EQ(tool->ButtonClickList.size(), 5u);
     Transform* main = t->root->transform().find("Main");
     GameObject& open = main->find("Open")->gameObject();
     GameObject& hint = main->find("Hint")->gameObject();
@@ -96,6 +96,7 @@ TEST(UIFlowReaders, AWindowTemplateWiresItsButtonList) {
     EXPECT_EQ(e3.clickType, UIFlowTool::ClickType::SwitchUI) << "the default type";
     EXPECT_FALSE(e3.removeSelfUI);
     EXPECT_EQ(e3.uiParam, Value(0.5));
+    EXPECT_EQ(static_cast<int>(tool->ButtonClickList[4].clickType), 9) << "a number without a member is kept";
 }
 
 TEST(UIFlowReaders, TheScenePartsTakeTheirFields) {
@@ -157,7 +158,8 @@ TEST(UIFlowReaders, AFieldOfTheWrongShapeFailsTheTemplate) {
         {R"({"type": "UIFlowTool", "ButtonClickList": {"button": "a"}})", "ButtonClickList"},
         {R"({"type": "UIFlowTool", "ButtonClickList": [3]})", "ButtonClickList"},
         {R"({"type": "UIFlowTool", "ButtonClickList": [{"clickType": "Open"}]})", "clickType"},
-        {R"({"type": "UIFlowTool", "ButtonClickList": [{"clickType": 9}]})", "clickType"},
+        {R"({"type": "UIFlowTool", "ButtonClickList": [{"clickType": 1.5}]})", "clickType"},
+        {R"({"type": "UIFlowTool", "ButtonClickList": [{"clickType": 4294967296}]})", "clickType"},
         {R"({"type": "UIFlowTool", "ButtonClickList": [{"button": "Nowhere"}]})", "Nowhere"},
         {R"({"type": "UIFlowTool", "ButtonClickList": [{"uiParam": [1]}]})", "uiParam"},
         {R"({"type": "UIFlowTool", "ButtonClickList": [{"showObjList": "a"}]})", "showObjList"},
