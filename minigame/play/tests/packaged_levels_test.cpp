@@ -1,9 +1,11 @@
 #include "minigame/play/tests/play_fixture.h"
 
+#include "minigame/play/characters.h"
 #include "minigame/play/chest.h"
 #include "minigame/play/level_config.h"
 #include "minigame/play/level_config_loader.h"
 #include "minigame/play/play_content_readers.h"
+#include "minigame/play/player_manager.h"
 #include "platform/content/content_module.h"
 #include "platform/content/content_system.h"
 #include "platform/engine/object_template.h"
@@ -75,6 +77,73 @@ TEST_F(PackagedLevels, TheListNamesTheThreeStandaloneLevelsWithTheirPoses) {
     }
     EXPECT_FALSE(LevelConfigLoader::load(*cs, "MiniGame/Levels/level_01", error));
     EXPECT_NE(error.find("MiniGame/Levels/level_01"), std::string::npos) << error;
+}
+
+// Level 3: a rope holds a stone over the goblin guarding the chest. A swipe
+// across the rope drops the stone on its head, and the hero, let go by the
+// key pin, walks past to the chest. Pulled with the goblin alive, the pin
+// lets the goblin reach the hero and strike him down.
+class PackagedLevel3 : public PackagedLevels {
+protected:
+    GameObject* root = nullptr;
+    GameObject* stone = nullptr;
+    EnemyBase* goblin = nullptr;
+
+    void SetUp() override {
+        PackagedLevels::SetUp();
+        auto level = load("MiniGame/Levels/level_03");
+        ASSERT_TRUE(level);
+        makeScene(false);
+        steps(1);
+        root = &instantiate(*level->root);
+        steps(1);
+        handOver(root);
+        ASSERT_EQ(gm->gameState, GAMESTATE::PLAYING);
+        Transform* s = root->transform().find("FallingStone");
+        Transform* e = root->transform().find("Enemy");
+        ASSERT_TRUE(s && e);
+        stone = &s->gameObject();
+        goblin = e->gameObject().getComponent<EnemyMelee>();
+        ASSERT_TRUE(goblin);
+    }
+    // Frames until the state leaves PLAYING, at most 10 s.
+    void playOut() {
+        for (int i = 0; i < 500 && gm->gameState == GAMESTATE::PLAYING; ++i) steps(1);
+    }
+};
+
+TEST_F(PackagedLevel3, ASwipeAcrossTheRopeDropsTheStoneOnTheGoblinAndTheHeroReachesTheChest) {
+    const float hung = stone->transform().position().y;
+    run(1);
+    EXPECT_NEAR(stone->transform().position().y, hung, 0.02f) << "the rope holds the stone";
+    EXPECT_EQ(goblin->_charStage, EnemyBase::CHAR_STATE::PLAYING);
+    EXPECT_TRUE(gm->canUseTrail);
+
+    press({0.5f, 1.3f});
+    for (float x : {0.8f, 1.2f, 1.5f}) hold({x, 1.3f});
+    release();
+    EXPECT_TRUE(log.contains("pinpull: cut Rope0"));
+    run(0.5);
+    EXPECT_EQ(goblin->_charStage, EnemyBase::CHAR_STATE::DIE) << "the stone fell on its head";
+    EXPECT_TRUE(log.contains("pinpull: enemy dies Enemy"));
+    EXPECT_LT(stone->transform().position().y, -0.9f);
+    EXPECT_EQ(gm->enemyKill, 1);
+
+    tap({0, -0.3f});
+    playOut();
+    EXPECT_EQ(gm->gameState, GAMESTATE::WIN);
+    EXPECT_TRUE(log.contains("pinpull: chest opens"));
+    EXPECT_NE(PlayerManager::Instance()->pState, PlayerManager::P_STATE::DIE);
+}
+
+TEST_F(PackagedLevel3, PullingThePinWhileTheGoblinLivesLosesTheHero) {
+    run(0.5);
+    tap({0, -0.3f});
+    playOut();
+    EXPECT_EQ(gm->gameState, GAMESTATE::LOSE);
+    EXPECT_TRUE(log.contains("chem chet player")) << "the goblin's strike";
+    EXPECT_EQ(goblin->_charStage, EnemyBase::CHAR_STATE::PLAYING);
+    EXPECT_FALSE(log.contains("pinpull: cut"));
 }
 
 // The hosted battle level: the first touch of the chest starts the battle
