@@ -100,7 +100,6 @@ int main(int argc, char** argv) {
         // The preview host hands its state to the battle core as the client's does.
         app::connectBattleCore(opts.modulesDir);
         app::registerPreviewScenes(engine);
-        DevScenes::Register(engine);
         // A test scene's GUI passes show on the console; the presses asked for
         // on the command line come once the first pass is drawn.
         std::optional<DevInputScript> input;

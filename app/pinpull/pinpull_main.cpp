@@ -2,6 +2,7 @@
 // level, frames of a fixed length back to back, its "pinpull: ..." lines on
 // stdout with their frames.
 #include "platform/engine/input_script.h"
+#include "app/pinpull/host_battle.h"
 #include "app/pinpull/menu_scene.h"
 #include "app/pinpull/object_click.h"
 #include "app/pinpull/pinpull_content.h"
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -139,10 +141,15 @@ int main(int argc, char** argv) {
             }
             // The result shows, then a second more for its lines to end.
             const long long tail = static_cast<long long>(1.0 / o.fixedStep + 0.5);
+            std::optional<app::HostBattle> host;
+            if (o.battleEnd >= 0) host.emplace(static_cast<long long>(o.battleEnd / o.fixedStep + 0.5));
             const minigame::MenuController* shownMenu = nullptr;
             for (console.frame = 0; console.frame < o.frames; ++console.frame) {
                 script.apply(engine, static_cast<double>(console.frame) * o.fixedStep);
+                if (host) host->beforeFrame(console.frame);
                 engine.step(o.fixedStep);
+                // A battle level's win goes to the host alone: the chest opened is its end.
+                if (host && console.resultFrame < 0 && host->chestFrame() >= 0) console.resultFrame = host->chestFrame();
                 // Each menu start, once its first frame has run.
                 const minigame::MenuController* menu = minigame::MenuController::Instance();
                 if (menu && menu != shownMenu) printMenu(console.frame, *menu);

@@ -21,6 +21,18 @@ long long integer(const std::string& name, const std::string& v, long long least
     return n;
 }
 
+// A finite number of seconds, else NaN (which no range check lets through).
+double seconds(const std::string& v) {
+    std::size_t used = 0;
+    double s = 0;
+    try {
+        s = std::stod(v, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    return used == v.size() && !v.empty() && std::isfinite(s) ? s : std::nan("");
+}
+
 } // namespace
 
 PinpullOptions parsePinpullOptions(const std::vector<std::string>& args) {
@@ -41,16 +53,16 @@ PinpullOptions parsePinpullOptions(const std::vector<std::string>& args) {
             o.frames = integer(a, value(), 1);
         } else if (a == "--fixed-step") {
             const std::string& v = value();
-            std::size_t used = 0;
-            double s = 0;
-            try {
-                s = std::stod(v, &used);
-            } catch (const std::exception&) {
-                used = 0;
-            }
-            if (used != v.size() || !std::isfinite(s) || s <= 0 || s > 1)
+            const double s = seconds(v);
+            if (!(s > 0 && s <= 1))
                 throw std::invalid_argument("--fixed-step wants seconds above 0, at most 1, not \"" + v + "\"");
             o.fixedStep = s;
+        } else if (a == "--battle-end") {
+            const std::string& v = value();
+            const double s = seconds(v);
+            if (!(s >= 0 && s <= 60))
+                throw std::invalid_argument("--battle-end wants seconds from 0 to 60, not \"" + v + "\"");
+            o.battleEnd = s;
         } else if (a == "--input") {
             o.input = value();
         } else if (a == "--persistent") {
@@ -64,9 +76,12 @@ PinpullOptions parsePinpullOptions(const std::vector<std::string>& args) {
 
 std::string pinpullUsage() {
     return "zq_pinpull [--level N] [--seed S] [--fixed-step SECONDS] [--frames N] [--input SCRIPT]\n"
-           "           [--persistent DIR]\n"
+           "           [--persistent DIR] [--battle-end SECONDS]\n"
            "Runs the pin-pull mini-game alone, from its menu or straight in level N, frames of a\n"
-           "fixed length back to back, and prints its \"pinpull: ...\" lines with their frame numbers.\n";
+           "fixed length back to back, and prints its \"pinpull: ...\" lines with their frame numbers.\n"
+           "A battle level's battle is the host's: --battle-end stands in for it, locking the pins\n"
+           "when it starts (9103) and winning it (9104) SECONDS later; the chest then opened (9105)\n"
+           "ends the level.\n";
 }
 
 } // namespace zq::app

@@ -13,6 +13,7 @@ struct PinpullOptions {
     long long frames = 3000;  // stop after this many frames at most
     std::string input;        // a "zq-input 1" script, or none
     std::string persistentDir;
+    double battleEnd = -1;    // seconds the host's battle lasts; below 0: no host answers
     bool help = false;
 };
 

@@ -18,16 +18,19 @@ namespace {
 
 TEST(PinpullOptions, ReadsEachOptionAndRefusesBadValues) {
     const auto o = parsePinpullOptions({"--level", "3", "--seed", "7", "--fixed-step", "0.02", "--frames", "50",
-                                        "--input", "win.json", "--persistent", "/tmp/p"});
+                                        "--input", "win.json", "--persistent", "/tmp/p", "--battle-end", "1.5"});
     EXPECT_EQ(o.level, 3);
     EXPECT_EQ(o.seed, 7u);
     EXPECT_DOUBLE_EQ(o.fixedStep, 0.02);
     EXPECT_EQ(o.frames, 50);
     EXPECT_EQ(o.input, "win.json");
     EXPECT_EQ(o.persistentDir, "/tmp/p");
+    EXPECT_DOUBLE_EQ(o.battleEnd, 1.5);
+    EXPECT_LT(parsePinpullOptions({}).battleEnd, 0) << "no host's battle unless asked";
     const std::vector<std::vector<std::string>> bad = {
         {"--level", "0"}, {"--level", "abc"}, {"--level"}, {"--fixed-step", "0"}, {"--fixed-step", "nan"},
-        {"--frames", "-3"}, {"--what"}};
+        {"--frames", "-3"}, {"--battle-end", "-1"}, {"--battle-end", "inf"}, {"--battle-end", "2s"},
+        {"--battle-end"}, {"--what"}};
     for (const auto& args : bad) EXPECT_THROW(parsePinpullOptions(args), std::invalid_argument) << args[0];
 }
 

@@ -5,7 +5,6 @@
 #include "devtools/tools/dev_scene_console.h"
 #include "devtools/tools/dev_scene_hud.h"
 #include "devtools/tools/scene_traverse_tool.h"
-#include "devtools/tools/ui_flow_dev_scene.h"
 #include "devtools/tools/viewer_dev_scenes.h"
 #include "platform/base/log.h"
 #include "platform/content/content_system.h"
@@ -111,14 +110,15 @@ void complete(const std::string& name, const std::vector<GameObject*>& roots) {
 
 const std::vector<std::string>& DevScenes::PackagedNames() {
     static const std::vector<std::string> names = {kStage,      "scene_traverse", "quality_test",
-                                                   "overlays",  "land_test",      "instancing_demo",
-                                                   ViewerDevScenes::kModel, ViewerDevScenes::kBoss};
+                                                   "overlays",  "land_test",      "ui_flow",
+                                                   "instancing_demo", ViewerDevScenes::kModel,
+                                                   ViewerDevScenes::kBoss};
     return names;
 }
 
 const std::vector<std::string>& DevScenes::Names() {
     static const std::vector<std::string> names = {"scene_traverse", "quality_test", "overlays", "land_test",
-                                                   UIFlowDevScene::kName, "instancing_demo",
+                                                   "ui_flow", "instancing_demo",
                                                    ViewerDevScenes::kModel, ViewerDevScenes::kBoss};
     return names;
 }
@@ -126,10 +126,6 @@ const std::vector<std::string>& DevScenes::Names() {
 bool DevScenes::IsDevScene(const std::string& name) {
     const auto& n = Names();
     return std::find(n.begin(), n.end(), name) != n.end();
-}
-
-void DevScenes::Register(Engine& engine) {
-    UIFlowDevScene::Register(engine);
 }
 
 void DevScenes::RegisterLayout(Engine& engine, const std::string& name, std::shared_ptr<ObjectTemplate> layout) {

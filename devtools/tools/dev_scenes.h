@@ -15,10 +15,11 @@ class ContentSystem;
 // (with the campaign scenes it walks, each a copy of the stage
 // "campaign_stage" with the battle's formation camera), "quality_test",
 // "overlays", "land_test", "ui_flow", "instancing_demo", "model_viewer" and
-// "boss_viewer". Those made of components and data alone are packaged content
-// (content/DevScenes, at the addresses "DevScenes/<name>"), some with code
-// around them (render features, button handlers, the consoles' readings);
-// "ui_flow" needs code of its own (its window templates) and is built by it.
+// "boss_viewer". All are packaged content (content/DevScenes, at the
+// addresses "DevScenes/<name>", with what they load beside them: the boss
+// viewer's animator controller, ui_flow's windows and window configuration
+// in "DevScenes/ui_flow/"), some with code around them for what a scene file
+// cannot hold (render features, button handlers, the consoles' readings).
 class DevScenes {
 public:
     static constexpr const char* kFolder = "DevScenes/";
@@ -27,8 +28,6 @@ public:
     // The packaged scenes' names, the stage first.
     static const std::vector<std::string>& PackagedNames();
     static bool IsDevScene(const std::string& name);
-    // The scenes built by code.
-    static void Register(Engine& engine);
     // A packaged scene's builder over its layout (the scene's root objects
     // are the layout's children); the stage's is every campaign scene's.
     static void RegisterLayout(Engine& engine, const std::string& name, std::shared_ptr<ObjectTemplate> layout);

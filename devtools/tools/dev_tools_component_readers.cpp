@@ -21,6 +21,7 @@
 #include "devtools/tools/shader_list.h"
 #include "devtools/tools/show_fps.h"
 #include "devtools/tools/test_cylinder.h"
+#include "devtools/tools/ui_flow_readers.h"
 #include "devtools/tools/zq_error_log_info_tool.h"
 #include "devtools/tools/zq_my_gizmo.h"
 #include "platform/content/template_fields.h"
@@ -215,6 +216,7 @@ void registerDevToolsContent(content::TemplateComponentReaders& readers) {
     readers.add("GeometryGrassBrushData", [](GameObject& go, const json&) {
         ensure<TA::GeometryGrassPainter::GeometryGrassBrushData>(go);
     });
+    registerUIFlowContent(readers);
 }
 
 } // namespace zq

@@ -26,6 +26,13 @@ namespace {
 
 Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
+// A disabled body keeps its joints, which Box2D then skips, but wakes nothing:
+// a sleeping body hanging from it would stay in the air. (Lost contacts wake
+// their bodies in Box2D itself, and destroyed joints too.)
+void wakeJointedBodies(b2Body& body) {
+    for (b2JointEdge* je = body.GetJointList(); je; je = je->next) je->other->SetAwake(true);
+}
+
 std::uint64_t pairKey(std::uint64_t a, std::uint64_t b) {
     if (a > b) std::swap(a, b);
     return (a << 32) ^ b;
@@ -228,6 +235,7 @@ void Physics2DWorld::enableBody(Rigidbody2D& rb, bool on) {
         rb.body_->SetEnabled(true);
         attachmentDirty_ = true;
     } else {
+        wakeJointedBodies(*rb.body_);
         rb.body_->SetEnabled(false);
     }
 }

@@ -1,21 +1,27 @@
 -- The mini-game part of the demo, as the game hosts the pin-pull mini-game:
--- loads its play scene "MainGame", makes the battle level, hands it over
--- (9102) and taps its key pin; when the mini-game starts its battle (9103)
+-- loads its play scene "MainGame", makes level 3, hands it over (9102) and
+-- plays its win: a swipe across the rope drops the stone on the goblin, a
+-- tap pulls the key pin; when the mini-game starts its battle (9103)
 -- the pins are locked (9106) and a second later the battle is won (9104),
 -- after which the hero walks on and opens the chest (9105). The scene goes
 -- once the chest is open or the level ends (9101).
 local MinigameDemo = {}
 
 local SCENE = "MiniGame/MainGame"
-local LEVEL = "MiniGame/level_battle"
+local LEVEL = "MiniGame/level_03"
 local GAME_OVER = 9101
 local LOAD_LEVEL_SUCCESS = 9102
 local TRIGGER_BATTLE = 9103
 local BATTLE_END = 9104
 local OPEN_CHEST = 9105
 local OPEN_TOUCH = 9106
--- The level's win: a tap on its key pin, at this world point, half a second in.
-local KEY_PIN = {-1, -0.3}
+-- The level's win (as content/MiniGame/Input/level_03_win.json): a swipe
+-- across the rope, then a tap on the key pin; times in seconds, world points.
+local WIN = {
+    {t = 0.5, press = {0.5, 1.3}}, {t = 0.54, move = {0.8, 1.3}}, {t = 0.58, move = {1.2, 1.3}},
+    {t = 0.62, move = {1.5, 1.3}}, {t = 0.66, release = true},
+    {t = 1.5, press = {0, -0.3}}, {t = 1.56, release = true},
+}
 
 function MinigameDemo:Init()
     local scenes = ZqSceneMgr and ZqSceneMgr.instance
@@ -45,13 +51,21 @@ function MinigameDemo.OnLevel(info)
     MinigameDemo.level = info
     print("[minigame] " .. info.transRoot.gameObject.name .. " made, handed over")
     ZqEventMgr.Instance:SendEvent(LOAD_LEVEL_SUCCESS, info)
-    -- The game's own camera may be the main one: the tap is placed on the
-    -- screen through the mini-game's camera.
+    -- The game's own camera may be the main one: the touches are placed on
+    -- the screen through the mini-game's camera.
     local cam = MinigameDemo.root.transform:Find("Main Camera"):GetComponent("Camera")
-    local at = cam:WorldToScreenPoint(Vector3(KEY_PIN[1], KEY_PIN[2], 0))
-    Input.PlayScript(string.format(
-        '{"zq-input": 1, "events": [{"t": 0.5, "press": [%f, %f], "screen": true}, {"t": 0.56, "release": true}]}',
-        at.x, at.y))
+    local events = {}
+    for _, e in ipairs(WIN) do
+        if e.release then
+            events[#events + 1] = string.format('{"t": %g, "release": true}', e.t)
+        else
+            local kind = e.press and "press" or "move"
+            local p = e.press or e.move
+            local at = cam:WorldToScreenPoint(Vector3(p[1], p[2], 0))
+            events[#events + 1] = string.format('{"t": %g, "%s": [%f, %f], "screen": true}', e.t, kind, at.x, at.y)
+        end
+    end
+    Input.PlayScript('{"zq-input": 1, "events": [' .. table.concat(events, ", ") .. ']}')
 end
 
 function MinigameDemo.OnBattle()

@@ -26,8 +26,9 @@ inline std::string readDevSceneFile(const std::filesystem::path& path, bool& ok)
     return text.str();
 }
 
-// An asset a scene names ("DevScenes/x"), as the package's packer would take
-// it: the file of content/DevScenes named "x.<form>.json".
+// An asset a scene names ("DevScenes/x", "DevScenes/ui_flow/y"), as the
+// package's packer would take it: the file of content/DevScenes at that path
+// named "x.<form>.json".
 inline std::shared_ptr<Asset> resolveDevSceneAsset(const std::string& address, AssetKind kind, std::string& why) {
     namespace fs = std::filesystem;
     const std::string folder = DevScenes::kFolder;
@@ -35,33 +36,44 @@ inline std::shared_ptr<Asset> resolveDevSceneAsset(const std::string& address, A
         why = "not in " + folder;
         return nullptr;
     }
-    const std::string stem = address.substr(folder.size()) + ".";
-    for (const auto& f : fs::directory_iterator(fs::path(ZQ_SOURCE_DIR) / "content" / "DevScenes")) {
-        const std::string file = f.path().filename().string();
-        if (file.rfind(stem, 0) != 0 || file.find('.', stem.size()) == std::string::npos) continue;
-        bool ok = false;
-        const std::string bytes = readDevSceneFile(f.path(), ok);
-        if (!ok) {
-            why = file + " cannot be read";
-            return nullptr;
+    const fs::path rest = address.substr(folder.size());
+    const fs::path dir = fs::path(ZQ_SOURCE_DIR) / "content" / "DevScenes" / rest.parent_path();
+    const std::string stem = rest.filename().string() + ".";
+    if (fs::is_directory(dir))
+        for (const auto& f : fs::directory_iterator(dir)) {
+            const std::string file = f.path().filename().string();
+            if (!f.is_regular_file() || file.rfind(stem, 0) != 0 ||
+                file.find('.', stem.size()) == std::string::npos)
+                continue;
+            bool ok = false;
+            const std::string bytes = readDevSceneFile(f.path(), ok);
+            if (!ok) {
+                why = file + " cannot be read";
+                return nullptr;
+            }
+            return content::AssetDecoder::decode(kind, bytes, nullptr, ImageCaps{}, why);
         }
-        return content::AssetDecoder::decode(kind, bytes, nullptr, ImageCaps{}, why);
-    }
     why = "no file for it in content/DevScenes";
     return nullptr;
 }
 
-// The packaged test scenes as the package carries them, read from the source
-// tree's content/DevScenes with the preview's readers: a file that is missing
-// or does not read fails the test.
-inline void registerPackagedDevScenes(Engine& engine) {
-    // Again each time: a test may have reset the readers with the other singletons.
+// The preview's readers and decoders of the test scenes. Again each time: a
+// test may have reset the readers with the other singletons.
+inline void registerDevSceneReaders() {
     registerDevToolsContent(content::TemplateComponentReaders::Instance());
     registerRenderContent(content::TemplateComponentReaders::Instance());
     registerRenderFeaturesContent(content::TemplateComponentReaders::Instance());
     registerUikitContent(content::TemplateComponentReaders::Instance());
     registerMediaContent(content::TemplateComponentReaders::Instance());
     registerMediaDecoders(content::AssetDecoders::Instance());
+}
+
+// The packaged test scenes as the package carries them, read from the source
+// tree's content/DevScenes with the preview's readers: a file that is missing
+// or does not read fails the test. Without a content system, ui_flow's
+// windows do not load: its test packs the folder instead.
+inline void registerPackagedDevScenes(Engine& engine) {
+    registerDevSceneReaders();
     for (const std::string& name : DevScenes::PackagedNames()) {
         const std::string path = std::string(ZQ_SOURCE_DIR) + "/content/DevScenes/" + name + ".scene.json";
         bool read = false;

@@ -1,9 +1,11 @@
 #include "minigame/play/tests/play_fixture.h"
 
+#include "minigame/play/characters.h"
 #include "minigame/play/chest.h"
 #include "minigame/play/level_config.h"
 #include "minigame/play/level_config_loader.h"
 #include "minigame/play/play_content_readers.h"
+#include "minigame/play/player_manager.h"
 #include "platform/content/content_module.h"
 #include "platform/content/content_system.h"
 #include "platform/engine/object_template.h"
@@ -77,27 +79,69 @@ TEST_F(PackagedLevels, TheListNamesTheThreeStandaloneLevelsWithTheirPoses) {
     EXPECT_NE(error.find("MiniGame/Levels/level_01"), std::string::npos) << error;
 }
 
-// The hosted battle level: the first touch of the chest starts the battle
-// (9103), the host answers 9104 a second later, the chest comes back, the
-// hero walks to it again and the second touch opens it: 9105 0.4 s on, no
-// 9101 for this win.
-TEST_F(PackagedLevels, TheHostedBattleLevelFightsThenOpensTheChest) {
-    auto level = load("Prefab/MiniGame/level_battle");
-    ASSERT_TRUE(level);
-    makeScene(false);
-    steps(1);
-    GameObject& root = instantiate(*level->root);
-    steps(1);
-    handOver(&root);
-    EXPECT_EQ(gm->gameState, GAMESTATE::PLAYING);
-    EXPECT_TRUE(gm->playerMove);
+// Level 3: a rope holds a stone over the goblin guarding the chest. A swipe
+// across the rope drops the stone on its head, and the hero, let go by the
+// key pin, walks past to the chest, where the host's battle starts. Pulled
+// with the goblin alive, the pin lets the goblin reach the hero and strike
+// him down.
+class PackagedLevel3 : public PackagedLevels {
+protected:
+    GameObject* root = nullptr;
+    GameObject* stone = nullptr;
+    EnemyBase* goblin = nullptr;
+
+    void SetUp() override {
+        PackagedLevels::SetUp();
+        auto level = load("Prefab/MiniGame/level_03");
+        ASSERT_TRUE(level);
+        makeScene(false);
+        steps(1);
+        root = &instantiate(*level->root);
+        steps(1);
+        handOver(root);
+        ASSERT_EQ(gm->gameState, GAMESTATE::PLAYING);
+        Transform* s = root->transform().find("FallingStone");
+        Transform* e = root->transform().find("Enemy");
+        ASSERT_TRUE(s && e);
+        stone = &s->gameObject();
+        goblin = e->gameObject().getComponent<EnemyMelee>();
+        ASSERT_TRUE(goblin);
+    }
+    // Frames until the state leaves PLAYING, at most 10 s.
+    void playOut() {
+        for (int i = 0; i < 500 && gm->gameState == GAMESTATE::PLAYING; ++i) steps(1);
+    }
+};
+
+// The first touch of the chest starts the battle (9103), which the host
+// wins a second later (9104); the chest comes back, the hero walks to it
+// again and the second touch opens it: 9105 0.4 s on, no 9101 for this win.
+TEST_F(PackagedLevel3, ASwipeAcrossTheRopeDropsTheStoneOnTheGoblinThenTheBattleOpensTheChest) {
+    const float hung = stone->transform().position().y;
+    run(1);
+    EXPECT_NEAR(stone->transform().position().y, hung, 0.02f) << "the rope holds the stone";
+    EXPECT_EQ(goblin->_charStage, EnemyBase::CHAR_STATE::PLAYING);
+    EXPECT_TRUE(gm->canUseTrail);
+    auto* level = root->getComponent<MapLevelManager>();
+    EXPECT_TRUE(level->hasBattleEvent);
+    EXPECT_FALSE(level->canOpenChest);
+
+    press({0.5f, 1.3f});
+    for (float x : {0.8f, 1.2f, 1.5f}) hold({x, 1.3f});
+    release();
+    EXPECT_TRUE(log.contains("pinpull: cut Rope0"));
     run(0.5);
-    tap({-1, -0.3f});
-    auto* chest = root.transform().find("AllContent/Diamonds/Chest")->gameObject().getComponent<Chest>();
-    ASSERT_TRUE(chest);
+    EXPECT_EQ(goblin->_charStage, EnemyBase::CHAR_STATE::DIE) << "the stone fell on its head";
+    EXPECT_TRUE(log.contains("pinpull: enemy dies Enemy"));
+    EXPECT_LT(stone->transform().position().y, -0.9f);
+    EXPECT_EQ(gm->enemyKill, 1);
+
+    tap({0, -0.3f});
+    Transform* zone = root->transform().find("AllContent/Lava/BattleEvent");
+    ASSERT_NE(zone, nullptr);
     int answered = -1, opened = -1;
     std::vector<int> touches;
-    for (int i = 0; i < 1000 && opened < 0; ++i) {
+    for (int i = 0; i < 1500 && opened < 0; ++i) {
         const bool wasWin = gm->gameState == GAMESTATE::WIN;
         steps(1);
         if (!wasWin && gm->gameState == GAMESTATE::WIN) touches.push_back(frame_);
@@ -111,11 +155,26 @@ TEST_F(PackagedLevels, TheHostedBattleLevelFightsThenOpensTheChest) {
     ASSERT_GE(opened, 0) << "the chest never opened";
     ASSERT_EQ(touches.size(), 1u);
     EXPECT_NEAR(opened - touches[0], 20, 1) << "0.4 s after the touch that opened it";
+    EXPECT_TRUE(log.contains("pinpull: chest opens"));
+    EXPECT_FALSE(zone->gameObject().activeSelf()) << "the battle zone goes after the battle";
+    EXPECT_NE(PlayerManager::Instance()->pState, PlayerManager::P_STATE::DIE);
     run(2);
-    for (const std::string& e : hostEvents) EXPECT_NE(e.substr(0, 4), "9101") << e;
     ASSERT_EQ(hostEvents.size(), 2u);
     EXPECT_EQ(hostEvents[0].substr(0, 4), "9103");
     EXPECT_EQ(hostEvents[1].substr(0, 4), "9105");
+}
+
+TEST_F(PackagedLevel3, PullingThePinWhileTheGoblinLivesLosesTheHero) {
+    run(0.5);
+    tap({0, -0.3f});
+    playOut();
+    EXPECT_EQ(gm->gameState, GAMESTATE::LOSE);
+    EXPECT_TRUE(log.contains("chem chet player")) << "the goblin's strike";
+    EXPECT_EQ(goblin->_charStage, EnemyBase::CHAR_STATE::PLAYING);
+    EXPECT_FALSE(log.contains("pinpull: cut"));
+    run(1.5);
+    ASSERT_EQ(hostEvents.size(), 1u) << "no battle for a hero struck down on the way";
+    EXPECT_EQ(hostEvents[0].substr(0, 7), "9101(0)");
 }
 
 } // namespace

@@ -336,6 +336,35 @@ TEST_F(Physics2DTest, AHiddenBodyStandsStillAndMeetsNothing) {
     EXPECT_NEAR(pos2(ball).y, 0.75f, 0.02f);
 }
 
+// A body gone to sleep falls once what holds it goes: the link it hangs
+// from by a joint, or the box it rests on, hidden.
+TEST_F(Physics2DTest, ASleepingBodyFallsWhenWhatHoldsItIsHidden) {
+    struct Case {
+        const char* name;
+        bool hanging;
+    } cases[] = {{"hangs from a hidden link", true}, {"rests on a hidden box", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& holder = body("holder", {0, 3}, RigidbodyType2D::Kinematic);
+        holder.addComponent<BoxCollider2D>().setSize({1, 0.2f});
+        GameObject& load = body("load", {0, c.hanging ? 2.5f : 3.2f});
+        load.addComponent<BoxCollider2D>().setSize({0.2f, 0.2f});
+        if (c.hanging) {
+            auto& j = load.addComponent<HingeJoint2D>();
+            j.anchor = {0, 0.5f};
+            j.connectedBody = holder.getComponent<Rigidbody2D>();
+        }
+        steps(100); // two seconds at rest: both asleep
+        const float held = pos2(load).y;
+        holder.setActive(false);
+        steps(25);
+        EXPECT_LT(pos2(load).y, held - 1.0f);
+        destroy(holder);
+        destroy(load);
+        steps(1);
+    }
+}
+
 TEST_F(Physics2DTest, AHiddenColliderEndsItsContactsAndLaterOnesAreDropped) {
     // Two gems rest on one lava floor: the first handler to hear of them hides
     // both, so the second gem's enter is dropped and nothing hears it.
