@@ -31,7 +31,13 @@ std::string safeName(const std::string& s) {
 }
 // ".<process id>-": what this process's temporaries carry after the file
 // name (asked each time: a forked child is another process).
-std::string temporaryTag() { return "." + std::to_string(::getpid()) + "-"; }
+std::string temporaryTag() {
+    // Appended rather than `"." + ...`: GCC 12 at -O3 warns falsely (-Wrestrict) on the operator+ form.
+    std::string tag = ".";
+    tag += std::to_string(::getpid());
+    tag += '-';
+    return tag;
+}
 } // namespace
 
 void BundleCache::removeLeftovers() const {
