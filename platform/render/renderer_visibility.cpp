@@ -2,12 +2,13 @@
 
 #include "platform/engine/became_invisible.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/ref.h"
 #include "platform/engine/transform.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 
-#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace zq {
 
@@ -30,12 +31,12 @@ WorldBox worldBox(const Renderer& r) {
     return {t.transformPoint({c.x, c.y, 0}), cs * bx + sn * by, sn * bx + cs * by};
 }
 
-} // namespace
-
-bool RendererVisibility::inView(const Renderer& r, const Camera& camera) {
+bool drawsLayer(const Renderer& r, const Camera& camera) {
     const unsigned mask = static_cast<unsigned>(camera.cullingMask);
-    if (!((mask >> (r.gameObject().layer() & 31)) & 1u)) return false;
-    const WorldBox b = worldBox(r);
+    return (mask >> (r.gameObject().layer() & 31)) & 1u;
+}
+
+bool boxInView(const WorldBox& b, const Camera& camera) {
     if (camera.orthographic) {
         const Vector3 c = camera.transform().position();
         const float h = camera.orthographicSize;
@@ -54,16 +55,33 @@ bool RendererVisibility::inView(const Renderer& r, const Camera& camera) {
     return false;
 }
 
+} // namespace
+
+bool RendererVisibility::inView(const Renderer& r, const Camera& camera) {
+    return drawsLayer(r, camera) && boxInView(worldBox(r), camera);
+}
+
 void RendererVisibility::update(const std::vector<Renderer*>& renderers, const std::vector<Camera*>& viewers) {
-    std::vector<Renderer*> left;
+    std::vector<Ref<Renderer>> left;
     for (Renderer* r : renderers) {
-        const bool seen = std::any_of(viewers.begin(), viewers.end(), [r](const Camera* c) { return inView(*r, *c); });
-        if (r->visible_ && !seen) left.push_back(r);
+        // The box once a renderer, not once a camera, and only when some camera draws its layer.
+        std::optional<WorldBox> box;
+        bool seen = false;
+        for (const Camera* c : viewers) {
+            if (!drawsLayer(*r, *c)) continue;
+            if (!box) box = worldBox(*r);
+            if (boxInView(*box, *c)) {
+                seen = true;
+                break;
+            }
+        }
+        if (r->visible_ && !seen) left.emplace_back(r);
         r->visible_ = seen;
     }
-    for (Renderer* r : left) {
-        // An earlier object's answer may have switched this renderer off.
-        if (std::find(renderers.begin(), renderers.end(), r) == renderers.end() || r->destroyed()) continue;
+    for (const Ref<Renderer>& ref : left) {
+        // An earlier object's answer may have switched this renderer off or destroyed it.
+        Renderer* r = ref.get();
+        if (!r || r->slot_ < 0) continue;
         sendBecameInvisible(r->gameObject());
     }
 }
