@@ -53,10 +53,9 @@ int CustomForwardRenderer::IntermediateTargetReasons(const RenderingData& data) 
     int reasons = 0;
     if (!m_isUseCustomTarget && !rendererFeatures().empty()) reasons |= kFeatures;
     if (data.postProcessingEnabled) reasons |= kPostProcessing;
-    auto pipelineAsset = QualitySettings::current().renderPipeline();
-    if (pipelineAsset && pipelineAsset->supportsCameraOpaqueTexture) reasons |= kOpaqueTexture;
+    auto asset = QualitySettings::current().renderPipeline();
+    if (asset && asset->supportsCameraOpaqueTexture) reasons |= kOpaqueTexture;
     if (!camera->targetTexture) {
-        auto asset = QualitySettings::current().renderPipeline();
         if (asset && asset->supportsHDR && camera->allowHDR) reasons |= kHDR;
         if (asset && std::fabs(asset->renderScale - 1.0f) > 1e-5f) reasons |= kRenderScale;
         if (!camera->captureActions().empty()) reasons |= kCaptureActions;
