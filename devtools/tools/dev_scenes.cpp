@@ -50,21 +50,15 @@ void ensureLandFeatures() {
     }
 }
 
-GameObject* rootNamed(const std::vector<GameObject*>& roots, std::string_view name) {
-    for (GameObject* g : roots)
-        if (g->name() == name) return g;
-    return nullptr;
-}
-
 // The instancing demo's buttons "Generate", "Remove" and "RemoveLast" in a
 // row at the top left, and its console following the camera and the crowd:
 // handlers and readings, which a scene file cannot hold.
 void addInstancingHud(const std::vector<GameObject*>& roots) {
     // The camera moves half its way to its goal each frame.
     constexpr int kEasing = 5;
-    GameObject* cam = rootNamed(roots, "Main Camera");
-    GameObject* opObject = rootNamed(roots, "CameraOperator");
-    GameObject* genObject = rootNamed(roots, "DemoGenerator");
+    GameObject* cam = DevScenes::RootNamed(roots, "Main Camera");
+    GameObject* opObject = DevScenes::RootNamed(roots, "CameraOperator");
+    GameObject* genObject = DevScenes::RootNamed(roots, "DemoGenerator");
     auto* op = opObject ? opObject->getComponent<EasyGPUInstancing::CameraOperator>() : nullptr;
     auto* gen = genObject ? genObject->getComponent<DemoGenerator>() : nullptr;
     if (!cam || !op || !gen) {
@@ -121,6 +115,12 @@ const std::vector<std::string>& DevScenes::Names() {
                                                    "ui_flow", "instancing_demo",
                                                    ViewerDevScenes::kModel, ViewerDevScenes::kBoss};
     return names;
+}
+
+GameObject* DevScenes::RootNamed(const std::vector<GameObject*>& roots, std::string_view name) {
+    for (GameObject* g : roots)
+        if (g->name() == name) return g;
+    return nullptr;
 }
 
 bool DevScenes::IsDevScene(const std::string& name) {

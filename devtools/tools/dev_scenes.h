@@ -1,11 +1,13 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zq {
 
 class Engine;
+class GameObject;
 class ObjectTemplate;
 namespace content {
 class ContentSystem;
@@ -28,6 +30,9 @@ public:
     // The packaged scenes' names, the stage first.
     static const std::vector<std::string>& PackagedNames();
     static bool IsDevScene(const std::string& name);
+    // The built scene's root of that name, or null: the code around a
+    // packaged scene finds its objects by name.
+    static GameObject* RootNamed(const std::vector<GameObject*>& roots, std::string_view name);
     // A packaged scene's builder over its layout (the scene's root objects
     // are the layout's children); the stage's is every campaign scene's.
     static void RegisterLayout(Engine& engine, const std::string& name, std::shared_ptr<ObjectTemplate> layout);

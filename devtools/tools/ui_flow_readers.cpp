@@ -10,10 +10,13 @@
 #include "ui/zq_ui_mgr.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace zq {
@@ -103,18 +106,9 @@ void windowManager(GameObject& go, const json& e) {
 
 void uiConfig(GameObject& go, const json& e, TemplateLinks& links) {
     auto& c = ensure<DevSceneUIConfig>(go);
-    readAsset(e, "config", content::DataAsset::Kind(), links, [&c](std::shared_ptr<Asset> a) {
-        if (!a) {
-            c.entries.clear();
-            return;
-        }
-        auto data = std::dynamic_pointer_cast<content::DataAsset>(a);
-        if (!data) throw Bad("config is not a data asset");
-        try {
-            c.entries = DevSceneUIConfig::FromDataAsset(*data);
-        } catch (const std::invalid_argument& bad) {
-            throw Bad(std::string("config: ") + bad.what());
-        }
+    readDataAsset<DevSceneUIConfig>(e, "config", links, [&c](auto entries) {
+        if constexpr (std::is_same_v<decltype(entries), std::nullptr_t>) c.entries.clear();
+        else c.entries = std::move(entries);
     });
 }
 

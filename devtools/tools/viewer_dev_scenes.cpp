@@ -2,6 +2,7 @@
 
 #include "devtools/tools/cm_boss.h"
 #include "devtools/tools/dev_scene_console.h"
+#include "devtools/tools/dev_scenes.h"
 #include "devtools/tools/human_rotate.h"
 #include "devtools/tools/test_cylinder.h"
 #include "platform/base/log.h"
@@ -16,12 +17,6 @@ namespace zq {
 
 namespace {
 
-GameObject* rootNamed(const std::vector<GameObject*>& roots, std::string_view name) {
-    for (GameObject* g : roots)
-        if (g->name() == name) return g;
-    return nullptr;
-}
-
 // Where an object stands, for the console; "gone" once it is destroyed.
 DevSceneConsole::Reading positionOf(GameObject& go) {
     return [at = Ref<GameObject>(go)] {
@@ -32,7 +27,7 @@ DevSceneConsole::Reading positionOf(GameObject& go) {
 } // namespace
 
 void ViewerDevScenes::CompleteModel(const std::vector<GameObject*>& roots) {
-    auto named = [&](std::string_view name) { return rootNamed(roots, name); };
+    auto named = [&](std::string_view name) { return DevScenes::RootNamed(roots, name); };
     GameObject* drum = named("Drum");
     GameObject* model = named("Model");
     GameObject* crate = named("Crate");
@@ -56,8 +51,8 @@ void ViewerDevScenes::CompleteModel(const std::vector<GameObject*>& roots) {
 }
 
 void ViewerDevScenes::CompleteBoss(const std::vector<GameObject*>& roots) {
-    GameObject* cam = rootNamed(roots, "Main Camera");
-    GameObject* viewer = rootNamed(roots, "BossViewer");
+    GameObject* cam = DevScenes::RootNamed(roots, "Main Camera");
+    GameObject* viewer = DevScenes::RootNamed(roots, "BossViewer");
     auto* boss = viewer ? viewer->getComponent<CM_Boss>() : nullptr;
     if (!cam || !boss) {
         EngineLog::instance().warning("boss_viewer: no \"Main Camera\" or CM_Boss on \"BossViewer\"; no console");

@@ -9,11 +9,15 @@
 namespace zq {
 
 void sendBecameInvisible(GameObject& go) {
-    // Copied: a component may add or remove components, or switch the object off.
-    std::vector<Component*> all = go.getComponents<Component>();
-    for (Component* c : all) {
+    // Copied and held: a component may add or remove components (also at
+    // once), or switch the object off.
+    std::vector<std::shared_ptr<Component>> all;
+    for (Component* c : go.getComponents<Component>())
+        all.push_back(std::static_pointer_cast<Component>(c->shared_from_this()));
+    for (const auto& c : all) {
         if (c->destroyed()) continue;
-        detail::guarded(c, "onBecameInvisible", [c] { c->onBecameInvisible(); });
+        Component* p = c.get();
+        detail::guarded(p, "onBecameInvisible", [p] { p->onBecameInvisible(); });
     }
 }
 

@@ -171,8 +171,7 @@ GameObject& instantiate(const GameObject& original, Transform* parent, bool worl
     return Lifecycle::instantiate(original, parent, worldPositionStays);
 }
 
-namespace {
-void remapTree(GameObject& g, const ObjectRemap& copies) {
+void Lifecycle::remapTree(GameObject& g, const ObjectRemap& copies) {
     for (std::size_t i = 0; i < g.componentCount(); ++i) {
         Component& c = g.componentAt(i);
         detail::guarded(&c, "remapReferences", [&] { c.remapReferences(copies); });
@@ -180,7 +179,6 @@ void remapTree(GameObject& g, const ObjectRemap& copies) {
     for (std::size_t i = 0; i < g.transform().childCount(); ++i)
         remapTree(g.transform().getChild(i).gameObject(), copies);
 }
-} // namespace
 
 GameObject& Lifecycle::instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
     if (Engine* e = Engine::tryCurrent()) e->noteStructureChange();

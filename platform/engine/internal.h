@@ -156,6 +156,8 @@ struct Lifecycle {
     static std::shared_ptr<GameObject> newObject(std::string name);
     // Records each copy in copies when given.
     static std::shared_ptr<GameObject> cloneTree(const GameObject& src, ObjectRemap* copies = nullptr);
+    // Points the references of the copy's components (children too) at the copies.
+    static void remapTree(GameObject& copy, const ObjectRemap& copies);
     static GameObject& instantiate(const GameObject& original, Transform* parent, bool worldPositionStays);
     // The container that owns g: its parent's children or its scene's roots.
     static std::vector<std::shared_ptr<GameObject>>* owner(GameObject& g);

@@ -13,19 +13,6 @@ namespace zq {
 
 using detail::Lifecycle;
 
-namespace {
-
-void followCopies(GameObject& g, const ObjectRemap& copies) {
-    for (std::size_t i = 0; i < g.componentCount(); ++i) {
-        Component& c = g.componentAt(i);
-        detail::guarded(&c, "remapReferences", [&] { c.remapReferences(copies); });
-    }
-    Transform& t = g.transform();
-    for (std::size_t i = 0; i < t.childCount(); ++i) followCopies(t.getChild(i).gameObject(), copies);
-}
-
-} // namespace
-
 std::vector<GameObject*> instantiateLayout(const GameObject& layout,
                                            const std::function<bool(const GameObject&)>& take) {
     Engine& engine = Engine::current();
@@ -37,7 +24,7 @@ std::vector<GameObject*> instantiateLayout(const GameObject& layout,
         const GameObject& node = root.getChild(i).gameObject();
         if (!take || take(node)) made.push_back(Lifecycle::cloneTree(node, &copies));
     }
-    for (const auto& copy : made) followCopies(*copy, copies);
+    for (const auto& copy : made) Lifecycle::remapTree(*copy, copies);
     Scene& scene = engine.scenes().activeScene();
     std::vector<GameObject*> roots;
     for (auto& copy : made) {

@@ -285,11 +285,12 @@ const std::vector<AnimationEvent>* AnimatorController::eventsOf(std::string_view
     return it == clipEvents.end() || it->second.empty() ? nullptr : &it->second;
 }
 
-bool Animator::raiseEvents(int layer, float from, float to, float wrappedTo) {
+bool Animator::raiseEvents(int layer, const std::vector<AnimationEvent>& events, float from, float to,
+                           float wrappedTo) {
     const auto controller = controller_;
     const AnimatorControllerState* state = layers_[layer].state;
     std::vector<std::string> due;
-    for (const AnimationEvent& e : *controller->eventsOf(state->clip))
+    for (const AnimationEvent& e : events)
         if ((e.time >= from && e.time < to) || (wrappedTo >= 0 && e.time < wrappedTo))
             due.push_back(e.functionName);
     for (const std::string& name : due) {
@@ -327,7 +328,8 @@ void Animator::Update(float dt) {
             after = run.state->length;
             wrappedTo = run.time;
         }
-        if (controller_->eventsOf(run.state->clip) && !raiseEvents(l, before, after, wrappedTo)) {
+        if (const auto* events = controller_->eventsOf(run.state->clip);
+            events && !raiseEvents(l, *events, before, after, wrappedTo)) {
             if (destroyed() || !isActiveAndEnabled()) return;
             continue;
         }

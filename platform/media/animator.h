@@ -249,7 +249,8 @@ private:
     // Sends the state's events in [from, to) (and from the start up to
     // wrappedTo after a lap); false once a receiver changed the layer's
     // state or the controller, or took the animator away.
-    bool raiseEvents(int layer, float from, float to, float wrappedTo);
+    bool raiseEvents(int layer, const std::vector<AnimationEvent>& events, float from, float to,
+                     float wrappedTo);
     std::vector<std::shared_ptr<StateMachineBehaviour>>* behavioursOf(int layer);
 
     std::shared_ptr<AnimatorController> controller_;
