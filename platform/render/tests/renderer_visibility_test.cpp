@@ -19,6 +19,15 @@ public:
     int count = 0;
 };
 
+// Destroys another component of its object, at once, when told.
+class SiblingDestroyer final : public Component {
+public:
+    void onBecameInvisible() override {
+        if (victim) destroyImmediate(*victim);
+    }
+    Component* victim = nullptr;
+};
+
 class Thrower final : public Component {
 public:
     void onBecameInvisible() override { throw std::runtime_error("boom"); }
@@ -138,6 +147,18 @@ TEST_F(RendererVisibilityTest, AThrowingHookIsLoggedAndTheOthersAreStillTold) {
     step();
     EXPECT_EQ(counter.count, 1);
     EXPECT_TRUE(log.contains("Exception in onBecameInvisible of Thrower"));
+}
+
+TEST_F(RendererVisibilityTest, AHookDestroyingASiblingAtOnceLeavesItUntold) {
+    auto& first = watched({0, 0, 0});
+    auto& destroyer = object_->addComponent<SiblingDestroyer>();
+    auto& victim = object_->addComponent<InvisibleCounter>();
+    destroyer.victim = &victim;
+    step();
+    moveTo({0, 100, 0});
+    step();
+    EXPECT_EQ(first.count, 1);
+    EXPECT_EQ(object_->getComponents<InvisibleCounter>().size(), 1u) << "the victim is gone";
 }
 
 } // namespace
